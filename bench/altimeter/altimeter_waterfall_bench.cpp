@@ -16,7 +16,8 @@
 //    names (70,963,200 bytes of vertices and 31,570,000 of indices, in
 //    memory and again on the GPU).
 // Off-screen context, view 1200 x 600; each paint is finished (glFinish).
-// Arguments: seconds of records per rate (default 5).
+// Arguments: seconds of records per rate (default 5); or --profile-intake
+// and a number of rounds, to run only the intake (for perf).
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
@@ -63,17 +64,55 @@ VQF::AltimeterDataRecordMk2 record(std::uint32_t i, std::uint32_t timeOfDayMs)
     return r;
 }
 
-// Median milliseconds of copying `bytes` from a rotating source.
-double memcpyMs(std::size_t bytes, int repeats)
+// The reference every ratio is taken against: memcpy of the same number of
+// bytes, from one of kBatch buffers in turn (for a scan 16 KB, in the cache's
+// second level, where the intake finds the records of a queue). A copy of
+// 1024 bytes takes 10-25 ns here and a read of the clock 20-35 ns, so a copy
+// timed alone is mostly the clock (it read 30 or 56 ns, by whichever the
+// clock gave): copies are timed in batches of kBatch, each batch once, and
+// the median batch divided by its length.
+constexpr int kBatch = 16;
+
+// Keeps the compiler from dropping or merging copies whose target is not read.
+inline void keep(void* p) { asm volatile("" : : "r"(p) : "memory"); }
+
+// Milliseconds a copy of `bytes` takes, over `batches` batches.
+double memcpyMs(std::size_t bytes, int batches)
 {
-    std::vector<std::uint8_t> source(bytes + 4096, 7);
+    std::vector<std::vector<std::uint8_t>> sources(kBatch, std::vector<std::uint8_t>(bytes, 7));
     std::vector<std::uint8_t> target(bytes);
     std::vector<double> times;
-    for (int k = 0; k < repeats; ++k) {
+    for (int k = 0; k < batches; ++k) {
+        sources[k % kBatch][static_cast<std::size_t>(k) % bytes] = static_cast<std::uint8_t>(k);
         const auto t = Clock::now();
-        std::memcpy(target.data(), source.data() + (k % 4096), bytes);
-        times.push_back(bench::secondsSince(t) * 1000.0);
-        source[k % source.size()] = target[(k * 31) % bytes];
+        for (int j = 0; j < kBatch; ++j) {
+            std::memcpy(target.data(), sources[j].data(), bytes);
+            keep(target.data());
+        }
+        times.push_back(bench::secondsSince(t) * 1000.0 / kBatch);
+    }
+    return bench::spreadOf(times).median;
+}
+
+// The same copy from a source not touched for 64 MB of copies (out of every
+// cache), for comparison only: the intake's records are in the cache.
+double memcpyFromMemoryMs(std::size_t bytes, int batches)
+{
+    const std::size_t span = std::max<std::size_t>(64u << 20, bytes * kBatch * 2);
+    std::vector<std::uint8_t> source(span, 7);
+    std::vector<std::uint8_t> target(bytes);
+    std::vector<double> times;
+    std::size_t at = 0;
+    for (int k = 0; k < batches; ++k) {
+        const auto t = Clock::now();
+        for (int j = 0; j < kBatch; ++j) {
+            if (at + bytes > span)
+                at = 0;
+            std::memcpy(target.data(), source.data() + at, bytes);
+            keep(target.data());
+            at += bytes + 64;
+        }
+        times.push_back(bench::secondsSince(t) * 1000.0 / kBatch);
     }
     return bench::spreadOf(times).median;
 }
@@ -122,12 +161,55 @@ struct Rig {
     bool asked = false;
 };
 
+// Median milliseconds a record's intake takes and a memcpy of its scan
+// bytes, timed in alternate batches of kBatch in the same rounds. The
+// records come from a pool of kBatch (18 KB, in the cache as a record just
+// queued is), their times and the renderer's clock set before each batch.
+struct Paired {
+    double intakeMs = 0;
+    double copyMs = 0;
+};
+
+template <typename Intake>
+Paired pairedIntake(Rig& rig, int rounds, Intake&& intake)
+{
+    std::vector<VQF::AltimeterDataRecordMk2> pool;
+    for (std::uint32_t j = 0; j < kBatch; ++j)
+        pool.push_back(record(j, 0));
+    std::vector<QDateTime> clocks(kBatch);
+    std::vector<std::uint8_t> target(kSamples);
+    std::vector<double> intakes;
+    std::vector<double> copies;
+    std::uint32_t timeOfDay = 36000000;
+    const QDateTime day(QDate(2026, 12, 27), QTime(0, 0), Qt::UTC);
+    for (int k = 0; k < rounds; ++k) {
+        for (int j = 0; j < kBatch; ++j) {
+            pool[j].reading.timeOfDayMs = (timeOfDay += 100);
+            clocks[j] = day.addMSecs(timeOfDay);
+        }
+        auto t = Clock::now();
+        for (int j = 0; j < kBatch; ++j) {
+            rig.now = clocks[j];
+            intake(pool[j]);
+        }
+        intakes.push_back(bench::secondsSince(t) * 1000.0 / kBatch);
+        t = Clock::now();
+        for (int j = 0; j < kBatch; ++j) {
+            std::memcpy(target.data(), pool[j].scan, kSamples);
+            keep(target.data());
+        }
+        copies.push_back(bench::secondsSince(t) * 1000.0 / kBatch);
+    }
+    return {bench::spreadOf(intakes).median, bench::spreadOf(copies).median};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::printf("altimeter_waterfall_bench [seconds of records per rate]\n"
+                    "altimeter_waterfall_bench --profile-intake ROUNDS   (only the intake through the model)\n"
                     "Intake, drawing at 10/50/100 Hz, a full redraw after a flip and the bytes held by the\n"
                     "second-generation altimeter's waterfall; ratios to memcpy, to the record time and to a frame.\n");
         return 0;
@@ -143,44 +225,37 @@ int main(int argc, char** argv)
     }
     QOpenGLFramebufferObject fbo(QSize(kWidth, kHeight));
     opengl::ShaderMgr::loadShaders(&context);
+    if (argc > 2 && std::strcmp(argv[1], "--profile-intake") == 0) {
+        // Only the intake through the model, for a profiler: argv[2] rounds of kBatch records.
+        Rig rig(context);
+        const Paired p = pairedIntake(rig, std::max(1, std::atoi(argv[2])), [&rig](const VQF::AltimeterDataRecordMk2& r) {
+            rig.altimeter->onProcessAltimeterRecordMk2(r);
+        });
+        std::printf("intake %.4f us  memcpy %.4f us  ratio %.1f\n", p.intakeMs * 1000.0, p.copyMs * 1000.0,
+                    p.intakeMs / p.copyMs);
+        return 0;
+    }
     std::printf("view %dx%d, records of %d samples, range 50 m\n", kWidth, kHeight, kSamples);
 
     {
-        // Intake alone: the model's copy, statistics and signals, the renderer's ring.
+        // Intake alone: the model's copy, statistics and signals, the
+        // renderer's ring; beside it, in the same rounds, the memcpy of the
+        // same records' scans. Then the renderer's share: a record into its
+        // history ring alone.
         Rig rig(context);
-        std::vector<double> times;
-        std::uint32_t timeOfDay = 36000000;
-        for (std::uint32_t i = 0; i < 20000; ++i) {
-            // The record and the clock are made before the time starts: only the intake is timed.
-            const VQF::AltimeterDataRecordMk2 r = record(i, timeOfDay += 100);
-            rig.setClock(timeOfDay);
-            const auto t = Clock::now();
+        const Paired model = pairedIntake(rig, 3000, [&rig](const VQF::AltimeterDataRecordMk2& r) {
             rig.altimeter->onProcessAltimeterRecordMk2(r);
-            times.push_back(bench::secondsSince(t) * 1000.0);
-        }
-        const double intake = bench::spreadOf(times).median;
-        const double copy = memcpyMs(kSamples, 20000);
-        std::printf("intake per record      %9.4f us   memcpy of %d bytes %9.4f us   ratio %7.1f\n", intake * 1000.0,
-                    kSamples, copy * 1000.0, intake / copy);
-    }
-
-    {
-        // The renderer's share of the intake alone: a record into its history ring.
-        QDateTime now(QDate(2026, 12, 27), QTime(10, 0), Qt::UTC);
+        });
+        const double fromMemory = memcpyFromMemoryMs(kSamples, 3000);
+        std::printf("intake per record      %9.4f us   memcpy of %d bytes %9.4f us   ratio %7.1f   (memcpy from memory "
+                    "%.4f us: ratio %.1f)\n",
+                    model.intakeMs * 1000.0, kSamples, model.copyMs * 1000.0, model.intakeMs / model.copyMs,
+                    fromMemory * 1000.0, model.intakeMs / fromMemory);
+        QDateTime& now = rig.now;
         gui::altimeter::AltimeterPlotIntake data(true, [&now] { return now; });
-        std::vector<double> times;
-        std::uint32_t timeOfDay = 36000000;
-        for (std::uint32_t i = 0; i < 20000; ++i) {
-            const VQF::AltimeterDataRecordMk2 r = record(i, timeOfDay += 100);
-            now = now.addMSecs(100);
-            const auto t = Clock::now();
-            data.takeMk2(r);
-            times.push_back(bench::secondsSince(t) * 1000.0);
-        }
-        const double ring = bench::spreadOf(times).median;
-        const double copy = memcpyMs(kSamples, 20000);
-        std::printf("  of which the ring    %9.4f us   memcpy of %d bytes %9.4f us   ratio %7.1f\n", ring * 1000.0,
-                    kSamples, copy * 1000.0, ring / copy);
+        const Paired ring = pairedIntake(rig, 3000, [&data](const VQF::AltimeterDataRecordMk2& r) { data.takeMk2(r); });
+        std::printf("  of which the ring    %9.4f us   memcpy of %d bytes %9.4f us   ratio %7.1f\n", ring.intakeMs * 1000.0,
+                    kSamples, ring.copyMs * 1000.0, ring.intakeMs / ring.copyMs);
     }
 
     {

@@ -99,7 +99,10 @@ signals:
     void deviceIDChanged(uint deviceID);
     void deviceLabelChanged(QString label, QString oldLabel);
     void deviceTypeChanged();
-    void propertyChanged(int key, QVariant value);
+    // By reference: some devices send a property with every reading, and a
+    // by-value argument copied its value (two locked reference counts) at
+    // every emission, receivers or none.
+    void propertyChanged(int key, const QVariant& value);
 
 private:
     std::uint32_t m_deviceID = 0;

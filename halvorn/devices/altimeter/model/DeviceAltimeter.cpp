@@ -52,7 +52,9 @@ void DeviceAltimeter::connectDisplayChoices()
     connect(this, &DeviceAltimeter::flipHorizontalRange, this, [&s](bool on) { s.flipHorizontalRange = on; });
     connect(this, &DeviceAltimeter::flipVerticalRange, this, [&s](bool on) { s.flipVerticalRange = on; });
     connect(this, &DeviceAltimeter::displayScanData, this, [&s](bool on) { s.displayScanData = on; });
-    connect(this, &DeviceAltimeter::setOriginAltiInMm, this, [&s](int mm) { s.originMm = mm; });
+    // Sent with every reading: connected by method index, which Qt calls
+    // without the reference counting of a functor's connection.
+    connect(this, SIGNAL(setOriginAltiInMm(int)), this, SLOT(onSetOriginAltiInMm(int)));
     connect(this, &DeviceAltimeter::setViewAltiLine, this, [&s](bool on) { s.displayAltitudeLine = on; });
     connect(this, &DeviceAltimeter::setViewAltiLineAsPoints, this, [&s](bool on) { s.altitudeLineAsPoints = on; });
     connect(this, &DeviceAltimeter::displayInclination, this, [&s](bool on) { s.displayInclination = on; });
@@ -103,7 +105,6 @@ void DeviceAltimeter::loadSettings(const boost::property_tree::ptree& node)
     if (node.find("dynamic_range_enabled") != node.not_found())
         m_dynamicRange.load(node);
     m_endRangeMm = m_settings.rangeMm;
-    m_originAnnounced = false;
 }
 
 void DeviceAltimeter::processGenericData(const void* record)
@@ -339,13 +340,18 @@ void DeviceAltimeter::takeReading(const VQF::AltimeterDataRecord& record)
         emit broadcastAltimeterValue(m_lastRecord.altitudeM);
 }
 
-void DeviceAltimeter::announcePair(Property key, QVariantList& pair, unsigned first, unsigned second)
+void DeviceAltimeter::onSetOriginAltiInMm(int mm) { m_settings.originMm = mm; }
+
+void DeviceAltimeter::announcePair(Property key, QVariant& pair, unsigned first, unsigned second)
 {
-    // Filled in place: once the receivers of the last announcement have let
-    // it go the list is no longer shared, and a reading allocates nothing.
-    pair[0] = first;
-    pair[1] = second;
-    emit propertyChanged(key, QVariant(pair));
+    // Filled in place and passed by reference: a receiver that keeps the
+    // value holds its own share of the list, and the write below copies the
+    // list only while one does, so a reading allocates nothing and counts no
+    // references.
+    auto& list = *static_cast<QVariantList*>(pair.data());
+    list[0] = first;
+    list[1] = second;
+    emit propertyChanged(key, pair);
 }
 
 void DeviceAltimeter::takeReadingMk2(const VQF::AltimeterDataRecordMk2& record)
@@ -372,12 +378,7 @@ void DeviceAltimeter::takeReadingMk2(const VQF::AltimeterDataRecordMk2& record)
     // must not undo a range the user has just chosen.
     if (static_cast<std::int64_t>(record.endMm) != m_endRangeMm)
         changeRange(static_cast<double>(record.endMm / 1000), false);
-    // Every receiver keeps the origin last announced (the settings among them):
-    // the same origin again would change nothing.
-    if (!m_originAnnounced || m_originMm != m_settings.originMm) {
-        m_originAnnounced = true;
-        emit setOriginAltiInMm(m_originMm);
-    }
+    emit setOriginAltiInMm(m_originMm);
     m_lastRecord = record.reading;
     if (m_lastRecord.rangeM == 100.0)
         m_lastRecord.altitudeM = 100.0;

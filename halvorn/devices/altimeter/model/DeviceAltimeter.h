@@ -115,6 +115,7 @@ public slots:
     void onSetDynamicRangeOn(bool en);
     void onSetDynamicRangeAuto(bool en);
     void onSetTraceWidthInPixels(int pixels);
+    void onSetOriginAltiInMm(int mm);
     void onSetProperty(gui::EPropertyType key, QVariant value) override;
     QVariant onGetProperty(gui::EPropertyType key) override;
 
@@ -167,7 +168,7 @@ private:
     void takeReading(const VQF::AltimeterDataRecord& record);
     void takeReadingMk2(const VQF::AltimeterDataRecordMk2& record);
     void emitDiagnostics();
-    void announcePair(Property key, QVariantList& pair, unsigned first, unsigned second);
+    void announcePair(Property key, QVariant& pair, unsigned first, unsigned second);
     void onDeviceStatus();
     void connectDisplayChoices();
     void copyModelFieldsFrom(const Processor::AltimeterConfig& config);
@@ -186,12 +187,10 @@ private:
     QString m_palette = QStringLiteral("Echosounder");
     bool m_firmwareUpdating = false;
     bool m_configurationPending = false;
-    // The lists properties 23 and 24 carry, filled in place for each reading.
-    QVariantList m_meanPeak{0u, 0u};
-    QVariantList m_limits{0u, 0u};
-    // The scan origin is announced when it differs from the one last
-    // announced (which the settings keep), and after settings are loaded.
-    bool m_originAnnounced = false;
+    // The values properties 23 and 24 carry (lists of two), filled in place
+    // for each reading and sent by reference.
+    QVariant m_meanPeak{QVariantList{0u, 0u}};
+    QVariant m_limits{QVariantList{0u, 0u}};
     // The diagnostics text is made only while someone listens for it; a
     // connection or disconnection (from any thread) leaves that unknown.
     bool m_diagnosticsHeard = false;

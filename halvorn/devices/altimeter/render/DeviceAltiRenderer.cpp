@@ -5,6 +5,8 @@
 
 #include "application/units/AppUnits.h"
 
+#include "logger/Log.h"
+
 #include "opengl/format/GLUtils.h"
 #include "opengl/render/GLContext.h"
 #include "opengl/render/GLFallbackConstants.h"
@@ -69,8 +71,8 @@ DeviceAltiRenderer::DeviceAltiRenderer(std::shared_ptr<gui::DeviceAltimeter> dev
     connect(model, &Model::processAltimeterRecord, this, [this](VQF::AltimeterDataRecord r) {
         take(m_data.takeMk1(r, m_device->settings().slantRangeCorrected));
     });
-    connect(model, &Model::processAltimeterRecordMk2, this,
-            [this](const VQF::AltimeterDataRecordMk2& r) { take(m_data.takeMk2(r)); });
+    connectByIndex(model, SIGNAL(processAltimeterRecordMk2(VQF::AltimeterDataRecordMk2)),
+                   SLOT(takeRecordMk2(VQF::AltimeterDataRecordMk2)));
     connect(model, &Model::resetData, this, [this] {
         m_data.reset();
         m_timeLabels.clear();
@@ -119,14 +121,7 @@ DeviceAltiRenderer::DeviceAltiRenderer(std::shared_ptr<gui::DeviceAltimeter> dev
         m_drawAsPoints = on;
         emit update();
     });
-    connect(model, &Model::setOriginAltiInMm, this, [this](int mm) {
-        if (mm == m_originMm)
-            return;
-        m_originMm = mm;
-        // The second generation's strip follows each record's own scan window.
-        m_rebuildStrip = m_rebuildStrip || !m_isMk2;
-        emit update();
-    });
+    connectByIndex(model, SIGNAL(setOriginAltiInMm(int)), SLOT(takeOrigin(int)));
     connect(model, &Model::setTraceWidthInPixels, this, [this](int pixels) {
         if (pixels > 0 && pixels != m_traceWidth) {
             m_traceWidth = pixels;
@@ -135,7 +130,26 @@ DeviceAltiRenderer::DeviceAltiRenderer(std::shared_ptr<gui::DeviceAltimeter> dev
         }
     });
     connect(model, &gui::DeviceBase::updated, this, &DeviceAltiRenderer::onUpdate);
-    connect(model, &gui::DeviceBase::propertyChanged, this, &DeviceAltiRenderer::onPropertyChanged);
+    connectByIndex(model, SIGNAL(propertyChanged(int, QVariant)), SLOT(takeProperty(int, QVariant)));
+}
+
+void DeviceAltiRenderer::connectByIndex(QObject* model, const char* signal, const char* slot)
+{
+    if (!connect(model, signal, this, slot)) {
+        SYS_LOG(error) << "altimeter waterfall: " << signal << " does not reach " << slot;
+    }
+}
+
+void DeviceAltiRenderer::takeRecordMk2(const VQF::AltimeterDataRecordMk2& record) { take(m_data.takeMk2(record)); }
+
+void DeviceAltiRenderer::takeOrigin(int mm)
+{
+    if (mm == m_originMm)
+        return;
+    m_originMm = mm;
+    // The second generation's strip follows each record's own scan window.
+    m_rebuildStrip = m_rebuildStrip || !m_isMk2;
+    emit update();
 }
 
 DeviceAltiRenderer::~DeviceAltiRenderer() = default;
@@ -146,7 +160,7 @@ void DeviceAltiRenderer::take(bool repaint)
         emit update();
 }
 
-void DeviceAltiRenderer::onPropertyChanged(int key, QVariant value)
+void DeviceAltiRenderer::takeProperty(int key, const QVariant& value)
 {
     if (!value.isValid())
         return;

@@ -45,7 +45,7 @@ public:
     void cleanup(GLContext& gl) override;
     QRectF boundingBox() override;
     bool hitTest(QVector3D, QVector3D, double, double&) override { return false; }
-    void onPropertyChanged(int key, QVariant value) override;
+    void onPropertyChanged(int key, QVariant value) override { takeProperty(key, value); }
 
     const gui::altimeter::AltimeterPlotIntake& data() const { return m_data; }
     int traceWidth() const { return m_traceWidth; }
@@ -71,8 +71,19 @@ public:
     // The texts of the last paint's labels, time labels first.
     const QStringList& drawnLabels() const { return m_drawnLabels; }
 
+public slots:
+    // What the model sends with every reading, connected by method index:
+    // Qt then calls the slot without the reference counting of a functor's
+    // connection, two locked operations for each signal a reading sends.
+    // The model's properties come by reference; most of them are the scan
+    // statistics of each reading, which the waterfall does not use.
+    void takeProperty(int key, const QVariant& value);
+    void takeRecordMk2(const VQF::AltimeterDataRecordMk2& record);
+    void takeOrigin(int mm);
+
 private:
     void take(bool repaint);
+    void connectByIndex(QObject* model, const char* signal, const char* slot);
     void loadPalette(GLContext& gl);
     void updateWaterfallLayer(GLContext& gl, float rangeBottom, float rangeTop);
     void drawWaterfall(GLContext& gl);

@@ -6,6 +6,7 @@
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/views/AltimeterSignalIndicator.h"
 #include "devices/base/DeviceCatalogue.h"
+#include "devices/base/DeviceStatus.h"
 
 #include "opengl/palettes/Palettes.h"
 
@@ -17,6 +18,8 @@
 #include <QSlider>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace gui;
 
@@ -73,6 +76,47 @@ TEST(AltimeterSignalIndicator, ShowsTheScanAndMovesTheAltimetersWindow)
     EXPECT_EQ(altimeter->dynamicRange().minimum(), 6);
     EXPECT_EQ(altimeter->dynamicRange().maximum(), 79);
     EXPECT_EQ(updated.count(), 1);
+}
+
+// Readings taken by the model reach the bars each time, a repeated one as
+// well as a changed one, and with the automatic dynamic range its limits
+// place the handle.
+TEST(AltimeterSignalIndicator, FollowsEachReadingTheModelTakes)
+{
+    auto altimeter = std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(DeviceAltimeter::kMk2TypeId));
+    altimeter->getStatus().onSetEnabled(true);
+    AltimeterSignalIndicator indicator;
+    indicator.setFixedHeight(255);
+    indicator.show();
+    indicator.addDevice(altimeter);
+    altimeter->dynamicRange().setEnabled(true);
+    altimeter->dynamicRange().setAuto(true);
+    altimeter->onSetDynamicRangeOn(true);
+    ASSERT_EQ(indicator.slider()->height(), 255);
+
+    VQF::AltimeterDataRecordMk2 record;
+    record.reading.valid = 1;
+    record.scanLength = 32;
+    const auto take = [&](std::uint8_t level) {
+        std::memset(record.scan, level, record.scanLength);
+        altimeter->onProcessAltimeterRecordMk2(record);
+    };
+    take(51);
+    EXPECT_EQ(indicator.average()->value(), 20);
+    EXPECT_EQ(indicator.peak()->value(), 20);
+    indicator.average()->setValue(0);
+    indicator.peak()->setValue(0);
+    take(51);
+    EXPECT_EQ(indicator.average()->value(), 20) << "a repeated reading is shown too";
+    EXPECT_EQ(indicator.peak()->value(), 20);
+    for (int i = 0; i < 50; ++i)
+        take(255);
+    EXPECT_EQ(indicator.average()->value(), 100);
+    EXPECT_EQ(indicator.peak()->value(), 100);
+    const auto& range = altimeter->dynamicRange();
+    const IndicatorHandle expected = handleForWindow(range.minimum(), range.maximum(), 255);
+    EXPECT_EQ(indicator.band(), expected.band);
+    EXPECT_EQ(indicator.slider()->value(), expected.value);
 }
 
 TEST(AltimeterSignalIndicator, TheHandleIsPaintedInThePaletteOrBlackToWhite)

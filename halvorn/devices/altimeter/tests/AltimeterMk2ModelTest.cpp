@@ -375,40 +375,70 @@ TEST(AltimeterScanCopy, CopiesTheScanAndTakesTheStatisticsOfAByteByByteSum)
     }
 }
 
-// Each reading carries its scan's origin; the receivers of setOriginAltiInMm
-// (the settings, the waterfall) keep the last one, so it is announced when
-// it changes, and again for the first reading after settings are loaded.
-TEST_F(AltimeterMk2Model, TheScanOriginIsAnnouncedWhenItChangesAndAfterALoad)
+// Every reading sends its origin, its scan's mean and peak (and the
+// dynamic range's limits while they are automatic), its inclination and
+// the record, also when it repeats the last one. The lists of the two
+// properties are filled in place: values a receiver kept keep their own
+// numbers when later readings differ.
+TEST_F(AltimeterMk2Model, EveryReadingIsSentWholeEvenWhenItRepeatsTheLast)
 {
     altimeter->getStatus().onSetEnabled(true);
+    altimeter->dynamicRange().setEnabled(true);
+    altimeter->dynamicRange().setAuto(true);
     QSignalSpy origins(altimeter.get(), &DeviceAltimeter::setOriginAltiInMm);
+    std::vector<std::uint8_t> recordLevels;
+    QObject::connect(altimeter.get(), &DeviceAltimeter::processAltimeterRecordMk2,
+                     [&recordLevels](const VQF::AltimeterDataRecordMk2& r) { recordLevels.push_back(r.scan[10]); });
+    QSignalSpy inclinations(altimeter.get(), &DeviceAltimeter::processAltimeterInclination);
+    QSignalSpy altitudes(altimeter.get(), &DeviceAltimeter::broadcastAltimeterValue);
+    struct Reading {
+        std::uint32_t startMm;
+        std::uint8_t level;   // every scan byte
+        double inclination;
+    };
+    const std::vector<Reading> readings{{0, 40, 1.5},   {0, 40, 1.5},         {0, 40, 1.5},        {500, 90, -2.0},
+                                        {500, 90, -2.0}, {3000000000u, 7, 0.0}, {3000000000u, 7, 0.0}};
     VQF::AltimeterDataRecordMk2 record;
     record.reading.valid = 1;
-    std::vector<int> announced;
-    for (std::uint32_t startMm : {0u, 0u, 500u, 500u, 500u, 0u, 3000000000u, 3000000000u}) {
-        record.startMm = startMm;
+    record.reading.altitudeM = 12.345;
+    record.scanLength = 64;
+    std::vector<std::pair<unsigned, unsigned>> limitsAfter;
+    for (const Reading& r : readings) {
+        record.startMm = r.startMm;
+        record.inclinationDeg = r.inclination;
+        std::memset(record.scan, r.level, record.scanLength);
         altimeter->onProcessAltimeterRecordMk2(record);
-        EXPECT_EQ(altimeter->settings().originMm, altimeter->originMm()) << startMm;
+        EXPECT_EQ(altimeter->settings().originMm, altimeter->originMm()) << r.startMm;
+        limitsAfter.emplace_back(static_cast<unsigned>(altimeter->dynamicRange().minimum()),
+                                 static_cast<unsigned>(altimeter->dynamicRange().maximum()));
     }
-    for (const QList<QVariant>& call : origins)
-        announced.push_back(call.at(0).toInt());
-    EXPECT_EQ(announced, (std::vector<int>{0, 500, 0, INT32_MAX}));
+    const std::size_t n = readings.size();
+    ASSERT_EQ(static_cast<std::size_t>(origins.count()), n);
+    ASSERT_EQ(recordLevels.size(), n);
+    ASSERT_EQ(static_cast<std::size_t>(inclinations.count()), n);
+    EXPECT_EQ(static_cast<std::size_t>(altitudes.count()), n);
+    const std::vector<QVariant> meanPeaks = propertiesOf(DeviceAltimeter::ScanMeanPeak);
+    const std::vector<QVariant> limits = propertiesOf(DeviceAltimeter::DynamicLimits);
+    ASSERT_EQ(meanPeaks.size(), n);
+    ASSERT_EQ(limits.size(), n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Reading& r = readings[i];
+        const int origin = static_cast<int>(std::min<std::uint32_t>(r.startMm, INT32_MAX));
+        EXPECT_EQ(origins.at(static_cast<int>(i)).at(0).toInt(), origin) << i;
+        EXPECT_EQ(inclinations.at(static_cast<int>(i)).at(0).toDouble(), r.inclination) << i;
+        EXPECT_EQ(recordLevels[i], r.level) << i;
+        // Kept since its reading, through the readings after it.
+        EXPECT_EQ(meanPeaks[i].toList(), (QVariantList{unsigned(r.level), unsigned(r.level)})) << i;
+        EXPECT_EQ(limits[i].toList(), (QVariantList{limitsAfter[i].first, limitsAfter[i].second})) << i;
+    }
+    EXPECT_NE(limitsAfter.front(), limitsAfter.back()) << "the limits moved with the scans";
 
-    // Settings whose origin is the readings' own: the first reading after the load still announces it.
-    boost::property_tree::ptree node;
-    altimeter->saveSettings(node);
-    altimeter->loadSettings(node);
-    origins.clear();
-    altimeter->onProcessAltimeterRecordMk2(record);
-    altimeter->onProcessAltimeterRecordMk2(record);
-    ASSERT_EQ(origins.count(), 1);
-    EXPECT_EQ(origins.first().at(0).toInt(), INT32_MAX);
     // One set by someone else (the panel) is put right by the next reading.
     emit altimeter->setOriginAltiInMm(250);
-    origins.clear();
+    EXPECT_EQ(altimeter->settings().originMm, 250);
     altimeter->onProcessAltimeterRecordMk2(record);
-    ASSERT_EQ(origins.count(), 1);
     EXPECT_EQ(altimeter->settings().originMm, INT32_MAX);
+    EXPECT_EQ(origins.count(), static_cast<int>(n) + 2);
     EXPECT_TRUE(altimeter->getStatus().isReceiving());
     EXPECT_TRUE(altimeter->getStatus().isAlive());
 }

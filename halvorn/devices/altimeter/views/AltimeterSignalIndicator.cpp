@@ -144,7 +144,7 @@ void AltimeterSignalIndicator::addDevice(const views::ViewDevicePtr& device)
         }
     }
     DeviceBase* model = modelOf(device).get();
-    connect(model, &DeviceBase::propertyChanged, this, &AltimeterSignalIndicator::onPropertyChanged,
+    connect(model, SIGNAL(propertyChanged(int, QVariant)), this, SLOT(takeProperty(int, QVariant)),
             Qt::UniqueConnection);
     connect(this, &ViewWidget::propertyChanged, model, &DeviceBase::onSetProperty, Qt::UniqueConnection);
 }
@@ -286,19 +286,40 @@ void AltimeterSignalIndicator::applyLevels()
         }
 }
 
-void AltimeterSignalIndicator::onPropertyChanged(int key, QVariant value)
+namespace {
+
+// The two numbers of a list property, read in place when the value holds a
+// list (as the model's do) and converted otherwise; false unless two.
+bool pairOf(const QVariant& value, unsigned& first, unsigned& second)
 {
-    const QVariantList pair = value.toList();
+    const auto read = [&](const QVariantList& list) {
+        if (list.size() != 2)
+            return false;
+        first = list[0].toUInt();
+        second = list[1].toUInt();
+        return true;
+    };
+    if (value.userType() == QMetaType::QVariantList)
+        return read(*static_cast<const QVariantList*>(value.constData()));
+    return read(value.toList());
+}
+
+} // namespace
+
+void AltimeterSignalIndicator::takeProperty(int key, const QVariant& value)
+{
+    unsigned first = 0;
+    unsigned second = 0;
     switch (key) {
     case DeviceAltimeter::ScanMeanPeak:
-        if (pair.size() == 2) {
-            m_average->setValue(static_cast<int>(pair[0].toUInt() / 255.0 * 100.0));
-            m_peak->setValue(static_cast<int>(pair[1].toUInt() / 255.0 * 100.0));
+        if (pairOf(value, first, second)) {
+            m_average->setValue(static_cast<int>(first / 255.0 * 100.0));
+            m_peak->setValue(static_cast<int>(second / 255.0 * 100.0));
         }
         return;
     case DeviceAltimeter::DynamicLimits:
-        if (pair.size() == 2)
-            setLevels(pair[0].toUInt(), pair[1].toUInt());
+        if (pairOf(value, first, second))
+            setLevels(first, second);
         return;
     case DeviceAltimeter::DynamicRangeOn:
         m_slider->setVisible(value.toBool());
@@ -312,11 +333,11 @@ void AltimeterSignalIndicator::onPropertyChanged(int key, QVariant value)
         m_slider->setEnabled(!value.toBool());
         return;
     case kDynamicLimits:
-        if (pair.size() == 2) {
-            setLevels(pair[0].toUInt(), pair[1].toUInt());
+        if (pairOf(value, first, second)) {
+            setLevels(first, second);
             if (!m_devices.isEmpty())
                 if (auto* altimeter = dynamic_cast<DeviceAltimeter*>(modelOf(m_devices.first()).get()))
-                    altimeter->dynamicRange().setLimits(pair[0].toInt(), pair[1].toInt());
+                    altimeter->dynamicRange().setLimits(static_cast<int>(first), static_cast<int>(second));
         }
         return;
     default: return;

@@ -53,7 +53,7 @@ public:
     void loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices) override;
     bool isDeviceView() const override { return false; }
     bool isStandaloneView() const override { return false; }
-    void onPropertyChanged(int key, QVariant value) override;
+    void onPropertyChanged(int key, QVariant value) override { takeProperty(key, value); }
 
     void setLevels(double lower, double upper);
     void applyLevels();
@@ -68,6 +68,10 @@ public:
     void fitToFrame();
 
 public slots:
+    // The model's properties, connected by method index (no reference
+    // counting of a functor's connection) and taken by reference: one of
+    // them, the scan statistics, comes with every reading.
+    void takeProperty(int key, const QVariant& value);
     void onSetPalette(const QString& name) { updateStyleSheets(name); }
 
 protected:

@@ -58,7 +58,7 @@ void DeviceAltimeterControls::addDevice(const views::ViewDevicePtr& device)
     m_devices.append(device);
     DeviceAltimeter* model = m_device.get();
     connect(model, &DeviceBase::deviceRemoved, this, &QObject::deleteLater);
-    connect(model, &DeviceBase::propertyChanged, this, &DeviceAltimeterControls::onPropertyChanged);
+    connect(model, SIGNAL(propertyChanged(int, QVariant)), this, SLOT(takeProperty(int, QVariant)));
     connect(model, &DeviceAltimeter::adjustSize4Display, this, &DeviceAltimeterControls::onAdjustSize4Display);
     connect(this, &ViewWidget::propertyChanged, model, &DeviceBase::onSetProperty, Qt::UniqueConnection);
     m_controls->setDevice(device);
@@ -85,7 +85,7 @@ void DeviceAltimeterControls::loadSettings(const boost::property_tree::ptree& no
     m_controls->onSetRange(node.get<double>("range", m_controls->getRange()));
 }
 
-void DeviceAltimeterControls::onPropertyChanged(int key, QVariant value)
+void DeviceAltimeterControls::takeProperty(int key, const QVariant& value)
 {
     m_controls->onPropertyChanged(key, value);
     m_palette->onPropertyChanged(key, value);

@@ -39,7 +39,7 @@ public:
     void loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices) override;
     bool isDeviceView() const override { return false; }
     bool isStandaloneView() const override { return false; }
-    void onPropertyChanged(int key, QVariant value) override;
+    void onPropertyChanged(int key, QVariant value) override { takeProperty(key, value); }
 
     widgets::SonarControls* sonarControls() const { return m_controls; }
     widgets::PaletteWidget* palette() const { return m_palette; }
@@ -48,6 +48,10 @@ public:
     void fitFrame();
 
 public slots:
+    // The model's properties, connected by method index (no reference
+    // counting of a functor's connection) and taken by reference: one of
+    // them, the scan statistics, comes with every reading.
+    void takeProperty(int key, const QVariant& value);
     void onAdjustSize4Display(bool compact);
     // The range limits again, so that the range field follows the new unit.
     void onUnitSystemChanged();

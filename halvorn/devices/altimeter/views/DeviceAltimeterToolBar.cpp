@@ -144,9 +144,9 @@ void DeviceAltimeterToolBar::addDevice(const views::ViewDevicePtr& device)
     DeviceAltimeter* model = m_device.get();
     connect(model, &DeviceBase::deviceRemoved, this, &QObject::deleteLater);
     connect(model, &DeviceAltimeter::processAltimeterRecord, this, &DeviceAltimeterToolBar::onProcessAltimeterRecord);
-    connect(model, &DeviceAltimeter::processAltimeterRecordMk2, this,
-            &DeviceAltimeterToolBar::onProcessAltimeterRecordMk2);
-    connect(model, &DeviceBase::propertyChanged, this, &DeviceAltimeterToolBar::onPropertyChanged);
+    connect(model, SIGNAL(processAltimeterRecordMk2(VQF::AltimeterDataRecordMk2)), this,
+            SLOT(onProcessAltimeterRecordMk2(VQF::AltimeterDataRecordMk2)));
+    connect(model, SIGNAL(propertyChanged(int, QVariant)), this, SLOT(takeProperty(int, QVariant)));
     connect(model, &DeviceAltimeter::enablePeakDetect, this, &DeviceAltimeterToolBar::onEnablePeakDetect);
     connect(model, &DeviceAltimeter::displayInclination, this, [this](bool show) {
         m_inclinationLabel->setVisible(show && m_device->isMk2());
@@ -237,7 +237,7 @@ void DeviceAltimeterToolBar::onTimer()
 
 void DeviceAltimeterToolBar::onEnablePeakDetect(bool offered) { m_detectFrame->setEnabled(offered); }
 
-void DeviceAltimeterToolBar::onPropertyChanged(int key, QVariant value)
+void DeviceAltimeterToolBar::takeProperty(int key, const QVariant& value)
 {
     if (key == DeviceAltimeter::Resolution)
         app::setCurrentIndexNoSignals(m_resolution, value.toInt());

@@ -50,11 +50,16 @@ public:
     QComboBox* detection() const { return m_detect; }
 
 public slots:
+    // The model's properties and second-generation readings, connected by
+    // method index (no reference counting of a functor's connection); the
+    // properties are taken by reference: one of them, the scan statistics,
+    // comes with every reading.
+    void takeProperty(int key, const QVariant& value);
     void onTimer();
     void onProcessAltimeterRecord(VQF::AltimeterDataRecord altimeterRecord);
     void onProcessAltimeterRecordMk2(const VQF::AltimeterDataRecordMk2& altimeterRecordMk2);
     void onEnablePeakDetect(bool offered);
-    void onPropertyChanged(int key, QVariant value) override;
+    void onPropertyChanged(int key, QVariant value) override { takeProperty(key, value); }
 
 private:
     void showAltitude(const VQF::AltimeterDataRecord& record);

@@ -1,7 +1,8 @@
 // The Qt timer behind a device's alive timeout, on the real clock: restarted
 // over and over it never expires while restarts keep coming, and expires
-// once, a whole timeout after the last restart (Qt's coarse timers may fire
-// up to 5 % early); a shorter timeout takes over from a longer one running.
+// once, a whole timeout after the last restart and never before it (Qt's
+// coarse timers may fire up to 5 % early: the timer then waits out the rest);
+// a shorter timeout takes over from a longer one running.
 #include "devices/base/AliveTimer.h"
 
 #include <QCoreApplication>
@@ -44,7 +45,8 @@ TEST(QtAliveTimer, RestartsPushTheExpiryOutToATimeoutAfterTheLast)
     EXPECT_TRUE(timer->isActive());
     processUntil([&] { return expiries > 0; }, 60000);
     ASSERT_EQ(expiries, 1);
-    EXPECT_GE(expiredAfter, kTimeoutMs * 95 / 100) << "a whole timeout after the last restart";
+    // Whole milliseconds since just after the last restart: at most one short.
+    EXPECT_GE(expiredAfter, kTimeoutMs - 1) << "a whole timeout after the last restart";
     EXPECT_FALSE(timer->isActive());
 }
 
