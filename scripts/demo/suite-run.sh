@@ -38,56 +38,12 @@ if [ ! -s "$RUN/xvfb-display" ]; then
 fi
 export DISPLAY=":$(head -n 1 "$RUN/xvfb-display")"
 
-: >"$RUN/comports.conf"
-# Starts a simulator that prints its pseudo-terminal's path first and names
-# that terminal COM-NAME in the port table. Its standard input is a pipe the
-# run holds open: the simulators that read commands there quit when it closes.
-#   serial_simulator NAME COM-NAME PROGRAM [ARGUMENTS...]
-serial_simulator() {
-  local name="$1" com="$2"
-  shift 2
-  mkfifo "$RUN/$name.in"
-  "$@" <"$RUN/$name.in" >"$RUN/$name.log" 2>&1 &
-  pids+=($!)
-  simulators+=($!)
-  local fd
-  exec {fd}>"$RUN/$name.in"
-  quit_fds+=("$fd")
-  for _ in $(seq 100); do [ -s "$RUN/$name.log" ] && break; sleep 0.1; done
-  local tty
-  tty="$(head -n 1 "$RUN/$name.log")"
-  case "$tty" in
-    /dev/*) echo "$com=$tty" >>"$RUN/comports.conf" ;;
-    *) echo "$name did not start (see $RUN/$name.log)" >&2 ;;
-  esac
-}
-
+# shellcheck source=suite-simulators.sh
+. "$HERE/suite-simulators.sh"
 # The imaging sonar pings a checkerboard five times a second; the heads and the
 # bathymetric sensor are slowed as well, as the replay below sends at most one
 # record a pass of the back end.
-"$BIN/tools/sonarsim/sonarsim" --ids 100 --model 30 --interval-ms 500 --ping-rate 5 --ping-beams 256 \
-  --ping-lines 500 --ping-pattern checks --ping-transducer-bit 0 --run-time "$LIFETIME" --verbose \
-  >"$RUN/sonarsim.log" 2>&1 &
-pids+=($!)
-simulators+=($!)
-"$BIN/tools/nmeasim/nmeasim" --rate 1 --seconds "$SECONDS_TO_RUN" --link "$RUN/gps-tty" >"$RUN/nmeasim.log" 2>&1 &
-pids+=($!)
-simulators+=($!)
-for _ in $(seq 100); do [ -L "$RUN/gps-tty" ] && break; sleep 0.1; done
-echo "COM5=$RUN/gps-tty" >>"$RUN/comports.conf"
-serial_simulator ahrssim COM6 "$BIN/tools/ahrssim/ahrssim-run"
-serial_simulator depthsim COM7 "$BIN/tools/depthsim/depthsim-run" dbs 12.3 500
-serial_simulator altimetersim COM8 "$BIN/tools/altimetersim/altimetersim-run"
-serial_simulator kestrelsim COM9 "$BIN/tools/kestrelsim/kestrelsim-run"
-serial_simulator bathysim COM10 "$BIN/tools/bathysim/bathysim-run" 40 7 1000
-serial_simulator scanhead COM11 "$BIN/tools/scanheadsim/scanheadsim-run" 2 250 sonar
-serial_simulator profiler COM12 "$BIN/tools/scanheadsim/scanheadsim-run" 15 500 sbp-digital
-# The positioning hub serves its sockets where the window looks for them in
-# the positioning mode (--PH2).
-"$BIN/tools/navhubsim/navhubsim" --directory "$RUN/runtime/halvorn" --seconds "$SECONDS_TO_RUN" \
-  >"$RUN/navhubsim.log" 2>&1 &
-pids+=($!)
-simulators+=($!)
+start_suite_simulators demo --ping-rate 5 --ping-beams 256 --ping-lines 500
 
 # Runs the window for SECONDS, or until its log holds a line matching UNTIL
 # (a pattern, or "" for none), with screenshots named PREFIX-<second>.png,
