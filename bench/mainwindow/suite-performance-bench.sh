@@ -16,7 +16,8 @@
 #     --pings N        measured pings (default 600)
 #     --settle N       pings before the measured ones (default 100)
 #     --rounds N       rounds of both cases (default 3)
-#     --keep DIR       keep each run's folder (logs, trace) in DIR
+#     --keep DIR       keep each run's folder (logs, trace, a screenshot of the
+#                      window after the measured pings) in DIR
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 ROUNDS=3 KEEP="" INSIDE=0
@@ -154,6 +155,8 @@ EOF
   local to thread1 process1
   to="$("$REPORT" now)"; thread1="$(cpu_ticks "$pid/task/$tid")"; process1="$(cpu_ticks "$pid")"
   wait_for received $(( before + PINGS + 5 )) "$trace" "$pid" "$started"
+  # What the window showed, after the measured pings (kept with --keep).
+  ffmpeg -loglevel error -nostdin -f x11grab -video_size 1600x1000 -i "$DISPLAY" -frames:v 1 -y "$RUN/window.png" || true
   local rss peak threads
   rss="$(memory_kb "$pid" VmRSS)" peak="$(memory_kb "$pid" VmHWM)" threads="$(ls "/proc/$pid/task" | wc -l)"
   kill -TERM "$pid" 2>/dev/null || true
