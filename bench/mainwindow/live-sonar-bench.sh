@@ -29,6 +29,8 @@
 #                      none before it was received, none shown twice) and
 #                      each run saw its pings, with two sonars three quarters
 #                      of them (the tests of the trace use it)
+#     --window FILE    the window program (default the build's Halvorn), to set
+#                      two builds of it side by side
 #     --keep DIR       keep each run's trace and logs in DIR
 # A bench build also runs a bare full-screen OpenGL widget that uploads and
 # draws a new image of the same size at the same rate for each sonar
@@ -36,7 +38,7 @@
 # swap on this display, and of its process's CPU time for showing them.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 BEAMS=512 LINES=2500 RATE=20 ONLY="" CHECK=0 KEEP="" INSIDE=0 SONARS=1
+BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 BEAMS=512 LINES=2500 RATE=20 ONLY="" CHECK=0 KEEP="" WINDOW_PROGRAM="" INSIDE=0 SONARS=1
 ARGS=("$@")
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -50,6 +52,7 @@ while [ $# -gt 0 ]; do
     --only) ONLY="$2"; shift 2 ;;
     --check) CHECK=1; shift ;;
     --keep) KEEP="$2"; shift 2 ;;
+    --window) WINDOW_PROGRAM="$2"; shift 2 ;;
     --inside) INSIDE=1; shift ;;   # already in the namespace, on the X server
     *) echo "live-sonar-bench: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -63,7 +66,7 @@ fi
 
 REPORT="$BUILD/tools/pingtrace/ping-trace-report"
 SIM="$BUILD/tools/sonarsim/sonarsim"
-WINDOW="$BUILD/halvorn/mainwindow/Halvorn"
+WINDOW="${WINDOW_PROGRAM:-$BUILD/halvorn/mainwindow/Halvorn}"
 CONSOLE="$BUILD/halvorn/console/client/halvorn-console"
 # Only in a bench build: the bare OpenGL widget the window's swap is set beside.
 QUAD="$BUILD/bench/mainwindow/gl_swap_reference"

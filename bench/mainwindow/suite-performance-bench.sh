@@ -16,11 +16,13 @@
 #     --pings N        measured pings (default 600)
 #     --settle N       pings before the measured ones (default 100)
 #     --rounds N       rounds of both cases (default 3)
+#     --window FILE    the window program (default the build's Halvorn), to set
+#                      two builds of it side by side
 #     --keep DIR       keep each run's folder (logs, trace, a screenshot of the
 #                      window after the measured pings) in DIR
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 ROUNDS=3 KEEP="" INSIDE=0
+BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 ROUNDS=3 KEEP="" WINDOW_PROGRAM="" INSIDE=0
 ARGS=("$@")
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -29,6 +31,7 @@ while [ $# -gt 0 ]; do
     --settle) SETTLE="$2"; shift 2 ;;
     --rounds) ROUNDS="$2"; shift 2 ;;
     --keep) KEEP="$2"; shift 2 ;;
+    --window) WINDOW_PROGRAM="$2"; shift 2 ;;
     --inside) INSIDE=1; shift ;;   # already in the namespace, on the X server
     *) echo "suite-performance-bench: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -41,7 +44,7 @@ fi
 
 BIN="$BUILD"
 REPORT="$BIN/tools/pingtrace/ping-trace-report"
-WINDOW="$BIN/halvorn/mainwindow/Halvorn"
+WINDOW="${WINDOW_PROGRAM:-$BIN/halvorn/mainwindow/Halvorn}"
 for program in "$REPORT" "$WINDOW" "$BIN/tools/sonarsim/sonarsim" "$BIN/tools/nmeasim/nmeasim" \
     "$BIN/tools/ahrssim/ahrssim-run" "$BIN/tools/depthsim/depthsim-run" "$BIN/tools/altimetersim/altimetersim-run" \
     "$BIN/tools/kestrelsim/kestrelsim-run" "$BIN/tools/bathysim/bathysim-run" \

@@ -28,7 +28,10 @@ cleanup() {
 trap cleanup EXIT
 
 exec 3>"$RUN/xvfb-display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >"$RUN/xvfb.log" 2>&1 &
+# -noreset: the server must not start over when the recording window, its
+# last client, closes; a window that connects while it does is refused, and
+# the replay's window is the next to connect.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset >"$RUN/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-
 for _ in $(seq 100); do [ -s "$RUN/xvfb-display" ] && break; sleep 0.1; done
