@@ -48,10 +48,24 @@ export DISPLAY=":$(head -n 1 "$RUN/xvfb-display")"
 # record a pass of the back end.
 start_suite_simulators demo --ping-rate 5 --ping-beams 256 --ping-lines 500
 
+# True when process PID holds every serial port of the run's port table open.
+serial_ports_open() {
+  local pid="$1" open port
+  open="$(for fd in /proc/"$pid"/fd/*; do readlink "$fd"; done 2>/dev/null)"
+  while IFS='=' read -r _ port; do
+    port="$(readlink -f "$port")"
+    grep -qxF "$port" <<<"$open" || return 1
+  done <"$RUN/comports.conf"
+}
+
 # Runs the window for SECONDS, or until its log holds a line matching UNTIL
 # (a pattern, or "" for none), with screenshots named PREFIX-<second>.png,
 # then closes it as its close box does; its exit code, or 1 when it would not
-# close, goes to RUN/PREFIX.status.
+# close, goes to RUN/PREFIX.status. With PORTS_FIRST=1 the seconds count from
+# the moment the window holds every serial port open (at most two minutes
+# after its start): on a loaded machine the window takes a good part of a
+# short run to open its devices, and a family whose device opened last would
+# record nothing.
 #   window_for SECONDS PREFIX UNTIL [HALVORN ARGUMENTS...]
 window_for() {
   local seconds="$1" prefix="$2" until="$3"
@@ -61,12 +75,21 @@ window_for() {
     QT_QPA_PLATFORM=xcb "$BIN/halvorn/mainwindow/Halvorn" "$@" >"$RUN/$prefix.log" 2>&1 &
   local halvorn=$!
   pids+=($halvorn)
-  local started now next_shot
+  local started now next_shot waiting="${PORTS_FIRST:-0}" launched
   started=$(date +%s)
+  launched=$started
   next_shot=$(( started + SHOT_EVERY ))
   while kill -0 "$halvorn" 2>/dev/null; do
     now=$(date +%s)
-    [ $(( now - started )) -ge "$seconds" ] && break
+    if [ "$waiting" = 1 ]; then
+      if serial_ports_open "$halvorn" || [ $(( now - launched )) -ge 120 ]; then
+        serial_ports_open "$halvorn" || echo "Halvorn has not opened every serial port in 120 s" >&2
+        echo "Halvorn opened its serial ports $(( now - launched )) s after its start; $seconds s from here"
+        waiting=0
+        started=$now
+      fi
+    fi
+    [ "$waiting" = 0 ] && [ $(( now - started )) -ge "$seconds" ] && break
     if [ -n "$until" ] && grep -q "$until" "$RUN/$prefix.log"; then
       # One last picture of what the end shows.
       ffmpeg -loglevel error -nostdin -f x11grab -video_size 1600x1000 -i "$DISPLAY" -frames:v 1 -y \
@@ -97,7 +120,7 @@ window_for() {
 }
 
 echo "Halvorn records the suite for $SECONDS_TO_RUN s (its log: $RUN/record.log)"
-window_for "$SECONDS_TO_RUN" record "" --PH2
+PORTS_FIRST=1 window_for "$SECONDS_TO_RUN" record "" --PH2
 # The simulators stop before the replay, so that only the recording reaches the window.
 for fd in "${quit_fds[@]}"; do eval "exec $fd>&-"; done
 quit_fds=()

@@ -3,7 +3,8 @@
 # suite, each serial one on its own pseudo-terminal (named COM5 to COM12 in
 # RUN/comports.conf, the run's COM port table), the imaging sonar on loopback
 # and the positioning hub on its local sockets. The caller sets BIN, RUN,
-# SECONDS_TO_RUN and LIFETIME, and holds the arrays pids, simulators and
+# and LIFETIME (the simulators' seconds: they outlive the window's start and
+# its run, and are stopped by the caller), and holds the arrays pids, simulators and
 # quit_fds (closing a quit_fds descriptor quits that simulator).
 #
 #   start_suite_simulators demo|full [SONARSIM OPTIONS...]
@@ -43,7 +44,7 @@ start_suite_simulators() {
     --ping-transducer-bit 0 --run-time "$LIFETIME" --verbose >"$RUN/sonarsim.log" 2>&1 &
   pids+=($!)
   simulators+=($!)
-  "$BIN/tools/nmeasim/nmeasim" --rate 1 --seconds "$SECONDS_TO_RUN" --link "$RUN/gps-tty" >"$RUN/nmeasim.log" 2>&1 &
+  "$BIN/tools/nmeasim/nmeasim" --rate 1 --seconds "$LIFETIME" --link "$RUN/gps-tty" >"$RUN/nmeasim.log" 2>&1 &
   pids+=($!)
   simulators+=($!)
   for _ in $(seq 100); do [ -L "$RUN/gps-tty" ] && break; sleep 0.1; done
@@ -63,7 +64,7 @@ start_suite_simulators() {
   fi
   # The positioning hub serves its sockets where the window looks for them in
   # the positioning mode (--PH2).
-  "$BIN/tools/navhubsim/navhubsim" --directory "$RUN/runtime/halvorn" --seconds "$SECONDS_TO_RUN" \
+  "$BIN/tools/navhubsim/navhubsim" --directory "$RUN/runtime/halvorn" --seconds "$LIFETIME" \
     >"$RUN/navhubsim.log" 2>&1 &
   pids+=($!)
   simulators+=($!)
