@@ -29,6 +29,10 @@ QColor GLBackground::outerColour(const QColor& window) { return withValue(window
 
 void GLBackground::initialiseGL(GLContext& gl)
 {
+    // A new context: the copy of the last one went with it (cleanup ran first).
+    m_copyFramebuffer = 0;
+    m_copyTexture = 0;
+    m_copyValid = false;
     m_program = ShaderMgr::getProgram(QStringLiteral("background_texture"), gl);
     if (m_program == 0)
         return;
@@ -122,7 +126,10 @@ void GLBackground::paintGL(GLContext& gl, QRectF area)
     if (canCopy && key.x >= 0 && key.y >= 0 && key.width > 0 && key.height > 0 &&
         refreshCopy(gl, key, area, centre, outer)) {
         // Opaque throughout, so the copy replaces what the view cleared to,
-        // as the blended gradient does.
+        // as the blended gradient does. A copy between framebuffers, not a
+        // textured quad: the software rasteriser copies the bytes on this
+        // thread, which took less of the machine than a quad spread over its
+        // rasteriser threads.
         QOpenGLExtraFunctions* extra = gl.m_context->extraFunctions();
         GLint read = 0;
         gl->glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
