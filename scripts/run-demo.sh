@@ -76,17 +76,7 @@ data_format=0
 EOF
 mkdir -p "$RUN/data/Vellmora/Halvorn"
 if [ "$MODE" = suite ]; then
-  # The suite's project names every simulated device with its port, and a
-  # chart over the GPS track whose raster picture is drawn here.
-  ffmpeg -loglevel error -nostdin -f lavfi -i "testsrc2=size=800x800" -frames:v 1 -y "$RUN/survey-chart.png"
-  # The window fills the private screen (1600 x 1000), so that every
-  # device's view has room: its geometry as the window itself stores it.
-  cat >>"$RUN/config/Vellmora/Halvorn.conf" <<'EOF'
-
-[mainwindow]
-geometry=@ByteArray(\x1\xd9\xd0\xcb\0\x3\0\0\0\0\0\0\0\0\0\0\0\0\x6?\0\0\x3\xe7\0\0\0\0\0\0\0\0\0\0\x6?\0\0\x3\xe7\0\0\0\0\0\0\0\0\x6@\0\0\0\0\0\0\0\0\0\0\x6?\0\0\x3\xe7)
-EOF
-  sed "s#@CHART@#$RUN/survey-chart.png#" "$ROOT/scripts/demo/suite.nrp" >"$RUN/data/Vellmora/Halvorn/default.nrp"
+  bash "$ROOT/scripts/demo/suite-folder.sh" "$RUN"
   echo "the suite runs on a private X server; screenshots go to $SHOTS"
   exec "$ROOT/tests/support/in-netns.sh" bash "$ROOT/scripts/demo/suite-run.sh" "$BIN" "$RUN" "$SECONDS_TO_RUN" "$RECORDING"
 fi

@@ -1,15 +1,20 @@
 // The floor under the window's ping-to-screen latency: a bare full-screen
 // OpenGL widget that, 20 times a second, takes a new 512 x 2,500 one-byte
-// image, uploads it as a texture and draws it as one quad, timing each from
-// the image's arrival to the swap that shows it (QOpenGLWidget::frameSwapped),
-// as the live-sonar bench times the window. Prints "name value" lines:
+// image from each of its sonars, uploads each as a texture and draws each as
+// one quad, timing each from the image's arrival to the swap that shows it
+// (QOpenGLWidget::frameSwapped), as the live-sonar bench times the window.
+// The sonars' images come half a period apart, as two sonars' pings come to
+// the window. Prints "name value" lines, with the CPU time of the whole
+// process (its rasteriser's threads too) over the measured images:
 //
-//   gl_swap_reference [frames, default 600] [settle frames, default 100]
+//   gl_swap_reference [frames a sonar, default 600] [settle frames, default 100] [sonars, default 1]
 
 #include <QApplication>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QTimer>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +44,14 @@ double threadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// utime + stime of every thread of the process, seconds.
+double processCpuSeconds()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 double percentile(std::vector<double> v, double p)
 {
     if (v.empty())
@@ -48,104 +61,138 @@ double percentile(std::vector<double> v, double p)
     return v[std::min(v.size(), std::max<std::size_t>(rank, 1)) - 1];
 }
 
+// One sonar's image: its pixels, its texture and where it is on the way.
+struct Sonar {
+    std::vector<unsigned char> pixels = std::vector<unsigned char>(std::size_t(kBeams) * kLines);
+    GLuint texture = 0;
+    QTimer timer;
+    int images = 0;
+    int pending = 0;     // the newest image
+    int drawn = 0;       // the image the last paint drew
+    int uploaded = 0;    // the image in the texture
+    int shown = 0;       // the image the last swap showed
+    long long arrivedAt = 0;
+    long long drawnAt = 0;
+};
+
 class QuadView : public QOpenGLWidget, protected QOpenGLFunctions {
 public:
-    QuadView(int frames, int settle) : m_frames(frames), m_settle(settle), m_pixels(std::size_t(kBeams) * kLines)
+    QuadView(int frames, int settle, int sonars) : m_frames(frames), m_settle(settle), m_sonars(std::size_t(sonars))
     {
         connect(this, &QOpenGLWidget::frameSwapped, this, [this] { onSwapped(); });
-        m_timer.setTimerType(Qt::PreciseTimer);
-        connect(&m_timer, &QTimer::timeout, this, [this] { onImage(); });
+        for (std::size_t i = 0; i < m_sonars.size(); ++i) {
+            m_sonars[i].timer.setTimerType(Qt::PreciseTimer);
+            connect(&m_sonars[i].timer, &QTimer::timeout, this, [this, i] { onImage(m_sonars[i]); });
+        }
     }
 
-    void start() { m_timer.start(kIntervalMs); }
+    void start()
+    {
+        // The next sonar starts its pings half a period after the first.
+        for (std::size_t i = 0; i < m_sonars.size(); ++i)
+            QTimer::singleShot(int(i) * kIntervalMs / 2, this, [this, i] { m_sonars[i].timer.start(kIntervalMs); });
+    }
 
 protected:
     void initializeGL() override
     {
         initializeOpenGLFunctions();
-        glGenTextures(1, &m_texture);
-        glBindTexture(GL_TEXTURE_2D, m_texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, kBeams, kLines, 0, GL_RED, GL_UNSIGNED_BYTE, m_pixels.data());
+        for (Sonar& sonar : m_sonars) {
+            glGenTextures(1, &sonar.texture);
+            glBindTexture(GL_TEXTURE_2D, sonar.texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, kBeams, kLines, 0, GL_RED, GL_UNSIGNED_BYTE, sonar.pixels.data());
+        }
     }
 
     void paintGL() override
     {
         glClearColor(0.1f, 0.1f, 0.2f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        glBindTexture(GL_TEXTURE_2D, m_texture);
-        if (m_pending > 0)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kBeams, kLines, GL_RED, GL_UNSIGNED_BYTE, m_pixels.data());
         glEnable(GL_TEXTURE_2D);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0); glVertex2f(-0.9f, -0.9f);
-        glTexCoord2f(1, 0); glVertex2f(0.9f, -0.9f);
-        glTexCoord2f(1, 1); glVertex2f(0.9f, 0.9f);
-        glTexCoord2f(0, 1); glVertex2f(-0.9f, 0.9f);
-        glEnd();
+        const float width = 1.8f / float(m_sonars.size());
+        for (std::size_t i = 0; i < m_sonars.size(); ++i) {
+            Sonar& sonar = m_sonars[i];
+            glBindTexture(GL_TEXTURE_2D, sonar.texture);
+            if (sonar.pending > sonar.uploaded) {
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kBeams, kLines, GL_RED, GL_UNSIGNED_BYTE, sonar.pixels.data());
+                sonar.uploaded = sonar.pending;
+            }
+            const float left = -0.9f + width * float(i);
+            glBegin(GL_QUADS);
+            glTexCoord2f(0, 0); glVertex2f(left, -0.9f);
+            glTexCoord2f(1, 0); glVertex2f(left + width, -0.9f);
+            glTexCoord2f(1, 1); glVertex2f(left + width, 0.9f);
+            glTexCoord2f(0, 1); glVertex2f(left, 0.9f);
+            glEnd();
+            sonar.drawn = sonar.pending;
+            sonar.drawnAt = sonar.arrivedAt;
+        }
         glDisable(GL_TEXTURE_2D);
-        m_drawn = m_pending;
-        m_drawnAt = m_arrivedAt;
     }
 
 private:
-    void onImage()
+    void onImage(Sonar& sonar)
     {
-        ++m_images;
+        ++sonar.images;
         // A new image: every byte changes.
-        const auto seed = static_cast<unsigned char>(m_images * 37);
-        for (std::size_t i = 0; i < m_pixels.size(); i += 64)
-            m_pixels[i] = static_cast<unsigned char>(seed + i);
-        if (m_pending > m_drawn && m_images > m_settle)
+        const auto seed = static_cast<unsigned char>(sonar.images * 37);
+        for (std::size_t i = 0; i < sonar.pixels.size(); i += 64)
+            sonar.pixels[i] = static_cast<unsigned char>(seed + i);
+        if (sonar.pending > sonar.drawn && sonar.images > m_settle)
             ++m_replaced;   // the last image was never drawn
-        m_pending = m_images;
-        m_arrivedAt = nowNs();
-        if (m_images == m_settle + 1)
-            m_cpuAtStart = threadCpuSeconds(), m_startNs = m_arrivedAt;
+        sonar.pending = sonar.images;
+        sonar.arrivedAt = nowNs();
+        if (&sonar == &m_sonars.front() && sonar.images == m_settle + 1) {
+            m_cpuAtStart = threadCpuSeconds();
+            m_processCpuAtStart = processCpuSeconds();
+            m_startNs = sonar.arrivedAt;
+        }
         update();
     }
 
     void onSwapped()
     {
-        if (m_drawn == 0 || m_drawn == m_shown)
-            return;
-        m_shown = m_drawn;
-        if (m_drawn <= m_settle)
-            return;
-        m_latenciesMs.push_back(double(nowNs() - m_drawnAt) / 1e6);
-        if (m_drawn >= m_settle + m_frames)
+        bool done = true;
+        for (Sonar& sonar : m_sonars) {
+            if (sonar.drawn > sonar.shown) {
+                sonar.shown = sonar.drawn;
+                if (sonar.drawn > m_settle)
+                    m_latenciesMs.push_back(double(nowNs() - sonar.drawnAt) / 1e6);
+            }
+            done = done && sonar.shown >= m_settle + m_frames;
+        }
+        if (done && !m_finished)
             finish();
     }
 
     void finish()
     {
-        m_timer.stop();
+        m_finished = true;
+        for (Sonar& sonar : m_sonars)
+            sonar.timer.stop();
         const double seconds = double(nowNs() - m_startNs) / 1e9;
-        std::printf("images %d\nshown %zu\nnever_shown %d\n", m_frames, m_latenciesMs.size(), m_replaced);
+        std::printf("images %zu\nshown %zu\nnever_shown %d\n", std::size_t(m_frames) * m_sonars.size(),
+                    m_latenciesMs.size(), m_replaced);
         std::printf("p50_ms %.2f\np99_ms %.2f\nmax_ms %.2f\n", percentile(m_latenciesMs, 50),
                     percentile(m_latenciesMs, 99), percentile(m_latenciesMs, 100));
-        std::printf("thread_cpu_percent %.1f\nseconds %.3f\n", (threadCpuSeconds() - m_cpuAtStart) / seconds * 100,
-                    seconds);
+        std::printf("thread_cpu_percent %.1f\nprocess_cpu_percent %.1f\nseconds %.3f\n",
+                    (threadCpuSeconds() - m_cpuAtStart) / seconds * 100,
+                    (processCpuSeconds() - m_processCpuAtStart) / seconds * 100, seconds);
         std::fflush(stdout);
         QCoreApplication::exit(0);
     }
 
     int m_frames;
     int m_settle;
-    std::vector<unsigned char> m_pixels;
-    QTimer m_timer;
-    GLuint m_texture = 0;
-    int m_images = 0;
-    int m_pending = 0;     // the newest image
-    int m_drawn = 0;       // the image the last paint drew
-    int m_shown = 0;       // the image the last swap showed
+    std::vector<Sonar> m_sonars;
     int m_replaced = 0;
-    long long m_arrivedAt = 0;
-    long long m_drawnAt = 0;
+    bool m_finished = false;
     long long m_startNs = 0;
     double m_cpuAtStart = 0.0;
+    double m_processCpuAtStart = 0.0;
     std::vector<double> m_latenciesMs;
 };
 
@@ -156,7 +203,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
     const int settle = argc > 2 ? std::max(0, std::atoi(argv[2])) : 100;
-    QuadView view(frames, settle);
+    const int sonars = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 4) : 1;
+    QuadView view(frames, settle, sonars);
     view.showFullScreen();
     view.start();
     return app.exec();

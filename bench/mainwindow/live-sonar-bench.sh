@@ -9,25 +9,36 @@
 # of the thread that takes the images (the window's GUI thread; the console's
 # delivering thread) and of the whole process, and each ping's latency from
 # its last datagram to the swap that shows it (to its delivery in the
-# console).
+# console). With --sonars 2 the simulator runs two sonars, both online in
+# the window's project and each in its own view, and every figure counts both
+# sonars' pings. The window's latency is also split into its legs: to the
+# image in the GUI thread (the back end and the hand-off), from there to the
+# first paint that draws it (the GUI thread's wait), and from that paint to
+# the swap that shows it (the rasteriser, the window's composition and the
+# swap); and its process's memory (resident at the end, and its peak).
 #
 #   bench/mainwindow/live-sonar-bench.sh [options]
 #     --build DIR      build folder (default build/release)
 #     --pings N        measured pings (default 600)
 #     --settle N       pings before the measured ones (default 100)
 #     --beams N --lines N --rate N   the simulated sonar (512, 2500, 20)
+#     --sonars N       simulated sonars, 1 or 2 (default 1)
 #     --only window|console          one of the two runs
 #     --check          exit with status 1 unless the traces are consistent
 #                      (every ping delivered, shown or painted was received,
 #                      none before it was received, none shown twice) and
-#                      each run saw its pings (the test of the trace uses it)
+#                      each run saw its pings, with two sonars three quarters
+#                      of them (the tests of the trace use it)
+#     --window FILE    the window program (default the build's Halvorn), to set
+#                      two builds of it side by side
 #     --keep DIR       keep each run's trace and logs in DIR
 # A bench build also runs a bare full-screen OpenGL widget that uploads and
-# draws a new image of the same size at the same rate (gl_swap_reference):
-# the floor of the window's time from the image to its swap on this display.
+# draws a new image of the same size at the same rate for each sonar
+# (gl_swap_reference): the floor of the window's time from the image to its
+# swap on this display, and of its process's CPU time for showing them.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 BEAMS=512 LINES=2500 RATE=20 ONLY="" CHECK=0 KEEP="" INSIDE=0
+BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 BEAMS=512 LINES=2500 RATE=20 ONLY="" CHECK=0 KEEP="" WINDOW_PROGRAM="" INSIDE=0 SONARS=1
 ARGS=("$@")
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -37,13 +48,16 @@ while [ $# -gt 0 ]; do
     --beams) BEAMS="$2"; shift 2 ;;
     --lines) LINES="$2"; shift 2 ;;
     --rate) RATE="$2"; shift 2 ;;
+    --sonars) SONARS="$2"; shift 2 ;;
     --only) ONLY="$2"; shift 2 ;;
     --check) CHECK=1; shift ;;
     --keep) KEEP="$2"; shift 2 ;;
+    --window) WINDOW_PROGRAM="$2"; shift 2 ;;
     --inside) INSIDE=1; shift ;;   # already in the namespace, on the X server
     *) echo "live-sonar-bench: unknown argument $1" >&2; exit 2 ;;
   esac
 done
+case "$SONARS" in 1|2) ;; *) echo "live-sonar-bench: --sonars is 1 or 2" >&2; exit 2 ;; esac
 if [ "$INSIDE" = 0 ]; then
   export HALVORN_XVFB_SCREEN=1920x1080x24
   exec "$ROOT/tests/support/in-netns.sh" "$ROOT/halvorn/application/testsupport/run-in-xvfb.sh" \
@@ -52,7 +66,7 @@ fi
 
 REPORT="$BUILD/tools/pingtrace/ping-trace-report"
 SIM="$BUILD/tools/sonarsim/sonarsim"
-WINDOW="$BUILD/halvorn/mainwindow/Halvorn"
+WINDOW="${WINDOW_PROGRAM:-$BUILD/halvorn/mainwindow/Halvorn}"
 CONSOLE="$BUILD/halvorn/console/client/halvorn-console"
 # Only in a bench build: the bare OpenGL widget the window's swap is set beside.
 QUAD="$BUILD/bench/mainwindow/gl_swap_reference"
@@ -89,6 +103,22 @@ wait_for() {
   done
 }
 
+# The window's project: the simulated sonars (type 14, ids 100 and up) online.
+write_project() {
+  local out="$1" n
+  {
+    sed -n '1,/<devices>/p' "$ROOT/scripts/demo/sonar-online.nrp"
+    for n in $(seq 0 $(( SONARS - 1 ))); do
+      printf '        <device>\n            <type>14</type>\n            <id>%d</id>\n            <label>Simulated sonar %d</label>\n            <enabled>true</enabled>\n            <online>true</online>\n        </device>\n' \
+        $(( 100 + n )) $(( n + 1 ))
+    done
+    sed -n '/<\/devices>/,$p' "$ROOT/scripts/demo/sonar-online.nrp"
+  } >"$out"
+}
+
+# kB of /proc/<pid>/status's field (VmRSS, VmHWM).
+memory_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
+
 # utime + stime, clock ticks, of /proc/<path>/stat (the name field may hold spaces).
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 
@@ -99,9 +129,8 @@ run() {
   chmod 700 "$dir/runtime"
   local trace="$dir/ping-trace.txt"
   : >"$trace"
-  # The window's own project has the simulated sonar (type 14, id 100) online.
-  cp "$ROOT/scripts/demo/sonar-online.nrp" "$dir/data/Vellmora/Halvorn/default.nrp"
-  "$SIM" --ids 100 --model 30 --interval-ms 500 --ping-rate "$RATE" --ping-beams "$BEAMS" --ping-lines "$LINES" --fixed-geometry \
+  write_project "$dir/data/Vellmora/Halvorn/default.nrp"
+  "$SIM" --ids 100 --count "$SONARS" --model 30 --interval-ms 500 --ping-rate "$RATE" --ping-beams "$BEAMS" --ping-lines "$LINES" --fixed-geometry \
     --ping-pattern checks --ping-transducer-bit 0 --run-time $(( DEADLINE_S + 60 )) >"$dir/sonarsim.log" 2>&1 &
   local sim=$!
   pids+=("$sim")
@@ -129,6 +158,8 @@ run() {
   to="$("$REPORT" now)"; thread1="$(cpu_ticks "$pid/task/$tid")"; process1="$(cpu_ticks "$pid")"
   # A few pings more, so that the last measured ones can reach the screen.
   wait_for received $(( before + PINGS + 5 )) "$trace" "$pid" "$started"
+  local rss peak
+  rss="$(memory_kb "$pid" VmRSS)" peak="$(memory_kb "$pid" VmHWM)"
   kill -TERM "$pid" 2>/dev/null || true
   kill -TERM "$sim" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
@@ -140,7 +171,14 @@ run() {
   if [ "$mode" = window ]; then
     "$REPORT" summary "$trace" delivered "$from" "$to" >"$dir/delivered.txt" || status=$?
     awk '$1 == "p50_ms" || $1 == "p99_ms" { print "delivered_" $1, $2 }' "$dir/delivered.txt"
+    local leg
+    for leg in "received delivered" "delivered drawn" "drawn shown"; do
+      set -- $leg
+      "$REPORT" leg "$trace" "$1" "$2" "$from" "$to" | awk -v n="$1_$2" '{ print n "_" $1, $2 }'
+    done
   fi
+  echo "rss_mb $(( rss / 1024 ))"
+  echo "peak_rss_mb $(( peak / 1024 ))"
   awk -v t0="$thread0" -v t1="$thread1" -v p0="$process0" -v p1="$process1" -v a="$from" -v b="$to" -v hz="$TICKS" \
     'BEGIN { s = (b - a) / 1e9; printf "seconds %.3f\nthread_cpu_percent %.1f\nprocess_cpu_percent %.1f\n", s,
              (t1 - t0) / hz / s * 100, (p1 - p0) / hz / s * 100 }'
@@ -152,35 +190,44 @@ value() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
 modes=(console window)
 [ -n "$ONLY" ] && modes=("$ONLY")
 echo "$(uptime)"
-echo "sonar: $BEAMS beams x $LINES lines at $RATE pings/s; $SETTLE pings to settle, $PINGS measured"
+echo "$SONARS sonar(s): $BEAMS beams x $LINES lines at $RATE pings/s each; $SETTLE pings to settle, $PINGS measured (of all sonars)"
 failed=0
 for mode in "${modes[@]}"; do
   run "$mode" >"$WORK/$mode.txt" || { echo "live-sonar-bench: the $mode run failed" >&2; failed=1; continue; }
   f="$WORK/$mode.txt"
   received="$(value received "$f")" reached="$(value reached "$f")" seconds="$(value seconds "$f")"
-  printf '%-8s received %d pings (%.2f/s); %s %d of them (%.2f frames/s, %d events, %d paints); latency p50 %s ms, p99 %s ms, max %s ms; image thread %s %% of a core, process %s %%; trace %s\n' \
+  printf '%-8s received %d pings (%.2f/s); %s %d of them (%.2f frames/s, %d events, %d paints); latency p50 %s ms, p99 %s ms, max %s ms; image thread %s %% of a core, process %s %%, %s MB resident (peak %s MB); trace %s\n' \
     "$mode" "$received" "$(awk -v n="$received" -v s="$seconds" 'BEGIN { print n / s }')" \
     "$([ "$mode" = window ] && echo showed || echo delivered)" "$reached" \
     "$(awk -v n="$(value stage_events "$f")" -v s="$seconds" 'BEGIN { print n / s }')" "$(value stage_events "$f")" \
     "$(value repaints "$f")" "$(value p50_ms "$f")" "$(value p99_ms "$f")" "$(value max_ms "$f")" \
-    "$(value thread_cpu_percent "$f")" "$(value process_cpu_percent "$f")" \
+    "$(value thread_cpu_percent "$f")" "$(value process_cpu_percent "$f")" "$(value rss_mb "$f")" "$(value peak_rss_mb "$f")" \
     "$([ "$(value trace_status "$f")" = 0 ] && echo consistent || echo INCONSISTENT)"
   if [ "$mode" = window ]; then
     echo "         of the latency, to the image in the GUI thread: p50 $(value delivered_p50_ms "$f") ms, p99 $(value delivered_p99_ms "$f") ms"
+    for leg in "received_delivered:back end and hand-off" "delivered_drawn:GUI thread to the paint" "drawn_shown:paint to the swap"; do
+      k="${leg%%:*}"
+      printf '         leg %-24s p50 %s, p90 %s, p99 %s, max %s ms (%s pings)\n' "${leg#*:}" "$(value "${k}_p50_ms" "$f")" \
+        "$(value "${k}_p90_ms" "$f")" "$(value "${k}_p99_ms" "$f")" "$(value "${k}_max_ms" "$f")" "$(value "${k}_pings" "$f")"
+    done
   fi
   if [ "$CHECK" = 1 ]; then
     [ "$(value trace_status "$f")" = 0 ] || { echo "live-sonar-bench: the $mode trace is inconsistent" >&2; cat "$f" >&2; failed=1; }
     # The stretch is a span of time, so a ping at either end may fall outside it.
     [ "$received" -ge $(( PINGS / 2 )) ] || { echo "live-sonar-bench: $mode received $received of $PINGS pings" >&2; failed=1; }
     [ "$reached" -ge 1 ] || { echo "live-sonar-bench: $mode saw none of its pings" >&2; failed=1; }
+    # Of two sonars' pings one view alone could show about half.
+    if [ "$SONARS" = 2 ] && [ $(( reached * 4 )) -lt $(( received * 3 )) ]; then
+      echo "live-sonar-bench: $mode reached $reached of the two sonars' $received pings" >&2; failed=1
+    fi
   fi
 done
 if [ -z "$ONLY" ] && [ -x "$QUAD" ]; then
-  env HOME="$WORK" XDG_RUNTIME_DIR="$WORK" "$QUAD" "$PINGS" "$SETTLE" >"$WORK/quad.txt" 2>/dev/null || true
+  env HOME="$WORK" XDG_RUNTIME_DIR="$WORK" "$QUAD" $(( PINGS / SONARS )) $(( SETTLE / SONARS )) "$SONARS" >"$WORK/quad.txt" 2>/dev/null || true
   f="$WORK/quad.txt"
-  printf 'bare GL  %d images shown of %d (%d never shown); new image to swap p50 %s ms, p99 %s ms, max %s ms; GUI thread %s %% of a core\n' \
+  printf 'bare GL  %d images shown of %d (%d never shown); new image to swap p50 %s ms, p99 %s ms, max %s ms; GUI thread %s %% of a core, process %s %%\n' \
     "$(value shown "$f")" "$(value images "$f")" "$(value never_shown "$f")" "$(value p50_ms "$f")" "$(value p99_ms "$f")" \
-    "$(value max_ms "$f")" "$(value thread_cpu_percent "$f")"
+    "$(value max_ms "$f")" "$(value thread_cpu_percent "$f")" "$(value process_cpu_percent "$f")"
 fi
 echo "$(uptime)"
 if [ "${#modes[@]}" = 2 ] && [ "$failed" = 0 ]; then
@@ -195,5 +242,15 @@ if [ "${#modes[@]}" = 2 ] && [ "$failed" = 0 ]; then
            wp, cp, (cp > 0 ? wp / cp : 0), (wp < 50 ? "met" : "MISSED")
     printf "process CPU:                    window %.1f %%, console %.1f %% (ratio %.2f)\n", wpc, cpc, (cpc > 0 ? wpc / cpc : 0)
   }'
+  q="$WORK/quad.txt"
+  if [ -s "$q" ]; then
+    awk -v wp="$(value p99_ms "$w")" -v qp="$(value p99_ms "$q")" -v wpc="$(value process_cpu_percent "$w")" \
+        -v qpc="$(value process_cpu_percent "$q")" 'BEGIN {
+      printf "p99 within 2x the bare GL widget: %.2f ms, bare GL %.2f ms (ratio %.2f) (%s)\n", wp, qp,
+             (qp > 0 ? wp / qp : 0), (qp > 0 && wp <= 2 * qp ? "met" : "MISSED")
+      printf "CPU within 2x the bare GL process: window %.1f %%, bare GL %.1f %% (ratio %.2f) (%s)\n", wpc, qpc,
+             (qpc > 0 ? wpc / qpc : 0), (qpc > 0 && wpc <= 2 * qpc ? "met" : "MISSED")
+    }'
+  fi
 fi
 exit "$failed"

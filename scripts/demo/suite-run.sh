@@ -28,7 +28,10 @@ cleanup() {
 trap cleanup EXIT
 
 exec 3>"$RUN/xvfb-display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >"$RUN/xvfb.log" 2>&1 &
+# -noreset: the server must not start over when the recording window, its
+# last client, closes; a window that connects while it does is refused, and
+# the replay's window is the next to connect.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset >"$RUN/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-
 for _ in $(seq 100); do [ -s "$RUN/xvfb-display" ] && break; sleep 0.1; done
@@ -38,61 +41,31 @@ if [ ! -s "$RUN/xvfb-display" ]; then
 fi
 export DISPLAY=":$(head -n 1 "$RUN/xvfb-display")"
 
-: >"$RUN/comports.conf"
-# Starts a simulator that prints its pseudo-terminal's path first and names
-# that terminal COM-NAME in the port table. Its standard input is a pipe the
-# run holds open: the simulators that read commands there quit when it closes.
-#   serial_simulator NAME COM-NAME PROGRAM [ARGUMENTS...]
-serial_simulator() {
-  local name="$1" com="$2"
-  shift 2
-  mkfifo "$RUN/$name.in"
-  "$@" <"$RUN/$name.in" >"$RUN/$name.log" 2>&1 &
-  pids+=($!)
-  simulators+=($!)
-  local fd
-  exec {fd}>"$RUN/$name.in"
-  quit_fds+=("$fd")
-  for _ in $(seq 100); do [ -s "$RUN/$name.log" ] && break; sleep 0.1; done
-  local tty
-  tty="$(head -n 1 "$RUN/$name.log")"
-  case "$tty" in
-    /dev/*) echo "$com=$tty" >>"$RUN/comports.conf" ;;
-    *) echo "$name did not start (see $RUN/$name.log)" >&2 ;;
-  esac
-}
-
+# shellcheck source=suite-simulators.sh
+. "$HERE/suite-simulators.sh"
 # The imaging sonar pings a checkerboard five times a second; the heads and the
 # bathymetric sensor are slowed as well, as the replay below sends at most one
 # record a pass of the back end.
-"$BIN/tools/sonarsim/sonarsim" --ids 100 --model 30 --interval-ms 500 --ping-rate 5 --ping-beams 256 \
-  --ping-lines 500 --ping-pattern checks --ping-transducer-bit 0 --run-time "$LIFETIME" --verbose \
-  >"$RUN/sonarsim.log" 2>&1 &
-pids+=($!)
-simulators+=($!)
-"$BIN/tools/nmeasim/nmeasim" --rate 1 --seconds "$SECONDS_TO_RUN" --link "$RUN/gps-tty" >"$RUN/nmeasim.log" 2>&1 &
-pids+=($!)
-simulators+=($!)
-for _ in $(seq 100); do [ -L "$RUN/gps-tty" ] && break; sleep 0.1; done
-echo "COM5=$RUN/gps-tty" >>"$RUN/comports.conf"
-serial_simulator ahrssim COM6 "$BIN/tools/ahrssim/ahrssim-run"
-serial_simulator depthsim COM7 "$BIN/tools/depthsim/depthsim-run" dbs 12.3 500
-serial_simulator altimetersim COM8 "$BIN/tools/altimetersim/altimetersim-run"
-serial_simulator kestrelsim COM9 "$BIN/tools/kestrelsim/kestrelsim-run"
-serial_simulator bathysim COM10 "$BIN/tools/bathysim/bathysim-run" 40 7 1000
-serial_simulator scanhead COM11 "$BIN/tools/scanheadsim/scanheadsim-run" 2 250 sonar
-serial_simulator profiler COM12 "$BIN/tools/scanheadsim/scanheadsim-run" 15 500 sbp-digital
-# The positioning hub serves its sockets where the window looks for them in
-# the positioning mode (--PH2).
-"$BIN/tools/navhubsim/navhubsim" --directory "$RUN/runtime/halvorn" --seconds "$SECONDS_TO_RUN" \
-  >"$RUN/navhubsim.log" 2>&1 &
-pids+=($!)
-simulators+=($!)
+start_suite_simulators demo --ping-rate 5 --ping-beams 256 --ping-lines 500
+
+# True when process PID holds every serial port of the run's port table open.
+serial_ports_open() {
+  local pid="$1" open port
+  open="$(for fd in /proc/"$pid"/fd/*; do readlink "$fd"; done 2>/dev/null)"
+  while IFS='=' read -r _ port; do
+    port="$(readlink -f "$port")"
+    grep -qxF "$port" <<<"$open" || return 1
+  done <"$RUN/comports.conf"
+}
 
 # Runs the window for SECONDS, or until its log holds a line matching UNTIL
 # (a pattern, or "" for none), with screenshots named PREFIX-<second>.png,
 # then closes it as its close box does; its exit code, or 1 when it would not
-# close, goes to RUN/PREFIX.status.
+# close, goes to RUN/PREFIX.status. With PORTS_FIRST=1 the seconds count from
+# the moment the window holds every serial port open (at most two minutes
+# after its start): on a loaded machine the window takes a good part of a
+# short run to open its devices, and a family whose device opened last would
+# record nothing.
 #   window_for SECONDS PREFIX UNTIL [HALVORN ARGUMENTS...]
 window_for() {
   local seconds="$1" prefix="$2" until="$3"
@@ -102,12 +75,21 @@ window_for() {
     QT_QPA_PLATFORM=xcb "$BIN/halvorn/mainwindow/Halvorn" "$@" >"$RUN/$prefix.log" 2>&1 &
   local halvorn=$!
   pids+=($halvorn)
-  local started now next_shot
+  local started now next_shot waiting="${PORTS_FIRST:-0}" launched
   started=$(date +%s)
+  launched=$started
   next_shot=$(( started + SHOT_EVERY ))
   while kill -0 "$halvorn" 2>/dev/null; do
     now=$(date +%s)
-    [ $(( now - started )) -ge "$seconds" ] && break
+    if [ "$waiting" = 1 ]; then
+      if serial_ports_open "$halvorn" || [ $(( now - launched )) -ge 120 ]; then
+        serial_ports_open "$halvorn" || echo "Halvorn has not opened every serial port in 120 s" >&2
+        echo "Halvorn opened its serial ports $(( now - launched )) s after its start; $seconds s from here"
+        waiting=0
+        started=$now
+      fi
+    fi
+    [ "$waiting" = 0 ] && [ $(( now - started )) -ge "$seconds" ] && break
     if [ -n "$until" ] && grep -q "$until" "$RUN/$prefix.log"; then
       # One last picture of what the end shows.
       ffmpeg -loglevel error -nostdin -f x11grab -video_size 1600x1000 -i "$DISPLAY" -frames:v 1 -y \
@@ -138,7 +120,7 @@ window_for() {
 }
 
 echo "Halvorn records the suite for $SECONDS_TO_RUN s (its log: $RUN/record.log)"
-window_for "$SECONDS_TO_RUN" record "" --PH2
+PORTS_FIRST=1 window_for "$SECONDS_TO_RUN" record "" --PH2
 # The simulators stop before the replay, so that only the recording reaches the window.
 for fd in "${quit_fds[@]}"; do eval "exec $fd>&-"; done
 quit_fds=()

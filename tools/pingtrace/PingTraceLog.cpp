@@ -82,4 +82,33 @@ Summary summarise(const Log& log, const std::string& stage, long long fromNs, lo
     return s;
 }
 
+Leg leg(const Log& log, const std::string& from, const std::string& to, long long fromNs, long long toNs)
+{
+    std::map<long long, long long> receivedAt, fromAt, toAt;   // key -> first event
+    for (const Event& e : log.events) {
+        if (e.stage == "received")
+            receivedAt.emplace(e.key, e.ns);
+        if (e.stage == from)
+            fromAt.emplace(e.key, e.ns);
+        if (e.stage == to)
+            toAt.emplace(e.key, e.ns);
+    }
+    std::vector<double> times;
+    for (const auto& [key, ns] : receivedAt) {
+        if (ns < fromNs || ns > toNs)
+            continue;
+        const auto a = fromAt.find(key);
+        const auto b = toAt.find(key);
+        if (a != fromAt.end() && b != toAt.end())
+            times.push_back(double(b->second - a->second) / 1e6);
+    }
+    Leg l;
+    l.pings = int(times.size());
+    l.p50Ms = percentile(times, 50);
+    l.p90Ms = percentile(times, 90);
+    l.p99Ms = percentile(times, 99);
+    l.maxMs = percentile(times, 100);
+    return l;
+}
+
 } // namespace pingtracelog

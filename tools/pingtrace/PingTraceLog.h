@@ -43,6 +43,15 @@ struct Summary {
 // `stage` is "shown" for the window, "delivered" for a client.
 Summary summarise(const Log& log, const std::string& stage, long long fromNs, long long toNs);
 
+// One leg of the pings' way: for each ping received in the stretch that
+// reached both stages, the time from its first `from` event to its first `to`
+// event (where the time of a ping's latency went).
+struct Leg {
+    int pings = 0;
+    double p50Ms = 0.0, p90Ms = 0.0, p99Ms = 0.0, maxMs = 0.0;
+};
+Leg leg(const Log& log, const std::string& from, const std::string& to, long long fromNs, long long toNs);
+
 // Nearest rank, p in (0, 100]; 0 for no values.
 double percentile(std::vector<double> values, double p);
 

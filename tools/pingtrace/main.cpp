@@ -20,7 +20,8 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: ping-trace-report now | summary FILE STAGE FROM_NS TO_NS\n");
+    std::fprintf(stderr, "usage: ping-trace-report now | summary FILE STAGE FROM_NS TO_NS\n"
+                         "       | leg FILE FROM_STAGE TO_STAGE FROM_NS TO_NS\n");
     return 2;
 }
 
@@ -34,7 +35,8 @@ int main(int argc, char** argv)
         std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
         return 0;
     }
-    if (argc != 6 || std::string(argv[1]) != "summary")
+    const bool isLeg = argc == 7 && std::string(argv[1]) == "leg";
+    if (!isLeg && (argc != 6 || std::string(argv[1]) != "summary"))
         return usage();
     std::ifstream in(argv[2]);
     if (!in) {
@@ -43,12 +45,18 @@ int main(int argc, char** argv)
     }
     long long from = 0, to = 0;
     try {
-        from = std::stoll(argv[4]);
-        to = std::stoll(argv[5]);
+        from = std::stoll(argv[argc - 2]);
+        to = std::stoll(argv[argc - 1]);
     } catch (const std::exception&) {
         return usage();
     }
     const pingtracelog::Log log = pingtracelog::read(in);
+    if (isLeg) {
+        const pingtracelog::Leg l = pingtracelog::leg(log, argv[3], argv[4], from, to);
+        std::printf("pings %d\np50_ms %.2f\np90_ms %.2f\np99_ms %.2f\nmax_ms %.2f\n", l.pings, l.p50Ms, l.p90Ms,
+                    l.p99Ms, l.maxMs);
+        return 0;
+    }
     const pingtracelog::Summary s = pingtracelog::summarise(log, argv[3], from, to);
     std::printf("received %d\nreached %d\nstage_events %d\nrepaints %d\n", s.received, s.reached, s.stageEvents,
                 s.repaints);

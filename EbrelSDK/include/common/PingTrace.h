@@ -16,12 +16,14 @@ enum class Stage {
     Delivered,   // a client (the console, the window's sonar model) got its image
     Shown,       // the first swap of the window that shows the ping
     Painted,     // a swap that shows the ping, repeated or not
+    Drawn,       // a view first drew the ping into a frame (GUI thread)
 };
 
 bool enabled();
 // Appends the stage's line for the ping whose image carries this ping time.
 void mark(Stage stage, double pingTime);
-// A view drew the ping into the window's next frame (GUI thread).
+// A view drew the ping into the window's next frame (GUI thread); the first
+// time for a ping also marks it drawn.
 void drawn(double pingTime);
 // The window's frame was swapped (GUI thread): marks every ping drawn into it
 // as painted, and as shown the first time.

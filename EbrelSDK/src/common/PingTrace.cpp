@@ -21,6 +21,7 @@ const char* nameOf(Stage stage)
     case Stage::Delivered: return "delivered";
     case Stage::Shown: return "shown";
     case Stage::Painted: return "painted";
+    case Stage::Drawn: return "drawn";
     }
     return "unknown";
 }
@@ -33,6 +34,26 @@ long long monotonicNs()
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
+
+// The last kKept keys seen, oldest overwritten first.
+class RecentKeys {
+public:
+    // True when the key was not among them; it is then kept.
+    bool add(long long key)
+    {
+        for (long long k : m_keys)
+            if (k == key)
+                return false;
+        m_keys[m_next] = key;
+        m_next = (m_next + 1) % kKept;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kKept = 64;
+    long long m_keys[kKept] = {};
+    std::size_t m_next = 0;
+};
 
 class Trace {
 public:
@@ -57,7 +78,11 @@ public:
 
     // The swap side is the GUI thread's alone.
     std::vector<long long> drawn;
-    long long lastShown = -1;
+    // The newest pings already drawn and already shown. With more than one
+    // sonar a ping may reach the screen after a newer one of another sonar,
+    // so "new" is "not among the recent ones", not "newer than the last".
+    RecentKeys firstDrawn;
+    RecentKeys shown;
 
 private:
     std::FILE* m_file = nullptr;
@@ -92,6 +117,8 @@ void drawn(double pingTime)
         if (k == key)
             return;
     t.drawn.push_back(key);
+    if (t.firstDrawn.add(key))
+        t.write(Stage::Drawn, key, monotonicNs());
 }
 
 void swapped()
@@ -101,11 +128,8 @@ void swapped()
         return;
     const long long ns = monotonicNs();
     for (long long key : t.drawn) {
-        // Pings arrive in order: one newer than the last shown is new.
-        if (key > t.lastShown) {
+        if (t.shown.add(key))
             t.write(Stage::Shown, key, ns);
-            t.lastShown = key;
-        }
         t.write(Stage::Painted, key, ns);
     }
     t.drawn.clear();

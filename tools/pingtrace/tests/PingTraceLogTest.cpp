@@ -94,6 +94,22 @@ TEST(PingTraceLog, FindsTheFaultsOfATrace)
     EXPECT_EQ(summarise(parse("received 1 0 1\ndelivered 1 5 2\ndelivered 1 6 2\n"), "delivered", 0, 100).repeated, 1);
 }
 
+TEST(PingTraceLog, ALegTimesEachPingFromItsFirstEventOfOneStageToItsFirstOfAnother)
+{
+    // Two sonars: ping 20 is drawn before ping 10, and drawn twice; ping 30
+    // is never drawn; ping 40 is received after the stretch.
+    const Log log = parse("received 10 0 1\nreceived 20 5 1\nreceived 30 8 1\n"
+                          "delivered 10 1000000 2\ndelivered 20 2000000 2\ndelivered 30 2500000 2\n"
+                          "drawn 20 3000000 2\ndrawn 20 9000000 2\ndrawn 10 6000000 2\n"
+                          "received 40 200000000 1\ndelivered 40 201000000 2\ndrawn 40 202000000 2\n");
+    const Leg l = leg(log, "delivered", "drawn", 0, 100000000);
+    EXPECT_EQ(l.pings, 2);
+    EXPECT_DOUBLE_EQ(l.p50Ms, 1.0);
+    EXPECT_DOUBLE_EQ(l.p99Ms, 5.0);
+    EXPECT_DOUBLE_EQ(l.maxMs, 5.0);
+    EXPECT_EQ(leg(log, "delivered", "shown", 0, 100000000).pings, 0);
+}
+
 TEST(PingTraceLog, PercentilesTakeTheNearestRank)
 {
     EXPECT_DOUBLE_EQ(percentile({}, 99), 0.0);

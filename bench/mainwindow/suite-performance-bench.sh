@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# The whole suite live in the Halvorn window, beside the same window with only
+# the imaging sonar, in the same run: the suite's run (scripts/demo: its
+# project, window geometry, simulators and pseudo-terminals) with every
+# simulator at its own rate and the imaging sonar at 512 beams x 2,500 range
+# lines and 20 pings/s, in a private network namespace on a private
+# 1600 x 1000 X server. The window runs with its ping trace on
+# (HALVORN_PING_TRACE) and does not record. The two cases alternate, round by
+# round. Over the measured pings each reports the pings the back end received
+# and those the window showed, each ping's latency from its last datagram to
+# the swap that shows it, the GUI thread's CPU time and the whole process's
+# CPU time and memory (resident at the end, and its peak).
+#
+#   bench/mainwindow/suite-performance-bench.sh [options]
+#     --build DIR      build folder (default build/release)
+#     --pings N        measured pings (default 600)
+#     --settle N       pings before the measured ones (default 100)
+#     --rounds N       rounds of both cases (default 3)
+#     --window FILE    the window program (default the build's Halvorn), to set
+#                      two builds of it side by side
+#     --keep DIR       keep each run's folder (logs, trace, a screenshot of the
+#                      window after the measured pings) in DIR
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
+BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 ROUNDS=3 KEEP="" WINDOW_PROGRAM="" INSIDE=0
+ARGS=("$@")
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) BUILD="$2"; shift 2 ;;
+    --pings) PINGS="$2"; shift 2 ;;
+    --settle) SETTLE="$2"; shift 2 ;;
+    --rounds) ROUNDS="$2"; shift 2 ;;
+    --keep) KEEP="$2"; shift 2 ;;
+    --window) WINDOW_PROGRAM="$2"; shift 2 ;;
+    --inside) INSIDE=1; shift ;;   # already in the namespace, on the X server
+    *) echo "suite-performance-bench: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+if [ "$INSIDE" = 0 ]; then
+  export HALVORN_XVFB_SCREEN=1600x1000x24
+  exec "$ROOT/tests/support/in-netns.sh" "$ROOT/halvorn/application/testsupport/run-in-xvfb.sh" \
+    bash "$0" --inside "${ARGS[@]}"
+fi
+
+BIN="$BUILD"
+REPORT="$BIN/tools/pingtrace/ping-trace-report"
+WINDOW="${WINDOW_PROGRAM:-$BIN/halvorn/mainwindow/Halvorn}"
+for program in "$REPORT" "$WINDOW" "$BIN/tools/sonarsim/sonarsim" "$BIN/tools/nmeasim/nmeasim" \
+    "$BIN/tools/ahrssim/ahrssim-run" "$BIN/tools/depthsim/depthsim-run" "$BIN/tools/altimetersim/altimetersim-run" \
+    "$BIN/tools/kestrelsim/kestrelsim-run" "$BIN/tools/bathysim/bathysim-run" \
+    "$BIN/tools/scanheadsim/scanheadsim-run" "$BIN/tools/navhubsim/navhubsim"; do
+  [ -x "$program" ] || { echo "suite-performance-bench: $program is not built" >&2; exit 2; }
+done
+TICKS="$(getconf CLK_TCK)"
+RATE=20
+SONAR=(--ping-rate "$RATE" --ping-beams 512 --ping-lines 2500 --fixed-geometry)
+DEADLINE_S=$(( (SETTLE + PINGS) / RATE * 4 + 240 ))
+# The simulators outlive the window's run.
+SECONDS_TO_RUN=$(( DEADLINE_S + 60 ))
+LIFETIME=$SECONDS_TO_RUN
+
+WORK="$(mktemp -d)"
+pids=()
+simulators=()
+quit_fds=()
+stop_simulators() {
+  local fd pid
+  for fd in "${quit_fds[@]}"; do eval "exec $fd>&-"; done
+  quit_fds=()
+  for pid in "${simulators[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+  for pid in "${simulators[@]}"; do wait "$pid" 2>/dev/null || true; done
+  simulators=()
+}
+cleanup() {
+  stop_simulators
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  if [ -n "$KEEP" ]; then mkdir -p "$KEEP" && cp -r "$WORK"/. "$KEEP"/; fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+# shellcheck source=../../scripts/demo/suite-simulators.sh
+. "$ROOT/scripts/demo/suite-simulators.sh"
+
+count() { grep -c "^$1 " "$2" 2>/dev/null || true; }
+
+# Waits until the trace holds N lines of the stage; fails at the deadline or
+# when the window ends.
+wait_for() {
+  local stage="$1" wanted="$2" trace="$3" pid="$4" started="$5"
+  while [ "$(count "$stage" "$trace")" -lt "$wanted" ]; do
+    if ! kill -0 "$pid" 2>/dev/null; then echo "suite-performance-bench: the window ended early" >&2; return 1; fi
+    if [ $(( $(date +%s) - started )) -gt "$DEADLINE_S" ]; then
+      echo "suite-performance-bench: only $(count "$stage" "$trace") of $wanted $stage pings in ${DEADLINE_S} s" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+# utime + stime, clock ticks, of /proc/<path>/stat (the name field may hold spaces).
+cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+memory_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
+
+# One run of a case (suite or sonar): prints "name value" lines.
+run() {
+  local mode="$1"
+  RUN="$WORK/$mode-$2"
+  mkdir -p "$RUN/home" "$RUN/config/Vellmora" "$RUN/data" "$RUN/cache" "$RUN/runtime" "$RUN/tmp"
+  chmod 700 "$RUN/runtime"
+  printf '[app_data]\nlog_on_startup=false\ndefault_folder=%s\ndata_format=0\n' "$RUN/recording" \
+    >"$RUN/config/Vellmora/Halvorn.conf"
+  bash "$ROOT/scripts/demo/suite-folder.sh" "$RUN"
+  local args=()
+  if [ "$mode" = suite ]; then
+    start_suite_simulators full "${SONAR[@]}"
+    args=(--PH2)
+  else
+    # The imaging sonar alone (type 14, id 100), in the same window.
+    cat >"$RUN/data/Vellmora/Halvorn/default.nrp" <<'EOF'
+<?xml version="1.0" encoding="utf-8"?>
+<project>
+    <application>
+        <version>1</version>
+    </application>
+    <devices>
+        <device>
+            <type>14</type>
+            <id>100</id>
+            <label>Simulated sonar</label>
+            <enabled>true</enabled>
+            <online>true</online>
+        </device>
+    </devices>
+</project>
+EOF
+    : >"$RUN/comports.conf"
+    "$BIN/tools/sonarsim/sonarsim" --ids 100 --model 30 --interval-ms 500 "${SONAR[@]}" --ping-pattern checks \
+      --ping-transducer-bit 0 --run-time "$LIFETIME" >"$RUN/sonarsim.log" 2>&1 &
+    pids+=($!)
+    simulators+=($!)
+  fi
+  local trace="$RUN/ping-trace.txt"
+  : >"$trace"
+  env HALVORN_COMPORT_MAP="$RUN/comports.conf" HALVORN_SONAR3D_TEST_POINTS=1 HOME="$RUN/home" \
+    XDG_CONFIG_HOME="$RUN/config" XDG_DATA_HOME="$RUN/data" XDG_CACHE_HOME="$RUN/cache" XDG_RUNTIME_DIR="$RUN/runtime" \
+    TMPDIR="$RUN/tmp" HALVORN_PING_TRACE="$trace" "$WINDOW" "${args[@]}" >"$RUN/window.log" 2>&1 &
+  local pid=$!
+  pids+=("$pid")
+  local started; started="$(date +%s)"
+  wait_for received "$SETTLE" "$trace" "$pid" "$started"
+  wait_for shown 1 "$trace" "$pid" "$started"
+  local before; before="$(count received "$trace")"
+  local tid; tid="$(grep "^shown " "$trace" | tail -n 1 | awk '{ print $4 }')"
+  local from thread0 process0
+  from="$("$REPORT" now)"; thread0="$(cpu_ticks "$pid/task/$tid")"; process0="$(cpu_ticks "$pid")"
+  wait_for received $(( before + PINGS )) "$trace" "$pid" "$started"
+  local to thread1 process1
+  to="$("$REPORT" now)"; thread1="$(cpu_ticks "$pid/task/$tid")"; process1="$(cpu_ticks "$pid")"
+  wait_for received $(( before + PINGS + 5 )) "$trace" "$pid" "$started"
+  # What the window showed, after the measured pings (kept with --keep).
+  ffmpeg -loglevel error -nostdin -f x11grab -video_size 1600x1000 -i "$DISPLAY" -frames:v 1 -y "$RUN/window.png" || true
+  local rss peak threads
+  rss="$(memory_kb "$pid" VmRSS)" peak="$(memory_kb "$pid" VmHWM)" threads="$(ls "/proc/$pid/task" | wc -l)"
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  stop_simulators
+  local status=0
+  "$REPORT" summary "$trace" shown "$from" "$to" || status=$?
+  local leg
+  for leg in "received delivered" "delivered drawn" "drawn shown"; do
+    set -- $leg
+    "$REPORT" leg "$trace" "$1" "$2" "$from" "$to" | awk -v n="$1_$2" '{ print n "_" $1, $2 }'
+  done
+  awk -v t0="$thread0" -v t1="$thread1" -v p0="$process0" -v p1="$process1" -v a="$from" -v b="$to" -v hz="$TICKS" \
+    'BEGIN { s = (b - a) / 1e9; printf "seconds %.3f\nthread_cpu_percent %.1f\nprocess_cpu_percent %.1f\n", s,
+             (t1 - t0) / hz / s * 100, (p1 - p0) / hz / s * 100 }'
+  echo "rss_mb $(( rss / 1024 ))"
+  echo "peak_rss_mb $(( peak / 1024 ))"
+  echo "threads $threads"
+  echo "trace_status $status"
+}
+
+value() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
+
+report() {
+  local mode="$1" f="$2"
+  printf '%-6s received %d pings; showed %d; latency p50 %s ms, p99 %s ms, max %s ms; GUI thread %s %% of a core; process %s %% of a core, %s MB resident (peak %s MB, %s threads); trace %s\n' \
+    "$mode" "$(value received "$f")" "$(value reached "$f")" "$(value p50_ms "$f")" "$(value p99_ms "$f")" \
+    "$(value max_ms "$f")" "$(value thread_cpu_percent "$f")" "$(value process_cpu_percent "$f")" \
+    "$(value rss_mb "$f")" "$(value peak_rss_mb "$f")" "$(value threads "$f")" \
+    "$([ "$(value trace_status "$f")" = 0 ] && echo consistent || echo INCONSISTENT)"
+  printf '       legs p50/p99 ms: back end and hand-off %s/%s, GUI thread to the paint %s/%s, paint to the swap %s/%s\n' \
+    "$(value received_delivered_p50_ms "$f")" "$(value received_delivered_p99_ms "$f")" \
+    "$(value delivered_drawn_p50_ms "$f")" "$(value delivered_drawn_p99_ms "$f")" \
+    "$(value drawn_shown_p50_ms "$f")" "$(value drawn_shown_p99_ms "$f")"
+}
+
+echo "$(uptime)"
+echo "imaging sonar 512 beams x 2500 lines at $RATE pings/s; $SETTLE pings to settle, $PINGS measured; $ROUNDS rounds"
+failed=0
+for round in $(seq 1 "$ROUNDS"); do
+  echo "round $round"
+  for mode in sonar suite; do
+    f="$WORK/$mode-$round.txt"
+    run "$mode" "$round" >"$f" || { echo "suite-performance-bench: the $mode run of round $round failed" >&2; failed=1; continue; }
+    report "$mode" "$f"
+  done
+  s="$WORK/sonar-$round.txt" u="$WORK/suite-$round.txt"
+  [ -s "$s" ] && [ -s "$u" ] || continue
+  awk -v r="$(value received "$u")" -v sh="$(value reached "$u")" -v up="$(value p99_ms "$u")" -v sp="$(value p99_ms "$s")" \
+      -v gui="$(value thread_cpu_percent "$u")" 'BEGIN {
+    printf "  every sonar ping shown:          %d of %d (%s)\n", sh, r, (sh == r ? "met" : "MISSED")
+    printf "  GUI thread under 50 %% of a core: %.1f %% (%s)\n", gui, (gui < 50 ? "met" : "MISSED")
+    printf "  p99 under 50 ms:                 %.2f ms (%s)\n", up, (up < 50 ? "met" : "MISSED")
+    printf "  p99 within 1.3x the sonar alone: %.2f ms against %.2f ms (ratio %.2f) (%s)\n", up, sp,
+           (sp > 0 ? up / sp : 0), (sp > 0 && up <= 1.3 * sp ? "met" : "MISSED")
+  }'
+done
+echo "$(uptime)"
+exit "$failed"
