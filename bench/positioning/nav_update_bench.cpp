@@ -12,7 +12,8 @@
 // the plan view's size, once drawn as the plan view draws (antialiased, the
 // whole viewport repainted) and once with QGraphicsView's defaults. Prints
 // medians per cycle and per unit update, the share of the budget and the
-// ratios to the plain scenes.
+// ratios to the plain scenes; the plan view's redraw is also timed with
+// the painter saved round each item, QGraphicsView's default, in turns.
 
 #include "support/Spread.h"
 
@@ -182,15 +183,25 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
     }));
 
-    std::vector<double> redraws;
-    for (int i = 0; i < kCycles; ++i) {
+    // The plan view's redraws, taking turns with the same redraws with the
+    // painter's state saved and restored round each item, as QGraphicsView
+    // does by default (in turns, so that a change of the machine's load
+    // falls on both).
+    const auto ownFlags = plan.view()->optimizationFlags();
+    std::vector<double> redraws, savingRedraws;
+    for (int i = 0; i < 2 * kCycles; ++i) {
+        const bool saving = i % 2 == 1;
+        plan.view()->setOptimizationFlag(QGraphicsView::DontSavePainterState,
+                                         !saving && (ownFlags & QGraphicsView::DontSavePainterState));
         const auto start = std::chrono::steady_clock::now();
         plan.onGenericUpdate(true);
         plan.onRefreshTimeout(20);
         QCoreApplication::processEvents();
-        redraws.push_back(bench::secondsSince(start) * 1000.0);
+        (saving ? savingRedraws : redraws).push_back(bench::secondsSince(start) * 1000.0);
     }
+    plan.view()->setOptimizationFlags(ownFlags);
     const bench::Spread redraw = bench::spreadOf(redraws);
+    const bench::Spread savingRedraw = bench::spreadOf(savingRedraws);
 
     // The plain references: the plan view's items copied into a scene of
     // their own, every one moved each cycle. The first draws as the plan view
@@ -243,6 +254,8 @@ int main(int argc, char** argv)
                 withRedraw.minimum);
     std::printf("  plan view redrawn and painted alone  %7.4f ms/redraw median  %7.4f minimum (%d scene items)\n",
                 redraw.median, redraw.minimum, static_cast<int>(plan.scene()->items().size()));
+    std::printf("  ... the same, painter saved round each item %7.4f ms/redraw median  %7.4f minimum (Qt's default)\n",
+                savingRedraw.median, savingRedraw.minimum);
     std::printf("  plain QGraphicsScene, %zu items moved, drawn as the plan view (antialiased, full viewport)\n"
                 "                                       %7.4f ms/cycle median   %7.4f minimum\n",
                 plainCount, plain.median, plain.minimum);
@@ -254,6 +267,7 @@ int main(int argc, char** argv)
     std::printf("ratio cycle / plain scene drawn alike %.2f (old reference: %.2f); redraw / plain alike %.2f (old: %.2f)\n",
                 cycle / plain.median, cycle / plainDefault.median, redraw.median / plain.median,
                 redraw.median / plainDefault.median);
+    std::printf("redraw / the same with the painter saved round each item %.2f\n", redraw.median / savingRedraw.median);
     std::printf("share of the %.0f ms cycle budget %.1f %% (goal < 100 %%)\n", kBudgetMs, 100.0 * cycle / kBudgetMs);
     std::printf("  (unit 1 trail on the chart: %zu fixes)\n", units.trails()[1].fixes.size());
     return 0;
