@@ -9,8 +9,11 @@
 // views' painting, offscreen). The references are the 5 ms budget of a hub
 // cycle and a plain QGraphicsScene of the same items, as many of each kind
 // as the plan view holds, each moved once a cycle and painted in a view of
-// the plan view's size. Prints medians per cycle and per unit update, the
-// share of the budget and the ratio to the plain scene.
+// the plan view's size, once drawn as the plan view draws (antialiased, the
+// whole viewport repainted) and once with QGraphicsView's defaults. Prints
+// medians per cycle and per unit update, the share of the budget and the
+// ratios to the plain scenes; the plan view's redraw is also timed with
+// the painter saved round each item, QGraphicsView's default, in turns.
 
 #include "support/Spread.h"
 
@@ -180,40 +183,66 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
     }));
 
-    std::vector<double> redraws;
-    for (int i = 0; i < kCycles; ++i) {
+    // The plan view's redraws, taking turns with the same redraws with the
+    // painter's state saved and restored round each item, as QGraphicsView
+    // does by default (in turns, so that a change of the machine's load
+    // falls on both).
+    const auto ownFlags = plan.view()->optimizationFlags();
+    std::vector<double> redraws, savingRedraws;
+    for (int i = 0; i < 2 * kCycles; ++i) {
+        const bool saving = i % 2 == 1;
+        plan.view()->setOptimizationFlag(QGraphicsView::DontSavePainterState,
+                                         !saving && (ownFlags & QGraphicsView::DontSavePainterState));
         const auto start = std::chrono::steady_clock::now();
         plan.onGenericUpdate(true);
         plan.onRefreshTimeout(20);
         QCoreApplication::processEvents();
-        redraws.push_back(bench::secondsSince(start) * 1000.0);
+        (saving ? savingRedraws : redraws).push_back(bench::secondsSince(start) * 1000.0);
     }
+    plan.view()->setOptimizationFlags(ownFlags);
     const bench::Spread redraw = bench::spreadOf(redraws);
+    const bench::Spread savingRedraw = bench::spreadOf(savingRedraws);
 
-    // The plain reference: the plan view's items copied into a scene of
-    // their own, every one moved each cycle.
-    QGraphicsScene plainScene(plan.scene()->sceneRect());
-    std::vector<std::pair<QGraphicsItem*, QPointF>> plainItems;
-    for (const QGraphicsItem* item : plan.scene()->items()) {
-        QGraphicsItem* copy = plainCopyOf(item);
-        plainScene.addItem(copy);
-        plainItems.emplace_back(copy, copy->pos());
-    }
-    QGraphicsView plainView(&plainScene);
-    plainView.resize(plan.view()->size());
-    plainView.show();
-    QCoreApplication::processEvents();
-    std::vector<double> plainCycles;
-    for (int i = 0; i < kCycles + 60; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        const QPointF step(std::sin(i * 0.1), std::cos(i * 0.1));
-        for (auto& [item, at] : plainItems)
-            item->setPos(at + step);
+    // The plain references: the plan view's items copied into a scene of
+    // their own, every one moved each cycle. The first draws as the plan view
+    // does (antialiased, the whole viewport repainted at each change), the
+    // second with QGraphicsView's defaults (no antialiasing, the least
+    // viewport update), as this bench compared until now.
+    const auto plainRun = [&](bool likePlanView) {
+        QGraphicsScene plainScene(plan.scene()->sceneRect());
+        plainScene.setItemIndexMethod(plan.scene()->itemIndexMethod());
+        std::vector<std::pair<QGraphicsItem*, QPointF>> plainItems;
+        for (const QGraphicsItem* item : plan.scene()->items()) {
+            QGraphicsItem* copy = plainCopyOf(item);
+            plainScene.addItem(copy);
+            plainItems.emplace_back(copy, copy->pos());
+        }
+        QGraphicsView plainView(&plainScene);
+        if (likePlanView) {
+            plainView.setRenderHints(plan.view()->renderHints());
+            plainView.setViewportUpdateMode(plan.view()->viewportUpdateMode());
+            plainView.setFont(plan.view()->font());
+            plainView.setFrameShape(plan.view()->frameShape());
+            plainView.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            plainView.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }
+        plainView.resize(plan.view()->size());
+        plainView.show();
         QCoreApplication::processEvents();
-        if (i >= 60)
-            plainCycles.push_back(bench::secondsSince(start) * 1000.0);
-    }
-    const bench::Spread plain = bench::spreadOf(plainCycles);
+        std::vector<double> plainCycles;
+        for (int i = 0; i < kCycles + 60; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            const QPointF step(std::sin(i * 0.1), std::cos(i * 0.1));
+            for (auto& [item, at] : plainItems)
+                item->setPos(at + step);
+            QCoreApplication::processEvents();
+            if (i >= 60)
+                plainCycles.push_back(bench::secondsSince(start) * 1000.0);
+        }
+        return std::make_pair(bench::spreadOf(plainCycles), plainItems.size());
+    };
+    const auto [plain, plainCount] = plainRun(true);
+    const auto [plainDefault, plainDefaultCount] = plainRun(false);
 
     std::printf("%d units, trails of 20 fixes on the plan view, %d cycles of 16 fixes + GPS + heading:\n", kUnits,
                 kCycles);
@@ -225,12 +254,21 @@ int main(int argc, char** argv)
                 withRedraw.minimum);
     std::printf("  plan view redrawn and painted alone  %7.4f ms/redraw median  %7.4f minimum (%d scene items)\n",
                 redraw.median, redraw.minimum, static_cast<int>(plan.scene()->items().size()));
-    std::printf("  plain QGraphicsScene, %zu items moved %7.4f ms/cycle median   %7.4f minimum\n", plainItems.size(),
-                plain.median, plain.minimum);
+    std::printf("  ... the same, painter saved round each item %7.4f ms/redraw median  %7.4f minimum (Qt's default)\n",
+                savingRedraw.median, savingRedraw.minimum);
+    std::printf("  plain QGraphicsScene, %zu items moved, drawn as the plan view (antialiased, full viewport)\n"
+                "                                       %7.4f ms/cycle median   %7.4f minimum\n",
+                plainCount, plain.median, plain.minimum);
+    std::printf("  plain QGraphicsScene, %zu items moved, Qt's defaults (no antialiasing, least update; the old reference)\n"
+                "                                       %7.4f ms/cycle median   %7.4f minimum\n",
+                plainDefaultCount, plainDefault.median, plainDefault.minimum);
     const double cycle = withRedraw.median * kUnits, cycleBest = withRedraw.minimum * kUnits;
     std::printf("  a hub cycle with the plan view redrawn %7.4f ms median   %7.4f minimum\n", cycle, cycleBest);
-    std::printf("ratio cycle / plain scene %.2f; share of the %.0f ms cycle budget %.1f %% (goal < 100 %%)\n",
-                cycle / plain.median, kBudgetMs, 100.0 * cycle / kBudgetMs);
+    std::printf("ratio cycle / plain scene drawn alike %.2f (old reference: %.2f); redraw / plain alike %.2f (old: %.2f)\n",
+                cycle / plain.median, cycle / plainDefault.median, redraw.median / plain.median,
+                redraw.median / plainDefault.median);
+    std::printf("redraw / the same with the painter saved round each item %.2f\n", redraw.median / savingRedraw.median);
+    std::printf("share of the %.0f ms cycle budget %.1f %% (goal < 100 %%)\n", kBudgetMs, 100.0 * cycle / kBudgetMs);
     std::printf("  (unit 1 trail on the chart: %zu fixes)\n", units.trails()[1].fixes.size());
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QWidget>
 
 namespace app {
 namespace {
@@ -28,7 +29,9 @@ int MarkerGraphicsItem::number() const
 
 void MarkerGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
-    QFont font = painter->font();
+    // The font of the widget painted in, whatever an item drawn before this
+    // one left in the painter (views need not restore the painter's state).
+    QFont font = widget ? widget->font() : painter->font();
     font.setPixelSize(labelPixelSize);
     const qreal width = QFontMetricsF(font).horizontalAdvance(m_label);
     QGraphicsEllipseItem::paint(painter, option, widget);

@@ -142,6 +142,10 @@ void DeviceZephalNavWidget::buildForm()
     m_navView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_navView->setInteractive(false);
     m_navView->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // Every item here sets the pen, brush and font it draws with (the
+    // marker takes the viewport's font itself), so the painter's state need
+    // not be saved and restored round each of the few hundred items a frame.
+    m_navView->setOptimizationFlag(QGraphicsView::DontSavePainterState);
     m_horizontalLayout->addWidget(m_navView);
     m_verticalLayout->addWidget(m_body);
 }

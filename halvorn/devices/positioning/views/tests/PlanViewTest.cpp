@@ -3,7 +3,7 @@
 // the heading without a heading source, the GPS trail stepping back in
 // replay, the world display, paused trails and the fixed platform; a view
 // redrawn in place over many cycles looks exactly like one built afresh from
-// the same records.
+// the same records, and like one that restores the painter round each item.
 #include "NavFixture.h"
 
 #include "devices/positioning/views/DeviceZephalNavWidget.h"
@@ -317,6 +317,51 @@ TEST_F(PlanView, RedrawnInPlaceItLooksLikeAViewBuiltAfreshFromTheSameRecords)
     device->onSetWorldDisplayOn(true);
     cycle(14, {1, 16});
     compareWithFresh("world display");
+}
+
+
+// The view lets its items leave the painter's state as they like: what it
+// shows is what a view restoring the state round each item shows, markers'
+// labels, trails, texts and the vessel outline included.
+TEST_F(PlanView, ItDrawsTheSamePictureAsAViewThatRestoresThePainterRoundEachItem)
+{
+    device->editableGuiConfig().autoAdjustRange = false;
+    device->editableGuiConfig().shipPointsOn = true;
+    device->editableGuiConfig().shipLinksOn = true;
+    device->editableGuiConfig().vesselOverlayOn = true;
+    device->editableGuiConfig().vesselOverlayFill = true;
+    device->onUpdateGuiConfig();
+    device->onSetTrailLinks(true);
+    device->onSetNumTrailPoints(6);
+    for (int n = 0; n < 8; ++n) {
+        gps(57.1 + n * 2e-5, -2.1 + n * 1e-5, 1000 + n);
+        compass(20.0 + 7.0 * n, 3.0, -2.0);
+        for (std::uint16_t u : {1, 2, 16})
+            deliverBlock(10, 4, navtest::fixRecord(u, true, 10.0 * u + 3.0 * std::sin(n * 0.7), 20.0 + 4.0 * n));
+        draw();
+    }
+    plan->onGenericUpdate(true);
+    plan->onRefreshTimeout(20);
+    ASSERT_TRUE(plan->view()->optimizationFlags() & QGraphicsView::DontSavePainterState);
+    const QImage ours = shown(*plan);
+    plan->view()->setOptimizationFlag(QGraphicsView::DontSavePainterState, false);
+    const QImage restoring = shown(*plan);
+    ASSERT_EQ(ours.size(), restoring.size());
+    EXPECT_TRUE(ours == restoring);
+    // Not an empty picture: unit 1's marker (a black disc, its label in
+    // white) is there.
+    const QPoint at = plan->toScreen(plan->unit(1).fixes.front()).toPoint();
+    int black = 0, white = 0;
+    for (int dy = -8; dy <= 8; ++dy)
+        for (int dx = -8; dx <= 8; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (!ours.rect().contains(p))
+                continue;
+            black += ours.pixel(p) == qRgb(0, 0, 0) ? 1 : 0;
+            white += ours.pixel(p) == qRgb(255, 255, 255) ? 1 : 0;
+        }
+    EXPECT_GT(black, 60);
+    EXPECT_GT(white, 3);
 }
 
 } // namespace
