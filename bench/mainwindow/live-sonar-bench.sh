@@ -87,21 +87,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-count() { grep -c "^$1 " "$2" 2>/dev/null || true; }
-
-# Waits until the trace holds N lines of the stage; fails at the deadline or
-# when the program ends.
-wait_for() {
-  local stage="$1" wanted="$2" trace="$3" pid="$4" started="$5"
-  while [ "$(count "$stage" "$trace")" -lt "$wanted" ]; do
-    if ! kill -0 "$pid" 2>/dev/null; then echo "live-sonar-bench: the program ended early" >&2; return 1; fi
-    if [ $(( $(date +%s) - started )) -gt "$DEADLINE_S" ]; then
-      echo "live-sonar-bench: only $(count "$stage" "$trace") of $wanted $stage pings in ${DEADLINE_S} s" >&2
-      return 1
-    fi
-    sleep 0.05
-  done
-}
+BENCH_NAME=live-sonar-bench
+. "$ROOT/bench/mainwindow/ping-trace-wait.sh"
 
 # The window's project: the simulated sonars (type 14, ids 100 and up) online.
 write_project() {

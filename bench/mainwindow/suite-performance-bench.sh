@@ -82,21 +82,8 @@ trap cleanup EXIT
 # shellcheck source=../../scripts/demo/suite-simulators.sh
 . "$ROOT/scripts/demo/suite-simulators.sh"
 
-count() { grep -c "^$1 " "$2" 2>/dev/null || true; }
-
-# Waits until the trace holds N lines of the stage; fails at the deadline or
-# when the window ends.
-wait_for() {
-  local stage="$1" wanted="$2" trace="$3" pid="$4" started="$5"
-  while [ "$(count "$stage" "$trace")" -lt "$wanted" ]; do
-    if ! kill -0 "$pid" 2>/dev/null; then echo "suite-performance-bench: the window ended early" >&2; return 1; fi
-    if [ $(( $(date +%s) - started )) -gt "$DEADLINE_S" ]; then
-      echo "suite-performance-bench: only $(count "$stage" "$trace") of $wanted $stage pings in ${DEADLINE_S} s" >&2
-      return 1
-    fi
-    sleep 0.05
-  done
-}
+BENCH_NAME=suite-performance-bench
+. "$ROOT/bench/mainwindow/ping-trace-wait.sh"
 
 # utime + stime, clock ticks, of /proc/<path>/stat (the name field may hold spaces).
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }

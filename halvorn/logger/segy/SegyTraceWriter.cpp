@@ -18,10 +18,12 @@ namespace {
 constexpr std::size_t kBatchBytes = 512u << 10;
 constexpr std::size_t kTracesBeforePairs = 32;
 
-bool writeAll(int fd, const char* bytes, std::size_t size, std::size_t at)
+// pread and pwrite may move fewer bytes than asked; both go on from there.
+template <typename Bytes, typename Transfer>
+bool transferAll(int fd, Bytes* bytes, std::size_t size, std::size_t at, Transfer transfer)
 {
     while (size > 0) {
-        const ssize_t n = ::pwrite(fd, bytes, size, static_cast<off_t>(at));
+        const ssize_t n = transfer(fd, bytes, size, static_cast<off_t>(at));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -33,19 +35,14 @@ bool writeAll(int fd, const char* bytes, std::size_t size, std::size_t at)
     return true;
 }
 
+bool writeAll(int fd, const char* bytes, std::size_t size, std::size_t at)
+{
+    return transferAll(fd, bytes, size, at, ::pwrite);
+}
+
 bool readAll(int fd, char* bytes, std::size_t size, std::size_t at)
 {
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, bytes, size, static_cast<off_t>(at));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-        at += static_cast<std::size_t>(n);
-    }
-    return true;
+    return transferAll(fd, bytes, size, at, ::pread);
 }
 
 // Bytes 115-118 of a trace header: the trace's sample count and interval.
