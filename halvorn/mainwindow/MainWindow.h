@@ -191,7 +191,10 @@ private:
     void removeFromOverlay(QWidget* widget);
     void restoreWindowGeometry();
     void openStartupFiles();
-    bool confirmClose();
+    // Whether the close may go on: at once, not (the user cancelled), or once
+    // the project's write handed over here is known (finishCloseAfterSave).
+    app::AppProjects::CloseStep confirmClose();
+    void finishCloseAfterSave(bool written);
     // Hands the window's geometry and the application settings to the disk
     // worker, which writes them to the settings store.
     void storeSettingsForTheClose();
@@ -227,6 +230,9 @@ private:
     bool m_archivingComplete = false;
     bool m_loggingComplete = false;
     bool m_closeAccepted = false;
+    // The close's project write is on its way; then, that it reached the disk.
+    bool m_closeWaitsForSave = false;
+    bool m_closeProjectSaved = false;
     mainwindow::SteadyClock m_clock;
     CloseLimits m_closeLimits;
 };

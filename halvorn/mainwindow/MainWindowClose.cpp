@@ -28,13 +28,27 @@ bool isLogFile(const QString& path)
 
 } // namespace
 
-bool MainWindow::confirmClose()
+app::AppProjects::CloseStep MainWindow::confirmClose()
 {
     if (app::hasFilesToOpen() || app::isMinifiedMode())
-        return true;
+        return app::AppProjects::CloseStep::closes;
     const bool replayHoldsDevices =
         !m_deviceController->liveData() && !getProjectSettings()->development.keepDevicesForPlayback;
-    return projects().closeProject(!projects().isDefaultProject(), replayHoldsDevices);
+    return projects().closeProject(!projects().isDefaultProject(), replayHoldsDevices,
+                                   [self = QPointer<MainWindow>(this)](bool written) {
+                                       if (self)
+                                           self->finishCloseAfterSave(written);
+                                   });
+}
+
+void MainWindow::finishCloseAfterSave(bool written)
+{
+    m_closeWaitsForSave = false;
+    setEnabled(true);
+    if (!written)
+        return;   // told as "Save Failed"; the window stays for the user to free space and close again
+    m_closeProjectSaved = true;
+    close();
 }
 
 bool MainWindow::recordingToArchive() const
@@ -68,9 +82,28 @@ void MainWindow::closeEvent(QCloseEvent* request)
         QMainWindow::closeEvent(request);
         return;
     }
-    if (!confirmClose()) {
+    // The project's write on its way decides the close: a further request
+    // starts no second save.
+    if (m_closeWaitsForSave) {
         request->ignore();
         return;
+    }
+    if (!m_closeProjectSaved) {
+        switch (confirmClose()) {
+        case app::AppProjects::CloseStep::closes:
+            break;
+        case app::AppProjects::CloseStep::stays:
+            request->ignore();
+            return;
+        case app::AppProjects::CloseStep::saving:
+            // Nothing is waited for here: the write's follow-up closes the
+            // window, or leaves it open when the write failed. Until then
+            // nothing can change what is being saved.
+            m_closeWaitsForSave = true;
+            setEnabled(false);
+            request->ignore();
+            return;
+        }
     }
     m_closeAccepted = true;
     emit closing();

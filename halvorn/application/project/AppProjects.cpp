@@ -162,12 +162,16 @@ void AppProjects::writeProjectFile(const QString& path, const QByteArray& bytes,
 void AppProjects::openProjectFile(const QString& path, bool askToSave)
 {
     if (hasProjectFile(path)) {
-        if (askToSave && isModified(m_currentFile) && !saveProject(m_currentFile, true))
-            return;
-        if (hasProjectFile(path))
-            applyProjectFile(path);
+        const auto open = [this, path] {
+            if (hasProjectFile(path))
+                applyProjectFile(path);
+            else
+                m_prompts->showLoadFailed(tr("Unable to load project. No file was found at: ") + path);
+        };
+        if (askToSave)
+            afterSavingChanges(open);
         else
-            m_prompts->showLoadFailed(tr("Unable to load project. No file was found at: ") + path);
+            open();
         return;
     }
     if (path == m_defaultFile)
@@ -250,39 +254,70 @@ bool AppProjects::isModified(const QString& path)
     }
 }
 
-bool AppProjects::saveProject(const QString& path, bool ask)
+AppProjects::SaveStep AppProjects::saveProject(const QString& path, bool ask, std::function<void(bool)> written)
 {
     const QString folder = dialogFolder();
     QString name = path;
     if (ask) {
         switch (askSaveChanges(path)) {
         case ProjectPrompts::SaveAnswer::discard:
-            return true;
+            return SaveStep::nothing;
         case ProjectPrompts::SaveAnswer::cancel:
-            return false;
+            return SaveStep::cancelled;
         case ProjectPrompts::SaveAnswer::save:
             break;
         }
         if (path == m_defaultFile) {
             name = askSaveFileName();
             if (name.isEmpty())
-                return false;
+                return SaveStep::cancelled;
             m_currentFile = name;
         }
     }
-    const auto saved = [self = QPointer<AppProjects>(this), name, ask](bool whole) {
+    const auto saved = [self = QPointer<AppProjects>(this), name, ask, written = std::move(written)](bool whole) {
         if (!self)
             return;
         if (!whole)
             self->m_prompts->notify(gui::error, tr("Save Failed: ") + name);
         else if (ask)
             self->m_prompts->notify(gui::information, tr("Saved: ") + name);
+        if (written)
+            written(whole);
     };
     if (!storeProject(name, folder, saved)) {
         m_prompts->notify(gui::error, tr("Save Failed: ") + name);
-        return false;
+        return SaveStep::cancelled;
     }
-    return true;
+    return SaveStep::handedOver;
+}
+
+void AppProjects::afterSavingChanges(std::function<void()> then)
+{
+    if (m_switchWaitsForSave)
+        return;
+    if (!isModified(m_currentFile)) {
+        then();
+        return;
+    }
+    // The switch goes on only once the changes are on the disk: after a failed
+    // write the project in use stays, so the user can free space and try again.
+    const auto written = [self = QPointer<AppProjects>(this), then](bool whole) {
+        if (!self)
+            return;
+        self->m_switchWaitsForSave = false;
+        if (whole)
+            then();
+    };
+    switch (saveProject(m_currentFile, true, written)) {
+    case SaveStep::nothing:
+        then();
+        break;
+    case SaveStep::cancelled:
+        break;
+    case SaveStep::handedOver:
+        m_switchWaitsForSave = true;
+        break;
+    }
 }
 
 bool AppProjects::storeProject(const QString& path, const QString& folderIfNew, std::function<void(bool)> saved)
@@ -333,25 +368,30 @@ void AppProjects::onSaveAs()
 
 void AppProjects::onNewProject(bool saveProjectInUse)
 {
-    if (saveProjectInUse && isModified(m_currentFile) && !saveProject(m_currentFile, true))
-        return;
-    m_currentFile = m_defaultFile;
-    if (m_saveObject)
-        m_saveObject->clearAll();
-    updateTitle(QString());
-    emit newProject();
+    const auto startNew = [this] {
+        m_currentFile = m_defaultFile;
+        if (m_saveObject)
+            m_saveObject->clearAll();
+        updateTitle(QString());
+        emit newProject();
+    };
+    if (saveProjectInUse)
+        afterSavingChanges(startNew);
+    else
+        startNew();
 }
 
-bool AppProjects::closeProject(bool askToSave, bool copyFromDefault)
+AppProjects::CloseStep AppProjects::closeProject(bool askToSave, bool copyFromDefault,
+                                                std::function<void(bool)> written)
 {
     if (copyFromDefault) {
         if (m_currentFile == m_defaultFile)
-            return true;
+            return CloseStep::closes;
         switch (askSaveChanges(m_currentFile)) {
         case ProjectPrompts::SaveAnswer::cancel:
-            return false;
+            return CloseStep::stays;
         case ProjectPrompts::SaveAnswer::discard:
-            return true;
+            return CloseStep::closes;
         case ProjectPrompts::SaveAnswer::save:
             break;
         }
@@ -359,17 +399,30 @@ bool AppProjects::closeProject(bool askToSave, bool copyFromDefault)
         // Replace the file only once the copy is complete: a failed copy keeps the user's project.
         const std::optional<QByteArray> content = projectBytes(m_defaultFile);
         if (!content)
-            return false;
+            return CloseStep::stays;
         writeProjectFile(m_currentFile, *content, QString(),
-                         [self = QPointer<AppProjects>(this), name = m_currentFile](bool whole) {
-                             if (self && !whole)
+                         [self = QPointer<AppProjects>(this), name = m_currentFile,
+                          written = std::move(written)](bool whole) {
+                             if (!self)
+                                 return;
+                             if (!whole)
                                  self->m_prompts->notify(gui::error, tr("Save Failed: ") + name);
+                             if (written)
+                                 written(whole);
                          });
-        return true;
+        return CloseStep::saving;
     }
-    if (isModified(m_currentFile))
-        return saveProject(m_currentFile, askToSave);
-    return true;
+    if (!isModified(m_currentFile))
+        return CloseStep::closes;
+    switch (saveProject(m_currentFile, askToSave, std::move(written))) {
+    case SaveStep::nothing:
+        return CloseStep::closes;
+    case SaveStep::cancelled:
+        return CloseStep::stays;
+    case SaveStep::handedOver:
+        break;
+    }
+    return CloseStep::saving;
 }
 
 void AppProjects::updateTitle(const QString& path)

@@ -52,8 +52,14 @@ public:
     void loadProjectFile();
     void loadDefaultProject();
     void saveToDefaultProject();
-    // True when the program may close.
-    bool closeProject(bool askToSave, bool copyFromDefault);
+    // How a close of the project goes on: `closes` when nothing is to be
+    // written or the user let the changes go, `stays` when the user cancelled
+    // or the window gave no project, `saving` when the project's write is on
+    // its way: `written` then runs here once it is known, true when the file
+    // is on the disk (the program may close), false when it failed ("Save
+    // Failed" is told; the program stays, and a later close tries again).
+    enum class CloseStep { closes, stays, saving };
+    CloseStep closeProject(bool askToSave, bool copyFromDefault, std::function<void(bool)> written);
     bool isDefaultProject() const { return m_currentFile == m_defaultFile; }
     // Whether the file at path differs from the current state.
     bool isModified(const QString& path);
@@ -73,7 +79,15 @@ public slots:
 private:
     void openProjectFile(const QString& path, bool askToSave);
     bool applyProjectFile(const QString& path);
-    bool saveProject(const QString& path, bool ask);
+    // What a save the user may be asked about came to: nothing to write
+    // (the changes let go), cancelled (or no project given, told), or handed
+    // to the disk worker, `written` running here once it is known.
+    enum class SaveStep { nothing, cancelled, handedOver };
+    SaveStep saveProject(const QString& path, bool ask, std::function<void(bool)> written = {});
+    // Saves the project in use when it changed (asking first) and runs `then`
+    // once that is done: at once, or from the write's follow-up when the file
+    // is on the disk; never when the user cancelled or the write failed.
+    void afterSavingChanges(std::function<void()> then);
     // Hands the project's bytes to the disk worker; false when the window
     // gave no project. `saved` runs here once the file is written or has failed.
     bool storeProject(const QString& path, const QString& folderIfNew, std::function<void(bool)> saved);
@@ -109,6 +123,9 @@ private:
     };
     QHash<QString, PendingWrite> m_pendingWrites;
     quint64 m_writeSerial = 0;
+    // A project switch waiting for the save of the project in use: a further
+    // switch starts no second save.
+    bool m_switchWaitsForSave = false;
 };
 
 } // namespace app

@@ -11,6 +11,7 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QStatusBar>
@@ -110,10 +111,30 @@ void MainShell::setProjectName(const QString& name)
 
 void MainShell::closeEvent(QCloseEvent* closing)
 {
-    if (!m_projects->closeProject(!m_projects->isDefaultProject(), false)) {
+    if (m_closeWaitsForSave) {
         closing->ignore();
         return;
     }
+    if (!m_closeProjectSaved) {
+        const auto step = m_projects->closeProject(
+            !m_projects->isDefaultProject(), false, [self = QPointer<MainShell>(this)](bool written) {
+                if (!self)
+                    return;
+                self->m_closeWaitsForSave = false;
+                if (!written)
+                    return;
+                self->m_closeProjectSaved = true;
+                self->close();
+            });
+        if (step != AppProjects::CloseStep::closes) {
+            // A write on its way closes the window from its follow-up, or
+            // leaves it open when it failed.
+            m_closeWaitsForSave = step == AppProjects::CloseStep::saving;
+            closing->ignore();
+            return;
+        }
+    }
+    m_closeProjectSaved = false;
     m_appSettings->save();
     closing->accept();
 }

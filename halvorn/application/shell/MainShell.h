@@ -59,6 +59,9 @@ private:
     std::unique_ptr<AppProjects> m_projects;
     const bool m_certified;
     bool m_applyingReplayConfiguration = false;
+    // The close's project write is on its way; then, that it reached the disk.
+    bool m_closeWaitsForSave = false;
+    bool m_closeProjectSaved = false;
 };
 
 MainShell* mainWindow();

@@ -21,10 +21,17 @@ struct Work {
 
     void stop()
     {
-        worker.reset();   // runs what waits, then joins
-        // The follow-ups of the last tasks, and nothing else of this thread's events.
-        if (followUps)
-            QCoreApplication::sendPostedEvents(followUps.get(), QEvent::MetaCall);
+        // A follow-up may post more work (a close that goes on once its
+        // project is written hands over the settings store): that starts a
+        // new worker and hand-off, run and joined in the next round, while
+        // the hand-off being emptied stays until it is done.
+        while (worker) {
+            worker.reset();   // runs what waits, then joins
+            const std::unique_ptr<QueuedHandOff> last = std::move(followUps);
+            // The follow-ups of the last tasks, and nothing else of this thread's events.
+            if (last)
+                QCoreApplication::sendPostedEvents(last.get(), QEvent::MetaCall);
+        }
         followUps.reset();
     }
 };

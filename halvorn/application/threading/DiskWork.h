@@ -19,8 +19,8 @@ namespace app::diskwork {
 // thread, unless finish() comes before its turn.
 void post(std::function<void()> work, std::function<void()> then = {});
 
-// Runs every task posted so far and their follow-ups and ends the worker; a
-// later post starts a new one.
+// Runs every task posted so far and their follow-ups (and what those post)
+// and ends the worker; a later post starts a new one.
 void finish();
 
 } // namespace app::diskwork

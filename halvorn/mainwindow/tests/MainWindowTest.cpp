@@ -10,6 +10,8 @@
 #include "mainwindow/startup/SplashWait.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/project/Notification.h"
+#include "application/project/ProjectTree.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/threading/DiskWork.h"
 #include "devices/controller/DeviceController.h"
@@ -21,6 +23,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +44,9 @@
 
 #include <future>
 
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -94,6 +99,98 @@ protected:
     apptest::SettingsSandbox sandbox;
 };
 
+// Asks the window to close as its close box does and waits for the close to
+// end: with unsaved project changes it ends from the project write's follow-up.
+bool closeAndWait(MainWindow& window)
+{
+    window.close();
+    return QTest::qWaitFor([&] { return !window.isVisible(); }, 60000);
+}
+
+// The texts of every notification posted while it lives.
+class NotificationTexts : public QObject {
+public:
+    NotificationTexts() { gui::setNotificationReceiver(this); }
+    ~NotificationTexts() override { gui::unregisterNotificationReceiver(this); }
+    bool event(QEvent* e) override
+    {
+        if (e->type() != gui::NotificationEvent::eventType())
+            return QObject::event(e);
+        texts << static_cast<gui::NotificationEvent*>(e)->text;
+        return true;
+    }
+    QStringList texts;
+};
+
+// Holds the disk worker busy until released (at the latest when it goes).
+class HeldDiskWorker {
+public:
+    HeldDiskWorker()
+    {
+        app::diskwork::post([held = m_release.get_future().share()] { held.wait(); });
+    }
+    ~HeldDiskWorker() { release(); }
+    void release()
+    {
+        if (!m_released) {
+            m_released = true;
+            m_release.set_value();
+        }
+    }
+
+private:
+    std::promise<void> m_release;
+    bool m_released = false;
+};
+
+// The names of the files put in place in a folder (created, or renamed into
+// it) since the watch began.
+class FolderWatch {
+public:
+    explicit FolderWatch(const QString& folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(m_fd, 0);
+        EXPECT_GE(inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO), 0);
+    }
+    ~FolderWatch() { ::close(m_fd); }
+    QStringList placed()
+    {
+        alignas(inotify_event) char buffer[8192];
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0)
+                    m_names << QFile::decodeName(event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return m_names;
+    }
+
+private:
+    int m_fd;
+    QStringList m_names;
+};
+
+// The window's console ends when the close asks it to.
+struct ClosingConsole {
+    explicit ClosingConsole(MainWindow& window)
+    {
+        thread.start();
+        QObject::connect(&window, &MainWindow::closeConsole, &thread, &QThread::quit);
+        QObject::connect(&thread, SIGNAL(finished()), &window, SLOT(consoleFinished()));
+    }
+    ~ClosingConsole()
+    {
+        thread.quit();
+        thread.wait();
+    }
+    QThread thread;
+};
+
 TEST_F(MainWindowClose, AStuckArchiveAndAStuckBackEndCannotHoldTheExit)
 {
     MainWindow window(nullptr);
@@ -105,8 +202,7 @@ TEST_F(MainWindowClose, AStuckArchiveAndAStuckBackEndCannotHoldTheExit)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    EXPECT_TRUE(window.close());
-    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(closeAndWait(window));
     EXPECT_EQ(logger->closings, 1);
     EXPECT_EQ(consoleAsked.count(), 1);
     // About 60 s and 10 s of the leaping clock: a handful of readings, not a spin.
@@ -135,7 +231,7 @@ TEST_F(MainWindowClose, ARunningRecordingIsArchivedBeforeTheBackEndStops)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(closeAndWait(window));
     EXPECT_EQ(order, QStringList({"archived", "console asked", "console finished"}));
     EXPECT_TRUE(console.isFinished());
     EXPECT_FALSE(logger->recordingInProgress());
@@ -153,58 +249,132 @@ TEST_F(MainWindowClose, WithoutARecordingOnlyTheBackEndIsWaitedFor)
     QObject::connect(&console, SIGNAL(finished()), &window, SLOT(consoleFinished()));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(closeAndWait(window));
     EXPECT_EQ(logger->closings, 0);
     EXPECT_TRUE(console.isFinished());
 }
 
 // The close writes nothing to the disk itself: with the disk worker held busy
-// it still ends, nothing of it is on the disk yet, and once the worker has run
-// the default project and the settings store hold what the close handed over.
+// the window stays until the project's write is known, nothing of it is on
+// the disk yet, and once the worker has run the default project and the
+// settings store hold what the close handed over.
 TEST_F(MainWindowClose, TheCloseHandsTheProjectAndTheStoreToTheDiskWorker)
 {
-    std::promise<void> release;
-    struct Releaser {
-        std::promise<void>& promise;
-        bool done = false;
-        void operator()() { if (!done) { done = true; promise.set_value(); } }
-        ~Releaser() { (*this)(); }
-    } releaser {release};
+    MainWindow window(nullptr);
+    auto logger = std::make_shared<FakeLogger>(false);
+    logger->onRecord(false);
+    window.setLoggerController(logger);
+    ClosingConsole console(window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.getAppSettings()->dataFolders.logging.datSize = 77;
+    const QString project = window.projects().defaultFile();
+    QFile::remove(project);
+    const QString store = QSettings().fileName();
+    const qint64 storeBefore = QFileInfo(store).size();
+
+    auto beforeTheProject = std::make_unique<HeldDiskWorker>();
+    EXPECT_FALSE(window.close());
+    auto afterTheProject = std::make_unique<HeldDiskWorker>();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isVisible()) << "closed before the project was written";
+    EXPECT_FALSE(QFile::exists(project)) << "written on the GUI thread";
+
+    beforeTheProject.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 60000));
+    EXPECT_EQ(QFileInfo(store).size(), storeBefore) << "written on the GUI thread";
+
+    afterTheProject.reset();
+    app::diskwork::finish();
+    QFile written(project);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("</project>"));
+    QFile stored(store);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray text = stored.readAll();
+    EXPECT_TRUE(text.contains("[mainwindow]")) << text.toStdString();
+    EXPECT_TRUE(text.contains("geometry=@ByteArray(")) << text.toStdString();
+    EXPECT_TRUE(text.contains("dat_size=77")) << text.toStdString();
+}
+
+// A close whose project write fails (a directory stands where the file goes,
+// which stops root as well) tells "Save Failed", leaves the window open and
+// usable and runs nothing of the close sequence; once the fault is gone the
+// next close writes the changes and closes.
+TEST_F(MainWindowClose, ACloseWhoseProjectWriteFailsKeepsTheWindowAndALaterCloseWritesIt)
+{
+    MainWindow window(nullptr);
+    auto logger = std::make_shared<FakeLogger>(false);
+    logger->onRecord(false);
+    window.setLoggerController(logger);
+    ClosingConsole console(window);
+    QSignalSpy consoleAsked(&window, &MainWindow::closeConsole);
+    QSignalSpy closing(&window, &MainWindow::closing);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    NotificationTexts told;
+    const QString project = window.projects().defaultFile();
+    QFile::remove(project);
+    ASSERT_TRUE(QDir().mkpath(project));
+    window.getProjectSettings()->environment.onSetLatitude(12.5);
+
+    EXPECT_FALSE(window.close());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.texts.contains("Save Failed: " + project); }, 60000))
+        << told.texts.join("|").toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_EQ(closing.count(), 0);
+    EXPECT_EQ(consoleAsked.count(), 0);
+    EXPECT_FALSE(console.thread.isFinished());
+
+    ASSERT_TRUE(QDir().rmdir(project));
+    EXPECT_TRUE(closeAndWait(window));
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_EQ(consoleAsked.count(), 1);
+    EXPECT_EQ(told.texts.count("Save Failed: " + project), 1) << told.texts.join("|").toStdString();
+    app::diskwork::finish();
+    const app::ProjectFileData stored = app::readProjectFile(project.toStdString());
+    EXPECT_EQ(stored.tree.get<double>("project.application.environment.latitude", 0.0), 12.5);
+}
+
+// Close requests that come while the project is being written start no
+// second write and no second close sequence: the file is put in place once
+// and the window closes once.
+TEST_F(MainWindowClose, CloseRequestsWhileTheProjectIsWrittenWriteItOnceAndCloseOnce)
+{
+    MainWindow window(nullptr);
+    auto logger = std::make_shared<FakeLogger>(false);
+    logger->onRecord(false);
+    window.setLoggerController(logger);
+    ClosingConsole console(window);
+    QSignalSpy consoleAsked(&window, &MainWindow::closeConsole);
+    QSignalSpy closing(&window, &MainWindow::closing);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString project = window.projects().defaultFile();
     {
-        MainWindow window(nullptr);
-        auto logger = std::make_shared<FakeLogger>(false);
-        logger->onRecord(false);
-        window.setLoggerController(logger);
-        QThread console;
-        console.start();
-        QObject::connect(&window, &MainWindow::closeConsole, &console, &QThread::quit);
-        QObject::connect(&console, SIGNAL(finished()), &window, SLOT(consoleFinished()));
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        window.getAppSettings()->dataFolders.logging.datSize = 77;
-        const QString project = window.projects().defaultFile();
-        QFile::remove(project);
-        const QString store = QSettings().fileName();
-        const qint64 storeBefore = QFileInfo(store).size();
-        app::diskwork::post([held = release.get_future().share()] { held.wait(); });
-
-        EXPECT_TRUE(window.close());
-        EXPECT_FALSE(window.isVisible());
-        EXPECT_FALSE(QFile::exists(project)) << "written on the GUI thread";
-        EXPECT_EQ(QFileInfo(store).size(), storeBefore) << "written on the GUI thread";
-
-        releaser();
-        app::diskwork::finish();
-        QFile written(project);
-        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(written.readAll().contains("</project>"));
-        QFile stored(store);
-        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-        const QByteArray text = stored.readAll();
-        EXPECT_TRUE(text.contains("[mainwindow]")) << text.toStdString();
-        EXPECT_TRUE(text.contains("geometry=@ByteArray(")) << text.toStdString();
-        EXPECT_TRUE(text.contains("dat_size=77")) << text.toStdString();
+        QFile stale(project);   // an older project: the close's write replaces it
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("stale");
     }
+    window.getProjectSettings()->environment.onSetLatitude(-3.5);
+    FolderWatch watch(QFileInfo(project).path());
+
+    HeldDiskWorker held;
+    for (int request = 0; request < 3; ++request) {
+        EXPECT_FALSE(window.close()) << request;
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(window.isVisible());
+    held.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 60000));
+    app::diskwork::finish();
+    EXPECT_EQ(watch.placed().count(QFileInfo(project).fileName()), 1) << watch.placed().join("|").toStdString();
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_EQ(consoleAsked.count(), 1);
+    const app::ProjectFileData stored = app::readProjectFile(project.toStdString());
+    EXPECT_EQ(stored.tree.get<double>("project.application.environment.latitude", 0.0), -3.5);
 }
 
 TEST_F(MainWindowClose, StartUpRecordingFollowsTheSchedulerFirst)

@@ -15,10 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <deque>
+#include <functional>
 #include <future>
 #include <istream>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -288,8 +292,8 @@ TEST_F(AppProjectsTest, OpeningAnotherProjectAsksToSaveChangesAndCancelStops)
 
     log.answers.push_back(Answer::save);
     projects->onLoadProject(path("two.nrp"));
+    diskwork::finish();   // the switch goes on once the file is written
     EXPECT_EQ(projects->currentFile(), path("two.nrp"));
-    diskwork::finish();   // told once the file is written
     EXPECT_TRUE(log.notifications.contains("0:Saved: " + path("one.nrp")));
     const ProjectFileData one = readProjectFile(path("one.nrp").toStdString());
     EXPECT_EQ(one.tree.get<double>("project.application.environment.latitude", 0.0), 1.0);
@@ -318,11 +322,14 @@ TEST_F(AppProjectsTest, CloseWithCopyFromDefaultReplacesTheFileOnSave)
     projects->loadProject(path("named.nrp"));
 
     log.answers.push_back(Answer::cancel);
-    EXPECT_FALSE(projects->closeProject(true, true));
+    EXPECT_EQ(projects->closeProject(true, true, {}), AppProjects::CloseStep::stays);
     log.answers.push_back(Answer::save);
-    EXPECT_TRUE(projects->closeProject(true, true));
+    std::optional<bool> written;
+    EXPECT_EQ(projects->closeProject(true, true, [&](bool whole) { written = whole; }),
+              AppProjects::CloseStep::saving);
     EXPECT_EQ(projects->directory(), docs.path() + "/");
     diskwork::finish();
+    EXPECT_EQ(written, std::optional<bool>(true));
     QFile named(path("named.nrp"));
     QFile fallback(projects->defaultFile());
     ASSERT_TRUE(named.open(QIODevice::ReadOnly));
@@ -371,6 +378,111 @@ TEST_F(AppProjectsTest, ASaveIsSeenAtOnceAndTheLaterOfTwoReachesTheDisk)
     ASSERT_NE(stored.binaryOffset, 0);
     EXPECT_FALSE(projects->isModified(projects->defaultFile()));
     EXPECT_TRUE(log.notifications.isEmpty()) << log.notifications.join("|").toStdString();
+}
+
+// A directory where the project's file should be: every write of it fails,
+// whoever runs the test, until it is taken away.
+struct WriteFault {
+    explicit WriteFault(const QString& file) : file(file)
+    {
+        QFile::remove(file);
+        EXPECT_TRUE(QDir().mkpath(file));
+    }
+    void clear() { EXPECT_TRUE(QDir().rmdir(file)); }
+    QString file;
+};
+
+// A new project or another project asked for with unsaved changes goes ahead
+// only once they are on the disk: after a failed write the project in use
+// stays as it was, and asking again after the fault has gone saves and
+// switches. A second request while the write is on its way starts nothing.
+TEST_F(AppProjectsTest, ASwitchWhoseSaveFailsKeepsTheProjectInUse)
+{
+    struct Case {
+        const char* name;
+        std::function<void(AppProjects&)> ask;
+        QString after;   // the project in use once the switch went ahead; empty: the default one
+    };
+    const std::vector<Case> cases {
+        {"new project", [](AppProjects& p) { p.onNewProject(); }, QString()},
+        {"open another", [this](AppProjects& p) { p.onLoadProject(path("two.nrp")); }, path("two.nrp")},
+    };
+    saveAs(path("two.nrp"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = PromptLog();
+        window.settings.environment.onSetLatitude(0.0);
+        saveAs(path("one.nrp"));
+        auto projects = makeProjects();
+        projects->loadProject(path("one.nrp"));
+        window.clears = 0;
+        QSignalSpy fresh(projects.get(), &AppProjects::newProject);
+        window.settings.environment.onSetLatitude(7.0);
+
+        WriteFault fault(path("one.nrp"));
+        log.answers.push_back(Answer::save);
+        c.ask(*projects);
+        diskwork::finish();
+        EXPECT_EQ(projects->currentFile(), path("one.nrp"));
+        EXPECT_EQ(window.clears, 0);
+        EXPECT_EQ(fresh.count(), 0);
+        EXPECT_EQ(window.settings.environment.latitude, 7.0);
+        EXPECT_TRUE(log.notifications.contains("2:Save Failed: " + path("one.nrp")))
+            << log.notifications.join("|").toStdString();
+
+        fault.clear();
+        std::promise<void> release;
+        diskwork::post([held = release.get_future().share()] { held.wait(); });
+        log.answers.push_back(Answer::save);
+        log.answers.push_back(Answer::save);
+        c.ask(*projects);
+        c.ask(*projects);
+        EXPECT_EQ(projects->currentFile(), path("one.nrp")) << "switched before the file was written";
+        release.set_value();
+        diskwork::finish();
+        EXPECT_EQ(log.questions.size(), 2) << "a request during the write asked again";
+        EXPECT_EQ(projects->currentFile(), c.after.isEmpty() ? projects->defaultFile() : c.after);
+        EXPECT_EQ(fresh.count(), c.after.isEmpty() ? 1 : 0);
+        const ProjectFileData one = readProjectFile(path("one.nrp").toStdString());
+        EXPECT_EQ(one.tree.get<double>("project.application.environment.latitude", 0.0), 7.0);
+    }
+}
+
+// The close of a named project, saved as it is or with the default project's
+// copy: a failed write is told and the close is not to go on; once the fault
+// has gone a later close writes the file and may go on.
+TEST_F(AppProjectsTest, ACloseWhoseWriteFailsIsToldAndALaterCloseWrites)
+{
+    for (const bool copyFromDefault : {false, true}) {
+        SCOPED_TRACE(copyFromDefault ? "copy from the default project" : "the project as it is");
+        log = PromptLog();
+        window.settings.environment.onSetLatitude(0.0);
+        saveAs(path("one.nrp"));
+        auto projects = makeProjects();
+        projects->loadProject(path("one.nrp"));
+        window.settings.environment.onSetLatitude(5.0);
+        projects->saveToDefaultProject();
+        diskwork::finish();
+
+        WriteFault fault(path("one.nrp"));
+        std::vector<bool> written;
+        const auto note = [&](bool whole) { written.push_back(whole); };
+        log.answers.push_back(Answer::save);
+        EXPECT_EQ(projects->closeProject(true, copyFromDefault, note), AppProjects::CloseStep::saving);
+        EXPECT_TRUE(written.empty()) << "known before the worker ran";
+        diskwork::finish();
+        EXPECT_EQ(written, std::vector<bool>({false}));
+        EXPECT_TRUE(log.notifications.contains("2:Save Failed: " + path("one.nrp")))
+            << log.notifications.join("|").toStdString();
+
+        fault.clear();
+        log.answers.push_back(Answer::save);
+        EXPECT_EQ(projects->closeProject(true, copyFromDefault, note), AppProjects::CloseStep::saving);
+        diskwork::finish();
+        EXPECT_EQ(written, std::vector<bool>({false, true}));
+        const ProjectFileData one = readProjectFile(path("one.nrp").toStdString());
+        EXPECT_EQ(one.tree.get<double>("project.application.environment.latitude", 0.0), 5.0);
+    }
 }
 
 TEST_F(AppProjectsTest, NewProjectClearsAndReturnsToTheDefault)

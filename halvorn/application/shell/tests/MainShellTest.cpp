@@ -2,11 +2,13 @@
 // queries of device code.
 
 #include "application/shell/MainShell.h"
+#include "application/project/ProjectTree.h"
 #include "application/shell/MainWindowAccess.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/threading/DiskWork.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -47,6 +49,31 @@ TEST_F(MainShellTest, DefaultProjectRoundTripRestoresTheProjectSettings)
     EXPECT_TRUE(end.at(0).at(0).toBool());
     EXPECT_EQ(window.getProjectSettings()->environment.sosFixed, 1490.0);
     EXPECT_FALSE(window.projects().isModified(window.projects().defaultFile()));
+}
+
+// The shell's close waits for the project's write: when it fails (a directory
+// where the file goes) the window stays, and once the fault is gone a later
+// close writes the project and closes.
+TEST_F(MainShellTest, ACloseWhoseProjectWriteFailsKeepsTheWindow)
+{
+    MainShell window(nullptr, appData.path());
+    window.show();
+    const QString project = window.projects().defaultFile();
+    QFile::remove(project);
+    ASSERT_TRUE(QDir().mkpath(project));
+    window.getProjectSettings()->environment.onSetSosFixed(1477.0);
+
+    EXPECT_FALSE(window.close());
+    diskwork::finish();   // the write has failed
+    EXPECT_TRUE(window.isVisible());
+
+    ASSERT_TRUE(QDir().rmdir(project));
+    EXPECT_FALSE(window.close());
+    EXPECT_FALSE(window.close()) << "a second request while the write is on its way";
+    diskwork::finish();   // written: the follow-up closes
+    EXPECT_FALSE(window.isVisible());
+    const ProjectFileData stored = readProjectFile(project.toStdString());
+    EXPECT_EQ(stored.tree.get<double>("project.application.environment.sos_fixed", 0.0), 1477.0);
 }
 
 TEST_F(MainShellTest, MainWindowQueriesReachTheWindow)

@@ -70,4 +70,18 @@ TEST(DiskWork, TasksRunInOrderOffThisThreadAndTheirFollowUpsComeBackHere)
     EXPECT_TRUE(again);
 }
 
+// A follow-up that posts more work while finish() runs the follow-ups: that
+// work and its own follow-up run too before finish() returns.
+TEST(DiskWork, WorkPostedByAFollowUpDuringFinishIsRunToo)
+{
+    std::vector<int> order;
+    app::diskwork::post([&] { order.push_back(1); },
+                        [&] {
+                            order.push_back(2);
+                            app::diskwork::post([&] { order.push_back(3); }, [&] { order.push_back(4); });
+                        });
+    app::diskwork::finish();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+}
+
 } // namespace
