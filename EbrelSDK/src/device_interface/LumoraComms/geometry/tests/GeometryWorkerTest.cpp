@@ -149,8 +149,10 @@ TEST_F(GeometryWorker, AProfilerUploadsModifiersAndBothTablesBlockByBlock)
     geometry.setBeamSpacing(3, 0, -0.5, 0.5, 0);
     LmrPingConfig config = profilerConfig(5000);
     geometry.applyPingConfiguration(config);
+    // Armed before the worker starts: arming while a pass is under way may let
+    // the tables go before the modifier, and the order below would be chance.
+    geometry.armTransfers(0);   // every acknowledgement wakes the worker again
     start();
-    geometry.armTransfers(0);   // wakes the worker; every acknowledgement wakes it again
     ASSERT_TRUE(eventually([this] { return geometry.transferStates() == TransferStates{3, 3, 3, false}; }));
     const auto sent = owner.sent();
     ASSERT_EQ(sent.size(), 3u + 4u + 4u);
