@@ -1,7 +1,7 @@
 // Exporting a chart record's picture as a TIFF file with its world file beside it.
 
 #include "charts/records/ChartData.h"
-#include "charts/records/ReplaceFile.h"
+#include "application/files/ReplaceFile.h"
 #include "charts/records/TiffImage.h"
 
 #include <QImage>

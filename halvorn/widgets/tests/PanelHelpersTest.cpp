@@ -1,11 +1,18 @@
+#include "widgets/ConfigFileSave.h"
 #include "widgets/FirmwareProgress.h"
 #include "widgets/HighlightButton.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 namespace widgets {
@@ -84,6 +91,59 @@ TEST_F(FirmwareProgressRow, IdleAfterFailureBringsTheBarBackOnTheNextReport)
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->value(), 10);
     EXPECT_EQ(label->text(), QStringLiteral("Programming..."));
+}
+
+// Saves the bytes over a file that holds "earlier", answering the message
+// box if one comes; gives the box's title (empty when none came).
+QString saveOver(const QString& path, const QByteArray& bytes, bool& written)
+{
+    QString title;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            box->close();
+        }
+    });
+    written = saveConfigFile(nullptr, path, bytes);
+    QApplication::processEvents();   // the answer's timer, when no box came
+    return title;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+TEST(ConfigFileSave, WritesTheWholeFileOrTellsAndLeavesTheEarlierOne)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("a folder")));
+    struct Case {
+        const char* what;
+        QString path;
+        QByteArray bytes;
+        bool written;
+        QByteArray after;
+    } cases[] = {
+        {"over an earlier file", folder.filePath("block.cfg"), QByteArray(250, '\x5A'), true, QByteArray(250, '\x5A')},
+        {"an empty block", folder.filePath("block.cfg"), QByteArray(), false, QByteArray("earlier")},
+        {"in a folder that is not there", folder.filePath("none/block.cfg"), QByteArray(250, 1), false, "<none>"},
+        {"over a folder", folder.filePath("a folder"), QByteArray(250, 1), false, "<none>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile earlier(folder.filePath("block.cfg"));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        earlier.write("earlier");
+        earlier.close();
+        bool written = false;
+        const QString title = saveOver(c.path, c.bytes, written);
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(title, c.written ? QString() : QStringLiteral("Config Save Failed"));
+        EXPECT_EQ(contents(c.path), c.after);
+    }
 }
 
 } // namespace

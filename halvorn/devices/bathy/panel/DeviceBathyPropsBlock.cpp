@@ -7,6 +7,7 @@
 #include "devices/bathy/panel/BathyPanelTexts.h"
 #include "devices/bathy/panel/BathyUserConfigFile.h"
 #include "widgets/ComboFillers.h"
+#include "widgets/ConfigFileSave.h"
 #include "widgets/HighlightButton.h"
 #include "widgets/IpAddressWidget.h"
 
@@ -547,10 +548,7 @@ void DeviceBathyProps::on_toolButton_SaveConfig_clicked()
                                                                       tr("UserBB Config File (*.UserBBCfg)"));
     if (name.isEmpty())
         return;
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    file.write(m_v3 ? encodeUserConfigFile(m_v3Copy) : encodeUserConfigFile(m_v7Copy));
+    widgets::saveConfigFile(this, name, m_v3 ? encodeUserConfigFile(m_v3Copy) : encodeUserConfigFile(m_v7Copy));
 }
 
 void DeviceBathyProps::on_toolButton_LoadConfig_clicked()

@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <ostream>
 
 void Processor::setConfigName(char (&slot)[VLBVConfig::kNameBytes], const std::string& text)
@@ -242,12 +243,13 @@ bool DeviceVehicle::importModel(const QString& path)
     return true;
 }
 
-bool DeviceVehicle::saveModelConfigFile(const QString& path) const
+QByteArray DeviceVehicle::modelConfigFileBytes() const
 {
-    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    return devset::writeModelConfig(out, m_settings.guiConfig.models) && static_cast<bool>(out.flush());
+    std::ostringstream out(std::ios::binary);
+    if (!devset::writeModelConfig(out, m_settings.guiConfig.models))
+        return {};
+    const std::string bytes = out.str();
+    return QByteArray(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 // ---- connection ------------------------------------------------------------------

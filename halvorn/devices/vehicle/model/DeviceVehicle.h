@@ -17,6 +17,7 @@
 #include "vqf/BathyDataRecords.h"
 #include "vqf/SensorDataRecords.h"
 
+#include <QByteArray>
 #include <QMatrix4x4>
 #include <QPointer>
 #include <QUrl>
@@ -100,8 +101,9 @@ public:
     QString modelsFolder() const;
     // The folder of the shipped models, searched with its subfolders.
     QString shippedModelsFolder() const;
-    // Writes the model list as a configuration file; false when it cannot be written.
-    bool saveModelConfigFile(const QString& path) const;
+    // The model list as the bytes of a configuration file; empty when the
+    // list does not fit the file's format.
+    QByteArray modelConfigFileBytes() const;
 
     // The vehicle's own data-port record handed in by the device controller (replay).
     void processGenericData(const void* record) override;

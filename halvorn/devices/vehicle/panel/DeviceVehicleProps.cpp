@@ -9,6 +9,7 @@
 #include "devices/vehicle/panel/VehicleSourceLists.h"
 
 #include "application/cmdline/RunModes.h"
+#include "widgets/ConfigFileSave.h"
 #include "widgets/TreeWidget.h"
 #include "widgets/TypedPortPath.h"
 
@@ -642,7 +643,7 @@ void DeviceVehicleProps::on_toolButton_SaveConfig_clicked()
     const QString path = m_dialogs.saveFile(nullptr, QStringLiteral("Save Vehicle Config File"),
                                             QStringLiteral("Vehicle Config File (*.VehCfg)"));
     if (!path.isEmpty())
-        m_device->saveModelConfigFile(path);
+        widgets::saveConfigFile(this, path, m_device->modelConfigFileBytes());
 }
 
 void DeviceVehicleProps::on_toolButton_LoadConfig_clicked()

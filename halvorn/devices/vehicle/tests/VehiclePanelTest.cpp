@@ -5,14 +5,18 @@
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
 #include "devices/vehicle/panel/VehicleSourceLists.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -243,6 +247,21 @@ TEST_F(VehiclePanel, AConfigurationFileOfThreeModelsIsReadByAnIndependentReaderA
     EXPECT_EQ(vehicle->models()[4]->name, "Altimeter");
     EXPECT_EQ(vehicle->models()[4]->parent, 3);
     EXPECT_FALSE(vehicle->models()[4]->visible);
+
+    // A file that cannot be written is told to the user.
+    const QString unwritable = folder.filePath(QStringLiteral("no such folder/rov.VehCfg"));
+    dialogs.saveFile = [&](QWidget*, const QString&, const QString&) { return unwritable; };
+    DeviceVehicleProps second(vehicle, nullptr, dialogs);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        box->close();
+    });
+    second.findChild<QToolButton*>(QStringLiteral("toolButton_SaveConfig"))->click();
+    EXPECT_EQ(title, "Config Save Failed");
+    EXPECT_FALSE(QFileInfo::exists(unwritable));
 }
 
 } // namespace

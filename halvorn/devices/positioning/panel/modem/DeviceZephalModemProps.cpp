@@ -10,6 +10,7 @@
 #include "devices/firmware/FirmwareUpdateDialog.h"
 #include "widgets/dialogs/MessageBoxWithDisable.h"
 #include "widgets/ColourButton.h"
+#include "widgets/ConfigFileSave.h"
 #include "widgets/TypedPortPath.h"
 
 #include "application/cmdline/RunModes.h"
@@ -635,9 +636,7 @@ void DeviceZephalModemProps::on_toolButton_SaveConfig_clicked()
     const QString fileName = m_saveFile(this, tr("Save UserBB Config File"), tr(kUserBBFilter));
     if (fileName.isEmpty())
         return;
-    QFile file(fileName);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(positioning::userBBFileBytes(m_workingCfg));
+    widgets::saveConfigFile(this, fileName, positioning::userBBFileBytes(m_workingCfg));
 }
 
 void DeviceZephalModemProps::on_toolButton_RebootDevice_clicked() { m_device->onReboot(); }

@@ -18,6 +18,7 @@
 #include "opengl/graph/DeviceZephalNavDiagnosticsGraphRenderer.h"
 #include "opengl/widget/GLWidget.h"
 #include "widgets/ColourButton.h"
+#include "widgets/ConfigFileSave.h"
 #include "widgets/IpAddressWidget.h"
 
 #include "application/cmdline/RunModes.h"
@@ -422,9 +423,7 @@ void DeviceZephalNavProps::on_toolButton_SaveConfig_clicked()
     const QString name = m_saveFile(this, tr("Save UserBB Config File"), QString::fromLatin1(kHubFilter));
     if (name.isEmpty())
         return;
-    QFile file(name);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(positioning::hubFileBytes(m_pendingHub));
+    widgets::saveConfigFile(this, name, positioning::hubFileBytes(m_pendingHub));
 }
 
 } // namespace gui

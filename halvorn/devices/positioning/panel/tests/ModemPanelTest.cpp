@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -261,7 +262,7 @@ TEST_F(ModemPanel, SavedFilesHoldTheBlockAndZerosAndLoadedOnesAreChecked)
     block.setRunTime(7200);
     answer(block);
     child<QComboBox>("comboBox_IDCode")->setCurrentIndex(11);
-    const QString saved = path("modem.UserBBCfg");
+    QString saved = path("modem.UserBBCfg");
     QString openTitle, saveTitle, filter;
     QString toOpen;
     panel->setFileChoosers(
@@ -281,6 +282,19 @@ TEST_F(ModemPanel, SavedFilesHoldTheBlockAndZerosAndLoadedOnesAreChecked)
     ASSERT_EQ(file.size(), 250u);
     EXPECT_TRUE(std::equal(file.begin(), file.begin() + 76, panel->workingConfig().bytes.begin()));
     EXPECT_TRUE(std::all_of(file.begin() + 76, file.end(), [](std::uint8_t b) { return b == 0; }));
+
+    // A file that cannot be written is told, not passed over in silence.
+    saved = path("no such folder/modem.UserBBCfg");
+    QString failedTitle;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        failedTitle = box->windowTitle();
+        box->close();
+    });
+    QTest::mouseClick(child<QToolButton>("toolButton_SaveConfig"), Qt::LeftButton);
+    EXPECT_EQ(failedTitle, "Config Save Failed");
+    EXPECT_FALSE(QFileInfo::exists(saved));
 
     // Loading: refused sizes and formats, with their texts.
     const auto write = [&](const char* name, Bytes bytes) {

@@ -1,4 +1,4 @@
-#include "charts/records/ReplaceFile.h"
+#include "application/files/ReplaceFile.h"
 
 #include <QSaveFile>
 
