@@ -4,14 +4,13 @@
 #include "logger/segy/ProfilerScan.h"
 #include "logger/segy/SegyFormat.h"
 #include "logger/segy/SegyLogRecords.h"
+#include "logger/segy/SegyOutputFile.h"
 #include "logger/segy/SegyTraceWriter.h"
 
 #include "HalvornSerializer/VqfLoggerCommonInterface.h"
 #include "vqf/SensorDataRecords.h"
 
 #include <logger/Log.h>
-
-#include <QFile>
 
 #include <unistd.h>
 
@@ -135,13 +134,14 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
     const bool fixedRange = m_fixedRangeOutput;
 
     // The first reading writes the traces with the first scan's figures for
-    // as long as they hold, into a file it creates itself: a file already
-    // there is opened only once the whole log has been checked. A later scan
-    // that only lengthens the traces or changes their interval has those
-    // written so far moved to their new places in the file, a few times at
-    // most (each move rewrites all of them); any other change leaves the rest
-    // to a second reading.
-    QFile file(outputFile);
+    // as long as they hold, into a file of the export's own (one that takes
+    // the place of a file already there only once the export is whole); a
+    // file that must be written in place is opened only once the whole log
+    // has been checked. A later scan that only lengthens the traces or changes
+    // their interval has those written so far moved to their new places in
+    // the file, a few times at most (each move rewrites all of them); any
+    // other change leaves the rest to a second reading.
+    segy::SegyOutputFile file(outputFile);
     std::unique_ptr<segy::TraceWriter> writer;
     bool guessing = true;
     int moves = 0;
@@ -165,7 +165,7 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
             writer = std::make_unique<segy::TraceWriter>(file.handle(), kFileHeaderBytes, next, threads, written);
         } else if (!writer) {
             // Read as well as written: moving the traces reads them back.
-            if (!layout.fits() || !file.open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
+            if (!layout.fits() || !file.openNew()) {
                 guessing = false;
                 return nullptr;
             }
@@ -181,12 +181,9 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
     }
     readLog(reader, scanner, writer, guess);
     bool written = writer && writer->finish();
-    const bool createdHere = file.isOpen();
     const auto discard = [&] {
-        if (createdHere) {
-            file.close();
-            file.remove();
-        }
+        writer.reset();
+        file.discard();
     };
 
     const segy::Scanned& scanned = scanner.result();
@@ -235,8 +232,8 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
         if (m_beforeSecondReading)
             m_beforeSecondReading();
         // A log that cannot be opened again, or that no longer holds the traces the first reading
-        // counted, is a failed reading, not a failed write. A file already at the path is touched only
-        // once the log is open again; the export's own file is not left behind half written.
+        // counted, is a failed reading, not a failed write. A file written in place is touched only
+        // once the log is open again; no file is left behind half written.
         const auto readFailed = [&] {
             emit complete(-1, QStringLiteral("Unable to read log file '") + logName + QStringLiteral("'\n"));
         };
@@ -246,7 +243,7 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
             readFailed();
             return;
         }
-        if (!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!file.isOpen() && !file.openNew() && !file.openInPlace()) {
             VQF::CloseLogFileHandler(again);
             emit complete(-1, QStringLiteral("Unable to open output file '") + outputFile + QStringLiteral("'\n"));
             return;
@@ -265,13 +262,7 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
         }
         written = written && (!writer || writer->finish());
         if (written && (!writer || writer->traces() != scanned.traces)) {
-            writer.reset();
-            if (createdHere) {
-                discard();
-            } else {
-                [[maybe_unused]] const int emptied = ::ftruncate(fd, 0);
-                file.close();
-            }
+            discard();
             readFailed();
             return;
         }
@@ -282,8 +273,11 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
     std::copy(text.begin(), text.end(), headers.begin());
     std::copy(binary.begin(), binary.end(), headers.begin() + text.size());
     written = written && ::pwrite(file.handle(), headers.data(), headers.size(), 0) == static_cast<ssize_t>(headers.size());
-    written = written && file.error() == QFileDevice::NoError;
-    file.close();
+    writer.reset();
+    if (!written)
+        discard();
+    // Only a whole file takes the place of one already there.
+    written = written && file.commit();
     if (!written) {
         emit complete(-1, QStringLiteral("Unable to write output file '") + outputFile + QStringLiteral("'\n"));
         return;
