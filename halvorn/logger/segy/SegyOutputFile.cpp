@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -131,6 +132,23 @@ void SegyOutputFile::discard()
         break;
     }
     m_mode = Mode::Closed;
+}
+
+bool SegyOutputFile::fitsInPlace(std::uint64_t bytes) const
+{
+    if (m_replaced.empty() || m_mode != Mode::Closed)
+        return false;
+    struct stat old {};
+    struct statvfs fs {};
+    const std::string folder = m_replaced.substr(0, m_replaced.rfind('/') + 1);
+    if (::stat(m_replaced.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || ::statvfs(folder.c_str(), &fs) != 0 ||
+        fs.f_frsize == 0)
+        return false;
+    const std::uint64_t block = fs.f_frsize;
+    const std::uint64_t room = static_cast<std::uint64_t>(fs.f_bavail) * block + static_cast<std::uint64_t>(old.st_blocks) * 512u;
+    // Whole blocks, and a few more for the file system's own records of where they are.
+    const std::uint64_t blocks = (bytes + block - 1) / block + 16 + bytes / block / 256;
+    return blocks * block <= room;
 }
 
 } // namespace segy

@@ -8,10 +8,13 @@
 // the old one as it was. A file that cannot be replaced so (not a plain file,
 // one with a second name, one the user may not write, one in a folder that
 // takes no new file) is written in place, as it always was, and emptied when
-// the export fails: what it held is gone by then.
+// the export fails: what it held is gone by then. Replacing needs room for
+// both files until the end: the export can write the file in place instead
+// when only the old file's room lets it fit (fitsInPlace).
 
 #include <QString>
 
+#include <cstdint>
 #include <string>
 
 namespace segy {
@@ -25,6 +28,7 @@ public:
     SegyOutputFile& operator=(const SegyOutputFile&) = delete;
 
     bool isOpen() const { return m_fd >= 0; }
+    bool writesBeside() const { return m_mode == Mode::Beside; }
     int handle() const { return m_fd; }
     // Opens for reading and writing a file of the export's own: the chosen
     // one, made here, or the one beside a plain file already there. Never
@@ -38,6 +42,10 @@ public:
     bool commit();
     // Removes the file the export made, or empties the one written in place, and closes it.
     void discard();
+    // Once a file written beside the chosen one is discarded: whether a file
+    // of `bytes` would fit in place of the chosen one, in the room its file
+    // system has left and the room that file takes.
+    bool fitsInPlace(std::uint64_t bytes) const;
 
 private:
     enum class Mode { Closed, Created, Beside, InPlace };

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -226,53 +227,89 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
                    << ", NSamp=" << shape.samples << ", Sample interval=" << scanned.sampleInterval;
 
     const bool guessed = writer && writer->shape() == shape && writer->traces() == scanned.traces;
-    if (!guessed) {
-        // Written with figures a later scan changed, or not at all: the log is read again with the final ones.
+    int writeError = writer && !written ? writer->error() : 0;
+
+    // Reads the log again and writes every trace with the final figures: into
+    // the file open already, else a new one of the export's own or the one at
+    // the path, written in place (only that one with inPlace). A file written
+    // in place is touched only once the log is open again.
+    enum class Again { Written, ReadFailed, OpenFailed, WriteFailed };
+    const auto readAgain = [&](bool inPlace) {
         writer.reset();
         if (m_beforeSecondReading)
             m_beforeSecondReading();
-        // A log that cannot be opened again, or that no longer holds the traces the first reading
-        // counted, is a failed reading, not a failed write. A file written in place is touched only
-        // once the log is open again; no file is left behind half written.
-        const auto readFailed = [&] {
-            emit complete(-1, QStringLiteral("Unable to read log file '") + logName + QStringLiteral("'\n"));
-        };
         void* again = openLog(logFile);
-        if (!again) {
-            discard();
-            readFailed();
-            return;
-        }
-        if (!file.isOpen() && !file.openNew() && !file.openInPlace()) {
+        if (!again)
+            return Again::ReadFailed;
+        if (!(inPlace ? file.openInPlace() : (file.isOpen() || file.openNew() || file.openInPlace()))) {
             VQF::CloseLogFileHandler(again);
-            emit complete(-1, QStringLiteral("Unable to open output file '") + outputFile + QStringLiteral("'\n"));
-            return;
+            return Again::OpenFailed;
         }
         segy::LogRecordScanner rescanned(settings);
         const int fd = file.handle();
-        written = ::ftruncate(fd, 0) == 0;
-        if (written) {
-            readLog(again, rescanned, writer, [&]() -> segy::TraceWriter* {
-                if (!writer)
-                    writer = std::make_unique<segy::TraceWriter>(fd, kFileHeaderBytes, shape, threads);
-                return writer.get();
-            });
-        } else {
+        if (::ftruncate(fd, 0) != 0) {
+            writeError = errno;
             VQF::CloseLogFileHandler(again);
+            return Again::WriteFailed;
         }
-        written = written && (!writer || writer->finish());
-        if (written && (!writer || writer->traces() != scanned.traces)) {
-            discard();
-            readFailed();
-            return;
+        readLog(again, rescanned, writer, [&]() -> segy::TraceWriter* {
+            if (!writer)
+                writer = std::make_unique<segy::TraceWriter>(fd, kFileHeaderBytes, shape, threads);
+            return writer.get();
+        });
+        if (writer && !writer->finish()) {
+            writeError = writer->error();
+            return Again::WriteFailed;
+        }
+        // A log that no longer holds the traces the first reading counted is a failed reading.
+        return writer && writer->traces() == scanned.traces ? Again::Written : Again::ReadFailed;
+    };
+    // A log that cannot be opened again is a failed reading, not a failed write.
+    const auto readFailed = [&] {
+        discard();
+        emit complete(-1, QStringLiteral("Unable to read log file '") + logName + QStringLiteral("'\n"));
+    };
+    const auto openFailed = [&] {
+        emit complete(-1, QStringLiteral("Unable to open output file '") + outputFile + QStringLiteral("'\n"));
+    };
+    const auto writeHeaders = [&] {
+        std::array<std::uint8_t, kFileHeaderBytes> headers;
+        const auto text = segy::textualHeader();
+        const auto binary = segy::binaryHeader(shape.sampleInterval, static_cast<std::int16_t>(shape.samples));
+        std::copy(text.begin(), text.end(), headers.begin());
+        std::copy(binary.begin(), binary.end(), headers.begin() + text.size());
+        if (::pwrite(file.handle(), headers.data(), headers.size(), 0) == static_cast<ssize_t>(headers.size()))
+            return true;
+        writeError = errno;
+        return false;
+    };
+
+    if (!guessed) {
+        // Written with figures a later scan changed, or not at all: the log is read again with the final ones.
+        const Again again = readAgain(false);
+        if (again == Again::ReadFailed)
+            return readFailed();
+        if (again == Again::OpenFailed)
+            return openFailed();
+        written = again == Again::Written;
+    }
+    written = written && writeHeaders();
+    // A file that takes the place of one already there needs room beside it:
+    // without that room it is written in place, if it fits there.
+    if (!written && file.writesBeside() && (writeError == ENOSPC || writeError == EDQUOT)) {
+        const std::uint64_t bytes = kFileHeaderBytes + scanned.traces * (segy::kTraceHeaderBytes + 2 * shape.samples);
+        discard();
+        if (file.fitsInPlace(bytes)) {
+            SYS_LOG(info) << "No room beside '" << outputFile.toStdString()
+                          << "' for the SEG-Y export: it is written in place";
+            const Again again = readAgain(true);
+            if (again == Again::ReadFailed)
+                return readFailed();
+            if (again == Again::OpenFailed)
+                return openFailed();
+            written = again == Again::Written && writeHeaders();
         }
     }
-    std::array<std::uint8_t, kFileHeaderBytes> headers;
-    const auto text = segy::textualHeader();
-    const auto binary = segy::binaryHeader(shape.sampleInterval, static_cast<std::int16_t>(shape.samples));
-    std::copy(text.begin(), text.end(), headers.begin());
-    std::copy(binary.begin(), binary.end(), headers.begin() + text.size());
-    written = written && ::pwrite(file.handle(), headers.data(), headers.size(), 0) == static_cast<ssize_t>(headers.size());
     writer.reset();
     if (!written)
         discard();

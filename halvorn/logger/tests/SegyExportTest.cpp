@@ -960,7 +960,9 @@ void expectProfilerTraces(const QString& path, int samples, int longerAt)
 // test's own: the export says it could not write the file, removes what it
 // wrote (every block of the file system is free again once the test's own
 // files are gone) and leaves a file already at the path as it was; with room
-// enough the file reads back whole. The traces go out in batches of half a
+// enough the file reads back whole. A file already there whose room the new
+// one needs is written in place, after a second reading of the log, when it
+// fits there. The traces go out in batches of half a
 // megabyte, so a batch that does not fit ends in the middle of a trace; the
 // headers share the file's first page with the first trace, so a disk with no
 // room at all is also the one that has none for the headers.
@@ -985,19 +987,25 @@ TEST(SegyExportOnAFullDisk, AFailedWriteIsToldAndLeavesNoHalfWrittenFile)
         bool fixedRange;
         qint64 existing;   // bytes of a file already at the path, or 0
         qint64 room;       // left free for the export, or kAll
+        bool fits;
+        int secondReadings;
     };
     // The plain log's file takes 1,947,600 bytes, the longer one's 2,067,600;
     // the longer log's first 500 traces 1,623,600 before they are moved.
     const Case cases[] = {
-        {"no room at all, not even for the headers", false, false, 0, 0},
-        {"the disk fills in a trace of the first batch", false, false, 0, 300'000},
-        {"the disk fills after two batches", false, false, 0, 1'200'000},
-        {"the disk fills while the traces written so far are moved for a longer scan", true, false, 0, 1'650'000},
-        {"the disk fills in the second reading, for a longer fixed-range scan", true, true, 0, 1'650'000},
-        {"the disk fills beside a file already at the path", false, false, 500'000, 1'000'000},
-        {"room enough", false, false, 0, kAll},
-        {"room enough for the moved traces", true, false, 0, kAll},
-        {"room enough beside a file already at the path", false, false, 500'000, kAll},
+        {"no room at all, not even for the headers", false, false, 0, 0, false, 0},
+        {"the disk fills in a trace of the first batch", false, false, 0, 300'000, false, 0},
+        {"the disk fills after two batches", false, false, 0, 1'200'000, false, 0},
+        {"the disk fills while the traces written so far are moved for a longer scan", true, false, 0, 1'650'000, false, 1},
+        {"the disk fills in the second reading, for a longer fixed-range scan", true, true, 0, 1'650'000, false, 1},
+        {"the disk fills beside a file already at the path, and the file would not fit in its place", false, false, 500'000,
+         1'000'000, false, 0},
+        {"no room beside a file already at the path, room in its place", false, false, 1'500'000, 1'000'000, true, 1},
+        {"no room beside a file already there for a longer scan's moved traces, room in its place", true, false,
+         1'500'000, 1'000'000, true, 2},
+        {"room enough", false, false, 0, kAll, true, 0},
+        {"room enough for the moved traces", true, false, 0, kAll, true, 0},
+        {"room enough beside a file already at the path", false, false, 500'000, kAll, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1017,15 +1025,21 @@ TEST(SegyExportOnAFullDisk, AFailedWriteIsToldAndLeavesNoHalfWrittenFile)
         }
         {
             VQFtoSEGY exporter(false, c.fixedRange);
+            int secondReadings = 0;
+            exporter.setBeforeSecondReading([&] { ++secondReadings; });
             ExportSpy done(exporter);
             exporter.convertFile(output, c.longerScan ? longer : plain, "", "full.vqf");
             ASSERT_TRUE(done.wait(60000) || done.size() == 1);
             const int code = done.at(0).at(0).toInt();
             const QString message = done.at(0).at(1).toString();
-            if (c.room == kAll) {
+            EXPECT_EQ(secondReadings, c.secondReadings);
+            if (c.fits) {
                 EXPECT_EQ(code, 0) << message.toStdString();
                 expectProfilerTraces(output, c.longerScan ? kLongerSamples : 1500, c.longerScan ? kLongerAt : -1);
-                EXPECT_EQ(entriesOf(small), std::vector<std::string>{"out.sgy"});
+                std::vector<std::string> written = entries;
+                if (c.existing == 0)
+                    written.push_back("out.sgy");
+                EXPECT_EQ(entriesOf(small), written);
             } else {
                 EXPECT_EQ(code, -1);
                 EXPECT_EQ(message, "Unable to write output file '" + output + "'\n");
