@@ -3,7 +3,8 @@
 // through the log reader and `dd` of the log's bytes to /dev/null. Each is
 // run a number of rounds and its median printed with the ratios.
 // Arguments: [scans] [samples] [rounds] [writer threads, 0 for the export's own choice]
-// [a scan given 100 more samples, for a log whose scans change length].
+// [a scan given 100 more samples, for a log whose scans change length, -1 for none]
+// [1: export over a file already at the path (the previous round's output)].
 
 #include "logger/segy/VQFtoSEGY.h"
 
@@ -95,9 +96,15 @@ double ddLog(const std::string& path)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-double exportLog(const std::string& path, const std::string& cfg, const QString& output, unsigned writers)
+double exportLog(const std::string& path, const std::string& cfg, const QString& output, unsigned writers, bool over)
 {
-    QFile::remove(output);
+    if (!over) {
+        QFile::remove(output);
+    } else if (!QFile::exists(output)) {
+        QFile earlier(output);
+        if (!earlier.open(QIODevice::WriteOnly) || earlier.write("an earlier export") <= 0)
+            return -1.0;
+    }
     QElapsedTimer timer;
     timer.start();
     VQFtoSEGY exporter(false, false, writers);
@@ -123,8 +130,10 @@ int main(int argc, char** argv)
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 7;
     const auto writers = static_cast<unsigned>(argc > 4 ? std::strtoul(argv[4], nullptr, 10) : 0);
     const long long longerAt = argc > 5 ? std::atoll(argv[5]) : -1;
+    const bool over = argc > 6 && std::atoi(argv[6]) == 1;
     if (scans == 0 || samples == 0 || samples > 65535 || rounds <= 0) {
-        std::fprintf(stderr, "usage: profiler_export_bench [scans] [samples 1-65535] [rounds] [writer threads]\n");
+        std::fprintf(stderr, "usage: profiler_export_bench [scans] [samples 1-65535] [rounds] [writer threads] "
+                             "[longer scan] [over a file: 1]\n");
         return 2;
     }
     QTemporaryDir folder;
@@ -160,7 +169,7 @@ int main(int argc, char** argv)
     for (int r = 0; r < rounds; ++r) {
         reads.push_back(readLog(log, records));
         dds.push_back(ddLog(log));
-        exports.push_back(exportLog(log, cfg, output, writers));
+        exports.push_back(exportLog(log, cfg, output, writers, over));
         if (reads.back() < 0 || dds.back() < 0 || exports.back() < 0) {
             std::fprintf(stderr, "round %d failed (read %.1f, dd %.1f, export %.1f)\n", r, reads.back(), dds.back(),
                          exports.back());
@@ -168,9 +177,9 @@ int main(int argc, char** argv)
         }
     }
     const double read = median(reads), copy = median(dds), out = median(exports);
-    std::printf("log %lld bytes, %zu records; SEG-Y %lld bytes; %d rounds\n",
+    std::printf("log %lld bytes, %zu records; SEG-Y %lld bytes%s; %d rounds\n",
                 static_cast<long long>(QFileInfo(QString::fromStdString(log)).size()), records,
-                static_cast<long long>(QFileInfo(output).size()), rounds);
+                static_cast<long long>(QFileInfo(output).size()), over ? " over a file already there" : "", rounds);
     std::printf("reader alone  %9.2f ms (median)\n", read);
     std::printf("dd            %9.2f ms (median)\n", copy);
     std::printf("export        %9.2f ms (median)\n", out);

@@ -26,6 +26,8 @@ bool transferAll(int fd, Bytes* bytes, std::size_t size, std::size_t at, Transfe
         const ssize_t n = transfer(fd, bytes, size, static_cast<off_t>(at));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = EIO;   // no progress, and no reason given
         if (n <= 0)
             return false;
         bytes += n;
@@ -286,7 +288,7 @@ void TraceWriter::dispatch()
     m_dispatched = m_added;
     if (m_inline) {
         if (!m_failed && !m_inline->write(*m_filling))
-            m_failed = true;
+            fail();
         m_filling->entries.clear();
         m_filling->levels.clear();
         m_filling->first = m_added;
@@ -311,6 +313,13 @@ void TraceWriter::place(const GeoPosition& position, std::size_t traces)
     m_patchPosition = position;
 }
 
+void TraceWriter::fail()
+{
+    int none = 0;
+    m_error.compare_exchange_strong(none, errno != 0 ? errno : EIO);
+    m_failed = true;
+}
+
 void TraceWriter::work()
 {
     Converter converter(*this);
@@ -326,7 +335,7 @@ void TraceWriter::work()
         }
         // After a failed write the rest is only taken off the queue, so that the reader never waits for a batch.
         if (!m_failed && !converter.write(*batch))
-            m_failed = true;
+            fail();
         batch->entries.clear();
         batch->levels.clear();
         {
@@ -356,7 +365,7 @@ bool TraceWriter::finish()
     for (std::size_t k = 0; k < m_patchUntil && !m_failed; ++k) {
         const std::size_t at = m_firstTraceAt + k * m_traceBytes + kTraceCoordinatesAt;
         if (!writeAll(m_fd, reinterpret_cast<const char*>(coordinates.data()), coordinates.size(), at))
-            m_failed = true;
+            fail();
     }
     return !m_failed;
 }

@@ -82,6 +82,8 @@ public:
     void place(const GeoPosition& position, std::size_t traces);
     // Writes what is left and waits for every write; false when one failed.
     bool finish();
+    // The errno of the first write that failed, 0 while none has.
+    int error() const { return m_error; }
 
 private:
     struct Entry {
@@ -100,6 +102,7 @@ private:
     class Converter;
 
     std::unique_ptr<Batch> newBatch() const;
+    void fail();   // on the failing thread, with its errno
     void dispatch();
     void work();
 
@@ -126,6 +129,7 @@ private:
     bool m_closing = false;
 
     std::atomic<bool> m_failed{false};
+    std::atomic<int> m_error{0};
     std::vector<std::thread> m_pool;
 };
 

@@ -4,6 +4,7 @@
 #include "logger/segy/ProfilerScan.h"
 #include "logger/segy/SegyFormat.h"
 #include "logger/segy/SegyLogRecords.h"
+#include "logger/segy/SegyOutputFile.h"
 #include "logger/segy/SegyTraceWriter.h"
 
 #include "HalvornSerializer/VqfLoggerCommonInterface.h"
@@ -11,12 +12,11 @@
 
 #include <logger/Log.h>
 
-#include <QFile>
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -135,13 +135,14 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
     const bool fixedRange = m_fixedRangeOutput;
 
     // The first reading writes the traces with the first scan's figures for
-    // as long as they hold, into a file it creates itself: a file already
-    // there is opened only once the whole log has been checked. A later scan
-    // that only lengthens the traces or changes their interval has those
-    // written so far moved to their new places in the file, a few times at
-    // most (each move rewrites all of them); any other change leaves the rest
-    // to a second reading.
-    QFile file(outputFile);
+    // as long as they hold, into a file of the export's own (one that takes
+    // the place of a file already there only once the export is whole); a
+    // file that must be written in place is opened only once the whole log
+    // has been checked. A later scan that only lengthens the traces or changes
+    // their interval has those written so far moved to their new places in
+    // the file, a few times at most (each move rewrites all of them); any
+    // other change leaves the rest to a second reading.
+    segy::SegyOutputFile file(outputFile);
     std::unique_ptr<segy::TraceWriter> writer;
     bool guessing = true;
     int moves = 0;
@@ -165,7 +166,7 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
             writer = std::make_unique<segy::TraceWriter>(file.handle(), kFileHeaderBytes, next, threads, written);
         } else if (!writer) {
             // Read as well as written: moving the traces reads them back.
-            if (!layout.fits() || !file.open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
+            if (!layout.fits() || !file.openNew()) {
                 guessing = false;
                 return nullptr;
             }
@@ -181,12 +182,9 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
     }
     readLog(reader, scanner, writer, guess);
     bool written = writer && writer->finish();
-    const bool createdHere = file.isOpen();
     const auto discard = [&] {
-        if (createdHere) {
-            file.close();
-            file.remove();
-        }
+        writer.reset();
+        file.discard();
     };
 
     const segy::Scanned& scanned = scanner.result();
@@ -229,61 +227,94 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
                    << ", NSamp=" << shape.samples << ", Sample interval=" << scanned.sampleInterval;
 
     const bool guessed = writer && writer->shape() == shape && writer->traces() == scanned.traces;
-    if (!guessed) {
-        // Written with figures a later scan changed, or not at all: the log is read again with the final ones.
+    int writeError = writer && !written ? writer->error() : 0;
+
+    // Reads the log again and writes every trace with the final figures: into
+    // the file open already, else a new one of the export's own or the one at
+    // the path, written in place (only that one with inPlace). A file written
+    // in place is touched only once the log is open again.
+    enum class Again { Written, ReadFailed, OpenFailed, WriteFailed };
+    const auto readAgain = [&](bool inPlace) {
         writer.reset();
         if (m_beforeSecondReading)
             m_beforeSecondReading();
-        // A log that cannot be opened again, or that no longer holds the traces the first reading
-        // counted, is a failed reading, not a failed write. A file already at the path is touched only
-        // once the log is open again; the export's own file is not left behind half written.
-        const auto readFailed = [&] {
-            emit complete(-1, QStringLiteral("Unable to read log file '") + logName + QStringLiteral("'\n"));
-        };
         void* again = openLog(logFile);
-        if (!again) {
-            discard();
-            readFailed();
-            return;
-        }
-        if (!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!again)
+            return Again::ReadFailed;
+        if (!(inPlace ? file.openInPlace() : (file.isOpen() || file.openNew() || file.openInPlace()))) {
             VQF::CloseLogFileHandler(again);
-            emit complete(-1, QStringLiteral("Unable to open output file '") + outputFile + QStringLiteral("'\n"));
-            return;
+            return Again::OpenFailed;
         }
         segy::LogRecordScanner rescanned(settings);
         const int fd = file.handle();
-        written = ::ftruncate(fd, 0) == 0;
-        if (written) {
-            readLog(again, rescanned, writer, [&]() -> segy::TraceWriter* {
-                if (!writer)
-                    writer = std::make_unique<segy::TraceWriter>(fd, kFileHeaderBytes, shape, threads);
-                return writer.get();
-            });
-        } else {
+        if (::ftruncate(fd, 0) != 0) {
+            writeError = errno;
             VQF::CloseLogFileHandler(again);
+            return Again::WriteFailed;
         }
-        written = written && (!writer || writer->finish());
-        if (written && (!writer || writer->traces() != scanned.traces)) {
-            writer.reset();
-            if (createdHere) {
-                discard();
-            } else {
-                [[maybe_unused]] const int emptied = ::ftruncate(fd, 0);
-                file.close();
-            }
-            readFailed();
-            return;
+        readLog(again, rescanned, writer, [&]() -> segy::TraceWriter* {
+            if (!writer)
+                writer = std::make_unique<segy::TraceWriter>(fd, kFileHeaderBytes, shape, threads);
+            return writer.get();
+        });
+        if (writer && !writer->finish()) {
+            writeError = writer->error();
+            return Again::WriteFailed;
+        }
+        // A log that no longer holds the traces the first reading counted is a failed reading.
+        return writer && writer->traces() == scanned.traces ? Again::Written : Again::ReadFailed;
+    };
+    // A log that cannot be opened again is a failed reading, not a failed write.
+    const auto readFailed = [&] {
+        discard();
+        emit complete(-1, QStringLiteral("Unable to read log file '") + logName + QStringLiteral("'\n"));
+    };
+    const auto openFailed = [&] {
+        emit complete(-1, QStringLiteral("Unable to open output file '") + outputFile + QStringLiteral("'\n"));
+    };
+    const auto writeHeaders = [&] {
+        std::array<std::uint8_t, kFileHeaderBytes> headers;
+        const auto text = segy::textualHeader();
+        const auto binary = segy::binaryHeader(shape.sampleInterval, static_cast<std::int16_t>(shape.samples));
+        std::copy(text.begin(), text.end(), headers.begin());
+        std::copy(binary.begin(), binary.end(), headers.begin() + text.size());
+        if (::pwrite(file.handle(), headers.data(), headers.size(), 0) == static_cast<ssize_t>(headers.size()))
+            return true;
+        writeError = errno;
+        return false;
+    };
+
+    if (!guessed) {
+        // Written with figures a later scan changed, or not at all: the log is read again with the final ones.
+        const Again again = readAgain(false);
+        if (again == Again::ReadFailed)
+            return readFailed();
+        if (again == Again::OpenFailed)
+            return openFailed();
+        written = again == Again::Written;
+    }
+    written = written && writeHeaders();
+    // A file that takes the place of one already there needs room beside it:
+    // without that room it is written in place, if it fits there.
+    if (!written && file.writesBeside() && (writeError == ENOSPC || writeError == EDQUOT)) {
+        const std::uint64_t bytes = kFileHeaderBytes + scanned.traces * (segy::kTraceHeaderBytes + 2 * shape.samples);
+        discard();
+        if (file.fitsInPlace(bytes)) {
+            SYS_LOG(info) << "No room beside '" << outputFile.toStdString()
+                          << "' for the SEG-Y export: it is written in place";
+            const Again again = readAgain(true);
+            if (again == Again::ReadFailed)
+                return readFailed();
+            if (again == Again::OpenFailed)
+                return openFailed();
+            written = again == Again::Written && writeHeaders();
         }
     }
-    std::array<std::uint8_t, kFileHeaderBytes> headers;
-    const auto text = segy::textualHeader();
-    const auto binary = segy::binaryHeader(shape.sampleInterval, static_cast<std::int16_t>(shape.samples));
-    std::copy(text.begin(), text.end(), headers.begin());
-    std::copy(binary.begin(), binary.end(), headers.begin() + text.size());
-    written = written && ::pwrite(file.handle(), headers.data(), headers.size(), 0) == static_cast<ssize_t>(headers.size());
-    written = written && file.error() == QFileDevice::NoError;
-    file.close();
+    writer.reset();
+    if (!written)
+        discard();
+    // Only a whole file takes the place of one already there.
+    written = written && file.commit();
     if (!written) {
         emit complete(-1, QStringLiteral("Unable to write output file '") + outputFile + QStringLiteral("'\n"));
         return;

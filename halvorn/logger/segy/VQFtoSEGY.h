@@ -8,9 +8,11 @@
 // fixed range, its finest scan over its longest range), known only once the
 // whole log is read. A log keeps one setting for long stretches, so the
 // traces are written as the log is read, with the first scan's figures, into
-// a file this export creates. Should a later scan change them, or a file be
-// at the chosen path already, the log is read a second time once it is
-// checked, and the traces written with the final figures.
+// a file of the export's own, which takes the place of a file already at the
+// chosen path only once it is whole (SegyOutputFile). Should a later scan
+// change the figures, or a file already there have to be written in place,
+// the log is read a second time once it is checked, and the traces written
+// with the final figures. A failed export leaves no half-written file.
 
 #include <QObject>
 #include <QString>

@@ -8,12 +8,15 @@
 
 #include "mainwindow/startup/MetaTypes.h"
 
+#include "support/SmallFilesystem.h"
+
 #include "HalvornSerializer/VqfLoggerCommonInterface.h"
 #include "vqf/SensorDataRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,11 +27,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <tuple>
 #include <cstring>
 #include <thread>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +94,16 @@ public:
 private:
     QObject m_context;
 };
+
+// The names in a folder, hidden ones included, in order.
+std::vector<std::string> entriesOf(const QString& folder)
+{
+    std::vector<std::string> names;
+    for (const QString& name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+        names.push_back(name.toStdString());
+    return names;
+}
 
 QJsonObject readSegy(const QString& path, bool runs = false)
 {
@@ -681,24 +699,28 @@ TEST(SegyExportThreads, SeveralWritersGiveTheFileOneWriterGives)
     }
 }
 
-// The log read a second time (a later scan is longer with fixed-range output,
-// or a file is already at the chosen path) but gone or cut short by then: the export says the log
-// could not be read, leaves none of its own file behind, and touches a file
-// already at the path only once the log is open again.
+// The log read a second time (a later scan is longer with fixed-range output)
+// but gone or cut short by then: the export says the log could not be read
+// and leaves none of its own files behind. A plain file already at the path
+// stays as it was; one written in place (it has a second name) is touched
+// only once the log is open again, and emptied when the log fails.
 TEST(SegyExportSecondReading, ALogUnreadableTheSecondTimeIsAFailedRead)
 {
     app::registerMetaTypes();
+    enum class Existing { None, Plain, SecondName };
     struct Case {
         const char* what;
-        bool existing;
+        Existing existing;
         bool removed;   // else cut to half its size
         QByteArray existingAfter;
     };
     const Case cases[] = {
-        {"a longer scan, the log removed", false, true, {}},
-        {"a longer scan, the log cut short", false, false, {}},
-        {"over a file already there, the log removed", true, true, "an earlier export"},
-        {"over a file already there, the log cut short", true, false, ""},
+        {"a longer scan, the log removed", Existing::None, true, {}},
+        {"a longer scan, the log cut short", Existing::None, false, {}},
+        {"over a file already there, the log removed", Existing::Plain, true, "an earlier export"},
+        {"over a file already there, the log cut short", Existing::Plain, false, "an earlier export"},
+        {"over a file with a second name, the log removed", Existing::SecondName, true, "an earlier export"},
+        {"over a file with a second name, the log cut short", Existing::SecondName, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -710,16 +732,23 @@ TEST(SegyExportSecondReading, ALogUnreadableTheSecondTimeIsAFailedRead)
                   VQF::kOk);
         const QString logFile = QString::fromUtf8(current);
         for (int t = 0; t < 40; ++t) {
-            const std::size_t samples = !c.existing && t == 30 ? 200 : 100;
+            const std::size_t samples = t == 30 ? 200 : 100;
             log(writer, VQF::kTypeV4Reply, 15, 3, scanReply(samples, 100, 100, 80), kTime + t);
         }
         ASSERT_EQ(VQF::CloseLogFileHandler(writer), VQF::kOk);
         const QString output = dir.path() + "/out.sgy";
-        if (c.existing) {
+        if (c.existing != Existing::None) {
             QFile file(output);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("an earlier export");
         }
+        if (c.existing == Existing::SecondName) {
+            ASSERT_EQ(::link(QFile::encodeName(output).constData(), QFile::encodeName(dir.path() + "/second.sgy").constData()), 0);
+        }
+        std::vector<std::string> entriesAfter = entriesOf(dir.path());
+        if (c.removed)
+            entriesAfter.erase(std::remove(entriesAfter.begin(), entriesAfter.end(), QFileInfo(logFile).fileName().toStdString()),
+                               entriesAfter.end());
         VQFtoSEGY exporter(false, true);   // resampled traces cannot be moved: a longer scan means a second reading
         bool changed = false;
         exporter.setBeforeSecondReading([&] {
@@ -731,7 +760,8 @@ TEST(SegyExportSecondReading, ALogUnreadableTheSecondTimeIsAFailedRead)
         EXPECT_TRUE(changed) << "the log was read a second time";
         EXPECT_EQ(done.at(0).at(0).toInt(), -1);
         EXPECT_EQ(done.at(0).at(1).toString(), "Unable to read log file 'second.vqf'\n");
-        if (c.existing) {
+        EXPECT_EQ(entriesOf(dir.path()), entriesAfter);
+        if (c.existing != Existing::None) {
             QFile file(output);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_EQ(file.readAll(), c.existingAfter);
@@ -744,7 +774,8 @@ TEST(SegyExportSecondReading, ALogUnreadableTheSecondTimeIsAFailedRead)
 // A later scan that lengthens the traces or changes their interval has the
 // traces written so far moved to their new places in the file, instead of a
 // second reading of the log: the file is the one a second reading writes
-// (forced here by a file already at the path), byte for byte, with one
+// (forced here by a file already at the path with a second name, which is
+// written in place once the log is checked), byte for byte, with one
 // writer thread or three, the first fix before or after the change, and
 // several changes; past three changes the log is read a second time.
 TEST(SegyExportSecondReading, TracesWrittenBeforeALongerScanAreMovedNotReadAgain)
@@ -824,6 +855,7 @@ TEST(SegyExportSecondReading, TracesWrittenBeforeALongerScanAreMovedNotReadAgain
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("an earlier export");
         }
+        ASSERT_EQ(::link(QFile::encodeName(reread).constData(), QFile::encodeName(dir.path() + "/reread-too.sgy").constData()), 0);
         int forced = 0;
         const QByteArray expected = exportTo(reread, 3, forced);
         EXPECT_EQ(forced, 1);
@@ -850,6 +882,252 @@ TEST(SegyExportSecondReading, TracesWrittenBeforeALongerScanAreMovedNotReadAgain
             EXPECT_EQ(trace["samples"].toInt(), static_cast<int>(samples));
             EXPECT_DOUBLE_EQ(trace["source_y"].toDouble(), -33.25 * 3600);
             EXPECT_DOUBLE_EQ(trace["source_x"].toDouble(), 18.5 * 3600);
+        }
+    }
+}
+
+namespace {
+
+constexpr int kLogTraces = 600;
+constexpr int kLongerSamples = 1600;
+constexpr std::uint8_t kLevel = 80;
+
+// A log of kLogTraces scans of 1500 samples over 20 m, one of kLongerSamples
+// at `longerAt` if it is not -1, in a folder of its own under `parent`.
+std::string writeProfilerLog(const QString& parent, const QString& name, int longerAt)
+{
+    const QString folder = parent + "/" + name;
+    EXPECT_TRUE(QDir().mkpath(folder));
+    void* writer = nullptr;
+    const char* current = nullptr;
+    EXPECT_EQ(VQF::CreateLogFileWriter(&writer, folder.toUtf8().constData(), nullptr, nullptr, 100, &current), VQF::kOk);
+    const std::string file = current;
+    for (int t = 0; t < kLogTraces; ++t) {
+        const std::size_t samples = t == longerAt ? kLongerSamples : 1500;
+        log(writer, VQF::kTypeV4Reply, 15, 3, scanReply(samples, 200, 100, kLevel), kTime + t * 0.1);
+    }
+    EXPECT_EQ(VQF::CloseLogFileHandler(writer), VQF::kOk);
+    return file;
+}
+
+qint64 freeBytes(const QString& folder)
+{
+    struct statvfs fs {};
+    EXPECT_EQ(::statvfs(QFile::encodeName(folder).constData(), &fs), 0);
+    return static_cast<qint64>(fs.f_bavail) * static_cast<qint64>(fs.f_frsize);
+}
+
+bool writeFile(const QString& path, qint64 size, char fill)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray chunk(64 << 10, fill);
+    for (qint64 left = size; left > 0; left -= chunk.size()) {
+        const qint64 n = std::min<qint64>(left, chunk.size());
+        if (file.write(chunk.constData(), n) != n)
+            return false;
+    }
+    return file.flush();
+}
+
+// Every trace of a file exported from writeProfilerLog: in order, its own
+// samples, padded to the file's count.
+void expectProfilerTraces(const QString& path, int samples, int longerAt)
+{
+    const QJsonObject file = readSegy(path, true);
+    EXPECT_EQ(file["binary"].toObject()["samples"].toInt(), samples);
+    const QJsonArray traces = file["traces"].toArray();
+    ASSERT_EQ(traces.size(), kLogTraces);
+    for (int t : {0, longerAt, kLogTraces - 1}) {
+        if (t < 0)
+            continue;
+        SCOPED_TRACE(testing::Message() << "trace " << t);
+        const int own = t == longerAt ? kLongerSamples : 1500;
+        QJsonArray expected{QJsonArray{-1, 1}, QJsonArray{segy::convertSample(kLevel, 100, 0), own - 1}};
+        if (own < samples)
+            expected.append(QJsonArray{0, samples - own});
+        const QJsonObject trace = traces[t].toObject();
+        EXPECT_EQ(trace["sequence_in_line"].toInt(), t);
+        EXPECT_EQ(trace["samples"].toInt(), samples);
+        EXPECT_EQ(trace["data_runs"].toArray(), expected);
+    }
+}
+
+} // namespace
+
+// The disk fills up while the export writes, on a small file system of the
+// test's own: the export says it could not write the file, removes what it
+// wrote (every block of the file system is free again once the test's own
+// files are gone) and leaves a file already at the path as it was; with room
+// enough the file reads back whole. A file already there whose room the new
+// one needs is written in place, after a second reading of the log, when it
+// fits there. The traces go out in batches of half a
+// megabyte, so a batch that does not fit ends in the middle of a trace; the
+// headers share the file's first page with the first trace, so a disk with no
+// room at all is also the one that has none for the headers.
+TEST(SegyExportOnAFullDisk, AFailedWriteIsToldAndLeavesNoHalfWrittenFile)
+{
+    app::registerMetaTypes();
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString small = scratch.path() + "/small";
+    // Made while the test has a single thread: the log writer starts one.
+    testsupport::SmallFilesystem filesystem(small.toStdString(), "4m");
+    const std::string plain = writeProfilerLog(scratch.path(), "plain", -1);
+    constexpr int kLongerAt = 500;
+    const std::string longer = writeProfilerLog(scratch.path(), "longer", kLongerAt);
+    const qint64 empty = freeBytes(small);
+    ASSERT_GE(empty, 4'000'000);
+
+    constexpr qint64 kAll = -1;
+    struct Case {
+        const char* what;
+        bool longerScan;
+        bool fixedRange;
+        qint64 existing;   // bytes of a file already at the path, or 0
+        qint64 room;       // left free for the export, or kAll
+        bool fits;
+        int secondReadings;
+    };
+    // The plain log's file takes 1,947,600 bytes, the longer one's 2,067,600;
+    // the longer log's first 500 traces 1,623,600 before they are moved.
+    const Case cases[] = {
+        {"no room at all, not even for the headers", false, false, 0, 0, false, 0},
+        {"the disk fills in a trace of the first batch", false, false, 0, 300'000, false, 0},
+        {"the disk fills after two batches", false, false, 0, 1'200'000, false, 0},
+        {"the disk fills while the traces written so far are moved for a longer scan", true, false, 0, 1'650'000, false, 1},
+        {"the disk fills in the second reading, for a longer fixed-range scan", true, true, 0, 1'650'000, false, 1},
+        {"the disk fills beside a file already at the path, and the file would not fit in its place", false, false, 500'000,
+         1'000'000, false, 0},
+        {"no room beside a file already at the path, room in its place", false, false, 1'500'000, 1'000'000, true, 1},
+        {"no room beside a file already there for a longer scan's moved traces, room in its place", true, false,
+         1'500'000, 1'000'000, true, 2},
+        {"room enough", false, false, 0, kAll, true, 0},
+        {"room enough for the moved traces", true, false, 0, kAll, true, 0},
+        {"room enough beside a file already at the path", false, false, 500'000, kAll, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString output = small + "/out.sgy";
+        const QString filler = small + "/filler";
+        const QByteArray earlier(static_cast<int>(c.existing), 'e');
+        std::vector<std::string> entries;
+        if (c.room != kAll)
+            entries.push_back("filler");
+        if (c.existing > 0) {
+            ASSERT_TRUE(writeFile(output, c.existing, 'e'));
+            entries.push_back("out.sgy");
+        }
+        if (c.room != kAll) {
+            ASSERT_TRUE(writeFile(filler, freeBytes(small) - c.room, '\0'));
+            ASSERT_LE(std::abs(freeBytes(small) - c.room), 4096);
+        }
+        {
+            VQFtoSEGY exporter(false, c.fixedRange);
+            int secondReadings = 0;
+            exporter.setBeforeSecondReading([&] { ++secondReadings; });
+            ExportSpy done(exporter);
+            exporter.convertFile(output, c.longerScan ? longer : plain, "", "full.vqf");
+            ASSERT_TRUE(done.wait(60000) || done.size() == 1);
+            const int code = done.at(0).at(0).toInt();
+            const QString message = done.at(0).at(1).toString();
+            EXPECT_EQ(secondReadings, c.secondReadings);
+            if (c.fits) {
+                EXPECT_EQ(code, 0) << message.toStdString();
+                expectProfilerTraces(output, c.longerScan ? kLongerSamples : 1500, c.longerScan ? kLongerAt : -1);
+                std::vector<std::string> written = entries;
+                if (c.existing == 0)
+                    written.push_back("out.sgy");
+                EXPECT_EQ(entriesOf(small), written);
+            } else {
+                EXPECT_EQ(code, -1);
+                EXPECT_EQ(message, "Unable to write output file '" + output + "'\n");
+                EXPECT_EQ(entriesOf(small), entries);
+                if (c.existing > 0) {
+                    QFile file(output);
+                    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                    EXPECT_TRUE(file.readAll() == earlier) << "the file already there was changed";
+                }
+            }
+        }
+        QFile::remove(filler);
+        QFile::remove(output);
+        EXPECT_EQ(freeBytes(small), empty) << "blocks of a removed file are still held";
+    }
+}
+
+// A file already at the chosen path is replaced by the whole export, not
+// written over: the new file takes its place with its mode (and, for root, its
+// owner), in the same folder, without the log being read a second time; a
+// symbolic link stays a link to the file it named. A file with a second name
+// is written in place once the log is checked, so that both names keep
+// naming the same file.
+TEST(SegyExportOverAFile, AFileAlreadyThereIsReplacedKeepingItsModeOwnerAndNames)
+{
+    app::registerMetaTypes();
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const std::string logFile = writeProfilerLog(scratch.path(), "log", -1);
+    enum class Kind { Plain, SymbolicLink, SecondName };
+    struct Case {
+        const char* what;
+        Kind kind;
+        int secondReadings;
+    };
+    const Case cases[] = {
+        {"a plain file", Kind::Plain, 0},
+        {"a symbolic link to a file in another folder", Kind::SymbolicLink, 0},
+        {"a file with a second name", Kind::SecondName, 1},
+    };
+    const bool root = ::geteuid() == 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir().mkpath(dir.path() + "/out") && QDir().mkpath(dir.path() + "/elsewhere"));
+        const QString output = dir.path() + "/out/out.sgy";
+        // The file that holds the bytes, and the other name of it, if any.
+        const QString held = c.kind == Kind::SymbolicLink ? dir.path() + "/elsewhere/target.sgy" : output;
+        ASSERT_TRUE(writeFile(held, 100'000, 'e'));
+        const QByteArray heldName = QFile::encodeName(held);
+        ASSERT_EQ(::chmod(heldName.constData(), 0640), 0);
+        if (root) {
+            ASSERT_EQ(::chown(heldName.constData(), 4321, 4322), 0);
+        }
+        if (c.kind == Kind::SymbolicLink) {
+            ASSERT_TRUE(QFile::link(held, output));
+        }
+        if (c.kind == Kind::SecondName) {
+            ASSERT_EQ(::link(heldName.constData(), QFile::encodeName(dir.path() + "/elsewhere/second.sgy").constData()), 0);
+        }
+        const std::vector<std::string> outEntries = entriesOf(dir.path() + "/out");
+        const std::vector<std::string> elsewhereEntries = entriesOf(dir.path() + "/elsewhere");
+
+        VQFtoSEGY exporter(false, false);
+        int secondReadings = 0;
+        exporter.setBeforeSecondReading([&] { ++secondReadings; });
+        ExportSpy done(exporter);
+        exporter.convertFile(output, logFile, "", "over.vqf");
+        ASSERT_TRUE(done.wait(60000) || done.size() == 1);
+        ASSERT_EQ(done.at(0).at(0).toInt(), 0) << done.at(0).at(1).toString().toStdString();
+        EXPECT_EQ(secondReadings, c.secondReadings);
+        EXPECT_EQ(entriesOf(dir.path() + "/out"), outEntries);
+        EXPECT_EQ(entriesOf(dir.path() + "/elsewhere"), elsewhereEntries);
+        EXPECT_EQ(QFileInfo(output).isSymLink(), c.kind == Kind::SymbolicLink);
+        struct stat st {};
+        ASSERT_EQ(::stat(heldName.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        if (root) {
+            EXPECT_EQ(std::make_pair(st.st_uid, st.st_gid), std::make_pair(uid_t{4321}, gid_t{4322}));
+        }
+        EXPECT_EQ(st.st_size, 3600 + kLogTraces * (240 + 2 * 1500));
+        expectProfilerTraces(held, 1500, -1);
+        if (c.kind == Kind::SecondName) {
+            struct stat other {};
+            ASSERT_EQ(::stat(QFile::encodeName(dir.path() + "/elsewhere/second.sgy").constData(), &other), 0);
+            EXPECT_EQ(other.st_ino, st.st_ino);
+            EXPECT_EQ(st.st_nlink, 2u);
         }
     }
 }
