@@ -512,8 +512,9 @@ TEST_F(SegyExport, TraceCoordinatesCarryTheMountingOffsetsInTheirUtmZone)
         ASSERT_EQ(code, 0) << message.toStdString();
         const auto [latitude, longitude] = movedByCs2cs(c.latitude, c.longitude, c.zone, c.east, c.north);
         ASSERT_NE(latitude, 0.0);
-        if (c.east != 0.0)
+        if (c.east != 0.0) {
             EXPECT_GT(std::abs(longitude - c.longitude) * 3600, 1.0);   // the move is far above the tolerance
+        }
         const QJsonArray traces = readSegy(output)["traces"].toArray();
         ASSERT_EQ(traces.size(), 2);
         for (const auto& t : traces) {
