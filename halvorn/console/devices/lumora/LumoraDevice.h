@@ -111,6 +111,8 @@ private:
     void onSonarStatus(const uint8_t* record, int32_t length);
     void onProgrammingStatus(const uint8_t* record, int32_t length);
     void publishFirmwareStatus();
+    // Receive thread: the count of lost pings, when it changed or `always`.
+    void publishLostPings(bool always);
     uint32_t setIpSettings(const uint8_t* data);
     uint32_t setAltAddress(const uint8_t* data);
     void setHostAddress(const HostAddressRequest& request);
@@ -159,6 +161,9 @@ private:
     std::atomic<bool> m_afePowerDownsDisabled { false };
     std::atomic<bool> m_ahrsEnabled { false };
     std::atomic<bool> m_listening { false };
+    // Set when the sonar is restarted; the receive thread then counts lost pings afresh.
+    std::atomic<bool> m_lossRestartWanted { false };
+    std::atomic<uint32_t> m_lostPingsPublished { 0 };
     std::atomic<bool> m_flagA { false };
     std::atomic<bool> m_flagB { false };
     std::array<uint8_t, 8> m_altAddress {};
