@@ -149,8 +149,8 @@ TEST_P(LostPingsInTheWindow, TheStatusLineCountsThePingsThatNeverArrived)
     screenshot(QStringLiteral("lost-pings-%1").arg(network.name));
     std::cout << network.name << ": " << arrived.size() << " of " << kPings << " pings arrived from ping " << first
               << "; the status line shows \"" << status->pingsLostText().toStdString() << "\"; the simulator dropped "
-              << faults.dropped << " of " << faults.datagrams << " datagrams and harmed " << faults.pingsHarmed
-              << " pings" << std::endl;
+              << faults.dropped << " of " << faults.datagrams << " datagrams (" << faults.tailsDropped
+              << " of them tails) and harmed " << faults.pingsHarmed << " pings" << std::endl;
 
     EXPECT_EQ(first, 0) << "the lead pings are clean";
     if (network.losesPings) {
