@@ -2,7 +2,8 @@
 // The back-end device of one imaging sonar on the sonar network: holds the
 // sonar's configuration as the GUI last sent it, fills its pool of ping
 // buffers from the library's records, publishes an image of every whole
-// ping in order (message 32) and every status (message 0), paces the ping configuration,
+// ping in order (message 32), every status (message 0) and the count of the
+// pings that never arrived whole (message 39), paces the ping configuration,
 // keeps the sonar alive and programs its firmware (message 17).
 //
 // Threads: onMessage and the completion of a ping run on the sonar
