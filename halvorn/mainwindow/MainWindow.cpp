@@ -30,6 +30,7 @@
 #include "mainwindow/widget/RefreshHeartbeat.h"
 #include "mainwindow/widget/ScreencastIndicator.h"
 #include "mainwindow/widget/StatusWidget.h"
+#include "mainwindow/LostPingsStatus.h"
 #include "mainwindow/widget/WidgetResources.h"
 #include "tracking/settings/TargetTrackingSettings.h"
 #include "tracking/view/ViewTrackingSettings.h"
@@ -146,6 +147,7 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
 
     // The grid follows the device list.
     m_mainWidget->connectDeviceController(m_deviceController);
+    mainwindow::showLostPings(m_deviceController->deviceList(), *m_mainWidget->statusWidget());
 
     openStartupFiles();
     setMinimumSize(800, 600);

@@ -80,5 +80,17 @@ QString statusLine(const QString& information, const QString& coordinate, const 
     return information + gap + coordinate + gap + dateTime;
 }
 
+QString statusLine(const QString& pingsLost, const QString& information, const QString& coordinate,
+                   const QString& dateTime)
+{
+    const QString rest = statusLine(information, coordinate, dateTime);
+    return pingsLost.isEmpty() ? rest : pingsLost + QStringLiteral("    ") + rest;
+}
+
+QString pingsLostText(const QString& sonar, uint count)
+{
+    return QStringLiteral("%1 pings lost: %2").arg(sonar).arg(count);
+}
+
 } // namespace statusline
 } // namespace mainwindow

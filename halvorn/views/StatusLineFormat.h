@@ -1,6 +1,7 @@
 #pragma once
-// The texts of the status line: the coordinate under the cursor in a view,
-// the view's information text and the clock, joined into one line.
+// The texts of the status line: the pings the sonars lost, the coordinate
+// under the cursor in a view, the view's information text and the clock,
+// joined into one line.
 
 #include <QDateTime>
 #include <QMetaType>
@@ -34,6 +35,11 @@ QString dateTimeText(const QDateTime& now);
 // How long until the next whole second; a full second when the time is not valid.
 int msecsToNextSecond(const QDateTime& now);
 QString statusLine(const QString& information, const QString& coordinate, const QString& dateTime);
+// The same line led by the sonars' lost pings, when there are any to show.
+QString statusLine(const QString& pingsLost, const QString& information, const QString& coordinate,
+                   const QString& dateTime);
+// "NAME pings lost: N".
+QString pingsLostText(const QString& sonar, uint count);
 
 } // namespace statusline
 } // namespace mainwindow

@@ -251,6 +251,14 @@ std::string describeMessage(int32_t node, int32_t type, int32_t length, const ui
     case console::MsgSonarNetworkUnavailable:
         line << " sonar-network-unavailable";
         break;
+    case console::kLostPingsMessage: {
+        console::LostPingsMessage lost;
+        if (readAs(length, data, lost))
+            line << " pings-lost=" << lost.lostPings;
+        else
+            line << " length=" << length;
+        break;
+    }
     default:
         line << " length=" << length;
         break;

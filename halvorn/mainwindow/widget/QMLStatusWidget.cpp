@@ -11,8 +11,10 @@
 #include <QHBoxLayout>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
 #include <vector>
 
 namespace mainwindow {
@@ -110,6 +112,25 @@ void QMLStatusWidget::addNotificationWidget(QWidget* widget)
     m_notifications->layout()->addWidget(widget);
 }
 
+void QMLStatusWidget::setPingsLost(quintptr sonar, const QString& name, uint count)
+{
+    auto it = std::find_if(m_losses.begin(), m_losses.end(), [sonar](const SonarLoss& l) { return l.sonar == sonar; });
+    if (it == m_losses.end())
+        m_losses.push_back({sonar, name, count});
+    else
+        *it = {sonar, name, count};
+    updateStatusLine();
+}
+
+void QMLStatusWidget::removePingsLost(quintptr sonar)
+{
+    const auto before = m_losses.size();
+    m_losses.erase(std::remove_if(m_losses.begin(), m_losses.end(), [sonar](const SonarLoss& l) { return l.sonar == sonar; }),
+                   m_losses.end());
+    if (m_losses.size() != before)
+        updateStatusLine();
+}
+
 void QMLStatusWidget::onPropertyChanged(int key, QVariant value)
 {
     const int system = gui::AppUnits::instance()->system();
@@ -155,7 +176,11 @@ void QMLStatusWidget::onUpdateDateTime()
 
 void QMLStatusWidget::updateStatusLine()
 {
-    m_statusText = statusline::statusLine(m_information, m_coordinate, m_dateTime);
+    QStringList losses;
+    for (const SonarLoss& l : m_losses)
+        losses << statusline::pingsLostText(l.name, l.count);
+    m_pingsLost = losses.join(QStringLiteral("    "));
+    m_statusText = statusline::statusLine(m_pingsLost, m_information, m_coordinate, m_dateTime);
     setRootProperty("statusinfo", m_statusText);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The status bar: the notification area, and one line of text drawn by a
-// small QML scene: the latest information text of a view, the coordinate
-// under the cursor and the clock, which changes just after every whole second.
-// Its colours follow the application palette.
+// small QML scene: the pings each live sonar lost, the latest information
+// text of a view, the coordinate under the cursor and the clock, which
+// changes just after every whole second. Its colours follow the application
+// palette.
 
 #include "mainwindow/widget/StatusWidget.h"
 
@@ -13,6 +14,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 class QQuickWidget;
 
@@ -27,11 +29,14 @@ public:
     explicit QMLStatusWidget(QWidget* parent = nullptr, Clock clock = {});
 
     void addNotificationWidget(QWidget* widget) override;
+    void setPingsLost(quintptr sonar, const QString& name, uint count) override;
+    void removePingsLost(quintptr sonar) override;
 
     QString statusText() const { return m_statusText; }
     QString coordinateText() const { return m_coordinate; }
     QString informationText() const { return m_information; }
     QString dateTimeText() const { return m_dateTime; }
+    QString pingsLostText() const { return m_pingsLost; }
     // The clock's next refresh, in milliseconds.
     int dateTimeInterval() const { return m_dateTimeTimer.interval(); }
     QQuickWidget* quickWidget() const { return m_quickWidget; }
@@ -53,6 +58,13 @@ private:
     QString m_coordinate;
     QString m_information;
     QString m_statusText;
+    struct SonarLoss {
+        quintptr sonar;
+        QString name;
+        uint count;
+    };
+    std::vector<SonarLoss> m_losses;   // in the order the sonars first reported
+    QString m_pingsLost;
 };
 
 } // namespace mainwindow

@@ -1,7 +1,9 @@
 #pragma once
 // The bar along the bottom of the main overlay: the notification area on its
-// left, the status line of the views on its right.
+// left, the status line of the views on its right, which also counts the
+// pings each live sonar lost.
 
+#include <QString>
 #include <QWidget>
 
 namespace mainwindow {
@@ -13,6 +15,10 @@ public:
 
     // Takes the notification widget into the notification area.
     virtual void addNotificationWidget(QWidget* widget) = 0;
+    // The lost pings of one sonar, named as the window names it; `sonar`
+    // tells the sonars apart. Shown until the sonar is taken away.
+    virtual void setPingsLost(quintptr sonar, const QString& name, uint count) = 0;
+    virtual void removePingsLost(quintptr sonar) = 0;
 };
 
 } // namespace mainwindow

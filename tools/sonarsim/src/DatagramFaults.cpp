@@ -1,4 +1,5 @@
 #include "sonarsim/DatagramFaults.h"
+#include "sonarsim/PingMessages.h"
 
 #include <stdexcept>
 #include <utility>
@@ -49,6 +50,8 @@ std::vector<Bytes> FaultyDatagrams::apply(const std::vector<Bytes>& ping)
         ++m_counts.datagrams;
         if (chance(m_faults.dropPercent)) {
             ++m_counts.dropped;
+            if (!original.empty() && (original[0] == type::PingTail || original[0] == type::ZoomTail))
+                ++m_counts.tailsDropped;
             harmed = true;
             continue;
         }

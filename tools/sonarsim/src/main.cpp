@@ -58,7 +58,8 @@ RunOutcome runUntilStopped(SonarSimulator& simulator, const ProgramOptions& opti
             faulty = false;
             const FaultCounts c = simulator.faultCounts();
             simulator.setDatagramFaults(DatagramFaults {});
-            std::cout << "faults over: " << c.pingsWhole << " pings whole, " << c.pingsHarmed << " harmed" << std::endl;
+            std::cout << "faults over: " << c.pingsWhole << " pings whole, " << c.pingsHarmed << " harmed, "
+                      << c.dropped << " datagrams dropped, " << c.tailsDropped << " of them tails" << std::endl;
         }
         const bool silent = stalls && now >= begin + options.stallAt && now < begin + options.stallAt + options.stallFor;
         if (silent != stalled) {
@@ -166,6 +167,7 @@ int main(int argc, char** argv)
             const FaultCounts c = simulator.faultCounts();
             std::cout << "faults: " << c.datagrams << " datagrams, dropped " << c.dropped << ", duplicated "
                       << c.duplicated << ", reordered " << c.reordered << ", truncated " << c.truncated
+                      << ", tails dropped " << c.tailsDropped
                       << ", corrupted " << c.corrupted << "; " << c.pingsWhole << " pings whole, " << c.pingsHarmed
                       << " harmed" << std::endl;
         }

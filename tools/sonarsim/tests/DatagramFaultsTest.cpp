@@ -1,6 +1,7 @@
 // The faulty network's datagram faults: each kind alone on every datagram,
 // the chance of a drop, and one seed giving one sequence.
 #include "sonarsim/DatagramFaults.h"
+#include "sonarsim/PingMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,37 @@ TEST(DatagramFaults, TenPercentDroppedLeavesTheRestInOrderAndWhole)
         ASSERT_LT(next, sent.size()) << "a datagram that was not sent, or out of order";
         ++next;
     }
+}
+
+// The tails among the dropped datagrams are counted apart: a host cannot
+// tell that a ping without its tail has ended.
+TEST(DatagramFaults, DroppedTailsAreCountedApart)
+{
+    std::vector<Bytes> ping = numbered(4);
+    ping[0][0] = type::PingHead;
+    ping[1][0] = ping[2][0] = type::PingLine;
+    ping[3][0] = type::PingTail;
+    std::vector<Bytes> zoom = ping;
+    zoom[3][0] = type::ZoomTail;
+    struct Case {
+        const char* name;
+        double drop;
+        const std::vector<Bytes>& datagrams;
+        std::size_t tails;
+    };
+    for (const Case& c : {Case {"nothing dropped", 0, ping, 0}, Case {"everything dropped", 100, ping, 1},
+                          Case {"a zoom ping's", 100, zoom, 1}}) {
+        FaultyDatagrams f({c.drop, 0, 0, 0, 0, 5});
+        f.apply(c.datagrams);
+        f.apply(c.datagrams);
+        EXPECT_EQ(f.counts().tailsDropped, 2 * c.tails) << c.name;
+    }
+    // At 10 %, about one tail in ten, and never more than the datagrams dropped.
+    FaultyDatagrams f({10, 0, 0, 0, 0, 11});
+    for (int k = 0; k < 2000; ++k)
+        f.apply(ping);
+    EXPECT_NEAR(double(f.counts().tailsDropped), 200.0, 60.0);
+    EXPECT_LE(f.counts().tailsDropped, f.counts().dropped);
 }
 
 TEST(DatagramFaults, OneSeedGivesOneSequence)

@@ -69,6 +69,12 @@ TEST(MessageLineTest, StatusAndDeviceLines)
     EXPECT_EQ(describe(100, console::kFirmwareStatusMessage, progress),
               "node=100 type=17 firmware state=1 progress=50% \"Block 1 of 2 Programming Succeeded\"");
 
+    console::LostPingsMessage lost;
+    lost.lostPings = 12;
+    EXPECT_EQ(describe(100, console::kLostPingsMessage, lost), "node=100 type=39 pings-lost=12");
+    EXPECT_EQ(describeMessage(100, console::kLostPingsMessage, 8, reinterpret_cast<const uint8_t*>(&lost)),
+              "node=100 type=39 length=8");
+
     EXPECT_EQ(describeMessage(255, 16, 40, nullptr), "node=255 type=16 serial-port-list length=40");
     console::PortListMessage ports;
     ports.ports.push_back({"COM3", 3, 0, 0});

@@ -82,6 +82,7 @@ void LmrRxBuffer::onPingHead(const uint8_t* record, int32_t length)
     buffer->receiveTime = timeNowSeconds();
     buffer->headReceived = true;
     m_reducedBeams = (record[9] & 1) != 0;
+    m_frontDamaged = false;
 }
 
 void LmrRxBuffer::onSecondaryPingHead(const uint8_t* record, int32_t length)
@@ -187,6 +188,8 @@ void LmrRxBuffer::onPingTail(const uint8_t* record, int32_t length, bool primary
     // (word 12 counts gaps, not lines received). A head that promised no
     // lines has none to lose.
     const double lost = std::min<double>(readU32(record, 28), expected);
+    if (primary)
+        m_frontDamaged = lost > 0;
     const double share = expected > 0 ? lost / expected * 100.0 : 0.0;
     const double average = addLostShare(share);
     m_status.recordTail(record, average);
@@ -229,6 +232,8 @@ bool LmrRxBuffer::queueCompletePing()
             return false;
         buffer->setState(1, PingBuffer::Idle, 0);
     }
+    m_lostPings.arrived(buffer->pingId, m_frontDamaged);
+    m_frontDamaged = false;
     const uint16_t id = sonarIdOf(*buffer);
     buffer->modulationFrequency = static_cast<int32_t>(m_library.getModFrequency(id));
     buffer->aperture = static_cast<float>(m_library.getAperture(id));

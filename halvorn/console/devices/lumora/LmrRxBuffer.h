@@ -16,6 +16,7 @@
 // a pause).
 
 #include "devices/lumora/PingBuffer.h"
+#include "devices/lumora/PingLossCount.h"
 
 #include "common/Queue.h"
 
@@ -70,6 +71,13 @@ public:
     // Tail statistics.
     int32_t tailsCounted() const { return m_tails; }
 
+    // Pings of the main stream the sonar sent that were not handed on whole
+    // (by their ids), since the device was made; any thread.
+    uint32_t lostPings() const { return m_lostPings.lost(); }
+    // The next ping handed on starts the count of lost pings afresh (the
+    // device was not taking the sonar's pings): receive thread.
+    void restartLossCount() { m_lostPings.restart(); }
+
 private:
     PingBuffer* frontBuffer();
     PingBuffer* target(bool primary, uint8_t subIndex);
@@ -91,6 +99,9 @@ private:
     uint16_t m_lastWord18 = 0;
     std::atomic<float> m_speedOfSound { 1500.0f };
     std::atomic<bool> m_reducedBeams { false };
+    // Receive thread: whether the front buffer's main tail counted lost lines.
+    bool m_frontDamaged = false;
+    PingLossCount m_lostPings;
 
     std::mutex m_frontMutex;
     mutable std::mutex m_lostMutex;

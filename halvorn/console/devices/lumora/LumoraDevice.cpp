@@ -113,11 +113,19 @@ void LumoraDevice::onMessage(uint32_t, uint32_t type, int32_t length, const uint
     if (!available) {
         const bool always = type == 3 || type == 17 || type == 34 || type == 36;
         const bool pingWhileListening = (type == 0 || type == 1 || type == 2 || type == 10) && m_listening.load();
-        if (!always && !pingWhileListening)
+        if (!always && !pingWhileListening) {
+            // The pings missed meanwhile were not lost on the way.
+            if (type == 0)
+                m_rx.restartLossCount();
             return;
+        }
     }
     switch (type) {
-    case 0: m_rx.onPingHead(data, length); break;
+    case 0:
+        if (m_lossRestartWanted.exchange(false))
+            m_rx.restartLossCount();
+        m_rx.onPingHead(data, length);
+        break;
     case 1: m_rx.onPingLine(data, length, true); break;
     case 2: m_rx.onPingComplete(data, length, true); break;
     case 3: onSonarStatus(data, length); break;
@@ -125,7 +133,10 @@ void LumoraDevice::onMessage(uint32_t, uint32_t type, int32_t length, const uint
         if (!m_ahrsEnabled.load() && length > 0)
             m_auxPorts.onSerialData(nullptr, static_cast<uint32_t>(length), data, m_status.sonarType());
         break;
-    case 10: m_rx.onPingTail(data, length, true); break;
+    case 10:
+        m_rx.onPingTail(data, length, true);
+        publishLostPings(false);
+        break;
     case 17: m_status.updateFlags(data, length); break;
     case 28: m_rx.onSecondaryPingHead(data, length); break;
     case 29: m_rx.onPingLine(data, length, false); break;
@@ -165,6 +176,7 @@ void LumoraDevice::onSonarStatus(const uint8_t* record, int32_t length)
     markUpdated();
     m_listening = message.status.packetWords[8] != 0 && (message.status.typeWord & 0x04) != 0;
     sendStatus(message);
+    publishLostPings(true);
 }
 
 void LumoraDevice::onProgrammingStatus(const uint8_t* record, int32_t length)
@@ -238,6 +250,18 @@ void LumoraDevice::publishFirmwareStatus()
                 reinterpret_cast<const uint8_t*>(&message));
 }
 
+void LumoraDevice::publishLostPings(bool always)
+{
+    const uint32_t lost = m_rx.lostPings();
+    if (m_lostPingsPublished.exchange(lost) == lost && !always)
+        return;
+    LostPingsMessage message;
+    message.header.deviceId = sonarId();
+    message.header.nodeId = ownNode();
+    message.lostPings = lost;
+    sendMessage(*this, message.header, kLostPingsMessage, sizeof message, reinterpret_cast<const uint8_t*>(&message));
+}
+
 void LumoraDevice::sendImage(VQF::GLogTargetImage& image)
 {
     // The image starts with the same 21 header bytes as every message.
@@ -279,6 +303,7 @@ void LumoraDevice::process()
     if (rebootAt != 0 && now >= rebootAt) {
         m_rebootAtNs = 0;
         m_library.rebootSonar(sonarId());
+        m_lossRestartWanted = true;
         m_status.clearAddress();
         m_initialised = false;
     }

@@ -2,7 +2,8 @@
 // The back-end device of one imaging sonar on the sonar network: holds the
 // sonar's configuration as the GUI last sent it, fills its pool of ping
 // buffers from the library's records, publishes an image of every whole
-// ping in order (message 32) and every status (message 0), paces the ping configuration,
+// ping in order (message 32), every status (message 0) and the count of the
+// pings that never arrived whole (message 39), paces the ping configuration,
 // keeps the sonar alive and programs its firmware (message 17).
 //
 // Threads: onMessage and the completion of a ping run on the sonar
@@ -111,6 +112,8 @@ private:
     void onSonarStatus(const uint8_t* record, int32_t length);
     void onProgrammingStatus(const uint8_t* record, int32_t length);
     void publishFirmwareStatus();
+    // Receive thread: the count of lost pings, when it changed or `always`.
+    void publishLostPings(bool always);
     uint32_t setIpSettings(const uint8_t* data);
     uint32_t setAltAddress(const uint8_t* data);
     void setHostAddress(const HostAddressRequest& request);
@@ -159,6 +162,9 @@ private:
     std::atomic<bool> m_afePowerDownsDisabled { false };
     std::atomic<bool> m_ahrsEnabled { false };
     std::atomic<bool> m_listening { false };
+    // Set when the sonar is restarted; the receive thread then counts lost pings afresh.
+    std::atomic<bool> m_lossRestartWanted { false };
+    std::atomic<uint32_t> m_lostPingsPublished { 0 };
     std::atomic<bool> m_flagA { false };
     std::atomic<bool> m_flagB { false };
     std::array<uint8_t, 8> m_altAddress {};

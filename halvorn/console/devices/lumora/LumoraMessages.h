@@ -1,7 +1,8 @@
 #pragma once
 // Blocks the imaging-sonar device exchanges with the GUI inside the
-// process: property blocks with text, and the firmware-programming status
-// published as message 17. Texts are fixed, NUL-terminated arrays.
+// process: property blocks with text, the firmware-programming status
+// published as message 17 and the count of lost pings as message 39. Texts
+// are fixed, NUL-terminated arrays.
 
 #include "console/CommonInterfaceHeader.h"
 #include "console/devices/lumora/LumoraAuxConfig.h"
@@ -33,5 +34,16 @@ struct FirmwareStatusMessage {
 };
 
 constexpr uint32_t kFirmwareStatusMessage = 17;
+
+// Message 39, on the device's own channel with every status and whenever the
+// count changes: the pings the sonar sent that were not handed on whole
+// since the device was made. Not recorded.
+struct LostPingsMessage {
+    CommonInterfaceHeader header;
+    uint8_t padding[3] = {};
+    uint32_t lostPings = 0;
+};
+
+constexpr uint32_t kLostPingsMessage = 39;
 
 } // namespace console

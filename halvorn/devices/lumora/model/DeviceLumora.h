@@ -115,6 +115,8 @@ public:
     // ---- what the node delivered (the image path and status components take it from here) ----
     int imageCount() const { return m_imageCount; }
     int statusCount() const { return m_statusCount; }
+    // The pings the back end counted lost for this sonar; -1 until it reported.
+    qint64 lostPings() const { return m_lostPings; }
     const CTgtImg& currentImage() const;
     // The frame the views draw (the display filter's image while the
     // filters are on), null while there is none; imageSerial() changes
@@ -218,6 +220,8 @@ public slots:
     virtual void onSetImage(const CTgtImg& image);
     // One status record from the node; hands it to the status component.
     virtual void onSetLumoraStatus(VQF::LumoraStatusRecord status);
+    // The back end's count of the sonar's lost pings.
+    void onSetLostPings(uint count);
     virtual void onSetGainConfig(int gainSet, console::LumoraGainConfig config);
     void onConnectedToNode();
     void onOnline(bool isOnline);
@@ -301,6 +305,8 @@ signals:
     // what arrived from the node, for the components
     void imageReceived(const CTgtImg& image);
     void statusReceived(const VQF::LumoraStatusRecord& status);
+    // Announced when the count changes (and with the first one reported).
+    void lostPingsChanged(uint count);
     void batteryStatusChanged(double percentRemaining);
     void diverButtonPressed(int button);
     void diverMessageReceived(QString message);
@@ -412,6 +418,7 @@ private:
     int m_imageCount = 0;
     std::uint64_t m_imageSerial = 0;
     int m_statusCount = 0;
+    qint64 m_lostPings = -1;
     VQF::LumoraStatusRecord m_lastStatus;
 
     // ---- position, connection, display and output operations ----

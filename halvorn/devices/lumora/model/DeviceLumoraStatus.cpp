@@ -49,6 +49,14 @@ void DeviceLumora::onSetLumoraStatus(VQF::LumoraStatusRecord status)
     m_links->statusMonitor->onSetLumoraStatus(lumora::readLumoraStatus(m_lastStatus));
 }
 
+void DeviceLumora::onSetLostPings(uint count)
+{
+    if (m_lostPings == qint64(count))
+        return;
+    m_lostPings = count;
+    emit lostPingsChanged(count);
+}
+
 void DeviceLumora::onHibernateTimer() { m_links->statusMonitor->onHibernateTimer(); }
 
 void DeviceLumora::onEthPortsUpdated(QStringList ethPorts)

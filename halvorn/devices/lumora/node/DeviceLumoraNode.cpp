@@ -50,6 +50,7 @@ enum : rdx::UInt32 {
     MsgRatData = 31,
     MsgPingImage = 32,
     MsgMeasurementPos = 36,
+    MsgLostPings = 39,
 };
 
 constexpr rdx::UInt32 kHeaderBytes = 21;
@@ -613,6 +614,7 @@ void DeviceLumoraNode::attach()
     connect(this, &DeviceLumoraNode::setImage, model, &DeviceLumora::onSetImage);
     connect(this, &DeviceLumoraNode::firmwareUpdateStatus, firmware, &DeviceFirmware::onFirmwareUpdateStatus);
     connect(this, &DeviceLumoraNode::setLumoraStatus, model, &DeviceLumora::onSetLumoraStatus);
+    connect(this, &DeviceLumoraNode::setLostPings, model, &DeviceLumora::onSetLostPings);
     connect(this, &DeviceLumoraNode::setAlive, &model->getStatus(), &DeviceStatus::onSetAlive);
     connect(this, &DeviceLumoraNode::setTransmitting, &model->getStatus(), &DeviceStatus::onSetTransmitting);
     connect(this, &DeviceLumoraNode::setOnline, model, &DeviceLumora::onOnline);
@@ -725,6 +727,16 @@ void DeviceLumoraNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UIn
     case MsgRatData:
         onRatData(size, value);
         break;
+    case MsgLostPings: {
+        if (node != nodeID())
+            break;
+        console::LostPingsMessage message;
+        if (size < sizeof message)
+            return refuse();
+        std::memcpy(static_cast<void*>(&message), value, sizeof message);
+        emit setLostPings(message.lostPings);
+        break;
+    }
     case MsgMeasurementPos: {
         console::LumoraMeasurementPos pos;
         if (!::lumora::decodeMeasurementPos(reinterpret_cast<const uint8_t*>(value), size, pos))

@@ -126,6 +126,7 @@ signals:
     // place; a queued one gets Qt's one copy.
     void setImage(const CTgtImg& image);
     void setLumoraStatus(VQF::LumoraStatusRecord status);
+    void setLostPings(uint count);
     void setAlive(bool alive);
     void setTransmitting(bool online);
     void setOnline(bool isOnline);

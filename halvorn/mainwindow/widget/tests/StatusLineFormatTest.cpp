@@ -70,6 +70,11 @@ TEST(StatusLineFormat, TheLineJoinsItsPartsWithFourBlanks)
 {
     EXPECT_EQ(statusLine("info", "X", "now"), "info    X    now");
     EXPECT_EQ(statusLine("", "", ""), "        ");
+    // The sonars' lost pings lead the line when there are any.
+    EXPECT_EQ(statusLine("", "info", "X", "now"), "info    X    now");
+    EXPECT_EQ(statusLine("S pings lost: 2", "info", "X", "now"), "S pings lost: 2    info    X    now");
+    EXPECT_EQ(pingsLostText("Lumora 801", 0), "Lumora 801 pings lost: 0");
+    EXPECT_EQ(pingsLostText("Lumora 801", 4294967295u), "Lumora 801 pings lost: 4294967295");
 }
 
 } // namespace

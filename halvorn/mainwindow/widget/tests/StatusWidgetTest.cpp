@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QVector3D>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,39 @@ TEST_F(StatusWidgetTest, EachKeyBringsItsText)
         EXPECT_EQ(status->informationText(), c.information) << c.what;
         EXPECT_EQ(status->statusText(), c.information + "    " + c.coordinate + "    " + status->dateTimeText())
             << c.what;
+    }
+}
+
+// Each sonar's count in the order the sonars first reported, replaced as it
+// changes, renamed with its sonar and gone with it; the rest of the line stays.
+TEST_F(StatusWidgetTest, TheLostPingsOfEachSonarLeadTheLine)
+{
+    status->onPropertyChanged(statusline::informationKey, QString("Gain 40"));
+    const QString rest = "Gain 40        " + status->dateTimeText();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QString shown;
+    };
+    const std::vector<Step> steps {
+        {"nothing reported", [] {}, ""},
+        {"the first sonar", [&] { status->setPingsLost(1, "Lumora 801", 0); }, "Lumora 801 pings lost: 0"},
+        {"a second sonar", [&] { status->setPingsLost(2, "Lumora 802", 5); },
+         "Lumora 801 pings lost: 0    Lumora 802 pings lost: 5"},
+        {"the first one's count grows", [&] { status->setPingsLost(1, "Lumora 801", 3); },
+         "Lumora 801 pings lost: 3    Lumora 802 pings lost: 5"},
+        {"the second one renamed", [&] { status->setPingsLost(2, "Stern", 5); },
+         "Lumora 801 pings lost: 3    Stern pings lost: 5"},
+        {"the first one taken away", [&] { status->removePingsLost(1); }, "Stern pings lost: 5"},
+        {"a sonar never shown taken away", [&] { status->removePingsLost(9); }, "Stern pings lost: 5"},
+        {"the last one taken away", [&] { status->removePingsLost(2); }, ""},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(status->pingsLostText(), step.shown) << step.what;
+        EXPECT_EQ(status->statusText(), step.shown.isEmpty() ? rest : step.shown + "    " + rest) << step.what;
+        if (root())
+            EXPECT_EQ(root()->property("statusinfo").toString(), status->statusText()) << step.what;
     }
 }
 

@@ -35,6 +35,7 @@ struct FaultCounts {
     std::size_t reordered = 0;
     std::size_t truncated = 0;
     std::size_t corrupted = 0;
+    std::size_t tailsDropped = 0;   // dropped datagrams that were a ping's tail ('C' or 0xD7)
     std::size_t pingsWhole = 0;  // pings of which every datagram went out unharmed (perhaps twice or late)
     std::size_t pingsHarmed = 0;
 };

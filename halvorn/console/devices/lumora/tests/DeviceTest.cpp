@@ -341,5 +341,43 @@ TEST_F(PacingTest, ImageCarriesTheGainAndThePing)
     EXPECT_EQ(main.pixels[17], 2);   // line 1 counts up from 1
 }
 
+// The count of lost pings goes out with every status and whenever it
+// changes; the pings the device did not take while offline are not lost.
+TEST_F(PacingTest, LostPingsArePublishedWithEveryStatusAndWhenTheyChange)
+{
+    const auto counts = [&] {
+        std::vector<uint32_t> out;
+        for (const auto& m : device.published(console::kLostPingsMessage)) {
+            console::LostPingsMessage lost;
+            EXPECT_EQ(m.length, sizeof lost);
+            std::memcpy(static_cast<void*>(&lost), m.bytes.data(), sizeof lost);
+            const uint16_t sonar = lost.header.deviceId;   // a packed field, copied
+            EXPECT_EQ(sonar, kId);
+            out.push_back(lost.lostPings);
+        }
+        return out;
+    };
+    EXPECT_EQ(counts(), (std::vector<uint32_t> {0})) << "with the status of the set-up";
+    device.ping(1, 16, 4);
+    device.ping(2, 16, 4);
+    EXPECT_EQ(counts(), (std::vector<uint32_t> {0})) << "nothing changed";
+    device.ping(5, 16, 4);
+    EXPECT_EQ(counts(), (std::vector<uint32_t> {0, 2}));
+    device.onMessage(kId, 3, -1, addressedStatus(kId, 29).data());
+    EXPECT_EQ(counts(), (std::vector<uint32_t> {0, 2, 2}));
+
+    // Offline, the sonar's pings are not taken; online again, the gap is not counted.
+    device.set(0, uint8_t {0});
+    device.process();
+    device.ping(6, 16, 4);
+    device.ping(7, 16, 4);
+    device.set(0, uint8_t {1});
+    device.process();
+    device.ping(30, 16, 4);
+    device.ping(31, 16, 4);
+    device.ping(33, 16, 4);
+    EXPECT_EQ(counts(), (std::vector<uint32_t> {0, 2, 2, 3}));
+}
+
 } // namespace
 } // namespace lumoratest

@@ -237,6 +237,56 @@ TEST_F(RxBufferTest, LostLineAverageCoversTheLastTwentyFivePings)
     EXPECT_EQ(rx.tailsCounted(), 26);
 }
 
+// The pings handed on tell by their ids which never came: one whose head
+// found no free buffer, one whose tail never came, one that lost lines, and
+// one that came with its zoom child only after the next began.
+TEST_F(RxBufferTest, PingsNotHandedOnWholeAreCountedLost)
+{
+    HeadFields fields;
+    const auto whole = [&](uint8_t id, uint32_t lostLines = 0) {
+        fields.pingId = id;
+        rx.onPingHead(pingHead(fields).data(), -1);
+        for (uint16_t i = 0; i < 4; ++i)
+            line(pingLine(id, i, 8, 1));
+        rx.onPingTail(pingTail(id, lostLines).data(), -1, true);
+        PingBuffer* done = nullptr;
+        ASSERT_TRUE(fullQueue.tryPop(done)) << "ping " << int(id);
+        freeQueue.push(done);
+    };
+    whole(1);
+    whole(2);
+    EXPECT_EQ(rx.lostPings(), 0u);
+
+    // Ping 3 finds every buffer taken: its records are dropped.
+    std::vector<PingBuffer*> taken;
+    PingBuffer* buffer = nullptr;
+    while (freeQueue.tryPop(buffer))
+        taken.push_back(buffer);
+    fields.pingId = 3;
+    rx.onPingHead(pingHead(fields).data(), -1);
+    rx.onPingTail(pingTail(3).data(), -1, true);
+    for (PingBuffer* b : taken)
+        freeQueue.push(b);
+    // Ping 4's tail never comes; ping 5 starts on the same buffer.
+    fields.pingId = 4;
+    rx.onPingHead(pingHead(fields).data(), -1);
+    line(pingLine(4, 0, 8, 1));
+    whole(5);
+    EXPECT_EQ(rx.lostPings(), 2u);
+
+    // Ping 6 is handed on with two lines that never arrived.
+    whole(6, 2);
+    EXPECT_EQ(rx.lostPings(), 3u);
+    whole(7);
+    EXPECT_EQ(rx.lostPings(), 3u);
+
+    // Restarted (the device took no pings for a while): the gap to 40 is not counted.
+    rx.restartLossCount();
+    whole(40);
+    whole(42);
+    EXPECT_EQ(rx.lostPings(), 4u);
+}
+
 TEST_F(RxBufferTest, HeadWithoutLinesDoesNotPoisonTheAverage)
 {
     HeadFields fields;

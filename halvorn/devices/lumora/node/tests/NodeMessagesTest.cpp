@@ -299,3 +299,28 @@ TEST(LumoraNodeMessages, VehicleRecordGivesAttitudeOnly)
     EXPECT_EQ(compass.size(), 1u);
     EXPECT_EQ(bench.node.refusedMessageCount(), 1);
 }
+
+// The back end's count of lost pings reaches the model (through the node's
+// binding) from this sonar's node only; the model announces it when it changes.
+TEST(LumoraNodeMessages, LostPingsFromThisNodeReachTheModelWhenTheyChange)
+{
+    Bench bench;
+    bench.node.attach();
+    std::vector<uint> announced;
+    QObject::connect(bench.model.get(), &DeviceLumora::lostPingsChanged, [&](uint count) { announced.push_back(count); });
+    EXPECT_EQ(bench.model->lostPings(), -1);
+    console::LostPingsMessage m;
+    const auto send = [&](uint32_t count, rdx::UInt16 from = kNode, rdx::UInt32 size = sizeof(console::LostPingsMessage)) {
+        m.lostPings = count;
+        bench.node.onMessage(from, console::kLostPingsMessage, size, reinterpret_cast<const char*>(&m));
+    };
+    send(0);
+    send(0);
+    send(3);
+    send(3);
+    send(9, kNode + 1);                                    // another node's
+    send(9, kNode, sizeof(console::LostPingsMessage) - 1); // short
+    EXPECT_EQ(announced, (std::vector<uint> {0, 3}));
+    EXPECT_EQ(bench.model->lostPings(), 3);
+    EXPECT_EQ(bench.node.refusedMessageCount(), 1);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The window's status line counts the pings each live imaging sonar lost on
+// its way to the program, as the sonar's back-end device reports them (with
+// every status of the sonar and whenever the count changes). The count
+// reaches the GUI thread as a queued signal of the sonar's model.
+
+namespace gui {
+class DeviceList;
+}
+
+namespace mainwindow {
+
+class StatusWidget;
+
+// Follows the sonars in the list, now and as they come and go.
+void showLostPings(gui::DeviceList& devices, StatusWidget& status);
+
+} // namespace mainwindow
