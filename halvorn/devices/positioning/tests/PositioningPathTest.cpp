@@ -32,8 +32,8 @@
 #include <QCoreApplication>
 #include <QListWidget>
 
+#include <algorithm>
 #include <cstring>
-#include <map>
 
 #include <gtest/gtest.h>
 
@@ -299,16 +299,16 @@ TEST_F(PositioningPath, TheHubsOutputsGetTheRoutingAndDuringAReplayTheReplayedFi
     second.outputMode = 1;    // binary as the mode combo once stored it
     second.outputFormat = 6;  // "$GPGGA"
     second.port = "<None>";
-    // The model gave the hub its stored routing when the hub came alive; this one follows it.
-    ASSERT_TRUE(drained(*node, *hub, 11));
-    const std::size_t routingsBefore = countOf(*hub, navhubsim::CommandOutputs);
+    // The model gives the hub its stored routing by itself too (when the hub
+    // comes alive): the routing the hub ends with is the changed one.
     model->onSetRemV4Output(routing);
-    ASSERT_TRUE(arrives([&] { return countOf(*hub, navhubsim::CommandOutputs) == routingsBefore + 1; }));
-    navhubsim::Command routed;
-    ASSERT_TRUE(hub->waitForCommand(navhubsim::CommandOutputs, 0ms, &routed));
-    EXPECT_EQ(routed.node, kHubNode);
     const auto wire = positioning::outputRoutingWire(routing);
-    EXPECT_EQ(routed.payload, navhubsim::Bytes(wire.begin(), wire.end()));
+    navhubsim::Command routed;
+    ASSERT_TRUE(arrives([&] {
+        return hub->waitForCommand(navhubsim::CommandOutputs, 0ms, &routed) &&
+               routed.payload == navhubsim::Bytes(wire.begin(), wire.end());
+    })) << "the changed routing whole";
+    EXPECT_EQ(routed.node, kHubNode);
     ASSERT_EQ(routed.payload.size(), 296u);
     EXPECT_EQ(routed.payload[0], 90);
     EXPECT_EQ(wordAt(routed.payload, 4), 1u) << "the first output on";
@@ -372,7 +372,11 @@ TEST_F(PositioningPath, TheHubsOutputsGetTheRoutingAndDuringAReplayTheReplayedFi
     // acknowledgement after them arrives behind anything they would have sent.
     routing.entries[0].enabled = false;
     model->onSetRemV4Output(routing);
-    ASSERT_TRUE(arrives([&] { return countOf(*hub, navhubsim::CommandOutputs) == routingsBefore + 2; }));
+    const auto off = positioning::outputRoutingWire(routing);
+    ASSERT_TRUE(arrives([&] {
+        return hub->waitForCommand(navhubsim::CommandOutputs, 0ms, &routed) &&
+               routed.payload == navhubsim::Bytes(off.begin(), off.end());
+    }));
     ASSERT_TRUE(hook.hubFix(model, fix.data(), fix.size()));
     hook.hubCompass(model, heading);
     ASSERT_TRUE(drained(*node, *hub, 9));
@@ -387,11 +391,6 @@ TEST_F(PositioningPath, AnOutputsBlockLongerThanItsRecordDoesNotReachTheHub)
     hub->sendAlive();
     ASSERT_TRUE(arrives([&] { return model->getStatus().isAlive(); }));
     const navhubsim::Bytes longer(400, 0x3C);
-    // What the model sent by itself when the hub came alive (its stored routing) stays as it was.
-    ASSERT_TRUE(drained(*node, *hub, 5));
-    std::map<std::uint8_t, std::size_t> before;
-    for (std::uint8_t code : {navhubsim::CommandFixToOutputs, navhubsim::CommandHeadingToOutputs, navhubsim::CommandOutputs})
-        before[code] = countOf(*hub, code);
     const struct {
         std::uint8_t code;
         std::uint16_t length;
@@ -406,8 +405,11 @@ TEST_F(PositioningPath, AnOutputsBlockLongerThanItsRecordDoesNotReachTheHub)
         emit node->setProperty(kHubNode, gui::navprop::Command, sizeof(block), &block);
     }
     ASSERT_TRUE(drained(*node, *hub, 6));
-    for (const auto& b : blocks)
-        EXPECT_EQ(countOf(*hub, b.code), before[b.code]) << int(b.code);
+    // The model's own commands (its stored routing when the hub came alive) may be there; none of the blocks.
+    for (const navhubsim::Command& c : hub->received())
+        EXPECT_FALSE(!c.payload.empty() && std::all_of(c.payload.begin(), c.payload.end(),
+                                                       [](std::uint8_t b) { return b == 0x3C; }))
+            << "command " << int(c.code) << " of " << c.payload.size() << " bytes";
 }
 
 } // namespace
