@@ -161,6 +161,19 @@ std::string defaultSocketDirectory()
     return "/tmp/halvorn-" + std::to_string(::geteuid());
 }
 
+std::string commandLine(const Command& command)
+{
+    static const char* const sockets[] = {"main", "extension", "command"};
+    static const char digits[] = "0123456789ABCDEF";
+    std::string line = std::string(sockets[static_cast<int>(command.socket) % 3]) + " code " +
+                       std::to_string(command.code) + " node " + std::to_string(command.node) + " packet ";
+    for (std::uint8_t b : command.packet) {
+        line += digits[b >> 4];
+        line += digits[b & 0xF];
+    }
+    return line;
+}
+
 struct NavHubSim::Listener {
     std::string path;
     int listening = -1;
@@ -305,6 +318,7 @@ void NavHubSim::takeBytes(const std::uint8_t* bytes, std::size_t count, Socket s
         command.node = p[7];
         command.payload.assign(p + kPacketHead, p + length);
         command.socket = socket;
+        command.packet.assign(p, p + length);
         commands.push_back(std::move(command));
         at += kFrameHead + length;
     }

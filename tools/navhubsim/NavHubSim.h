@@ -5,7 +5,7 @@
 // "PHANTRA2_HUB_E"), sends the hub's '@'-framed V4 reports (alive status,
 // version, user configuration, ping notices, position fixes, interrogation
 // and diver status, heading, position, raw AHRS samples), and reads the
-// commands the program sends, answering the configuration query, the new
+// commands the program sends, keeping each with its whole packet and answering the configuration query, the new
 // configuration, the reboot, the diver alarm acknowledgement and the
 // receivers' calibration and zero calibration as a hub does; the AHRS behind
 // it answers its own configuration query and block, and its calibration
@@ -61,6 +61,7 @@ enum CommandCode : std::uint8_t {
     CommandNavConfig = 0,   // the units to interrogate: 32-bit little-endian mask, bit n for unit n
     CommandUserConfig = 4,
     CommandReboot = 6,
+    CommandOutputs = 9,     // the data-output routing (296 bytes)
     CommandDiverAlarmAck = 18,
     CommandQueryUserConfig = 19,
     CommandStopAhrsCalibration = 27,
@@ -70,6 +71,8 @@ enum CommandCode : std::uint8_t {
     CommandResetAhrsOrientation = 32,
     CommandAhrsNoRotation = 40,
     CommandResetAhrsHeading = 41,
+    CommandFixToOutputs = 44,       // a position fix (199 bytes) for the hub's data outputs
+    CommandHeadingToOutputs = 45,   // a heading record (112 bytes) for the hub's data outputs
     CommandFpgaCalibrate = 46,
     CommandFpgaZeroCalibrate = 47,
     CommandAhrsBaudRate = 50,
@@ -100,7 +103,11 @@ struct Command {
     std::uint8_t node = 0;   // the node the command is addressed to
     Bytes payload;
     Socket socket = Socket::Main;
+    Bytes packet;            // the whole packet as it came, after '@' and the length digits
 };
+
+// One line for a received command: the socket, the code, the node and the packet in hex.
+std::string commandLine(const Command& command);
 
 // One fix of one unit, as the hub's processing reports it.
 struct UnitFix {

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -23,13 +25,15 @@ void onSignal(int) { g_stop = true; }
 
 void usage(std::ostream& out)
 {
-    out << "usage: navhubsim [--script FILE] [--directory DIR] [--seconds N]\n"
+    out << "usage: navhubsim [--script FILE] [--directory DIR] [--seconds N] [--log FILE]\n"
            "Serves the hub sockets PHANTRA2_HUB_HS and PHANTRA2_HUB_E in DIR (default\n"
            "$XDG_RUNTIME_DIR/halvorn, where Halvorn --PH2 looks for them) and reports\n"
            "the units of the script (default: three units and one diver alarm) for N\n"
            "seconds (default: until interrupted). Script commands: vessel LAT LON HEADING,\n"
            "ping SECONDS, unit N circle RADIUS PERIOD [DEPTH], unit N line EAST NORTH VE VN\n"
-           "[DEPTH], at SECONDS diver N STATUS, relative.\n";
+           "[DEPTH], at SECONDS diver N STATUS, relative. With --log, every command the\n"
+           "program sends is appended to FILE as a line: the socket, the code, the node\n"
+           "and the whole packet in hexadecimal.\n";
 }
 
 } // namespace
@@ -37,6 +41,7 @@ void usage(std::ostream& out)
 int main(int argc, char** argv)
 {
     std::string scriptFile;
+    std::string logFile;
     std::string directory = navhubsim::defaultSocketDirectory();
     double seconds = 0.0;
     for (int i = 1; i < argc; ++i) {
@@ -49,6 +54,8 @@ int main(int argc, char** argv)
             scriptFile = argv[++i];
         } else if (arg == "--directory" && hasValue) {
             directory = argv[++i];
+        } else if (arg == "--log" && hasValue) {
+            logFile = argv[++i];
         } else if (arg == "--seconds" && hasValue) {
             seconds = std::atof(argv[++i]);
         } else {
@@ -79,8 +86,21 @@ int main(int argc, char** argv)
         navhubsim::NavHubSim hub(directory);
         std::cerr << "navhubsim: serving " << directory << "/" << navhubsim::NavHubSim::kMainPipe << "\n";
         navhubsim::ScriptRunner runner(hub, script);
+        std::ofstream log;
+        if (!logFile.empty()) {
+            log.open(logFile, std::ios::app);
+            if (!log)
+                throw std::runtime_error("cannot write " + logFile);
+        }
+        std::size_t logged = 0;
         const auto start = std::chrono::steady_clock::now();
         while (!g_stop) {
+            if (log.is_open()) {
+                const std::vector<navhubsim::Command> received = hub.received();
+                for (; logged < received.size(); ++logged)
+                    log << navhubsim::commandLine(received[logged]) << "\n";
+                log.flush();
+            }
             const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (seconds > 0.0 && t > seconds)
                 break;

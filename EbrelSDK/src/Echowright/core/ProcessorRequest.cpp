@@ -32,6 +32,8 @@ bool isRequestKind(uint8_t kind)
     case RequestAhrsBaudRate:
     case RequestAhrsResetFieldMapping:
     case RequestAhrsMagFilterPeriod:
+    case RequestFixToOutputs:
+    case RequestHeadingToOutputs:
     case RequestCursorOutput:
         return true;
     default:
@@ -56,7 +58,8 @@ std::optional<ProcessorRequest> readRequest(uint32_t size, const void* record)
     const bool needsData = request.kind == RequestNavigationConfig || request.kind == RequestSetUserConfig || request.kind == RequestUpdateFirmware ||
                            request.kind == RequestCursorOutput || request.kind == RequestDiverAlarmAck ||
                            request.kind == RequestAhrsResetOrientation || request.kind == RequestAhrsResetHeading ||
-                           request.kind == RequestAhrsGyros || request.kind == RequestAhrsMagFilterPeriod;
+                           request.kind == RequestAhrsGyros || request.kind == RequestAhrsMagFilterPeriod ||
+                           request.kind == RequestFixToOutputs || request.kind == RequestHeadingToOutputs;
     if (needsData && (!request.data || request.length == 0))
         return std::nullopt;
     return request;

@@ -9,6 +9,7 @@
 #include "logger/Log.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -187,6 +188,8 @@ uint32_t V4PacketProcessor::configure(uint32_t size, const void* record, std::ve
         out.push_back({Processor::DecodedHubExtensionWrite, framedPacket(kHubAhrsNode, RequestQueryUserConfig, nullptr, 0)});
         return Ok;
     }
+    if (header.kind == ConfigRouting)
+        return sendRouting(size, record, out);
     if (isRequestKind(header.kind) && header.kind != RequestCursorOutput)
         return carryOut(size, record, out);
     if (header.kind != ConfigSendToNode)
@@ -222,6 +225,21 @@ uint32_t V4PacketProcessor::kestrelCommand(const void* record, std::vector<Decod
     return Ok;
 }
 
+uint32_t V4PacketProcessor::sendRouting(uint32_t size, const void* record, std::vector<DecodedItem>& out)
+{
+    // The routing goes to the node whole; the caller keeps what it needs of it.
+    PointerConfig routing;
+    if (size != sizeof(routing))
+        return ErrBadArgument;
+    std::memcpy(&routing, record, sizeof(routing));
+    if (!routing.pointer || routing.header.size != RoutingBlockSize)
+        return ErrBadArgument;
+    out.push_back({Processor::DecodedPortWrite, framedPacket(routing.header.node, ConfigRouting,
+                                                             static_cast<const uint8_t*>(routing.pointer),
+                                                             RoutingBlockSize)});
+    return Ok;
+}
+
 uint32_t V4PacketProcessor::carryOut(uint32_t size, const void* record, std::vector<DecodedItem>& out)
 {
     const auto request = readRequest(size, record);
@@ -237,6 +255,13 @@ uint32_t V4PacketProcessor::carryOut(uint32_t size, const void* record, std::vec
     case RequestAhrsGyros:
     case RequestAhrsMagFilterPeriod:
         if (request->length > MaxSendPayload)
+            return ErrBadArgument;
+        payload.assign(request->data, request->data + request->length);
+        break;
+    case RequestFixToOutputs:
+    case RequestHeadingToOutputs:
+        // Whole records only: another length would read past the record or cut it.
+        if (request->length != (request->kind == RequestFixToOutputs ? FixRecordSize : HeadingRecordSize))
             return ErrBadArgument;
         payload.assign(request->data, request->data + request->length);
         break;

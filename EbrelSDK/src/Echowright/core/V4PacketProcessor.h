@@ -46,6 +46,8 @@ private:
     enum class LineTake { Taken, Refused, Incomplete };
     LineTake takeLine(size_t& at, std::vector<DecodedItem>& out);
     uint32_t carryOut(uint32_t size, const void* record, std::vector<DecodedItem>& out);
+    // A routing block for the node, sent as its V4 packet (message type 9).
+    uint32_t sendRouting(uint32_t size, const void* record, std::vector<DecodedItem>& out);
 
     std::vector<uint8_t> m_pending;
 };

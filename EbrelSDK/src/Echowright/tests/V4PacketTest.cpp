@@ -105,10 +105,32 @@ TEST(V4Packets, SendToNodeMakesAFramedPacketForTheNode)
     EXPECT_TRUE(items.empty());
 }
 
+// '@', the packet length in hex, then the packet's head for node 42 and the payload.
+std::vector<uint8_t> packetFor42(uint8_t type, const std::vector<uint8_t>& payload)
+{
+    const size_t length = 8 + payload.size();
+    char head[6];
+    std::snprintf(head, sizeof(head), "@%04X", static_cast<unsigned>(length));
+    std::vector<uint8_t> out(head, head + 5);
+    const uint8_t packetHead[] = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8), 0xFF, 42,
+                                  static_cast<uint8_t>(length - 5), type, 0x80, 42};
+    out.insert(out.end(), std::begin(packetHead), std::end(packetHead));
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
 TEST(V4Packets, RequestsBecomePacketsForTheirNodeOrAreRefused)
 {
     const std::vector<uint8_t> big(MaxSendPayload + 1, 0x22);
     const std::vector<uint8_t> record(83, 0x33);
+    std::vector<uint8_t> fix(199), heading(112), routing(296);
+    for (size_t i = 0; i < routing.size(); ++i) {
+        routing[i] = static_cast<uint8_t>(i * 7 + 1);
+        if (i < fix.size())
+            fix[i] = static_cast<uint8_t>(i + 3);
+        if (i < heading.size())
+            heading[i] = static_cast<uint8_t>(0xF0 - i);
+    }
     struct Case {
         const char* name;
         uint8_t kind;
@@ -140,6 +162,20 @@ TEST(V4Packets, RequestsBecomePacketsForTheirNodeOrAreRefused)
         {"diver alarm acknowledgement", RequestDiverAlarmAck, 1, "\x05", Ok, Processor::DecodedPortWrite,
          {'@', '0', '0', '0', '9', 9, 0, 0xFF, 42, 4, RequestDiverAlarmAck, 0x80, 42, 5}},
         {"diver alarm acknowledgement without its unit", RequestDiverAlarmAck, 1, nullptr, ErrBadArgument, {}, {}},
+        // The hub's data outputs: a fix and a heading record, whole, and the routing.
+        {"fix to the outputs", RequestFixToOutputs, 199, fix.data(), Ok, Processor::DecodedPortWrite,
+         packetFor42(44, fix)},
+        {"fix to the outputs announcing more than its record", RequestFixToOutputs, 250, fix.data(), ErrBadArgument,
+         {}, {}},
+        {"fix to the outputs cut short", RequestFixToOutputs, 198, fix.data(), ErrBadArgument, {}, {}},
+        {"fix to the outputs without its record", RequestFixToOutputs, 199, nullptr, ErrBadArgument, {}, {}},
+        {"heading to the outputs", RequestHeadingToOutputs, 112, heading.data(), Ok, Processor::DecodedPortWrite,
+         packetFor42(45, heading)},
+        {"heading to the outputs announcing a fix's length", RequestHeadingToOutputs, 199, heading.data(),
+         ErrBadArgument, {}, {}},
+        {"routing", ConfigRouting, 296, routing.data(), Ok, Processor::DecodedPortWrite, packetFor42(9, routing)},
+        {"routing announcing more than its block", ConfigRouting, 300, routing.data(), ErrBadArgument, {}, {}},
+        {"routing without its block", ConfigRouting, 296, nullptr, ErrBadArgument, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

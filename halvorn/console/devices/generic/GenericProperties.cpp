@@ -34,13 +34,16 @@ uint32_t routedOutputBit(uint32_t portId)
 thread_local uint64_t t_failedWrites = 0;
 
 // The network words of the first entry of a routing block become the
-// network output's settings; a block that does not announce its size is left alone.
-void takeRouting(GenericNetworkOutput& output, const void* block)
+// network output's settings; a block whose size neither the command nor the
+// block itself announces is left alone. (The positioning hub's block starts
+// with the node whose data it routes; the other senders' with its size.)
+void takeRouting(GenericNetworkOutput& output, uint16_t commandLength, const void* block)
 {
+    static_assert(sizeof(RemV4OutputRequest) == echowright::RoutingBlockSize, "routing block size");
     uint16_t announced = 0;
     std::memcpy(&announced, block, sizeof(announced));
-    if (announced != sizeof(RemV4OutputRequest)) {
-        SYS_LOG(warning) << "Routing block of " << announced << " bytes ignored";
+    if (commandLength != sizeof(RemV4OutputRequest) && announced != sizeof(RemV4OutputRequest)) {
+        SYS_LOG(warning) << "Routing block of " << commandLength << " bytes ignored";
         return;
     }
     RemV4OutputRequest routing;
@@ -361,7 +364,7 @@ uint32_t GenericDevice::configureProcessor(uint32_t size, const void* data)
         echowright::PointerConfig record;
         std::memcpy(&record, data, sizeof(record));
         if (record.header.kind == echowright::ConfigRouting && record.pointer)
-            takeRouting(m_networkOutput, record.pointer);
+            takeRouting(m_networkOutput, record.header.size, record.pointer);
         if (const auto scan = ahrsScanOf(size, data)) {
             const auto name = scanPortName(scan->portName);
             int32_t answeringPort = -1;
@@ -386,7 +389,14 @@ uint32_t GenericDevice::configureProcessor(uint32_t size, const void* data)
             return status::UnusableData;
     }
     const uint64_t failedBefore = t_failedWrites;
-    const uint32_t result = processorResult(ConfigProcessor(processor, size, data));
+    const uint32_t answer = ConfigProcessor(processor, size, data);
+    if (answer != generic::kProcessorOk && size >= sizeof(echowright::ConfigHeader)) {
+        echowright::ConfigHeader header;
+        std::memcpy(&header, data, sizeof(header));
+        SYS_LOG(warning) << "Device " << getDeviceId() << ": request " << int(header.kind) << " of " << header.size
+                         << " bytes for node " << int(header.node) << " refused, nothing sent";
+    }
+    const uint32_t result = processorResult(answer);
     if (result == status::Ok && t_failedWrites != failedBefore) {
         SYS_LOG(warning) << "Device " << getDeviceId() << ": a request could not be written to its port";
         return generic::kPortFailed;

@@ -2,6 +2,7 @@
 
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/node/NavMessageDecoder.h"
+#include "devices/positioning/records/OutputRoutingWire.h"
 #include "devices/positioning/warning/DiverDistressWarning.h"
 
 #include "devices/base/TextChecks.h"
@@ -212,7 +213,9 @@ void DeviceZephalNavNode::onSetNavPipitSenUserConfig(positioning::PipitSenUserCf
 
 void DeviceZephalNavNode::onSetRemV4Config(devset::OutputRouting outputs)
 {
-    sendCommand(CmdOutputs, sizeof(outputs), &outputs);
+    // The routing holds texts, which never leave the process as objects: it goes in its wire form.
+    const positioning::OutputRoutingWire wire = positioning::outputRoutingWire(outputs);
+    sendCommand(CmdOutputs, static_cast<std::uint16_t>(wire.size()), wire.data());
 }
 
 void DeviceZephalNavNode::onSetDiverAlarmAck(uchar unit) { sendBytes(CmdDiverAlarmAck, {unit}); }

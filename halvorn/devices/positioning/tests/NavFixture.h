@@ -57,8 +57,7 @@ inline SentProperty copyProperty(rdx::UInt16 node, rdx::UInt32 property, rdx::UI
         sent.destination = block.nodeLow;
         sent.length = block.length;
         sent.hasPayload = block.data != nullptr;
-        // The outputs' block is read by address as an object; its bytes are not compared.
-        if (block.data && block.code != gui::CmdOutputs) {
+        if (block.data) {
             const auto* bytes = static_cast<const std::uint8_t*>(block.data);
             sent.payload.assign(bytes, bytes + block.length);
         }

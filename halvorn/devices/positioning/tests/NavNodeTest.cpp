@@ -3,6 +3,8 @@
 // lengths and payload bytes) and port requests, as tables.
 #include "NavFixture.h"
 
+#include "devices/positioning/records/OutputRoutingWire.h"
+
 #include <QSignalSpy>
 
 using namespace navtest;
@@ -42,6 +44,7 @@ TEST_F(NavNode, CommandsGoOutAsV4CommandBlocksToTheirNodes)
     scan.baudRate = 115200;
     Bytes scanBytes(28);
     std::memcpy(scanBytes.data(), &scan, 28);
+    const auto routingWire = positioning::outputRoutingWire(device->outputs());
     DeviceZephalNavNode* n = node.get();
     const Case cases[] = {
         {"navigation configuration: the selected units as a mask", [&] { n->onSetNavConfig(device->navConfig()); },
@@ -59,7 +62,8 @@ TEST_F(NavNode, CommandsGoOutAsV4CommandBlocksToTheirNodes)
         {"attitude firmware", [&] { n->onUpdateFirmwareAtt("a", 5); }, 90, 7, 75, 2, true, Bytes{'a', 5}},
         {"cancel firmware", [&] { n->onCancelFirmwareUpdate(); }, 90, 8, 90, 8, false, {}},
         {"cancel attitude firmware", [&] { n->onCancelFirmwareUpdateAtt(); }, 90, 8, 75, 8, false, {}},
-        {"outputs", [&] { n->onSetRemV4Config(device->outputs()); }, 90, 9, 90, sizeof(devset::OutputRouting), true, {}},
+        {"outputs in their wire form", [&] { n->onSetRemV4Config(device->outputs()); }, 90, 9, 90, 296, true,
+         Bytes(routingWire.begin(), routingWire.end())},
         {"diver alarm acknowledgement", [&] { n->onSetDiverAlarmAck(7); }, 90, 18, 90, 1, true, Bytes{7}},
         {"query AHRS", [&] { n->onQueryUserCfg(76); }, 90, 19, 76, 0, false, {}},
         {"query attitude sensor", [&] { n->onQueryUserCfg(75); }, 90, 19, 75, 0, false, {}},

@@ -1,9 +1,11 @@
 // The positioning records at their byte offsets: a fix read from fixture
 // bytes, the user-configuration blocks' initial heads and equality, the AHRS
-// block's wire form and the diver statuses that raise an alarm.
+// block's wire form, the data-output routing as the hub gets it and the diver
+// statuses that raise an alarm.
 #include "devices/positioning/records/NavAhrsConfig.h"
 #include "devices/positioning/records/NavConfigOf.h"
 #include "devices/positioning/records/NavRecords.h"
+#include "devices/positioning/records/OutputRoutingWire.h"
 
 #include <gtest/gtest.h>
 
@@ -185,3 +187,89 @@ TEST(NavRecords, TheProcessingConfigurationCarriesTheSettingsAndTheOfflineFlag)
 }
 
 } // namespace
+
+namespace {
+
+std::uint32_t word(const OutputRoutingWire& w, std::size_t at)
+{
+    std::uint32_t v = 0;
+    std::memcpy(&v, w.data() + at, sizeof(v));
+    return v;
+}
+
+} // namespace
+
+// The routing's 296 bytes: the lead byte padded to a word, four 72-byte
+// outputs from byte 4 with their fields at their offsets, the port name a
+// NUL-terminated text in its 24-byte slot, and the output last edited at 292.
+TEST(NavRecords, TheOutputRoutingGoesToTheHubInItsWireLayout)
+{
+    devset::OutputRouting routing;
+    routing.leadByte = 90;
+    routing.activeSlot = 2;
+    for (int i = 0; i < 4; ++i) {
+        RuzI4Viz::RemV4OutputConfig& e = routing.entries[static_cast<std::size_t>(i)];
+        e.enabled = i % 2 == 0;
+        e.outputMode = i == 3 ? 3 : 0;
+        e.outputFormat = 4 + i;
+        e.commsMode = i == 1 ? 1 : 3;
+        e.flag = i != 2;
+        e.setting = 30 + i;
+        e.baudRate = 9600 * (i + 1);
+        e.port = i == 0 ? "/dev/pts/17" : (i == 1 ? "UDP" : "<None>");
+        e.udpHost = app::storedAddress(127, 0, 0, static_cast<std::uint8_t>(1 + i));
+        e.addressMask = 0x00FFFFFFu;
+        e.secondUdpPort = 52905u + static_cast<std::uint32_t>(i);
+        e.udpPort = 10110u + static_cast<std::uint32_t>(i);
+        e.imageCompression = static_cast<std::uint32_t>(i);
+    }
+    const OutputRoutingWire w = outputRoutingWire(routing);
+    ASSERT_EQ(w.size(), 296u);
+    EXPECT_EQ(w[0], 90);
+    EXPECT_EQ(w[1] | w[2] | w[3], 0) << "the lead byte's padding";
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const std::size_t at = 4 + 72 * i;
+        EXPECT_EQ(word(w, at + 0), i % 2 == 0 ? 1u : 0u) << "enabled";
+        EXPECT_EQ(word(w, at + 4), i == 3 ? 3u : 0u) << "mode";
+        EXPECT_EQ(word(w, at + 8), 4 + i) << "format";
+        EXPECT_EQ(word(w, at + 12), i == 1 ? 1u : 3u) << "comms mode";
+        EXPECT_EQ(word(w, at + 16), i != 2 ? 1u : 0u) << "address byte";
+        EXPECT_EQ(word(w, at + 20), 30 + i) << "word";
+        EXPECT_EQ(word(w, at + 24), 9600 * (i + 1)) << "baud rate";
+        const std::string name(reinterpret_cast<const char*>(w.data() + at + 28), 24);
+        const std::string expected = i == 0 ? "/dev/pts/17" : (i == 1 ? "UDP" : "<None>");
+        EXPECT_EQ(name, expected + std::string(24 - expected.size(), '\0')) << "port name slot";
+        EXPECT_EQ(word(w, at + 52), app::storedAddress(127, 0, 0, static_cast<std::uint8_t>(1 + i)));
+        EXPECT_EQ(w[at + 52], 127) << "first octet in the lowest byte";
+        EXPECT_EQ(word(w, at + 56), 0x00FFFFFFu) << "mask";
+        EXPECT_EQ(word(w, at + 60), 52905 + i) << "second port";
+        EXPECT_EQ(word(w, at + 64), 10110 + i) << "UDP port";
+        EXPECT_EQ(word(w, at + 68), i) << "image compression";
+    }
+    EXPECT_EQ(static_cast<std::int32_t>(word(w, 292)), 2) << "the output last edited";
+
+    // A name longer than its slot keeps the slot's closing NUL.
+    routing.entries[0].port = std::string(40, 'p');
+    const OutputRoutingWire cut = outputRoutingWire(routing);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(cut.data() + 4 + 28)), std::string(23, 'p'));
+    routing.activeSlot = -1;
+    EXPECT_EQ(word(outputRoutingWire(routing), 292), 0xFFFFFFFFu) << "no output last edited";
+}
+
+// The routing numbers the modes "ASCII" 0, "Hex" 1, "Binary" 2, "CSV" 3; the
+// positioning outputs' mode combo once stored binary as its index 1.
+TEST(NavRecords, OutputModesReachTheHubInTheRoutingsNumbering)
+{
+    const struct {
+        int stored;
+        std::uint32_t sent;
+    } cases[] = {{0, 0}, {1, 2}, {2, 2}, {3, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(routedOutputMode(c.stored), c.sent);
+        devset::OutputRouting routing;
+        routing.entries[3].outputMode = c.stored;
+        EXPECT_EQ(word(outputRoutingWire(routing), 4 + 72 * 3 + 4), c.sent);
+    }
+}

@@ -2,11 +2,18 @@
 // mode: the back end, started in that mode, makes the hub's device on the two
 // local hub sockets that the simulated hub serves; the model and its client
 // node over the GUI client receive the hub's reports, and what the model
-// asks arrives at the hub as the hub's commands with their bytes.
+// asks arrives at the hub as the hub's commands with their bytes, among them
+// what the hub's data outputs are given: the routing, and during a replay
+// the replayed fixes and heading records.
 #include "gui/tests/ClientFixture.h"
 
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/node/DeviceZephalNavNode.h"
+#include "devices/positioning/model/PositioningReplayHook.h"
+#include "devices/positioning/records/OutputRoutingWire.h"
+
+#include "devices/controller/ReplayHooks.h"
+#include "console/GenericRequestBlock.h"
 
 #include "devices/base/DeviceCatalogue.h"
 
@@ -24,6 +31,9 @@
 
 #include <QCoreApplication>
 #include <QListWidget>
+
+#include <algorithm>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +227,189 @@ TEST_F(PositioningPath, TheHubInterrogatesTheUnitsTheWindowSelected)
     runner.advanceTo(12.0);
     ASSERT_TRUE(arrives([&] { return fixedUnits.count(3) == 1; }));
     EXPECT_EQ(fixedUnits, (std::set<int>{1, 3}));
+}
+
+
+std::uint32_t wordAt(const navhubsim::Bytes& b, std::size_t at)
+{
+    std::uint32_t v = 0;
+    std::memcpy(&v, b.data() + at, sizeof(v));
+    return v;
+}
+
+std::size_t countOf(const navhubsim::NavHubSim& hub, std::uint8_t code)
+{
+    std::size_t n = 0;
+    for (const navhubsim::Command& c : hub.received())
+        n += c.code == code ? 1 : 0;
+    return n;
+}
+
+// Everything the model sent before has reached the hub once a command sent
+// now has, since the commands travel in order: a magnetometer filter period
+// of its own (the simulated hub does not answer it).
+bool drained(gui::DeviceZephalNavNode& node, navhubsim::NavHubSim& hub, std::uint8_t marker)
+{
+    const std::uint32_t period = 7000u + marker;
+    node.onSetMagFilterPeriod(period);
+    const navhubsim::Bytes expected{static_cast<std::uint8_t>(period), static_cast<std::uint8_t>(period >> 8), 0, 0};
+    return testsupport::eventually([&] {
+        QCoreApplication::processEvents();
+        for (const navhubsim::Command& c : hub.received())
+            if (c.code == 52 && c.payload == expected)
+                return true;
+        return false;
+    });
+}
+
+// The head of the hub's V4 packet for node 90 carrying `payload` bytes with `code`.
+navhubsim::Bytes packetHead(std::uint8_t code, std::size_t payload)
+{
+    const std::size_t length = 8 + payload;
+    return {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8), 0xFF, 90,
+            static_cast<std::uint8_t>(length - 5), code, 0x80, 90};
+}
+
+// What the hub's data outputs are given, checked where the hub gets it: a
+// routing change goes to the hub whole, its first output also setting where
+// the back end's own network output sends; during a replay, with an output
+// on, each replayed fix and heading record goes to the hub as recorded;
+// live, or with every output off, none does.
+TEST_F(PositioningPath, TheHubsOutputsGetTheRoutingAndDuringAReplayTheReplayedFixesAndHeadings)
+{
+    hub->sendAlive();
+    ASSERT_TRUE(arrives([&] { return model->getStatus().isAlive(); }));
+    auto wayhold = std::dynamic_pointer_cast<console::Wayhold>(console::DeviceController::instance().nodeTable().at(kHubNode));
+    ASSERT_TRUE(wayhold);
+
+    devset::OutputRouting routing = model->outputs();
+    routing.leadByte = 90;   // as the panel sets it
+    routing.activeSlot = 1;
+    RuzI4Viz::RemV4OutputConfig& first = routing.entries[0];
+    first.enabled = true;
+    first.outputMode = 2;
+    first.outputFormat = 4;   // "HPR 410"
+    first.commsMode = 3;
+    first.baudRate = 19200;
+    first.port = "<None>";
+    first.udpHost = app::storedAddress(127, 0, 0, 1);
+    first.secondUdpPort = 52911;
+    first.udpPort = 10110;
+    RuzI4Viz::RemV4OutputConfig& second = routing.entries[1];
+    second.outputMode = 1;    // binary as the mode combo once stored it
+    second.outputFormat = 6;  // "$GPGGA"
+    second.port = "<None>";
+    // The model gives the hub its stored routing by itself too (when the hub
+    // comes alive): the routing the hub ends with is the changed one.
+    model->onSetRemV4Output(routing);
+    const auto wire = positioning::outputRoutingWire(routing);
+    navhubsim::Command routed;
+    ASSERT_TRUE(arrives([&] {
+        return hub->waitForCommand(navhubsim::CommandOutputs, 0ms, &routed) &&
+               routed.payload == navhubsim::Bytes(wire.begin(), wire.end());
+    })) << "the changed routing whole";
+    EXPECT_EQ(routed.node, kHubNode);
+    ASSERT_EQ(routed.payload.size(), 296u);
+    EXPECT_EQ(routed.payload[0], 90);
+    EXPECT_EQ(wordAt(routed.payload, 4), 1u) << "the first output on";
+    EXPECT_EQ(wordAt(routed.payload, 4 + 24), 19200u);
+    EXPECT_EQ(wordAt(routed.payload, 4 + 72 + 4), 2u) << "the second output's binary mode in the routing's numbering";
+    EXPECT_EQ(wordAt(routed.payload, 4 + 72 + 8), 6u);
+    EXPECT_EQ(wordAt(routed.payload, 292), 1u);
+    EXPECT_EQ(navhubsim::Bytes(routed.packet.begin(), routed.packet.begin() + 8), packetHead(9, 296));
+    const console::NetworkOutputSettings kept = wayhold->networkOutputSettings();
+    EXPECT_EQ(kept.address, app::storedAddress(127, 0, 0, 1));
+    EXPECT_EQ(kept.port, 52911u);
+    EXPECT_EQ(kept.secondPort, 10110u);
+
+    // Live, the hub's outputs make their own lines: nothing is sent back for them.
+    int fixes = 0, headings = 0;
+    QObject::connect(model.get(), &DeviceZephalNav::processNavDataMsg, [&](const positioning::ZeRavQXNavDataMsg*) { ++fixes; });
+    QObject::connect(model.get(), &DeviceZephalNav::processNavCompassRec, [&](const VQF::CompassDataRecord*) { ++headings; });
+    navhubsim::UnitFix live;
+    live.unit = 2;
+    live.offsetX = 4.0;
+    hub->sendFix(live);
+    hub->sendHeading(12.0, 1.0, 2.0);
+    ASSERT_TRUE(arrives([&] { return fixes == 1 && headings == 1; }));
+
+    // A replay: the recorded fix and heading go to the hub for its outputs.
+    model->setReplayMode(true);
+    gui::registerPositioningReplayHook();
+    const gui::ReplayHook& hook = gui::replayHookOf(model);
+    ASSERT_TRUE(hook.hubFix && hook.hubCompass);
+    navhubsim::UnitFix recorded;
+    recorded.unit = 3;
+    recorded.offsetX = 12.5;
+    recorded.offsetY = -7.25;
+    recorded.latitude = 57.1;
+    recorded.longitude = -2.1;
+    recorded.depth = 18.0;
+    const navhubsim::Bytes fix = navhubsim::fixRecord(recorded);
+    ASSERT_TRUE(hook.hubFix(model, fix.data(), fix.size()));
+    navhubsim::Command fixSent;
+    ASSERT_TRUE(commandArrives(navhubsim::CommandFixToOutputs, fixSent));
+    EXPECT_EQ(fixSent.node, kHubNode);
+    EXPECT_EQ(fixSent.payload, fix) << "the replayed fix byte for byte";
+    EXPECT_EQ(navhubsim::Bytes(fixSent.packet.begin(), fixSent.packet.begin() + 8), packetHead(44, 199));
+
+    VQF::CompassDataRecord heading;
+    heading.heading = 271.5;
+    heading.pitch = -3.25;
+    heading.roll = 4.5;
+    heading.statusFlags = 0x7;
+    hook.hubCompass(model, heading);
+    navhubsim::Command headingSent;
+    ASSERT_TRUE(commandArrives(navhubsim::CommandHeadingToOutputs, headingSent));
+    EXPECT_EQ(headingSent.node, kHubNode);
+    navhubsim::Bytes headingBytes(sizeof(heading));
+    std::memcpy(headingBytes.data(), &heading, sizeof(heading));
+    EXPECT_EQ(headingSent.payload, headingBytes) << "the replayed heading record byte for byte";
+    EXPECT_EQ(headingSent.payload.size(), 112u);
+    EXPECT_EQ(navhubsim::Bytes(headingSent.packet.begin(), headingSent.packet.begin() + 8), packetHead(45, 112));
+
+    // Every output off: a replayed fix and heading stay in the window. The
+    // acknowledgement after them arrives behind anything they would have sent.
+    routing.entries[0].enabled = false;
+    model->onSetRemV4Output(routing);
+    const auto off = positioning::outputRoutingWire(routing);
+    ASSERT_TRUE(arrives([&] {
+        return hub->waitForCommand(navhubsim::CommandOutputs, 0ms, &routed) &&
+               routed.payload == navhubsim::Bytes(off.begin(), off.end());
+    }));
+    ASSERT_TRUE(hook.hubFix(model, fix.data(), fix.size()));
+    hook.hubCompass(model, heading);
+    ASSERT_TRUE(drained(*node, *hub, 9));
+    EXPECT_EQ(countOf(*hub, navhubsim::CommandFixToOutputs), 1u);
+    EXPECT_EQ(countOf(*hub, navhubsim::CommandHeadingToOutputs), 1u);
+}
+
+// A command block announcing more than its record holds is refused by the
+// back end: nothing of it reaches the hub, while the next good command does.
+TEST_F(PositioningPath, AnOutputsBlockLongerThanItsRecordDoesNotReachTheHub)
+{
+    hub->sendAlive();
+    ASSERT_TRUE(arrives([&] { return model->getStatus().isAlive(); }));
+    const navhubsim::Bytes longer(400, 0x3C);
+    const struct {
+        std::uint8_t code;
+        std::uint16_t length;
+    } blocks[] = {{navhubsim::CommandFixToOutputs, 250}, {navhubsim::CommandHeadingToOutputs, 199},
+                  {navhubsim::CommandOutputs, 300}};
+    for (const auto& b : blocks) {
+        console::GenericRequestBlock block;
+        block.length = b.length;
+        block.code = b.code;
+        block.nodeLow = static_cast<std::uint8_t>(kHubNode);
+        block.data = longer.data();
+        emit node->setProperty(kHubNode, gui::navprop::Command, sizeof(block), &block);
+    }
+    ASSERT_TRUE(drained(*node, *hub, 6));
+    // The model's own commands (its stored routing when the hub came alive) may be there; none of the blocks.
+    for (const navhubsim::Command& c : hub->received())
+        EXPECT_FALSE(!c.payload.empty() && std::all_of(c.payload.begin(), c.payload.end(),
+                                                       [](std::uint8_t b) { return b == 0x3C; }))
+            << "command " << int(c.code) << " of " << c.payload.size() << " bytes";
 }
 
 } // namespace

@@ -114,7 +114,7 @@ enum ConfigKind : uint8_t {
     ConfigCompass = 2,         // PointerConfig to a Processor::CompassConfig (compass processors)
     ConfigSendToNode = 5,      // SendToNodeConfig (V4 packet processors)
     ConfigAltimeter = 5,       // PointerConfig to a Processor::AltimeterConfig (altimeter processors)
-    ConfigRouting = 9,         // PointerConfig to the routing block, kept by the caller
+    ConfigRouting = 9,         // PointerConfig to the routing block (RoutingBlockSize bytes); V4 packet processors send it to the node
     ConfigPortName = 0x19,     // PointerConfig to a NUL-terminated port name: the scan for an AHRS on that port
     ConfigBaud = 39,           // PointerConfig to a 32-bit baud rate; `node` is the sender
 };
@@ -163,8 +163,17 @@ enum RequestKind : uint8_t {
     RequestAhrsBaudRate = 50,
     RequestAhrsResetFieldMapping = 51,
     RequestAhrsMagFilterPeriod = 52,    // the period in seconds, 32 bits
+    RequestFixToOutputs = 44,      // a position fix record (FixRecordSize bytes) for the hub's data outputs
+    RequestHeadingToOutputs = 45,  // a heading record (HeadingRecordSize bytes) for the hub's data outputs
     RequestCursorOutput = 54,      // the cursor record
 };
+// The records that travel whole: a request or routing block announcing
+// another length is refused, so that nothing is read past its record.
+constexpr uint16_t FixRecordSize = 199;
+constexpr uint16_t HeadingRecordSize = 112;
+// The data-output routing: the node whose data are routed (one byte, padded
+// to 32 bits), four 72-byte outputs, the output last edited (32 bits).
+constexpr uint16_t RoutingBlockSize = 296;
 // The firmware request's packet: the firmware type, the image's size and the
 // 16-bit sum of its bytes, all little-endian.
 constexpr size_t FirmwareRequestPayload = 7;

@@ -11,9 +11,18 @@
 #include "console/devices/hub/Wayhold.h"
 #include "console/devices/remote/DummyDevice.h"
 #include "console/devices/remote/DummyFactory.h"
+#include "console/GenericRequestBlock.h"
 
+#include "logger/Logger.h"
+#include "support/ScopedEnv.h"
+
+#include <boost/log/core.hpp>
+
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <optional>
+#include <sstream>
 
 using namespace console;
 using generictest::SeenBlock;
@@ -338,6 +347,116 @@ TEST_F(WayholdPorts, AScanForTheAhrsOpensHubEAtItsSpeedAndAsksTheSensorThere)
     DeviceController::instance().handleLumoraStatus(0, {});
     EXPECT_EQ(scanFor(*hub, "Hub E", 57600), 0x40000005u);
     EXPECT_EQ(hubEBaud(), std::optional<uint32_t>(115200u)) << "the port is left as it was";
+}
+
+
+// The hub's V4 frame of a command for node 90: '@', the packet length in four
+// hex digits, the packet's head, the payload.
+std::vector<uint8_t> hubFrame(uint8_t code, const std::vector<uint8_t>& payload)
+{
+    const size_t length = 8 + payload.size();
+    char digits[6];
+    std::snprintf(digits, sizeof(digits), "@%04X", static_cast<unsigned>(length));
+    std::vector<uint8_t> frame(digits, digits + 5);
+    const uint8_t head[] = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8), 0xFF, 90,
+                            static_cast<uint8_t>(length - 5), code, 0x80, 90};
+    frame.insert(frame.end(), std::begin(head), std::end(head));
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    return frame;
+}
+
+uint32_t command(GenericDevice& hub, uint8_t code, uint16_t length, const std::vector<uint8_t>& payload)
+{
+    GenericRequestBlock block;
+    block.length = length;
+    block.code = code;
+    block.nodeLow = 90;
+    block.data = payload.data();
+    return hub.setProperty(3, sizeof(block), &block);
+}
+
+// The warnings of the system channel, written to a file for the test's length.
+class WarningFile {
+public:
+    WarningFile() : m_sink(logger::addFileSink(m_dir.path() + "/warnings.log", "SYSLF", logger::severity_level::warning)) {}
+    ~WarningFile()
+    {
+        boost::log::core::get()->remove_sink(m_sink);
+        m_sink->stop();
+        m_sink->flush();
+    }
+    std::string text() const
+    {
+        std::ifstream file(m_dir.path() + "/warnings.log");
+        std::stringstream all;
+        all << file.rdbuf();
+        return all.str();
+    }
+
+private:
+    testsupport::TempDir m_dir;
+    boost::shared_ptr<logger::AsyncTextSink> m_sink;
+};
+
+// Over the real hub's line, the data-output routing (9), a fix (44) and a
+// heading record (45) for the hub's outputs go out as the hub's V4 packets
+// with their records whole; the routing's first output also sets where the
+// device's own network output sends. A block announcing more than its
+// record holds is refused with a warning, and nothing of it is written.
+TEST_F(WayholdPorts, TheOutputsCommandsGoToTheHubWholeAndAMalformedOneIsRefused)
+{
+    auto hub = addDevice<Wayhold>(Wayhold::kDeviceType, 2, 90, 90, "");
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(hub->hubExtensionOpen());
+
+    std::vector<uint8_t> routing(296), fix(199), heading(112);
+    for (size_t i = 0; i < routing.size(); ++i)
+        routing[i] = static_cast<uint8_t>(i * 13 + 5);
+    for (size_t i = 0; i < fix.size(); ++i)
+        fix[i] = static_cast<uint8_t>(i ^ 0x5A);
+    for (size_t i = 0; i < heading.size(); ++i)
+        heading[i] = static_cast<uint8_t>(0xC0 + i);
+    routing[0] = 90;   // the node whose data are routed, padded to a word
+    routing[1] = routing[2] = routing[3] = 0;
+    const auto putWord = [&](size_t at, uint32_t value) { std::memcpy(routing.data() + at, &value, sizeof(value)); };
+    putWord(4 + 52, 0x0100007Fu);   // the first output's host, 127.0.0.1
+    putWord(4 + 56, 0x00FFFFFFu);
+    putWord(4 + 60, 52911);
+    putWord(4 + 64, 10110);
+    putWord(4 + 68, 1);
+
+    const struct {
+        const char* name;
+        uint8_t code;
+        const std::vector<uint8_t>& payload;
+    } cases[] = {{"routing", 9, routing}, {"fix to the outputs", 44, fix}, {"heading to the outputs", 45, heading}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(command(*hub, c.code, static_cast<uint16_t>(c.payload.size()), c.payload), 0u);
+        const std::vector<uint8_t> expected = hubFrame(c.code, c.payload);
+        EXPECT_EQ(line.readFromSlave(expected.size(), std::chrono::seconds(5)), expected);
+    }
+    const NetworkOutputSettings kept = hub->networkOutputSettings();
+    EXPECT_EQ(kept.address, 0x0100007Fu);
+    EXPECT_EQ(kept.port, 52911u);
+    EXPECT_EQ(kept.secondPort, 10110u);
+
+    WarningFile warnings;
+    const std::vector<uint8_t> longer(250, 0x77);
+    command(*hub, 44, 250, longer);
+    command(*hub, 45, 199, longer);
+    command(*hub, 9, 300, longer);
+    ASSERT_TRUE(testsupport::eventually([&] {
+        const std::string text = warnings.text();
+        return text.find("request 44 of 250 bytes for node 90 refused") != std::string::npos &&
+               text.find("request 45 of 199 bytes for node 90 refused") != std::string::npos &&
+               text.find("request 9 of 300 bytes for node 90 refused") != std::string::npos;
+    })) << warnings.text();
+    // The next bytes on the line are the next good command's: nothing of the refused ones went out.
+    EXPECT_EQ(command(*hub, 45, 112, heading), 0u);
+    const std::vector<uint8_t> next = hubFrame(45, heading);
+    EXPECT_EQ(line.readFromSlave(next.size(), std::chrono::seconds(5)), next);
+    EXPECT_EQ(hub->networkOutputSettings().address, 0x0100007Fu) << "a refused routing is not taken either";
 }
 
 } // namespace
