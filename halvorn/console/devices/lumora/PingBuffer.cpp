@@ -82,10 +82,19 @@ void PingBuffer::Rows::put(uint16_t row, const uint8_t* data, std::size_t bytes,
 
 bool PingBuffer::Rows::take(std::vector<uint8_t>& pixels, std::size_t width, std::size_t rows)
 {
-    const bool whole = m_usable && rows > 0 && m_width == width && m_filled == rows && m_highest == rows;
+    // A head may promise more rows than there are slots: the image's rows
+    // past them are never written and keep what they held, as the slots
+    // leave them, so those rows are copied in one piece instead of swapped.
+    const std::size_t kept = std::min(rows, kLineSlots);
+    const bool whole = m_usable && rows > 0 && m_width == width && m_filled == kept && m_highest == kept;
     m_usable = false;
     if (!whole)
         return false;
+    if (rows > kLineSlots) {
+        pixels.resize(rows * width);
+        std::memcpy(pixels.data(), m_pixels.data(), kept * width);
+        return true;
+    }
     m_pixels.resize(rows * width);
     pixels.swap(m_pixels);
     return true;
