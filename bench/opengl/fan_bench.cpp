@@ -385,12 +385,19 @@ std::vector<double> frameTimes(opengl::GLWidget& view, FanRenderer& renderer, Dr
     return times;
 }
 
-// A repaint may be skipped (as frameTimes allows): repaint until the check has run.
+// A repaint may be skipped (as frameTimes allows): repaint, letting the
+// event loop run between tries, until the check has run. Counts the checks
+// asked for.
+int g_checksAsked = 0;
 void checkShownFrame(opengl::GLWidget& view, FanRenderer& renderer)
 {
+    ++g_checksAsked;
     renderer.checkNextPaint();
-    for (int i = 0; i < 20 && renderer.checkPending(); ++i)
+    for (int i = 0; i < 200 && renderer.checkPending(); ++i) {
         view.repaint();
+        if (renderer.checkPending())
+            QCoreApplication::processEvents();
+    }
 }
 
 void printLine(const char* name, const std::vector<double>& times)
@@ -478,8 +485,8 @@ int main(int argc, char** argv)
                 bench::spreadOf(quad).median / bench::spreadOf(fan).median);
     std::printf("fan every paint / quad, median frame rate     %8.3f\n",
                 bench::spreadOf(quad).median / bench::spreadOf(fanEvery).median);
-    std::printf("fan texture read back after each case: %d of %d the frame shown, texel for texel\n",
-                renderer->texturesChecked() - renderer->texturesUnlike(), renderer->texturesChecked());
+    std::printf("fan texture read back after each of %d cases: %d read, %d the frame shown, texel for texel\n",
+                g_checksAsked, renderer->texturesChecked(), renderer->texturesChecked() - renderer->texturesUnlike());
     bench::printUptime("after");
-    return renderer->texturesUnlike() == 0 && renderer->texturesChecked() > 0 ? 0 : 1;
+    return renderer->texturesUnlike() == 0 && renderer->texturesChecked() == g_checksAsked ? 0 : 1;
 }
