@@ -1,5 +1,6 @@
 // The imaging sonar's ping path in the back end at the largest geometry it
-// holds (512 beams x 2,500 range lines):
+// fills (512 beams x 2,500 range lines), or at another (--lines; the sonar
+// sends up to 3,617, of which the back end keeps the first 2,500):
 //  1. assembly of one ping from the library's records (head, lines, tail)
 //     into a pooled ping buffer plus its conversion into the published
 //     image, beside a memcpy of the same bytes, median and minimum per ping;
@@ -15,12 +16,14 @@
 #include "devices/lumora/LmrRxBuffer.h"
 #include "devices/lumora/LumoraDevice.h"
 #include "devices/lumora/LumoraStatus.h"
+#include "devices/lumora/PingBuffer.h"
 #include "devices/lumora/VqfTargetImage.h"
 
 #include "console/ClientApi.h"
 #include "console/ConsoleMessages.h"
 #include "console/DeviceController.h"
 #include "sonarsim/SonarSimulator.h"
+#include "support/Rounds.h"
 #include "support/Spread.h"
 
 #include <algorithm>
@@ -43,7 +46,7 @@ using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint16_t kBeams = 512;
-constexpr uint16_t kLines = 2500;
+uint16_t g_lines = 2500;
 constexpr uint16_t kSonarId = 0x0BEE;
 
 void putU16(Bytes& b, std::size_t at, uint16_t v)
@@ -65,9 +68,9 @@ PingRecords buildRecords(uint8_t pingId)
     r.head[0] = 0x41;
     putU16(r.head, 2, kSonarId);
     r.head[8] = pingId;
-    putU16(r.head, 22, kLines);
+    putU16(r.head, 22, g_lines);
     putU16(r.head, 28, kBeams);
-    for (uint16_t i = 0; i < kLines; ++i) {
+    for (uint16_t i = 0; i < g_lines; ++i) {
         Bytes line(16 + kBeams);
         line[0] = 0x42;
         line[9] = pingId;
@@ -113,9 +116,21 @@ void assemblyBench(int pings)
         free.push(ping);
         library.clear();
     };
+    // Every sample of the lines the ping buffer keeps, and zero past them.
+    const std::size_t held = std::min<std::size_t>(g_lines, console::PingBuffer::kLineSlots);
+    const auto whole = [&] {
+        const auto& pixels = image.mainImage.pixels;
+        if (image.mainImage.lastRangeLine != g_lines || pixels.size() != std::size_t(kBeams) * g_lines)
+            return false;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const std::size_t line = i / kBeams, beam = i % kBeams;
+            if (pixels[i] != (line < held ? static_cast<uint8_t>(line * 3 + beam * 5) : 0))
+                return false;
+        }
+        return true;
+    };
     onePing();
-    if (image.mainImage.pixels.size() != std::size_t(kBeams) * kLines ||
-        image.mainImage.pixels[kBeams * 7 + 9] != static_cast<uint8_t>(7 * 3 + 9 * 5)) {
+    if (!whole()) {
         std::fprintf(stderr, "the assembled image is not the ping sent\n");
         std::exit(1);
     }
@@ -126,9 +141,13 @@ void assemblyBench(int pings)
         onePing();
         assembly.push_back(bench::secondsSince(start));
     }
+    if (!whole()) {
+        std::fprintf(stderr, "the last assembled image is not the ping sent\n");
+        std::exit(1);
+    }
 
     // Reference: the same bytes copied into a ping-sized buffer once.
-    Bytes target(std::size_t(kLines) * (16 + kBeams) + 48 + 36);
+    Bytes target(std::size_t(g_lines) * (16 + kBeams) + 48 + 36);
     volatile uint8_t sink = 0;
     std::vector<double> copy;
     for (int p = 0; p < pings; ++p) {
@@ -146,12 +165,14 @@ void assemblyBench(int pings)
     }
     const bench::Spread a = bench::spreadOf(assembly), c = bench::spreadOf(copy);
     const double megabytes = static_cast<double>(target.size()) / 1e6;
-    std::printf("%d pings of %u x %u (%.2f MB each), time per ping:\n", pings, kBeams, kLines, megabytes);
+    std::printf("%d pings of %u x %u (%.2f MB each), time per ping:\n", pings, kBeams, g_lines, megabytes);
     std::printf("  assembly + conversion %8.1f us median %8.1f minimum (%6.0f pings/s, %6.0f MB/s median)\n",
                 a.median * 1e6, a.minimum * 1e6, 1.0 / a.median, megabytes / a.median);
     std::printf("  memcpy of the bytes   %8.1f us median %8.1f minimum (%6.0f MB/s median)\n", c.median * 1e6,
                 c.minimum * 1e6, megabytes / c.median);
     std::printf("  ratio assembly / memcpy, medians: %.2f\n", a.median / c.median);
+    std::printf("  the first and the last image checked whole: %zu lines of samples as sent%s\n", held,
+                held < g_lines ? ", the rest zero (the ping buffer's lines)" : "");
 }
 
 // Pings are told apart at the client by the first sample of their first
@@ -189,7 +210,7 @@ bool endToEndBench(const std::vector<int>& rates, int pingsPerRate)
             return;
         const int64_t now = Clock::now().time_since_epoch().count();
         const VQF::GLogTargetImage* image = console::sonarImageOf(length, data);
-        if (!image || image->mainImage.lastBeam != kBeams || image->mainImage.lastRangeLine != kLines ||
+        if (!image || image->mainImage.lastBeam != kBeams || image->mainImage.lastRangeLine != g_lines ||
             image->mainImage.pixels.empty() || image->mainImage.pixels[0] >= kSlots) {
             wholeImages = false;
         } else if (const int64_t sent = sentAt[image->mainImage.pixels[0]].load(); sent != 0) {
@@ -227,7 +248,7 @@ bool endToEndBench(const std::vector<int>& rates, int pingsPerRate)
     for (std::size_t slot = 0; slot < kSlots; ++slot) {
         sonarsim::PingScript script;
         script.beamCount = kBeams;
-        script.endLine = kLines;
+        script.endLine = g_lines;
         script.pingId = static_cast<uint8_t>(slot);
         script.samples = [slot, gradient](uint16_t line, uint16_t beam) {
             return line == 0 && beam == 0 ? static_cast<uint16_t>(slot) : gradient(line, beam);
@@ -238,7 +259,7 @@ bool endToEndBench(const std::vector<int>& rates, int pingsPerRate)
     std::this_thread::sleep_for(1s);
 
     std::printf("end to end, %u x %u pings, simulator -> sonar library -> device -> bus client, %d pings a rate:\n",
-                kBeams, kLines, pingsPerRate);
+                kBeams, g_lines, pingsPerRate);
     int best = 0;
     for (const int rate : rates) {
         {
@@ -313,8 +334,8 @@ int main(int argc, char** argv)
     std::string only;
     std::vector<int> rates = {10, 20, 40, 60, 80};
     const char* usage =
-        "usage: ping_assembly_bench [pings] [--only assembly|end-to-end] [--rates 10,20,40,60,80]\n"
-        "Assembles [pings] (default 50) pings of 512 x 2500 into the published image beside a memcpy of\n"
+        "usage: ping_assembly_bench [pings] [--only assembly|end-to-end] [--rates 10,20,40,60,80] [--lines N]\n"
+        "Assembles [pings] (default 50) pings of 512 x [N] (default 2500) into the published image beside a memcpy of\n"
         "the same bytes (median and minimum per ping), then sends [pings] prepared pings at each rate from\n"
         "the simulated sonar through the sonar library and the device to a bus client, printing the rate\n"
         "the sender held, the images received, the latency from a ping's first datagram to its image\n"
@@ -329,6 +350,13 @@ int main(int argc, char** argv)
             only = argv[++i];
         } else if (arg == "--rates" && i + 1 < argc) {
             rates = parseRates(argv[++i]);
+        } else if (arg == "--lines" && i + 1 < argc) {
+            const int n = std::atoi(argv[++i]);
+            if (n < 2 || n > 8192) {
+                std::fprintf(stderr, "%s", usage);
+                return 2;
+            }
+            g_lines = static_cast<uint16_t>(n);
         } else if (const int n = std::atoi(arg.c_str()); n > 0 && n <= 100000) {
             pings = n;
         } else {
@@ -336,9 +364,10 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    bench::printUptime("before");
     if (only.empty() || only == "assembly")
         assemblyBench(pings);
-    if (only.empty() || only == "end-to-end")
-        return endToEndBench(rates, pings) ? 0 : 1;
-    return 0;
+    const bool ok = !(only.empty() || only == "end-to-end") || endToEndBench(rates, pings);
+    bench::printUptime("after");
+    return ok ? 0 : 1;
 }

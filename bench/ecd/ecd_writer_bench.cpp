@@ -6,13 +6,16 @@
 // the records costs, without the file system.
 //   ecd_writer_bench [runs] [folder]
 
+#include "ECDLogData/EcdInputFile.h"
 #include "ECDLogData/EcdOutputFile.h"
 #include "ECDLogDataTypes/TgtImg.h"
+#include "support/Rounds.h"
 #include "support/Spread.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +60,37 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
+// Frames of the recording read back by the .ecd reader that are the frame
+// written, geometry and every sample; -1 when the file cannot be indexed.
+// The file's pixel coding keeps samples below 3 as zero.
+int framesReadBack(const fs::path& file, const CTgtImg& written, int frames)
+{
+    std::vector<uint8_t> expected = written.m_pixels;
+    for (uint8_t& p : expected)
+        if (p < 3)
+            p = 0;
+    try {
+        ecd::EcdInputFile in(file.string());
+        in.waitForIndex();
+        if (in.corrupt() || in.info().frameCount != uint32_t(frames))
+            return -1;
+        int same = 0;
+        for (int i = 0; i < frames; ++i) {
+            CTgtImg read;
+            uint32_t durationMs = 0;
+            if (in.getFrame(uint32_t(i), read, durationMs) && read.m_beamCount == written.m_beamCount &&
+                read.m_rangeCount == written.m_rangeCount && read.m_pixels == expected)
+                ++same;
+        }
+        return same;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), e.what());
+        return -1;
+    }
+}
+
+int g_faults = 0;
+
 void benchGeometry(const fs::path& folder, uint32_t beams, uint32_t ranges, int frames, int runs)
 {
     const CTgtImg frame = frameOf(ranges, beams);
@@ -76,8 +110,15 @@ void benchGeometry(const fs::path& folder, uint32_t beams, uint32_t ranges, int 
                 }
         }
         writer.push_back(bench::secondsSince(start));
-        if (bytes.empty())
+        if (bytes.empty()) {
             bytes = bytesOf(recorded);
+            const int same = framesReadBack(recorded, frame, frames);
+            std::printf("%u beams x %u lines: %d of %d frames read back by the .ecd reader as written, sample for "
+                        "sample (those below 3 as 0, the file's coding)\n",
+                        beams, ranges, std::max(same, 0), frames);
+            if (same != frames)
+                ++g_faults;
+        }
 
         const auto buildStart = Clock::now();
         {
@@ -121,8 +162,11 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     fs::path folder = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "ecd-writer-bench";
     fs::create_directories(folder);
+    bench::printUptime("before");
     benchGeometry(folder, 256, 200, 1000, runs);     // the window's kill test's sonar
-    benchGeometry(folder, 512, 2500, 100, runs);     // the largest imaging sonar ping
+    benchGeometry(folder, 512, 2500, 100, runs);     // the largest ping the back end fills
+    benchGeometry(folder, 512, 3617, 100, runs);     // the largest the sonar sends (30 m)
     fs::remove_all(folder);
-    return 0;
+    bench::printUptime("after");
+    return g_faults == 0 ? 0 : 1;
 }

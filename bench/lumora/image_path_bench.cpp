@@ -1,6 +1,6 @@
-// The sonar frame's road in the GUI at two geometries (512 x 1500 and
-// 1024 x 2000 pixels), per frame on the GUI thread, through the real node
-// and model:
+// The sonar frame's road in the GUI at three geometries (512 x 1500,
+// 512 x 3617 and 1024 x 2000 pixels), per frame on the GUI thread, through
+// the real node and model:
 //  - the node's decoding of the back end's image record into the frame it
 //    keeps, handed to the model by reference,
 //  - the model's image path: validation, frame rate, current image, the
@@ -10,7 +10,10 @@
 // Beside it, memcpy of the frame's bytes four times (the road's copies
 // when the signal still copied the frame: decode, signal, current image,
 // tracker; kept for comparison with earlier runs), and the share of one
-// core that 20 frames/s of the geometry would take.
+// core that 20 frames/s of the geometry would take. Every frame the model
+// takes as its current image is checked against the record, sample for
+// sample, outside the timing, and the frames the stub tracker was handed
+// are counted.
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/lumora/model/DeviceLumora.h"
@@ -19,10 +22,12 @@
 
 #include "console/recorders/TargetImageRecord.h"
 #include "HalvornSerializer/VqfLoggerLumoraSerialize.h"
+#include "support/Rounds.h"
 #include "support/Spread.h"
 
 #include <QCoreApplication>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -35,10 +40,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kFrames = 200;
 constexpr int kCopies = 4;
+int g_faults = 0;
 
 class StubTracker : public gui::lumora::TargetTracking {
 public:
-    explicit StubTracker(StatusSink sink) : m_sink(std::move(sink)) {}
+    StubTracker(StatusSink sink, int& posted) : m_sink(std::move(sink)), m_posted(posted) {}
     void reset() override {}
     void setParameters(const gui::lumora::TrackerParameters&) override {}
     void selectTarget(const CTgtImg&, const QPointF&) override {}
@@ -47,9 +53,11 @@ public:
     void setTrackingMode(unsigned) override {}
     void setMatchTemplateMethod(unsigned) override {}
     void setSelectTemplate(bool) override {}
+    void setRegionTransform(const std::array<float, 16>&) override {}
     bool post(const CTgtImg& image, std::uint32_t frameId) override
     {
         m_kept = image;
+        ++m_posted;
         TargetTrackingStatus status;
         status.frameId = frameId;
         m_sink(status);
@@ -59,6 +67,7 @@ public:
 
 private:
     StatusSink m_sink;
+    int& m_posted;
     CTgtImg m_kept;
 };
 
@@ -86,6 +95,8 @@ VQF::GLogTargetImage recordOf(std::uint32_t beams, std::uint32_t lines)
 struct Figures {
     bench::Spread pathMs;
     bench::Spread memcpyMs;
+    int unlike = 0;   // current images not the record's geometry and samples
+    int posted = 0;   // frames handed to the tracker
 };
 
 Figures measure(std::uint32_t beams, std::uint32_t lines, bool filtersOn)
@@ -94,8 +105,9 @@ Figures measure(std::uint32_t beams, std::uint32_t lines, bool filtersOn)
     auto model = std::make_shared<gui::DeviceLumora>(gui::DeviceCatalogue().findType(41));
     gui::DeviceLumoraNode node(model, 7);
     node.attach();
-    model->imageFlow().setTrackerFactory([](int, gui::lumora::TargetTracking::StatusSink sink) {
-        return std::make_unique<StubTracker>(std::move(sink));
+    int posted = 0;
+    model->imageFlow().setTrackerFactory([&posted](int, gui::lumora::TargetTracking::StatusSink sink) {
+        return std::make_unique<StubTracker>(std::move(sink), posted);
     });
     model->onSetTargetTrackingState(true);
     model->setDisplayFiltersEnabled(filtersOn);
@@ -104,11 +116,15 @@ Figures measure(std::uint32_t beams, std::uint32_t lines, bool filtersOn)
     std::vector<double> memcpyMs;
     const std::size_t bytes = record.mainImage.pixels.size();
     std::vector<std::uint8_t> target(bytes);
+    int unlike = 0;
     for (int i = 0; i < kFrames; ++i) {
         record.mainImage.pingValue = 1.0 + 0.05 * i;
         const auto start = Clock::now();
         node.onMessage(7, 32, sizeof record, reinterpret_cast<const char*>(&record));
         pathMs.push_back(bench::secondsSince(start) * 1000.0);
+        const CTgtImg& current = model->currentImage();
+        if (current.m_beamCount != beams || current.m_rangeCount != lines || current.m_pixels != record.mainImage.pixels)
+            ++unlike;
 
         const auto copyStart = Clock::now();
         for (int c = 0; c < kCopies; ++c) {
@@ -120,7 +136,7 @@ Figures measure(std::uint32_t beams, std::uint32_t lines, bool filtersOn)
     if (model->droppedFrames() != 0 || model->imageCount() != kFrames)
         std::printf("  !! %llu frames refused, %d delivered\n", static_cast<unsigned long long>(model->droppedFrames()),
                     model->imageCount());
-    return {bench::spreadOf(pathMs), bench::spreadOf(memcpyMs)};
+    return {bench::spreadOf(pathMs), bench::spreadOf(memcpyMs), unlike, posted};
 }
 
 void report(std::uint32_t beams, std::uint32_t lines)
@@ -133,6 +149,10 @@ void report(std::uint32_t beams, std::uint32_t lines)
                     "frames/s\n",
                     filtersOn ? "node + path, persistence 4" : "node + path, filters off", f.pathMs.median,
                     f.pathMs.minimum, 1000.0 / f.pathMs.median, f.pathMs.median * 20.0 / 10.0);
+        std::printf("  %-34s %d of %d frames the record's, sample for sample; %d handed to the tracker\n", "",
+                    kFrames - f.unlike, kFrames, f.posted);
+        if (f.unlike != 0 || f.posted != kFrames)
+            ++g_faults;
         if (filtersOn) {
             std::printf("  %-34s %7.3f ms/frame median %7.3f minimum\n", "memcpy x 4 (the copies made)",
                         f.memcpyMs.median, f.memcpyMs.minimum);
@@ -147,9 +167,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     // Any argument: the larger geometry first (to see warm-up effects).
+    bench::printUptime("before");
     if (argc > 1)
         report(1024, 2000);
     report(512, 1500);
+    report(512, 3617);
     report(1024, 2000);
-    return 0;
+    bench::printUptime("after");
+    return g_faults == 0 ? 0 : 1;
 }

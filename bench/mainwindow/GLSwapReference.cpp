@@ -1,6 +1,6 @@
 // The floor under the window's ping-to-screen latency: a bare full-screen
-// OpenGL widget that, 20 times a second, takes a new 512 x 2,500 one-byte
-// image from each of its sonars, uploads each as a texture and draws each as
+// OpenGL widget that, 20 times a second, takes a new one-byte image of the
+// sonar's geometry (512 x 2,500 unless given) from each of its sonars, uploads each as a texture and draws each as
 // one quad, timing each from the image's arrival to the swap that shows it
 // (QOpenGLWidget::frameSwapped), as the live-sonar bench times the window.
 // The sonars' images come half a period apart, as two sonars' pings come to
@@ -8,6 +8,7 @@
 // process (its rasteriser's threads too) over the measured images:
 //
 //   gl_swap_reference [frames a sonar, default 600] [settle frames, default 100] [sonars, default 1]
+//                     [beams, default 512] [range lines, default 2500]
 
 #include <QApplication>
 #include <QOpenGLFunctions>
@@ -25,9 +26,9 @@
 
 namespace {
 
-constexpr int kBeams = 512;
-constexpr int kLines = 2500;
 constexpr int kIntervalMs = 50;
+int g_beams = 512;
+int g_lines = 2500;
 
 long long nowNs()
 {
@@ -63,7 +64,7 @@ double percentile(std::vector<double> v, double p)
 
 // One sonar's image: its pixels, its texture and where it is on the way.
 struct Sonar {
-    std::vector<unsigned char> pixels = std::vector<unsigned char>(std::size_t(kBeams) * kLines);
+    std::vector<unsigned char> pixels = std::vector<unsigned char>(std::size_t(g_beams) * g_lines);
     GLuint texture = 0;
     QTimer timer;
     int images = 0;
@@ -103,7 +104,7 @@ protected:
             glBindTexture(GL_TEXTURE_2D, sonar.texture);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, kBeams, kLines, 0, GL_RED, GL_UNSIGNED_BYTE, sonar.pixels.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, g_beams, g_lines, 0, GL_RED, GL_UNSIGNED_BYTE, sonar.pixels.data());
         }
     }
 
@@ -117,7 +118,7 @@ protected:
             Sonar& sonar = m_sonars[i];
             glBindTexture(GL_TEXTURE_2D, sonar.texture);
             if (sonar.pending > sonar.uploaded) {
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kBeams, kLines, GL_RED, GL_UNSIGNED_BYTE, sonar.pixels.data());
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, g_beams, g_lines, GL_RED, GL_UNSIGNED_BYTE, sonar.pixels.data());
                 sonar.uploaded = sonar.pending;
             }
             const float left = -0.9f + width * float(i);
@@ -204,6 +205,8 @@ int main(int argc, char** argv)
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
     const int settle = argc > 2 ? std::max(0, std::atoi(argv[2])) : 100;
     const int sonars = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 4) : 1;
+    g_beams = argc > 4 ? std::clamp(std::atoi(argv[4]), 2, 8192) : 512;
+    g_lines = argc > 5 ? std::clamp(std::atoi(argv[5]), 1, 8192) : 2500;
     QuadView view(frames, settle, sonars);
     view.showFullScreen();
     view.start();

@@ -210,7 +210,7 @@ for mode in "${modes[@]}"; do
   fi
 done
 if [ -z "$ONLY" ] && [ -x "$QUAD" ]; then
-  env HOME="$WORK" XDG_RUNTIME_DIR="$WORK" "$QUAD" $(( PINGS / SONARS )) $(( SETTLE / SONARS )) "$SONARS" >"$WORK/quad.txt" 2>/dev/null || true
+  env HOME="$WORK" XDG_RUNTIME_DIR="$WORK" "$QUAD" $(( PINGS / SONARS )) $(( SETTLE / SONARS )) "$SONARS" "$BEAMS" "$LINES" >"$WORK/quad.txt" 2>/dev/null || true
   f="$WORK/quad.txt"
   printf 'bare GL  %d images shown of %d (%d never shown); new image to swap p50 %s ms, p99 %s ms, max %s ms; GUI thread %s %% of a core, process %s %%\n' \
     "$(value shown "$f")" "$(value images "$f")" "$(value never_shown "$f")" "$(value p50_ms "$f")" "$(value p99_ms "$f")" \

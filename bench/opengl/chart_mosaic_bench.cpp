@@ -18,6 +18,7 @@
 #include "opengl/shaders/ShaderMgr.h"
 
 #include "LumoraFixtures.h"
+#include "support/Rounds.h"
 #include "support/Spread.h"
 
 #include <QGuiApplication>
@@ -85,13 +86,19 @@ void print(const char* name, const std::vector<double>& times)
 int main(int argc, char** argv)
 {
     if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::printf("chart_mosaic_bench [seconds per case]\n"
+        std::printf("chart_mosaic_bench [seconds per case] [range lines of the sonar, default 2500]\n"
                     "Frame times of a 1920x1080 chart: empty, with a live sonar, with a live sonar and 512 mosaic\n"
                     "tiles; prints medians, minimums and the ratios to the empty chart.\n");
         return 0;
     }
     QGuiApplication app(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 4.0;
+    const int lines = argc > 2 ? std::atoi(argv[2]) : 2500;
+    if (seconds <= 0 || lines < 2 || lines > 8192) {
+        std::fprintf(stderr, "chart_mosaic_bench [seconds > 0] [range lines 2-8192]\n");
+        return 2;
+    }
+    bench::printUptime("before");
 
     QOffscreenSurface surface;
     surface.create();
@@ -111,8 +118,9 @@ int main(int argc, char** argv)
     gl.m_projection.ortho(-16400, 16400, -500, 18000, -10000, 10000);
     gl.m_scale = 32800.0f / 1920.0f;
 
+    std::size_t tiles = 0;
     auto source = std::make_shared<opengl::test::FakeLumoraSource>();
-    source->image = opengl::test::makeFrame(512, 65.0, 50.0, 2500);
+    source->image = opengl::test::makeFrame(512, 65.0, 50.0, lines);
     source->rangeMetres = 50.0;
     {
         opengl::DeviceLumoraChartRenderer renderer(
@@ -121,7 +129,7 @@ int main(int argc, char** argv)
         renderer.setSceneCentreSource(std::make_shared<opengl::test::FixedCentre>(kOrigin));
         renderer.initialiseGL(gl);
 
-        std::printf("view 1920x1080, sonar of 512 beams x 2500 lines, range 50 m, off-screen image 1024x1024\n");
+        std::printf("view 1920x1080, sonar of 512 beams x %d lines, range 50 m, off-screen image 1024x1024\n", lines);
         const auto empty = frameTimes(gl, fbo, renderer, Case::Empty, seconds);
         print("empty chart", empty);
         renderer.onProcessGPSRec(gpsAt(0.0));
@@ -135,7 +143,8 @@ int main(int argc, char** argv)
             renderer.paintGL(gl);
         }
         gl->glFinish();
-        std::printf("mosaic tiles: %zu\n", renderer.mosaic().tiles().size());
+        tiles = renderer.mosaic().tiles().size();
+        std::printf("mosaic tiles: %zu of %d laid\n", tiles, opengl::SonarMosaic::kDefaultCapacity);
         const auto mosaic = frameTimes(gl, fbo, renderer, Case::Mosaic, seconds);
         print("live sonar, 512 mosaic tiles", mosaic);
         const auto moving = frameTimes(gl, fbo, renderer, Case::MosaicMoving, seconds);
@@ -166,5 +175,6 @@ int main(int argc, char** argv)
     }
     opengl::ShaderMgr::cleanup(&context);
     context.doneCurrent();
-    return 0;
+    bench::printUptime("after");
+    return tiles == std::size_t(opengl::SonarMosaic::kDefaultCapacity) ? 0 : 1;
 }

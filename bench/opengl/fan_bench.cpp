@@ -11,8 +11,10 @@
 // nothing. Each frame is finished (glFinish) before the next, so the times
 // are drawing time and not queueing. Both cases share the view's composition
 // into the window, so the quad and the fan are also drawn into a framebuffer
-// object of the view's size and timed alone: the fan's own cost. Run with
-// --help for the arguments.
+// object of the view's size and timed alone: the fan's own cost. After each
+// case the fan's texture is read back and checked against the frame last
+// handed to the renderer, texel for texel. Run with --help for the
+// arguments.
 
 #include "devices/lumora/render/LumoraFanSource.h"
 #include "devices/lumora/render/LumoraRenderer.h"
@@ -22,6 +24,7 @@
 #include "opengl/widget/GLWidget.h"
 #include "opengl/widget/RefreshTick.h"
 
+#include "support/Rounds.h"
 #include "support/Spread.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
@@ -156,8 +159,19 @@ public:
         m_uploadTimes.push_back(static_cast<double>(upload.nsecsElapsed()) * 1e-9);
     }
 
+    // The next paint reads the fan's texture back and compares it with the
+    // frame shown (outside the timed paints).
+    void checkNextPaint() { m_checkPending = true; }
+    bool checkPending() const { return m_checkPending; }
+    int texturesChecked() const { return m_checked; }
+    int texturesUnlike() const { return m_unlike; }
+
     void paintGL(opengl::GLContext& gl) override
     {
+        if (m_checkPending) {
+            m_checkPending = false;
+            checkTexture(gl);
+        }
         if (offscreen(m_drawing)) {
             paintOffscreen(gl);
         } else if (m_drawing == Drawing::Quad) {
@@ -203,6 +217,35 @@ private:
         gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
+
+    void checkTexture(opengl::GLContext& gl)
+    {
+        ++m_checked;
+        const opengl::FanState& state = m_image.fanState();
+        const CTgtImg& frame = *m_source.frameToShow();
+        if (!state.texture || state.textureWidth != m_beams || state.textureHeight != m_rows) {
+            ++m_unlike;
+            return;
+        }
+        GLint shown = 0;
+        gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &shown);
+        GLuint framebuffer = 0;
+        gl->glGenFramebuffers(1, &framebuffer);
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, state.texture, 0);
+        std::vector<std::uint8_t> texels(frame.m_pixels.size() + 1, 0xA5);
+        const bool complete = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (complete) {
+            gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            gl->glReadPixels(0, 0, m_beams, m_rows, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+        }
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(shown));
+        gl->glDeleteFramebuffers(1, &framebuffer);
+        // The guard byte past the frame shows that the read stayed inside it.
+        if (!complete || texels.back() != 0xA5 ||
+            std::memcmp(texels.data(), frame.m_pixels.data(), frame.m_pixels.size()) != 0)
+            ++m_unlike;
     }
 
     // The same drawing into a framebuffer object of the view's size, timed from a finished
@@ -310,6 +353,9 @@ private:
     std::vector<double> m_fanOffscreen;
     std::unique_ptr<QOpenGLFramebufferObject> m_target;
     long long m_shown = 0;
+    bool m_checkPending = false;
+    int m_checked = 0;
+    int m_unlike = 0;
     QElapsedTimer m_clock;
     GLuint m_program = 0;
     GLint m_position = -1;
@@ -337,6 +383,21 @@ std::vector<double> frameTimes(opengl::GLWidget& view, FanRenderer& renderer, Dr
             times.push_back(static_cast<double>(frame.nsecsElapsed()) * 1e-9);
     }
     return times;
+}
+
+// A repaint may be skipped (as frameTimes allows): repaint, letting the
+// event loop run between tries, until the check has run. Counts the checks
+// asked for.
+int g_checksAsked = 0;
+void checkShownFrame(opengl::GLWidget& view, FanRenderer& renderer)
+{
+    ++g_checksAsked;
+    renderer.checkNextPaint();
+    for (int i = 0; i < 200 && renderer.checkPending(); ++i) {
+        view.repaint();
+        if (renderer.checkPending())
+            QCoreApplication::processEvents();
+    }
 }
 
 void printLine(const char* name, const std::vector<double>& times)
@@ -390,6 +451,7 @@ int main(int argc, char** argv)
         return 1;
     }
     view.setCameraFromViewWidget(renderer->boundingBox());
+    bench::printUptime("before");
 
     // Alternate to even out drift of a shared machine.
     std::vector<double> quad, fan, fanEvery;
@@ -398,9 +460,12 @@ int main(int argc, char** argv)
                                       std::pair{Drawing::FanEveryPaint, &fanEvery}}) {
             const auto more = frameTimes(view, *renderer, drawing, seconds / 8);
             times->insert(times->end(), more.begin(), more.end());
+            checkShownFrame(view, *renderer);
         }
-        for (Drawing drawing : {Drawing::QuadOffscreen, Drawing::FanOffscreen})
+        for (Drawing drawing : {Drawing::QuadOffscreen, Drawing::FanOffscreen}) {
             frameTimes(view, *renderer, drawing, seconds / 8);
+            checkShownFrame(view, *renderer);
+        }
     }
     std::printf("view 1920x1080, fan of %d beams x %d rows: mesh of %zu vertices, %zu drawn, texture %d x %d\n", beams,
                 rows, renderer->fanVertices(), renderer->drawnVertices(), beams, rows);
@@ -420,5 +485,8 @@ int main(int argc, char** argv)
                 bench::spreadOf(quad).median / bench::spreadOf(fan).median);
     std::printf("fan every paint / quad, median frame rate     %8.3f\n",
                 bench::spreadOf(quad).median / bench::spreadOf(fanEvery).median);
-    return 0;
+    std::printf("fan texture read back after each of %d cases: %d read, %d the frame shown, texel for texel\n",
+                g_checksAsked, renderer->texturesChecked(), renderer->texturesChecked() - renderer->texturesUnlike());
+    bench::printUptime("after");
+    return renderer->texturesUnlike() == 0 && renderer->texturesChecked() == g_checksAsked ? 0 : 1;
 }

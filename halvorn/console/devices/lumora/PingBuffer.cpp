@@ -82,11 +82,24 @@ void PingBuffer::Rows::put(uint16_t row, const uint8_t* data, std::size_t bytes,
 
 bool PingBuffer::Rows::take(std::vector<uint8_t>& pixels, std::size_t width, std::size_t rows)
 {
-    const bool whole = m_usable && rows > 0 && m_width == width && m_filled == rows && m_highest == rows;
+    // A head may promise more rows than there are slots: the image's rows
+    // past them are never written by the slots and keep what the image held
+    // (zero where it held nothing), so those are copied over before the swap.
+    const std::size_t kept = std::min(rows, kLineSlots);
+    const bool whole = m_usable && rows > 0 && m_width == width && m_filled == kept && m_highest == kept;
     m_usable = false;
     if (!whole)
         return false;
-    m_pixels.resize(rows * width);
+    const std::size_t keptBytes = kept * width;
+    const std::size_t total = rows * width;
+    m_pixels.resize(total);
+    if (total > keptBytes) {
+        const std::size_t held = pixels.size();
+        const std::size_t copied = std::min(held, total);
+        if (copied > keptBytes)
+            std::memcpy(m_pixels.data() + keptBytes, pixels.data() + keptBytes, copied - keptBytes);
+        std::fill(m_pixels.begin() + static_cast<std::ptrdiff_t>(std::max(copied, keptBytes)), m_pixels.end(), 0);
+    }
     pixels.swap(m_pixels);
     return true;
 }

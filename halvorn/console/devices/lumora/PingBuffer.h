@@ -44,7 +44,9 @@ public:
         // every byte its header announced and announced its data as present.
         void put(uint16_t row, const uint8_t* data, std::size_t bytes, bool whole);
         // Swaps the rows into `pixels` when they are `rows` whole rows of
-        // `width` bytes; once per ping either way.
+        // `width` bytes; once per ping either way. A ping of more rows than
+        // there are line slots is swapped in when each of the slots' rows is
+        // whole, its other rows holding what `pixels` held.
         bool take(std::vector<uint8_t>& pixels, std::size_t width, std::size_t rows);
 
     private:

@@ -83,8 +83,8 @@ void VqfTargetImage::buildMain(VQF::GMainImage& image, PingBuffer& ping)
     image.lastBeam = ping.beamCount;
     image.firstRangeLine = readU16(head, 20) / factor;
     image.lastRangeLine = readU16(head, 22) / factor;
-    // Every row of the ping arrived whole: its rows become the pixels as
-    // they are, which is what the slots below would give.
+    // Every row of the ping the slots keep arrived whole: its rows become
+    // the pixels as they are, which is what the slots below would give.
     const bool handedOver = ping.rows.take(image.pixels, ping.beamCount, image.lastRangeLine);
     if (!handedOver)
         image.pixels.resize(static_cast<std::size_t>(ping.beamCount) * image.lastRangeLine);

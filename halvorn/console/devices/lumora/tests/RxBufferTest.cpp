@@ -161,6 +161,80 @@ TEST_F(RxBufferTest, AWholePingIsHandedToItsImageAndAnyOtherIsBuiltFromItsSlots)
     }
 }
 
+// A head may promise more lines than the buffer has slots (3,617 at 30 m):
+// the lines past the slots are not kept, and the image's rows past them keep
+// what the image held, zero where it held nothing. When every kept row
+// arrived whole, the image takes them from the ping's rows, not from the
+// slots; any other ping is built from the slots. Both give the same image.
+TEST_F(RxBufferTest, APingOfMoreLinesThanSlotsTakesItsKeptRowsWhole)
+{
+    constexpr uint16_t kBeams = 4;
+    constexpr uint16_t kLines = 3617;
+    constexpr std::size_t kKept = PingBuffer::kLineSlots;
+    constexpr uint8_t kBefore = 0xEE;
+    constexpr uint8_t kSlotMark = 0x77;
+    struct Case {
+        const char* name;
+        int missingRow;           // a kept row that never arrives, or -1
+        std::size_t earlierRows;  // rows of the image before the ping
+        bool fromRows;
+    };
+    // The pool's buffers come round in turn: the fourth ping's rows are held
+    // in the vector the first one's image gave back, full of what it held.
+    const Case cases[] = {
+        {"every kept row whole", -1, kLines, true},
+        {"a kept row missing", 1000, kLines, false},
+        {"every kept row whole, an image of kept rows only before", -1, kKept, true},
+        {"every kept row whole, a shorter image before", -1, 3000, true},
+        {"the last kept row missing, a shorter image before", static_cast<int>(kKept) - 1, 3000, false},
+    };
+    uint8_t pingId = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadFields fields;
+        fields.pingId = pingId;
+        fields.endLine = kLines;
+        fields.beams = kBeams;
+        rx.onPingHead(pingHead(fields).data(), -1);
+        const auto fillOf = [&](std::size_t row) { return static_cast<uint8_t>(pingId * 16 + row % 7); };
+        for (uint16_t i = 0; i < kLines; ++i)
+            if (i != c.missingRow)
+                line(pingLine(pingId, i, kBeams, fillOf(i)));
+        rx.onPingTail(pingTail(pingId).data(), -1, true);
+        PingBuffer* done = nullptr;
+        ASSERT_TRUE(fullQueue.tryPop(done));
+        // Marks one slot: an image built from the slots shows it, one taken
+        // from the rows does not.
+        done->lines[7].data[0] = kSlotMark;
+
+        console::VqfTargetImage converter(library);
+        VQF::GLogTargetImage image;
+        image.mainImage.pixels.assign(std::size_t(kBeams) * c.earlierRows, kBefore);
+        ASSERT_TRUE(converter.fromPing(image, done));
+        const auto& pixels = image.mainImage.pixels;
+        ASSERT_EQ(pixels.size(), std::size_t(kBeams) * kLines);
+        EXPECT_EQ(pixels[kBeams * 7], c.fromRows ? fillOf(7) : kSlotMark);
+        // The missing row shows what its slot holds from an earlier ping of
+        // this buffer; the comparison with the slots below covers it.
+        for (std::size_t row = 0; row < kLines; ++row) {
+            if (static_cast<int>(row) == c.missingRow)
+                continue;
+            const uint8_t expected = row < kKept ? fillOf(row) : row < c.earlierRows ? kBefore : 0;
+            ASSERT_EQ(pixels[kBeams * row + 1], expected) << "row " << row;
+        }
+
+        // The slots alone, over the same earlier image (the rows are taken once at most).
+        done->lines[7].data[0] = fillOf(7);
+        VQF::GLogTargetImage fromSlots;
+        fromSlots.mainImage.pixels.assign(std::size_t(kBeams) * c.earlierRows, kBefore);
+        ASSERT_TRUE(converter.fromPing(fromSlots, done));
+        image.mainImage.pixels[kBeams * 7] = fillOf(7);
+        EXPECT_EQ(image.mainImage.pixels, fromSlots.mainImage.pixels);
+        freeQueue.push(done);
+        ++pingId;
+    }
+}
+
 TEST_F(RxBufferTest, HeadWaitsTenAttemptsForAFreeBufferThenIsDropped)
 {
     PingBuffer* buffer = nullptr;
