@@ -107,9 +107,7 @@ std::optional<opengl::CarrierPose> sonarCarrier(const QString& key)
         if (!vehicle)
             continue;
         const QString source = QString::fromStdString(vehicle->settings().lumoraSource);
-        if (source.isEmpty() || source == QLatin1String("None"))
-            continue;
-        if (key != source && !key.endsWith(QStringLiteral(" - ") + source))
+        if (source.isEmpty() || source == QLatin1String("None") || source != key)
             continue;
         opengl::CarrierPose pose;
         pose.scenePosition = vehicle->getScenePosition().xyz();
