@@ -50,6 +50,7 @@
 #include "devices/scene/render/DeviceSceneRenderer.h"
 #include "devices/scene/render/FreeCamera.h"
 #include "devices/scene/views/DeviceSceneWidget.h"
+#include "application/geodesy/GeoPosition.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/render/DeviceVehicleModelRenderer.h"
 #include "gui/RunState.h"
@@ -1177,7 +1178,7 @@ protected:
     template <typename Widget>
     Widget* shownOnPanel(const char* name) const
     {
-        for (Widget* widget : window->deviceManager()->findChildren<Widget*>(QLatin1String(name)))
+        for (Widget* widget : window->deviceManager()->findChildren<Widget*>(name ? QLatin1String(name) : QString()))
             if (widget->isVisible())
                 return widget;
         return nullptr;
@@ -1388,7 +1389,7 @@ TEST_F(VehicleDayWithSonar, TheVehicleCarriesTheImagingSonarOnItsGpsFixesIntoThe
         << vehicle->settings().lumoraSource;
     screenshot("carried-03-vehicle-sources");
 
-    // A chart, and a 3-D scene with the vehicle and the sonar moved into it.
+    // A chart, and a 3-D scene with the sonar moved into it (the vehicle follows once it is heard).
     const gui::DeviceBasePtr chartModel = addFromTable(gui::TypeChart, "carried-04-chart");
     ASSERT_TRUE(chartModel);
     const gui::DeviceBasePtr sceneModel = addFromTable(gui::DeviceScene::kTypeId, "carried-05-scene");
@@ -1400,7 +1401,6 @@ TEST_F(VehicleDayWithSonar, TheVehicleCarriesTheImagingSonarOnItsGpsFixesIntoThe
     ASSERT_TRUE(processUntil([&] {
         return (scenePanel = window->deviceManager()->findChild<gui::DeviceSceneProps*>()) && scenePanel->isVisible();
     }));
-    ASSERT_TRUE(moveIntoScene(scenePanel, scene->scene(), QStringLiteral("Vehicle"), vehicleModel));
     ASSERT_TRUE(moveIntoScene(scenePanel, scene->scene(), sonar->getDeviceType().name(), sonarModel));
     ASSERT_NO_FATAL_FAILURE(closeDeviceManager());
     ASSERT_EQ(scene->renderer()->currentCamera()->cameraType(), views::DeviceSceneCamera::eFreeCamera);
@@ -1462,6 +1462,36 @@ TEST_F(VehicleDayWithSonar, TheVehicleCarriesTheImagingSonarOnItsGpsFixesIntoThe
                std::abs(double(vehicle->depth()) - kVehicleDepth) < 1e-3;
     }, 60s)) << "fixes " << fixesShown << ", depths " << depthsShown << ", the vehicle at depth " << vehicle->depth();
     screenshot("carried-06-heard");
+
+    // While the vehicle is not in the scene it carries nothing there: the fan
+    // lies at the sonar's own fix, at the sea surface, not at the vehicle's depth.
+    {
+        opengl::DeviceLumoraSceneRenderer* fan = nullptr;
+        double fromOwnFix = 0.0, fromVehicle = 0.0;
+        const bool alone = processUntil([&] {
+            scene->glWidget()->update();
+            fan = sceneRenderer<opengl::DeviceLumoraSceneRenderer>(scene);
+            if (!fan || std::abs(fan->position().longitude() - lastFix.longitudeDeg) > 1e-12)
+                return false;
+            const app::Vec3 origin = app::GeoPosition(scene->renderer()->currentCamera()->position()).xyz();
+            const auto local = [&](const app::Vec3& p) {
+                const app::Vec3 d = p - origin;
+                return QVector3D(float(d.x), float(d.y), float(d.z));
+            };
+            const QVector3D apex = fan->modelMatrix().map(QVector3D());
+            fromOwnFix = double((apex - local(app::GeoPosition(fan->position()).xyz())).length());
+            fromVehicle = double((apex - local(vehicle->getScenePosition().xyz())).length());
+            return std::abs(fromOwnFix - double(kAntennaOffsetY)) < 0.01;
+        });
+        EXPECT_TRUE(alone) << "the fan's apex " << fromOwnFix << " m from the sonar's own fix";
+        EXPECT_GT(fromVehicle, 5.0) << "the fan on a vehicle outside the scene";
+        scene->glWidget()->grabFramebuffer().save(artefacts() + "/carried-06-scene-without-the-vehicle.png");
+    }
+    ASSERT_NO_FATAL_FAILURE(openDeviceManager());
+    ASSERT_TRUE(showPanelOf(*window, sceneModel));
+    ASSERT_TRUE(processUntil([&] { return (scenePanel = shownOnPanel<gui::DeviceSceneProps>(nullptr)) != nullptr; }));
+    ASSERT_TRUE(moveIntoScene(scenePanel, scene->scene(), QStringLiteral("Vehicle"), vehicleModel));
+    ASSERT_NO_FATAL_FAILURE(closeDeviceManager());
 
     // Two fixes, 8 m apart: the vehicle takes each; the scene draws it and the
     // fan on it there (elsewhere in the picture); the GPS and the sonar move on the chart.
