@@ -1328,6 +1328,8 @@ TEST_F(VehicleDayWithSonar, TheVehicleCarriesTheImagingSonarOnItsGpsFixesIntoThe
 {
     ASSERT_NO_FATAL_FAILURE(showWindow(gui::runstate::Standard));
     ASSERT_NO_FATAL_FAILURE(openDeviceManager());
+    // The back end names ports by their paths in its log: which line is whose.
+    std::cout << "GPS on " << gpsLine.slavePath() << ", depth sensor on " << depthLine.slavePath() << std::endl;
 
     // The GPS on its pseudo-terminal.
     const gui::DeviceBasePtr gpsModel = addFromTable(gui::TypeGps, "carried-01-gps");
