@@ -252,9 +252,11 @@ protected:
     // Records with the tool bar's Record button while the ticker runs the
     // sensors, until `recorded` answers true; once the ticker has stopped and
     // `allShown` answers true, `atEnd` notes what the views show and the
-    // button stops the recording. Gives the archive.
+    // button stops the recording. Gives the archive. `atStarted` runs once
+    // the recording is in progress: what was shown before it is not in the file.
     QString record(const std::function<bool()>& recorded, const std::function<bool()>& allShown,
-                   const std::function<void()>& atEnd, const char* step)
+                   const std::function<void()>& atEnd, const char* step,
+                   const std::function<void()>& atStarted = {})
     {
         loggerControls = window->findChild<LoggerControls*>();
         EXPECT_NE(loggerControls, nullptr);
@@ -282,6 +284,8 @@ protected:
         EXPECT_TRUE(started) << "checked " << button->isChecked();
         if (!started)
             return {};
+        if (atStarted)
+            atStarted();
         const bool enough = processUntil([&] { return clock.elapsed() >= kMinRecordMs && recorded(); }, 120s);
         EXPECT_TRUE(enough);
         screenshot(QStringLiteral("%1-recording").arg(step));
@@ -1573,13 +1577,18 @@ TEST_F(VehicleDayWithSonar, TheVehicleCarriesTheImagingSonarOnItsGpsFixesIntoThe
     });
     const int fixesBefore = fixesShown;
     const int depthsBefore = depthsShown;
+    // The ticker runs from before the click on Record: what is shown before
+    // the recording is in progress is not in the file, so enough recorded is
+    // counted from there.
+    std::array<int, 3> atRecording {};
     app::CLatLong leftAt;
     float leftAtDepth = 0.0f;
     std::vector<FrameDigest> shownLiveFrames;
     archive = record(
         [&] {
-            return int(frames.size()) >= kMinRecordedEach && fixesShown - fixesBefore >= kMinRecordedEach &&
-                   depthsShown - depthsBefore >= kMinRecordedEach;
+            return int(frames.size()) - atRecording[0] >= kMinRecordedEach &&
+                   fixesShown - atRecording[1] >= kMinRecordedEach &&
+                   depthsShown - atRecording[2] >= kMinRecordedEach;
         },
         [&] {
             return int(frames.size()) >= pings && lastFix.fixTime == gps.lastEpoch().utcSeconds &&
@@ -1591,7 +1600,7 @@ TEST_F(VehicleDayWithSonar, TheVehicleCarriesTheImagingSonarOnItsGpsFixesIntoThe
             shownLiveFrames = frames;
             scene->glWidget()->grabFramebuffer().save(artefacts() + "/carried-08-scene-recorded.png");
         },
-        "carried-08");
+        "carried-08", [&] { atRecording = {int(frames.size()), fixesShown, depthsShown}; });
     ASSERT_FALSE(archive.isEmpty()) << "fixes " << fixesShown - fixesBefore << ", depths " << depthsShown - depthsBefore
                                     << " of " << depthLines << ", frames " << frames.size() << " of " << pings;
     const unsigned sonarNode = nodeOf(sonarModel);
