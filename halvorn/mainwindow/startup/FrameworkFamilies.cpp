@@ -37,6 +37,7 @@
 #include "devices/lumora/views/widgets/LumoraAcousticZoomWidget.h"
 #include "devices/vehicle/model/VehicleFamily.h"
 #include "devices/scene/SceneFamily.h"
+#include "devices/scene/model/DeviceScene.h"
 #include "devices/vehicle/views/DeviceVehicleWidget.h"
 
 namespace gui {
@@ -96,20 +97,19 @@ void registerVehicles()
         });
 }
 
-// The vehicle in the device list whose imaging-sonar source names the sonar.
-std::optional<opengl::CarrierPose> sonarCarrier(const QString& key)
+// The first vehicle of the scene whose imaging-sonar source names the sonar:
+// a vehicle that is not in the scene carries nothing there.
+std::optional<opengl::CarrierPose> sonarCarrier(const QString& key, const DeviceBasePtr& sceneDevice)
 {
-    DeviceController* controller = DeviceController::instance();
-    if (!controller)
+    const auto* scene = dynamic_cast<const DeviceScene*>(sceneDevice.get());
+    if (!scene)
         return std::nullopt;
-    for (const DeviceBasePtr& device : controller->deviceList().devices()) {
+    for (const DeviceBasePtr& device : scene->sceneDevices()) {
         auto* vehicle = dynamic_cast<DeviceVehicle*>(device.get());
         if (!vehicle)
             continue;
         const QString source = QString::fromStdString(vehicle->settings().lumoraSource);
-        if (source.isEmpty() || source == QLatin1String("None"))
-            continue;
-        if (key != source && !key.endsWith(QStringLiteral(" - ") + source))
+        if (source.isEmpty() || source == QLatin1String("None") || source != key)
             continue;
         opengl::CarrierPose pose;
         pose.scenePosition = vehicle->getScenePosition().xyz();

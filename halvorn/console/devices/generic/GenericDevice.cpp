@@ -124,6 +124,11 @@ uint32_t GenericDevice::openPort(const PortConfig& config, void* reuse, void** o
 {
     // 1. The entry: the first with this name and port id, or the first without a name.
     int entry = -1;
+    // The entry may still hold its line: a close asked for (its name cleared)
+    // that the worker has not carried out yet. The line is exclusive, so it
+    // is closed here before it is opened again, and the close waiting in the
+    // queue is done with: carried out later it would close the new line.
+    void* stale = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_portsMutex);
         for (size_t i = 0; i < m_ports.size(); ++i) {
@@ -136,12 +141,18 @@ uint32_t GenericDevice::openPort(const PortConfig& config, void* reuse, void** o
                 entry = static_cast<int>(i);
                 if (port.connection == reuse)
                     port.connection = nullptr;
+                else
+                    stale = std::exchange(port.connection, nullptr);
                 break;
             }
         }
     }
     // 2.
     closeConnection(reuse);
+    if (stale) {
+        closeConnection(stale);
+        m_pendingCloseDone = m_currentState == GenericClose;
+    }
     m_currentState = GenericIdle;
     // 3.
     if (m_processorType.load() != config.kind || !m_processor.load())
@@ -345,6 +356,9 @@ void GenericDevice::runState(uint32_t state)
         break;
     }
     case GenericClose: {
+        // An open that came after the close asked for closed the line already.
+        if (std::exchange(m_pendingCloseDone, false))
+            break;
         void* connection = nullptr;
         {
             std::lock_guard<std::mutex> lock(m_portsMutex);

@@ -199,6 +199,7 @@ private:
 
     Queue<uint32_t> m_states;
     uint32_t m_currentState = GenericIdle;   // worker and console thread, under m_portOperation
+    bool m_pendingCloseDone = false;          // the queued close was carried out by an open; under m_portOperation
     int m_pendingNotify = -1;                // under m_portOperation
     std::atomic<int32_t> m_hubHsPort { -1 };
     std::atomic<int32_t> m_hubEPort { -1 };

@@ -43,6 +43,8 @@ QString DeviceLumoraPlaceSource::labelText() const
     return opengl::gridNameLabel(m_model->displayName(false), m_model->getDeviceID());
 }
 
+QString DeviceLumoraPlaceSource::carrierKey() const { return m_model->labelSuffix(m_model->displayName(false)); }
+
 // The configured sector in the sonar's own metres.
 QRectF DeviceLumoraPlaceSource::sectorRect() const
 {

@@ -24,6 +24,7 @@ public:
     bool drawGrid() const override;
     void bearingLimits(double& fovMin, double& fovMax) const override;
     QString labelText() const override;
+    QString carrierKey() const override;
     QRectF sectorRect() const override;
 
 private:

@@ -27,11 +27,18 @@
 #include "devices/chart/views/DeviceChartWidget.h"
 #include "devices/compass/model/DeviceCompass.h"
 #include "devices/compass/views/DeviceCompassWidget.h"
+#include "devices/depth/model/DeviceDepth.h"
+#include "devices/gps/model/DeviceGps.h"
+#include "devices/gps/render/DeviceGpsRenderer.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceList.h"
 #include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
 #include "devices/kestrelahrs/views/DeviceKestrelAHRSWidget.h"
 #include "devices/kestrelahrs/views/DeviceKestrelToolbar.h"
+#include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/render/chart/DeviceLumoraChartRenderer.h"
+#include "devices/lumora/render/scene/DeviceLumoraSceneRenderer.h"
+#include "devices/lumora/views/toolbar/LumoraToolBar.h"
 #include "devices/manager/DeviceDragData.h"
 #include "devices/manager/DeviceManagerWidget.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
@@ -43,6 +50,7 @@
 #include "devices/scene/render/DeviceSceneRenderer.h"
 #include "devices/scene/render/FreeCamera.h"
 #include "devices/scene/views/DeviceSceneWidget.h"
+#include "application/geodesy/GeoPosition.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/render/DeviceVehicleModelRenderer.h"
 #include "gui/RunState.h"
@@ -54,6 +62,7 @@
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 
+#include "ECDLogDataTypes/TgtImg.h"
 #include "application/testsupport/TypeInto.h"
 #include "application/theme/AppThemes.h"
 #include "support/PseudoTerminal.h"
@@ -64,6 +73,7 @@
 #include "DepthSim.h"
 #include "KestrelSim.h"
 #include "NavHubSim.h"
+#include "NmeaSim.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +89,7 @@
 #include <QPushButton>
 #include <QQuickWidget>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,6 +122,7 @@ constexpr unsigned kGpsKind = 1;
 constexpr unsigned kCompassKind = 2;
 constexpr unsigned kNavigationFixKind = 4;
 constexpr unsigned kAltimeterKind = 9;
+constexpr unsigned kDepthKind = 10;
 constexpr unsigned kDiverStatusKind = 16;
 constexpr unsigned kAltimeterMk2Kind = 18;
 constexpr unsigned kKestrelNode = kestrelsim::KestrelSim::kNode;
@@ -240,9 +252,11 @@ protected:
     // Records with the tool bar's Record button while the ticker runs the
     // sensors, until `recorded` answers true; once the ticker has stopped and
     // `allShown` answers true, `atEnd` notes what the views show and the
-    // button stops the recording. Gives the archive.
+    // button stops the recording. Gives the archive. `atStarted` runs once
+    // the recording is in progress: what was shown before it is not in the file.
     QString record(const std::function<bool()>& recorded, const std::function<bool()>& allShown,
-                   const std::function<void()>& atEnd, const char* step)
+                   const std::function<void()>& atEnd, const char* step,
+                   const std::function<void()>& atStarted = {})
     {
         loggerControls = window->findChild<LoggerControls*>();
         EXPECT_NE(loggerControls, nullptr);
@@ -270,6 +284,8 @@ protected:
         EXPECT_TRUE(started) << "checked " << button->isChecked();
         if (!started)
             return {};
+        if (atStarted)
+            atStarted();
         const bool enough = processUntil([&] { return clock.elapsed() >= kMinRecordMs && recorded(); }, 120s);
         EXPECT_TRUE(enough);
         screenshot(QStringLiteral("%1-recording").arg(step));
@@ -315,6 +331,8 @@ protected:
                          });
         QObject::connect(node.get(), &gui::LoggerNode::replayGpsData, window.get(),
                          [this](uint n, uint, VQF::GpsDataRecord r) { replayed[{n, kGpsKind}].push_back(fnv1a(&r, sizeof r)); });
+        QObject::connect(node.get(), &gui::HalvornLoggerNode::replayDepthData, window.get(),
+                         [this](uint n, uint, VQF::DepthDataRecord r) { replayed[{n, kDepthKind}].push_back(fnv1a(&r, sizeof r)); });
         QObject::connect(node.get(), &gui::HalvornLoggerNode::replayNavDataMsg, window.get(),
                          [this](positioning::ZeRavQXNavDataMsg m) {
                              replayed[{kHubNode, kNavigationFixKind}].push_back(fnv1a(m.bytes.data(), m.bytes.size()));
@@ -434,6 +452,37 @@ protected:
         QTest::mouseClick(replay->findChild<QToolButton*>("toolButton_Exit"), Qt::LeftButton);
         ASSERT_TRUE(processUntil([&] { return window->deviceController()->liveData(); }));
         screenshot(QStringLiteral("%1-replay-closed").arg(step));
+    }
+
+    // The device's icon from the carousel dragged onto the middle of the frame
+    // (the carousel's own drag data); answers whether the drop was taken.
+    static bool dropIconOn(views::ViewFrame* frame, int type, int id)
+    {
+        const std::unique_ptr<QMimeData> data = gui::makeDeviceDragData(type, id);
+        const QWidget* view = frame->viewWidget();
+        const QPoint point = QRect(view->mapTo(frame, QPoint(0, 0)), view->size()).center();
+        QDragEnterEvent enter(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame, &enter);
+        QDragMoveEvent move(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame, &move);
+        QDropEvent dropped(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame, &dropped);
+        return dropped.isAccepted();
+    }
+    views::DeviceChartWidget* chartView() const
+    {
+        for (auto* chart : window->findChildren<views::DeviceChartWidget*>())
+            if (chart->isVisible())
+                return chart;
+        return nullptr;
+    }
+    template <typename Renderer>
+    Renderer* chartRenderer(views::DeviceChartWidget* chart, const gui::DeviceBasePtr& device) const
+    {
+        for (opengl::GLRendererBase* r : chart->renderersOf(device))
+            if (auto* wanted = qobject_cast<Renderer*>(r))
+                return wanted;
+        return nullptr;
     }
 
     QTemporaryDir logFolder;
@@ -702,37 +751,6 @@ protected:
         DaySession::TearDown();
         hub.reset();
     }
-    // The device's icon from the carousel dragged onto the middle of the frame
-    // (the carousel's own drag data); answers whether the drop was taken.
-    static bool dropIconOn(views::ViewFrame* frame, int type, int id)
-    {
-        const std::unique_ptr<QMimeData> data = gui::makeDeviceDragData(type, id);
-        const QWidget* view = frame->viewWidget();
-        const QPoint point = QRect(view->mapTo(frame, QPoint(0, 0)), view->size()).center();
-        QDragEnterEvent enter(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(frame, &enter);
-        QDragMoveEvent move(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(frame, &move);
-        QDropEvent dropped(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(frame, &dropped);
-        return dropped.isAccepted();
-    }
-    views::DeviceChartWidget* chartView() const
-    {
-        for (auto* chart : window->findChildren<views::DeviceChartWidget*>())
-            if (chart->isVisible())
-                return chart;
-        return nullptr;
-    }
-    template <typename Renderer>
-    Renderer* chartRenderer(views::DeviceChartWidget* chart, const gui::DeviceBasePtr& device) const
-    {
-        for (opengl::GLRendererBase* r : chart->renderersOf(device))
-            if (auto* wanted = qobject_cast<Renderer*>(r))
-                return wanted;
-        return nullptr;
-    }
-
     // Set before the console thread starts: the back end finds the hub's sockets there.
     testsupport::TempDir runtime;
     testsupport::ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.path()};
@@ -1118,6 +1136,528 @@ TEST_F(VehicleDay, TheVehicleTakesItsTransponderFixesIntoTheSceneAndOntoTheChart
         replayedScene->glWidget()->grabFramebuffer().save(artefacts() + "/vehicle-07-scene-replayed.png");
     ASSERT_NO_FATAL_FAILURE(replayAtFourX("vehicle-08"));
     ASSERT_NO_FATAL_FAILURE(closeReplay("vehicle-09"));
+}
+
+
+// The vehicle carrying the imaging sonar, its position from a GPS and its
+// depth from a depth sensor, each on a pseudo-terminal: the GPS, the depth
+// sensor, the sonar (its device ID and the antenna's offset typed into its
+// panel), the vehicle (the GPS, the depth sensor and the sonar chosen on its
+// Configuration tab), a chart and a 3-D scene, all from the add-device table.
+// The GPS's fixes move the vehicle in the scene and the GPS and the sonar on
+// the chart; the scene draws the sonar's fan on the vehicle, at the vehicle's
+// place and depth and turned with it, not at the sea surface where the
+// sonar's own fixes put it. The recording's GPS records and images come back through
+// the replay at 1x and 4x as they were recorded, and the replayed fixes put
+// the vehicle, with the fan on it, where the recording left it.
+class VehicleDayWithSonar : public DaySession {
+protected:
+    static constexpr double kMetresPerDegree = 111120.0;   // the simulator's 60 nautical miles
+    static constexpr float kAntennaOffsetY = 1.5f;
+    static constexpr double kVehicleDepth = 10.0;
+    // The share of the chart's picture the fan of a bright ping covers once zoomed in.
+    static constexpr double kFanOnChart = 0.02;
+
+    // 40 m north of the scene's free camera, starting 10 m west of it and
+    // running east at 2 m a second with the bow east.
+    static nmeasim::TrackStart track()
+    {
+        const app::CLatLong camera = opengl::FreeCamera::defaultPosition();
+        nmeasim::TrackStart start;
+        start.latitudeDeg = camera.latitude() + 40.0 / kMetresPerDegree;
+        start.longitudeDeg =
+            camera.longitude() - 10.0 / (kMetresPerDegree * std::cos(start.latitudeDeg * M_PI / 180.0));
+        start.courseDeg = 90.0;
+        start.headingDeg = 90.0;
+        start.speedKnots = 2.0 * 3600.0 / 1852.0;
+        return start;
+    }
+    void TearDown() override
+    {
+        ticker.stop();
+        gps.stop();
+        DaySession::TearDown();
+    }
+
+    template <typename Widget>
+    Widget* shownOnPanel(const char* name) const
+    {
+        for (Widget* widget : window->deviceManager()->findChildren<Widget*>(name ? QLatin1String(name) : QString()))
+            if (widget->isVisible())
+                return widget;
+        return nullptr;
+    }
+    // Replaces the text of the shown panel's box with `text`, confirmed with Return.
+    ::testing::AssertionResult retype(QWidget* box, const QString& text)
+    {
+        if (!box)
+            return ::testing::AssertionFailure() << "no such box on the shown panel";
+        QTest::mouseDClick(box, Qt::LeftButton);
+        ::testing::AssertionResult focused = apptest::focusForKeys(box);
+        if (!focused)
+            return focused;
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+        return ::testing::AssertionSuccess();
+    }
+    // Moves the device listed under `text` into the scene with its panel's "->" button.
+    ::testing::AssertionResult moveIntoScene(gui::DeviceSceneProps* panel, const std::shared_ptr<gui::DeviceScene>& scene,
+                                             const QString& text, const gui::DeviceBasePtr& device)
+    {
+        auto* available = panel->findChild<QListWidget*>(QStringLiteral("listWidget_AvailableDevices"));
+        QListWidgetItem* entry = nullptr;
+        for (int i = 0; available && i < available->count(); ++i)
+            if (available->item(i)->text().contains(text))
+                entry = available->item(i);
+        if (!entry)
+            return ::testing::AssertionFailure() << "no " << text.toStdString() << " among the "
+                                                 << (available ? available->count() : 0) << " devices offered";
+        QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(entry).center());
+        QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("pushButton_AddDevice")), Qt::LeftButton);
+        if (!processUntil([&] {
+                const auto& in = scene->sceneDevices();
+                return std::find(in.begin(), in.end(), device) != in.end();
+            }))
+            return ::testing::AssertionFailure() << text.toStdString() << " did not go into the scene";
+        return ::testing::AssertionSuccess();
+    }
+    views::DeviceSceneWidget* sceneView() const
+    {
+        for (auto* view : window->findChildren<views::DeviceSceneWidget*>())
+            if (view->isVisible() && view->scene())
+                return view;
+        return nullptr;
+    }
+    template <typename Renderer>
+    static Renderer* sceneRenderer(views::DeviceSceneWidget* view)
+    {
+        for (const auto& object : view->renderer()->layer(0))
+            if (auto* drawn = dynamic_cast<Renderer*>(object.get()))
+                return drawn;
+        return nullptr;
+    }
+    // Where a point of the scene (in the scene's frame, about its origin) is in the view's pixels.
+    static QPointF pixelOf(views::DeviceSceneWidget* view, const QVector3D& point)
+    {
+        QMatrix4x4 v;
+        QMatrix4x4 p;
+        const QSize size = view->glWidget()->size();
+        view->renderer()->currentCamera()->matrices(v, p, size);
+        const QVector4D clip = p * v * QVector4D(point, 1.0f);
+        return QPointF((clip.x() / clip.w() + 1.0) / 2.0 * size.width(), (1.0 - clip.y() / clip.w()) / 2.0 * size.height());
+    }
+
+    // How the scene drew the vehicle and the fan in one frame.
+    struct Drawn {
+        vehicle::DeviceVehicleModelRenderer* vehicle = nullptr;
+        opengl::DeviceLumoraSceneRenderer* fan = nullptr;
+        QVector3D vehicleAt;   // the vehicle's reference point
+        QVector3D apex;        // the fan's apex
+        QVector3D vehicleAhead;
+        QVector3D fanAhead;    // straight down the fan's middle
+        double apexFromVehicle() const { return double((apex - vehicleAt).length()); }
+        double degreesApart() const
+        {
+            const double c = double(QVector3D::dotProduct(vehicleAhead.normalized(), fanAhead.normalized()));
+            return std::acos(std::clamp(c, -1.0, 1.0)) * 180.0 / M_PI;
+        }
+    };
+    // Repaints the scene until it drew the vehicle at `at` and the fan
+    // mounted on it: its apex the antenna offset away from the vehicle's
+    // reference point, looking where the vehicle's bow looks.
+    ::testing::AssertionResult drawnOnTheVehicle(views::DeviceSceneWidget* view, const app::CLatLong& at, Drawn& drawn)
+    {
+        const bool shown = processUntil([&] {
+            view->glWidget()->update();
+            drawn.vehicle = sceneRenderer<vehicle::DeviceVehicleModelRenderer>(view);
+            drawn.fan = sceneRenderer<opengl::DeviceLumoraSceneRenderer>(view);
+            if (!drawn.vehicle || !drawn.fan || drawn.vehicle->drawnFrames() == 0)
+                return false;
+            const QMatrix4x4& vehicleModel = drawn.vehicle->drawnModel();
+            const QMatrix4x4& fanModel = drawn.fan->modelMatrix();
+            drawn.vehicleAt = vehicleModel.map(QVector3D());
+            drawn.apex = fanModel.map(QVector3D());
+            drawn.vehicleAhead = vehicleModel.mapVector(QVector3D(0.0f, 0.0f, 1.0f));
+            drawn.fanAhead = fanModel.mapVector(QVector3D(0.0f, 1.0f, 0.0f));
+            return std::abs(drawn.vehicle->drawnAt().latitude() - at.latitude()) < 1e-9 &&
+                   std::abs(drawn.vehicle->drawnAt().longitude() - at.longitude()) < 1e-9 &&
+                   std::abs(drawn.apexFromVehicle() - double(kAntennaOffsetY)) < 0.01 && drawn.degreesApart() < 0.5;
+        });
+        if (shown)
+            return ::testing::AssertionSuccess();
+        if (!drawn.vehicle || !drawn.fan)
+            return ::testing::AssertionFailure() << "the scene holds " << (drawn.vehicle ? "" : "no vehicle ")
+                                                 << (drawn.fan ? "" : "no fan");
+        return ::testing::AssertionFailure()
+               << "the vehicle drawn at " << drawn.vehicle->drawnAt().latitude() << ", "
+               << drawn.vehicle->drawnAt().longitude() << " (fix " << at.latitude() << ", " << at.longitude()
+               << "); the fan's apex " << drawn.apexFromVehicle() << " m from it (antenna offset " << kAntennaOffsetY
+               << " m), looking " << drawn.degreesApart() << " degrees away from the vehicle's bow";
+    }
+
+    // The share of a picture in the palette's colour of a bright ping (orange-red).
+    static double fanShare(const QImage& picture)
+    {
+        const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+        int lit = 0, seen = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2) {
+                const QColor c(image.pixel(x, y));
+                ++seen;
+                lit += c.red() > 200 && c.green() < 140 && c.blue() < 80;
+            }
+        return seen ? double(lit) / seen : 0.0;
+    }
+    void followFrames(const std::shared_ptr<gui::DeviceLumora>& sonar)
+    {
+        QObject::connect(sonar.get(), QOverload<const CTgtImg&>::of(&gui::DeviceLumora::imageReceived), window.get(),
+                         [this](const CTgtImg& image) { frames.push_back(digestOf(image)); });
+    }
+
+    testsupport::PseudoTerminal gpsLine;
+    nmeasim::NmeaSim gps{gpsLine.masterFd(),
+                         [] {
+                             nmeasim::Options options;
+                             options.sentences = {nmeasim::Sentence::Gga, nmeasim::Sentence::Rmc, nmeasim::Sentence::Hdt};
+                             return options;
+                         }(),
+                         track()};
+    testsupport::PseudoTerminal depthLine;
+    depthsim::DepthSim depthSensor{depthLine.masterFd()};
+    std::vector<FrameDigest> frames;
+};
+
+TEST_F(VehicleDayWithSonar, TheVehicleCarriesTheImagingSonarOnItsGpsFixesIntoTheSceneAndOntoTheChartLiveAndReplayed)
+{
+    ASSERT_NO_FATAL_FAILURE(showWindow(gui::runstate::Standard));
+    ASSERT_NO_FATAL_FAILURE(openDeviceManager());
+    // The back end names ports by their paths in its log: which line is whose.
+    std::cout << "GPS on " << gpsLine.slavePath() << ", depth sensor on " << depthLine.slavePath() << std::endl;
+
+    // The GPS on its pseudo-terminal.
+    const gui::DeviceBasePtr gpsModel = addFromTable(gui::TypeGps, "carried-01-gps");
+    ASSERT_TRUE(gpsModel);
+    ASSERT_TRUE(typePort(*window, "comboBox_ConnPort", gpsLine.slavePath()));
+    auto* gpsLive = dynamic_cast<gui::DeviceGps*>(gpsModel.get());
+    ASSERT_NE(gpsLive, nullptr);
+    VQF::GpsDataRecord lastFix{};
+    int fixesShown = 0;
+    QObject::connect(gpsLive, &gui::DeviceGps::processGpsRec, window.get(), [&](VQF::GpsDataRecord r) {
+        lastFix = r;
+        ++fixesShown;
+    });
+
+    // The depth sensor on its own.
+    const gui::DeviceBasePtr depthModel = addFromTable(gui::DeviceDepth::kTypeId, "carried-01-depth");
+    ASSERT_TRUE(depthModel);
+    ASSERT_TRUE(typePort(*window, "comboBox_ConnPort", depthLine.slavePath()));
+    auto* depthLive = dynamic_cast<gui::DeviceDepth*>(depthModel.get());
+    ASSERT_NE(depthLive, nullptr);
+    int depthsShown = 0;
+    QObject::connect(depthLive, &gui::DeviceDepth::processDepthRec, window.get(),
+                     [&](VQF::DepthDataRecord) { ++depthsShown; });
+
+    // The imaging sonar from the table: the ID the sonar answers to and the
+    // GPS antenna's offset typed into its panel, before the sonar comes on the network.
+    const gui::DeviceBasePtr sonarModel = addFromTable(kSonarType, "carried-02-sonar");
+    auto sonar = std::dynamic_pointer_cast<gui::DeviceLumora>(sonarModel);
+    ASSERT_TRUE(sonar);
+    ASSERT_TRUE(showTab(*window, QStringLiteral("General")));
+    ASSERT_TRUE(retype(shownOnPanel<QSpinBox>("spinBox_DeviceID"), QString::number(kSonarId)));
+    ASSERT_TRUE(processUntil([&] { return sonar->getDeviceID() == kSonarId; })) << sonar->getDeviceID();
+    ASSERT_TRUE(showTab(*window, QStringLiteral("Position")));
+    ASSERT_TRUE(retype(shownOnPanel<QLineEdit>("lineEdit_GpsY"), QString::number(double(kAntennaOffsetY))));
+    ASSERT_TRUE(processUntil([&] { return sonar->gpsOffsets().y == kAntennaOffsetY; })) << sonar->gpsOffsets().y;
+    screenshot("carried-02-sonar-panel");
+    startSimulatedSonar();
+    ASSERT_TRUE(processUntil([&] { return bound(sonarModel); }, 60s));
+    int sonars = 0;
+    for (const gui::DeviceBasePtr& d : window->deviceController()->deviceList().devices())
+        sonars += d->typeId() == kSonarType;
+    EXPECT_EQ(sonars, 1) << "the sonar on the network took the one added from the table";
+    const QString sonarKey = sonar->labelSuffix(sonar->displayName(false));
+    ASSERT_FALSE(sonarKey.isEmpty()) << sonar->displayName(false).toStdString();
+
+    // The vehicle: its position from the GPS, the sonar its imaging sonar.
+    const gui::DeviceBasePtr vehicleModel = addFromTable(gui::DeviceVehicle::kTypeVehicle, "carried-03-vehicle");
+    auto vehicle = std::dynamic_pointer_cast<gui::DeviceVehicle>(vehicleModel);
+    ASSERT_TRUE(vehicle);
+    ASSERT_TRUE(showPanelOf(*window, vehicleModel));
+    ASSERT_TRUE(showTab(*window, QStringLiteral("Configuration")));
+    ASSERT_TRUE(chooseEntry(*window, "comboBox_GPSSel", QStringLiteral("GPS")));
+    ASSERT_TRUE(chooseEntry(*window, "comboBox_DepthSel", depthModel->displayName(false)));
+    ASSERT_TRUE(chooseEntry(*window, "comboBox_LumoraSel", sonar->displayName(false)));
+    ASSERT_TRUE(processUntil([&] {
+        return vehicle->settings().gpsSource == "GPS" && vehicle->settings().depthSource == "Pressure/Depth" &&
+               vehicle->settings().lumoraSource == sonarKey.toStdString();
+    })) << vehicle->settings().gpsSource << ", " << vehicle->settings().depthSource << ", "
+        << vehicle->settings().lumoraSource;
+    screenshot("carried-03-vehicle-sources");
+
+    // A chart, and a 3-D scene with the sonar moved into it (the vehicle follows once it is heard).
+    const gui::DeviceBasePtr chartModel = addFromTable(gui::TypeChart, "carried-04-chart");
+    ASSERT_TRUE(chartModel);
+    const gui::DeviceBasePtr sceneModel = addFromTable(gui::DeviceScene::kTypeId, "carried-05-scene");
+    ASSERT_TRUE(sceneModel);
+    views::DeviceSceneWidget* scene = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (scene = sceneView()) != nullptr; }));
+    ASSERT_TRUE(showPanelOf(*window, sceneModel));
+    gui::DeviceSceneProps* scenePanel = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        return (scenePanel = window->deviceManager()->findChild<gui::DeviceSceneProps*>()) && scenePanel->isVisible();
+    }));
+    ASSERT_TRUE(moveIntoScene(scenePanel, scene->scene(), sonar->getDeviceType().name(), sonarModel));
+    ASSERT_NO_FATAL_FAILURE(closeDeviceManager());
+    ASSERT_EQ(scene->renderer()->currentCamera()->cameraType(), views::DeviceSceneCamera::eFreeCamera);
+
+    // The GPS's and the sonar's icons dropped on the chart, which centres on the GPS.
+    auto* chart = chartView();
+    ASSERT_NE(chart, nullptr);
+    views::ViewFrame* chartFrame = nullptr;
+    for (views::ViewFrame* frame : window->viewController()->frames())
+        if (frame->viewWidget() == chart)
+            chartFrame = frame;
+    ASSERT_NE(chartFrame, nullptr);
+    for (const gui::DeviceBasePtr& device : {gpsModel, sonarModel})
+        if (chart->renderersOf(device).empty())
+            ASSERT_TRUE(dropIconOn(chartFrame, device->typeId(), int(device->getDeviceID()))) << device->typeId();
+    ASSERT_TRUE(processUntil([&] {
+        return chartRenderer<gpsrender::DeviceGpsRenderer>(chart, gpsModel) &&
+               chartRenderer<opengl::DeviceLumoraChartRenderer>(chart, sonarModel);
+    }));
+    chart->onSetDeviceTarget(gui::EDeviceTypeID(gui::TypeGps), int(gpsModel->getDeviceID()));
+
+    // Online from its toolbar, one bright ping: the fan has an image to lay down.
+    auto* online = sonarToolBar(sonar)->findChild<QToolButton*>(QStringLiteral("toolButton_Online"));
+    ASSERT_TRUE(online && online->isVisible());
+    QTest::mouseClick(online, Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return sonar->getStatus().isTransmitting(); }));
+    ASSERT_TRUE(simulator->waitForPingConfig(kSonarId, 30s));
+    followFrames(sonar);
+    sendPaced(pingByLatestConfig(sonarsim::samplepattern::constant(240)));
+    ASSERT_TRUE(processUntil([&] { return !frames.empty(); }));
+    // The chart selected with a click and zoomed in with the window's Zoom In button until the fan shows on it.
+    QTest::mouseClick(chart->glWidget(), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return window->viewController()->selectedView() == chart; }));
+    QToolButton* zoomIn = toolButtonOf(window.get(), "actionZoomIn");
+    ASSERT_TRUE(zoomIn && zoomIn->isEnabled());
+    int zoomClicks = 0;
+    ASSERT_TRUE(processUntil([&] {
+        if (fanShare(chart->glWidget()->grabFramebuffer()) >= kFanOnChart)
+            return true;
+        if (zoomClicks < 60) {
+            QTest::mouseClick(zoomIn, Qt::LeftButton);
+            ++zoomClicks;
+        }
+        return false;
+    })) << "after " << zoomClicks << " clicks the fan covers " << fanShare(chart->glWidget()->grabFramebuffer())
+        << " of the chart";
+
+    // The GPS and the depth sensor heard: a fix and a depth every 300 ms until
+    // each shows (the port may open after the first), and the vehicle takes them.
+    auto next = std::chrono::steady_clock::now();
+    ASSERT_TRUE(processUntil([&] {
+        if (std::chrono::steady_clock::now() >= next) {
+            gps.writeEpoch();
+            depthSensor.sendLine(depthsim::bodyOf(depthsim::Form::Dbs, kVehicleDepth));
+            next = std::chrono::steady_clock::now() + 300ms;
+        }
+        return fixesShown > 0 && depthsShown > 0 &&
+               std::abs(vehicle->position().position().latitude() - lastFix.latitudeDeg) < 1e-12 &&
+               std::abs(double(vehicle->depth()) - kVehicleDepth) < 1e-3;
+    }, 60s)) << "fixes " << fixesShown << ", depths " << depthsShown << ", the vehicle at depth " << vehicle->depth();
+    screenshot("carried-06-heard");
+
+    // While the vehicle is not in the scene it carries nothing there: the fan
+    // lies at the sonar's own fix, at the sea surface, not at the vehicle's depth.
+    {
+        opengl::DeviceLumoraSceneRenderer* fan = nullptr;
+        double fromOwnFix = 0.0, fromVehicle = 0.0;
+        const bool alone = processUntil([&] {
+            scene->glWidget()->update();
+            fan = sceneRenderer<opengl::DeviceLumoraSceneRenderer>(scene);
+            if (!fan || std::abs(fan->position().longitude() - lastFix.longitudeDeg) > 1e-12)
+                return false;
+            const app::Vec3 origin = app::GeoPosition(scene->renderer()->currentCamera()->position()).xyz();
+            const auto local = [&](const app::Vec3& p) {
+                const app::Vec3 d = p - origin;
+                return QVector3D(float(d.x), float(d.y), float(d.z));
+            };
+            const QVector3D apex = fan->modelMatrix().map(QVector3D());
+            fromOwnFix = double((apex - local(app::GeoPosition(fan->position()).xyz())).length());
+            fromVehicle = double((apex - local(vehicle->getScenePosition().xyz())).length());
+            return std::abs(fromOwnFix - double(kAntennaOffsetY)) < 0.01;
+        });
+        EXPECT_TRUE(alone) << "the fan's apex " << fromOwnFix << " m from the sonar's own fix";
+        EXPECT_GT(fromVehicle, 5.0) << "the fan on a vehicle outside the scene";
+        scene->glWidget()->grabFramebuffer().save(artefacts() + "/carried-06-scene-without-the-vehicle.png");
+    }
+    ASSERT_NO_FATAL_FAILURE(openDeviceManager());
+    ASSERT_TRUE(showPanelOf(*window, sceneModel));
+    ASSERT_TRUE(processUntil([&] { return (scenePanel = shownOnPanel<gui::DeviceSceneProps>(nullptr)) != nullptr; }));
+    ASSERT_TRUE(moveIntoScene(scenePanel, scene->scene(), QStringLiteral("Vehicle"), vehicleModel));
+    ASSERT_NO_FATAL_FAILURE(closeDeviceManager());
+
+    // Two fixes, 8 m apart: the vehicle takes each; the scene draws it and the
+    // fan on it there (elsewhere in the picture); the GPS and the sonar move on the chart.
+    struct Seen {
+        app::CLatLong fix;
+        Drawn drawn;
+        QPointF vehiclePixel;
+        QPointF apexPixel;
+        QImage scene;
+        QImage chart;
+    };
+    std::vector<Seen> seen;
+    for (int k = 0; k < 2; ++k) {
+        const int before = fixesShown;
+        for (int epoch = 0; epoch < (k == 0 ? 1 : 4); ++epoch)
+            ASSERT_TRUE(gps.writeEpoch());
+        const nmeasim::Epoch sent = gps.lastEpoch();
+        ASSERT_TRUE(processUntil([&] { return fixesShown > before && std::abs(lastFix.longitudeDeg - sent.longitudeDeg) < 1e-5; }))
+            << "fix " << k << ": the GPS shows " << lastFix.longitudeDeg << " for " << sent.longitudeDeg;
+        const app::CLatLong fix(lastFix.latitudeDeg, lastFix.longitudeDeg, lastFix.heightM);
+        ASSERT_TRUE(processUntil([&] {
+            return std::abs(vehicle->position().position().latitude() - fix.latitude()) < 1e-12 &&
+                   std::abs(vehicle->position().position().longitude() - fix.longitude()) < 1e-12;
+        })) << "fix " << k << ": the vehicle is at " << vehicle->position().position().longitude();
+        Seen now{fix, {}, {}, {}, {}, {}};
+        ASSERT_TRUE(drawnOnTheVehicle(scene, fix, now.drawn)) << "fix " << k;
+        // The sonar took the fix itself too, at the sea surface: far from the vehicle's depth, where the fan is drawn.
+        EXPECT_NEAR(now.drawn.fan->position().latitude(), fix.latitude(), 1e-12);
+        EXPECT_GT(std::abs(now.drawn.fan->position().altitude() + kVehicleDepth), 5.0)
+            << "the sonar's own fix is at " << now.drawn.fan->position().altitude() << " m";
+        now.vehiclePixel = pixelOf(scene, now.drawn.vehicleAt);
+        now.apexPixel = pixelOf(scene, now.drawn.apex);
+        now.scene = scene->glWidget()->grabFramebuffer();
+        gpsrender::DeviceGpsRenderer* marker = nullptr;
+        opengl::DeviceLumoraChartRenderer* fanOnChart = nullptr;
+        ASSERT_TRUE(processUntil([&] {
+            chart->glWidget()->update();
+            marker = chartRenderer<gpsrender::DeviceGpsRenderer>(chart, gpsModel);
+            fanOnChart = chartRenderer<opengl::DeviceLumoraChartRenderer>(chart, sonarModel);
+            return marker && fanOnChart && std::abs(marker->currentPosition().longitude() - fix.longitude()) < 1e-12 &&
+                   std::abs(fanOnChart->position().longitude() - fix.longitude()) < 1e-12;
+        })) << "fix " << k << " on the chart: the GPS at " << (marker ? marker->currentPosition().longitude() : 0.0)
+            << ", the sonar at " << (fanOnChart ? fanOnChart->position().longitude() : 0.0);
+        now.chart = chart->glWidget()->grabFramebuffer();
+        EXPECT_GE(fanShare(now.chart), kFanOnChart) << "fix " << k << ": the fan on the chart";
+        now.scene.save(artefacts() + QStringLiteral("/carried-07-scene-fix-%1.png").arg(k));
+        now.chart.save(artefacts() + QStringLiteral("/carried-07-chart-fix-%1.png").arg(k));
+        seen.push_back(now);
+    }
+    screenshot("carried-07-moved");
+    for (const Seen& at : seen) {
+        const QRectF picture(QPointF(0, 0), QSizeF(at.scene.size()));
+        EXPECT_TRUE(picture.contains(at.vehiclePixel) && picture.contains(at.apexPixel))
+            << "the vehicle drawn at " << at.vehiclePixel.x() << "," << at.vehiclePixel.y() << ", the fan at "
+            << at.apexPixel.x() << "," << at.apexPixel.y() << ", in the scene's " << at.scene.width() << " x "
+            << at.scene.height();
+    }
+    EXPECT_GT(QLineF(seen[0].vehiclePixel, seen[1].vehiclePixel).length(), 10.0);
+    EXPECT_GT(QLineF(seen[0].apexPixel, seen[1].apexPixel).length(), 10.0);
+    EXPECT_GT(changedShare(seen[0].scene, seen[1].scene), 0.0) << "the scene's picture did not change";
+    EXPECT_GT(changedShare(seen[0].chart, seen[1].chart), 0.0) << "the chart's picture did not change";
+
+    // Recorded while the sonar pings every tick, the depth sensor reports every
+    // other tick (the vehicle rising by 5 cm each time) and the GPS every fifth.
+    frames.clear();
+    int ticks = 0, pings = 0, depthLines = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const int k = ticks++;
+        if (k % 5 == 0)
+            gps.writeEpoch();
+        if (k % 2 == 0) {
+            ++depthLines;
+            depthSensor.sendLine(depthsim::bodyOf(depthsim::Form::Dbs, kVehicleDepth - 0.05 * depthLines));
+        }
+        sendPaced(pingByLatestConfig(sonarsim::samplepattern::noise(std::uint32_t(300 + pings))));
+        ++pings;
+    });
+    const int fixesBefore = fixesShown;
+    const int depthsBefore = depthsShown;
+    // The ticker runs from before the click on Record: what is shown before
+    // the recording is in progress is not in the file, so enough recorded is
+    // counted from there.
+    std::array<int, 3> atRecording {};
+    app::CLatLong leftAt;
+    float leftAtDepth = 0.0f;
+    std::vector<FrameDigest> shownLiveFrames;
+    archive = record(
+        [&] {
+            return int(frames.size()) - atRecording[0] >= kMinRecordedEach &&
+                   fixesShown - atRecording[1] >= kMinRecordedEach &&
+                   depthsShown - atRecording[2] >= kMinRecordedEach;
+        },
+        [&] {
+            return int(frames.size()) >= pings && lastFix.fixTime == gps.lastEpoch().utcSeconds &&
+                   depthsShown - depthsBefore >= depthLines;
+        },
+        [&] {
+            leftAt = vehicle->position().position();
+            leftAtDepth = vehicle->depth();
+            shownLiveFrames = frames;
+            scene->glWidget()->grabFramebuffer().save(artefacts() + "/carried-08-scene-recorded.png");
+        },
+        "carried-08", [&] { atRecording = {int(frames.size()), fixesShown, depthsShown}; });
+    ASSERT_FALSE(archive.isEmpty()) << "fixes " << fixesShown - fixesBefore << ", depths " << depthsShown - depthsBefore
+                                    << " of " << depthLines << ", frames " << frames.size() << " of " << pings;
+    const unsigned sonarNode = nodeOf(sonarModel);
+    const RecordKey fixes{nodeOf(gpsModel), kGpsKind};
+    const RecordKey depths{nodeOf(depthModel), kDepthKind};
+    ASSERT_NO_FATAL_FAILURE(readBack(archive, {fixes, depths}));
+    const std::map<unsigned, std::size_t> images = recordedImageCounts(archive);
+    ASSERT_EQ(images.count(sonarNode), 1u) << "no images of node " << sonarNode << " in the file";
+    const std::size_t imagesRecorded = images.at(sonarNode);
+    EXPECT_GE(imagesRecorded, std::size_t(kMinRecordedEach));
+    ASSERT_NO_FATAL_FAILURE(watchReplayedRecords());
+    // The replay's own sonar model, which the recorded configuration brings.
+    QObject::connect(&window->deviceController()->deviceList(), &gui::DeviceList::DeviceAdded, window.get(),
+                     [&](gui::DeviceBasePtr device) {
+                         if (auto model = std::dynamic_pointer_cast<gui::DeviceLumora>(device); model && model != sonar)
+                             followFrames(model);
+                     });
+
+    // At 1x: every recorded image, each once, is a run of the images shown live.
+    frames.clear();
+    ASSERT_NO_FATAL_FAILURE(replayAtOneX("carried-09"));
+    EXPECT_TRUE(processUntil([&] { return frames.size() >= imagesRecorded; })) << frames.size() << " of " << imagesRecorded;
+    const std::vector<FrameDigest> oneXFrames = frames;
+    EXPECT_EQ(oneXFrames.size(), imagesRecorded);
+    EXPECT_NE(std::search(shownLiveFrames.begin(), shownLiveFrames.end(), oneXFrames.begin(), oneXFrames.end()),
+              shownLiveFrames.end())
+        << "the " << oneXFrames.size() << " replayed images are not a run of the " << shownLiveFrames.size() << " shown live";
+    // The replayed fixes put the vehicle, with the fan on it, where the recording left it.
+    auto replayedVehicle = std::dynamic_pointer_cast<gui::DeviceVehicle>(deviceOfType(gui::DeviceVehicle::kTypeVehicle));
+    ASSERT_TRUE(replayedVehicle) << "no vehicle in the replay";
+    EXPECT_EQ(replayedVehicle->settings().lumoraSource, sonarKey.toStdString());
+    EXPECT_TRUE(processUntil([&] {
+        return std::abs(replayedVehicle->position().position().latitude() - leftAt.latitude()) < 1e-12 &&
+               std::abs(replayedVehicle->position().position().longitude() - leftAt.longitude()) < 1e-12;
+    })) << "replayed to " << replayedVehicle->position().position().latitude() << ", "
+        << replayedVehicle->position().position().longitude() << " instead of " << leftAt.latitude() << ", "
+        << leftAt.longitude();
+    EXPECT_TRUE(processUntil([&] { return replayedVehicle->depth() == leftAtDepth; }))
+        << "replayed to depth " << replayedVehicle->depth() << " instead of " << leftAtDepth;
+    views::DeviceSceneWidget* replayedScene = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (replayedScene = sceneView()) != nullptr; })) << "no scene in the replay";
+    Drawn replayedDrawn;
+    EXPECT_TRUE(drawnOnTheVehicle(replayedScene, leftAt, replayedDrawn)) << "in the replay's scene";
+    replayedScene->glWidget()->grabFramebuffer().save(artefacts() + "/carried-09-scene-replayed.png");
+
+    // At 4x, from the first image or the one after it (Stop shows the first), every one in order.
+    frames.clear();
+    ASSERT_NO_FATAL_FAILURE(replayAtFourX("carried-10"));
+    ASSERT_FALSE(oneXFrames.empty());
+    EXPECT_TRUE(processUntil([&] { return !frames.empty() && frames.back() == oneXFrames.back(); }))
+        << frames.size() << " of " << oneXFrames.size();
+    const auto from = std::find(oneXFrames.begin(), oneXFrames.end(), frames.front());
+    ASSERT_NE(from, oneXFrames.end());
+    EXPECT_LE(from - oneXFrames.begin(), 1);
+    EXPECT_TRUE(std::equal(from, oneXFrames.end(), frames.begin(), frames.end()))
+        << frames.size() << " images from replayed image " << (from - oneXFrames.begin());
+    ASSERT_NO_FATAL_FAILURE(closeReplay("carried-11"));
 }
 
 } // namespace

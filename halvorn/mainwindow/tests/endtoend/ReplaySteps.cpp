@@ -55,6 +55,36 @@ RecordStreams readRecordedArchive(const QString& archive)
     return streams;
 }
 
+std::map<unsigned, std::size_t> recordedImageCounts(const QString& archive)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("python3"), {QStringLiteral(HALVORN_LOGSET_READER), archive});
+    std::map<unsigned, std::size_t> images;
+    if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        ADD_FAILURE() << "the reader failed: " << reader.readAllStandardError().toStdString();
+        return images;
+    }
+    // "records ... images node=N ... statuses ...": the words between "images" and the next section.
+    const QList<QByteArray> words = reader.readAllStandardOutput().simplified().split(' ');
+    bool inImages = false;
+    for (const QByteArray& word : words) {
+        if (!word.contains('=')) {
+            inImages = word == "images";
+            continue;
+        }
+        if (!inImages)
+            continue;
+        const QList<QByteArray> parts = word.split('=');
+        bool nodeOk = false, countOk = false;
+        const unsigned node = parts.value(0).toUInt(&nodeOk);
+        const std::size_t count = parts.value(1).toULongLong(&countOk);
+        EXPECT_TRUE(nodeOk && countOk) << word.toStdString();
+        if (nodeOk && countOk)
+            images[node] = count;
+    }
+    return images;
+}
+
 void answerNextFileDialog(QWidget* parent, const QString& path, const QString& shot)
 {
     auto* watcher = new QTimer(parent);

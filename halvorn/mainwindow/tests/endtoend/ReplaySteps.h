@@ -30,6 +30,10 @@ std::uint64_t fnv1a(const void* data, std::size_t length);
 // reader of the data file (HALVORN_LOGSET_READER) lists them.
 RecordStreams readRecordedArchive(const QString& archive);
 
+// The images of a recorded archive by the node that recorded them, as the
+// same reader counts them (it lists no image's bytes).
+std::map<unsigned, std::size_t> recordedImageCounts(const QString& archive);
+
 // Where two runs of records first differ, for a failure's message.
 std::size_t firstDifference(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b);
 

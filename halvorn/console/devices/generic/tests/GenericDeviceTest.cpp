@@ -149,6 +149,39 @@ TEST_F(GenericSerial, DisablingClosesThePortAndRefreshesStateInsteadOfPublishing
     EXPECT_DOUBLE_EQ(itemOfHeading(blocks.at(0)), 8.0);
 }
 
+// The window closes a sensor's port and asks for it again (a replay
+// started and ended) before the worker has carried out the close: the line
+// is opened exclusively, so the device lets go of it before opening it
+// again, and the close still waiting does not close the line opened since.
+TEST_F(GenericSerial, APortAskedForAgainBeforeItsCloseWasCarriedOutIsOpenAndReads)
+{
+    const std::string names[] = {"COM7", line.slavePath()};
+    double heading = 20.0;
+    for (const std::string& name : names) {
+        console::CustomDeviceRequest request;
+        request.kind = 0;
+        request.baudRate = 115200;
+        request.portName = name;
+        request.deviceId = kDeviceId;
+        ASSERT_EQ(device->setProperty(1, sizeof(request), &request), 0u) << name;
+        ASSERT_NE(device->ports()[0].connection, nullptr) << "closed by the worker, not the console thread";
+        EXPECT_EQ(device->setProperty(0, sizeof(request), &request), 0u) << name << ": the line was still held";
+        device->process();
+        const auto ports = device->ports();
+        ASSERT_EQ(ports.size(), 1u) << name;
+        ASSERT_NE(ports[0].connection, nullptr) << name << ": the close carried out after the open closed it";
+        EXPECT_EQ(ports[0].name, name);
+        log.clear();
+        heading += 1.0;
+        char body[32];
+        std::snprintf(body, sizeof body, "HEHDT,%.1f,T", heading);
+        line.writeToSlave(bytesOf(sentence(body)));
+        const auto blocks = waitForData(1);
+        ASSERT_FALSE(blocks.empty()) << name;
+        EXPECT_DOUBLE_EQ(itemOfHeading(blocks.at(0)), heading) << name;
+    }
+}
+
 TEST_F(GenericSerial, PropertiesRefuseWhatTheyCannotUse)
 {
     struct Case {

@@ -2,6 +2,7 @@
 // settings a project file gives, and the state of the device.
 
 #include "devices/lumora/model/DeviceLumoraFanSource.h"
+#include "devices/lumora/model/DeviceLumoraPlaceSource.h"
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/lumora/model/DeviceLumora.h"
@@ -44,6 +45,27 @@ TEST(LumoraFanSource, TheRenderersReadTheProjectsDisplaySettingsAndTheDevicesSta
     EXPECT_FALSE(source.passive());
     model->setReplayMode(true);
     EXPECT_TRUE(source.passive());
+}
+
+// The chart and the scene name a sonar by its display name's suffix, an
+// unlabelled one's ID shown as "ID n"; a vehicle's imaging-sonar source holds
+// the suffix as it is, and that is what the scene looks its carrier up by.
+TEST(LumoraPlaceSource, TheNameLabelShowsTheIdWhileTheCarrierKeyIsTheSuffixAsItIs)
+{
+    struct Case {
+        const char* label;
+        const char* shown;
+        const char* key;
+    };
+    for (const Case& c : {Case{"", "ID 801", "801"}, Case{"Lumora R161 - Bow", "Bow", "Bow"},
+                          Case{"Lumora R161 - 12", "12", "12"}, Case{"Bow sonar", "", ""}}) {
+        auto model = std::make_shared<DeviceLumora>(DeviceCatalogue().findType(14));
+        model->setDeviceID(801);
+        model->setLabel(QString::fromUtf8(c.label));
+        const DeviceLumoraPlaceSource source(model);
+        EXPECT_EQ(source.labelText(), QString::fromUtf8(c.shown)) << c.label;
+        EXPECT_EQ(source.carrierKey(), QString::fromUtf8(c.key)) << c.label;
+    }
 }
 
 // The panel's dynamic-range settings decide the window the fan draws with:

@@ -35,6 +35,9 @@ public:
     virtual void bearingLimits(double& fovMin, double& fovMax) const = 0;
     // The name label: the display name's suffix, or "ID n".
     virtual QString labelText() const = 0;
+    // What a vehicle's imaging-sonar source names the sonar by: the display
+    // name's suffix as it is, the bare ID of an unlabelled sonar included.
+    virtual QString carrierKey() const = 0;
     // The sector's rectangle in sonar metres.
     virtual QRectF sectorRect() const = 0;
 };

@@ -52,7 +52,7 @@ void DeviceLumoraSceneRenderer::draw(GLContext& gl, const app::GeoPosition& came
         return;
     std::optional<CarrierPose> carrier;
     if (m_carrier)
-        carrier = m_carrier(m_source->labelText());
+        carrier = m_carrier(m_source->carrierKey(), m_scene);
     m_model = sonarSceneMatrix(carrier, m_position, m_heading, m_source->gpsOffset(), camera.xyz());
     const QMatrix4x4 modelView = view * m_model;
 

@@ -18,9 +18,9 @@ namespace opengl {
 class DeviceLumoraSceneRenderer : public views::DeviceSceneRendererBase {
     Q_OBJECT
 public:
-    // The pose of the first vehicle in the scene whose lumora_source names the
-    // sonar's text key, if any.
-    using CarrierLookup = std::function<std::optional<CarrierPose>(const QString& key)>;
+    // The pose of the first vehicle among the scene's devices whose
+    // lumora_source equals the sonar's carrier key, if any.
+    using CarrierLookup = std::function<std::optional<CarrierPose>(const QString& key, const gui::DeviceBasePtr& scene)>;
     // Any fixed valid position does until the first GPS fix.
     static app::CLatLong defaultPosition() { return app::CLatLong(57.15, -2.08, 0.0); }
 

@@ -36,6 +36,7 @@ public:
         fovMax = this->fovMax;
     }
     QString labelText() const override { return label; }
+    QString carrierKey() const override { return key; }
     QRectF sectorRect() const override { return sector; }
 
     bool enabled = true;
@@ -48,6 +49,7 @@ public:
     bool grid = true;
     double fovMin = -120.0, fovMax = 120.0;
     QString label = QStringLiteral("Lumora");
+    QString key = QStringLiteral("Lumora");
     QRectF sector = QRectF(-17.3, 0, 34.6, 20);
 };
 

@@ -173,7 +173,7 @@ TEST(SceneRendererGpu, TheFanLiesFlatAheadOfTheSonarSeenFromAbove)
     auto source = std::make_shared<test::FakeLumoraSource>();
     source->image = test::makeFrame(64, 60.0, 20.0);
     std::optional<CarrierPose> vehicle;
-    auto renderer = makeRenderer(source, [&](const QString& key) {
+    auto renderer = makeRenderer(source, [&](const QString& key, const gui::DeviceBasePtr&) {
         return key == QStringLiteral("Lumora") ? vehicle : std::nullopt;
     });
     GLContext& gl = offscreen.gl();
