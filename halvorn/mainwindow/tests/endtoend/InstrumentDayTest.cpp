@@ -1419,9 +1419,11 @@ TEST_F(VehicleDayWithSonar, TheVehicleCarriesTheImagingSonarOnItsGpsFixesIntoThe
         if (frame->viewWidget() == chart)
             chartFrame = frame;
     ASSERT_NE(chartFrame, nullptr);
-    for (const gui::DeviceBasePtr& device : {gpsModel, sonarModel})
-        if (chart->renderersOf(device).empty())
+    for (const gui::DeviceBasePtr& device : {gpsModel, sonarModel}) {
+        if (chart->renderersOf(device).empty()) {
             ASSERT_TRUE(dropIconOn(chartFrame, device->typeId(), int(device->getDeviceID()))) << device->typeId();
+        }
+    }
     ASSERT_TRUE(processUntil([&] {
         return chartRenderer<gpsrender::DeviceGpsRenderer>(chart, gpsModel) &&
                chartRenderer<opengl::DeviceLumoraChartRenderer>(chart, sonarModel);
