@@ -2,6 +2,7 @@
 
 #include "mainwindow/startup/SleepingCall.h"
 #include "mainwindow/startup/ThreadStackSample.h"
+#include "mainwindow/startup/WaitKind.h"
 
 #include <logger/Log.h>
 
@@ -32,16 +33,6 @@ constexpr long kUnreadable = -4;
 // Blocked waits whose place on the GUI thread's stack is logged (every one is
 // sampled, to tell the software rasteriser's own waits).
 constexpr int kLoggedStacks = 20;
-
-// Mesa's software rasteriser and its GL and X glue: the GUI thread's frame
-// waits there for the rasteriser's threads.
-bool inSoftwareRasteriser(const std::string& stack)
-{
-    for (const char* module : {"swrast_dri", "libgallium", "libGLX_mesa", "libglapi", "libxshmfence"})
-        if (stack.find(module) != std::string::npos)
-            return true;
-    return false;
-}
 
 // The system call a thread of this process sleeps in, from its proc entry.
 long sleepingIn(const std::string& path)
@@ -176,20 +167,18 @@ void GuiLoopWatchdog::watch()
         const auto length = duration_cast<milliseconds>(blockedSeen - blockedSince);
         if (blockedCall >= 0 && length > m_limits.blocking) {
             const SleepingCall on = sleepingOn.value_or(SleepingCall {});
-            const bool rasteriser = !on.disk && inSoftwareRasteriser(where);
+            const WaitKind kind = kindOfWait(blockedCall, on, where);
             const bool logStack = logged < kLoggedStacks && !where.empty();
             if (logStack)
                 ++logged;
             const BlockedWait wait {systemCallName(blockedCall), length, logStack ? where : std::string(), on.on,
-                                    on.disk, rasteriser};
+                                    on.disk, kind == WaitKind::rasteriser, kind};
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_report.blockedWaits.push_back(wait);
             }
-            const char* kind = wait.disk       ? " ms on the disk in "
-                               : rasteriser    ? " ms in the software rasteriser, in "
-                                               : " ms in ";
-            const std::string what = kind + wait.call + (wait.on.empty() ? std::string() : " on " + wait.on);
+            const std::string what = std::string(" ms ") + phraseOf(kind) + " " + wait.call +
+                                     (wait.on.empty() ? std::string() : " on " + wait.on);
             if (!logStack) {
                 SYS_LOG(error) << "GUI thread blocked " << length.count() << what;
             } else {
@@ -267,16 +256,23 @@ void GuiLoopWatchdog::watch()
 
 void GuiLoopWatchdog::logSummary(const char* what, const GuiWatchReport& report)
 {
-    milliseconds longestBlocked {}, longestOnDisk {};
+    milliseconds longestBlocked {}, longestOnDisk {}, longestFault {};
+    std::size_t faults = 0;
     for (const BlockedWait& wait : report.blockedWaits) {
         longestBlocked = std::max(longestBlocked, wait.length);
         if (wait.disk)
             longestOnDisk = std::max(longestOnDisk, wait.length);
+        if (isFault(wait.kind)) {
+            ++faults;
+            longestFault = std::max(longestFault, wait.length);
+        }
     }
     SYS_LOG(info) << "GUI watchdog " << what << ": " << report.probesAnswered << " probes answered, longest answer "
                   << report.longestAnswer.count() << " ms, " << report.stalls << " stalls, "
                   << report.blockedWaits.size() << " blocked waits (longest " << longestBlocked.count()
-                  << " ms, on the disk " << longestOnDisk.count() << " ms)";
+                  << " ms, on the disk " << longestOnDisk.count() << " ms), " << faults
+                  << " of them the program's own on the disk, a device or a lock (longest " << longestFault.count()
+                  << " ms)";
 }
 
 } // namespace startup

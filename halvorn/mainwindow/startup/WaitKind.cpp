@@ -1,0 +1,106 @@
+#include "mainwindow/startup/WaitKind.h"
+
+#include "mainwindow/startup/SleepingCall.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <sstream>
+
+#include <sys/syscall.h>
+
+namespace startup {
+
+namespace {
+
+bool moduleIsOneOf(const std::string& module, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (module.compare(0, std::strlen(name), name) == 0)
+            return true;
+    return false;
+}
+
+// The primitives a lock wait goes through whoever takes the lock: the C
+// library's, the sanitizers' wrappers and Qt's own mutexes and waits.
+bool isLockPrimitive(const std::string& module)
+{
+    return moduleIsOneOf(module, {"libc.so", "libc-", "libpthread", "ld-linux", "libstdc++", "libgcc_s", "libasan",
+                                  "libubsan", "libQt5Core", "libboost_"});
+}
+
+// Qt's windowing and painting, its X platform plugin and the X, GL and
+// font libraries beneath: a lock taken there is theirs (the display's lock, a
+// reply awaited from the X server, a frame handed to the rasteriser), met
+// while the GUI thread paints or flushes a window.
+bool isWindowingOrGlLibrary(const std::string& module)
+{
+    return moduleIsOneOf(module, {"libQt5Gui", "libQt5Widgets", "libQt5OpenGL", "libQt5XcbQpa", "libqxcb",
+                                  "libX11", "libxcb", "libXext", "libXi", "libXrender", "libxkbcommon", "libGL",
+                                  "libEGL", "libGLX", "libGLdispatch", "libglapi", "libdrm", "libLLVM",
+                                  "libxshmfence", "swrast_dri", "libgallium", "libfontconfig", "libfreetype"});
+}
+
+// The module of each entry of a stack sample, innermost first.
+std::string firstModuleBeyondLockPrimitives(const std::string& stack)
+{
+    std::istringstream entries(stack);
+    for (std::string entry; entries >> entry;) {
+        // "module(symbol)+0x.." or "module+0x.." ("libstdc++" has a '+' of its own).
+        const std::string module = entry.substr(0, std::min(entry.find('('), entry.rfind("+0x")));
+        if (!module.empty() && !isLockPrimitive(module))
+            return module;
+    }
+    return {};
+}
+
+bool startsWith(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+} // namespace
+
+bool inSoftwareRasteriser(const std::string& stack)
+{
+    for (const char* module : {"swrast_dri", "libgallium", "libGLX_mesa", "libglapi", "libxshmfence"})
+        if (stack.find(module) != std::string::npos)
+            return true;
+    return false;
+}
+
+WaitKind kindOfWait(long call, const SleepingCall& on, const std::string& stack)
+{
+    if (on.disk)
+        return WaitKind::disk;
+    if (inSoftwareRasteriser(stack))
+        return WaitKind::rasteriser;
+    if (startsWith(on.on, "/dev/"))
+        return WaitKind::device;
+    if (call != SYS_futex)
+        return WaitKind::other;
+    const std::string module = firstModuleBeyondLockPrimitives(stack);
+    if (module.empty())
+        return WaitKind::other;
+    return isWindowingOrGlLibrary(module) ? WaitKind::libraryLock : WaitKind::programLock;
+}
+
+bool isFault(WaitKind kind)
+{
+    return kind == WaitKind::disk || kind == WaitKind::device || kind == WaitKind::programLock;
+}
+
+const char* phraseOf(WaitKind kind)
+{
+    switch (kind) {
+    case WaitKind::disk: return "on the disk in";
+    case WaitKind::device: return "on a device in";
+    case WaitKind::programLock: return "on a lock of the program in";
+    case WaitKind::rasteriser: return "in the software rasteriser, in";
+    case WaitKind::libraryLock: return "on a lock of the windowing or GL libraries in";
+    case WaitKind::other: break;
+    }
+    return "in";
+}
+
+} // namespace startup
