@@ -227,9 +227,12 @@ void GuiLoopWatchdog::watch()
         const bool blocked = call >= 0 && !isEventLoopWait(call);
         if (blocked && call == blockedCall) {
             blockedSeen = now;
-            if (!sleepingOn && blockedSeen - blockedSince > m_limits.blocking)
+            // Read half-way to the limit: a wait that ends just past it has
+            // then been seen still in its call, with its stack to tell whose it was.
+            const bool halfway = blockedSeen - blockedSince > m_limits.blocking / 2;
+            if (!sleepingOn && halfway)
                 sleepingOn = describeSleepingCall(m_guiThread, call);
-            if (where.empty() && blockedSeen - blockedSince > m_limits.blocking)
+            if (where.empty() && halfway)
                 where = threadStackSample(m_guiThread);
         } else {
             endBlocked();
