@@ -30,8 +30,8 @@ const QEvent::Type kProbeEvent = static_cast<QEvent::Type>(QEvent::registerEvent
 constexpr long kRunning = -3;      // on a processor
 constexpr long kNotInCall = -1;    // off a processor but not in a system call (preempted)
 constexpr long kUnreadable = -4;
-// Blocked waits whose place on the GUI thread's stack is logged (every one is
-// sampled, to tell the software rasteriser's own waits).
+// Blocked waits other than the program's own whose place on the GUI thread's
+// stack is logged (every one is sampled, to tell whose it was).
 constexpr int kLoggedStacks = 20;
 
 // The system call a thread of this process sleeps in, from its proc entry.
@@ -168,8 +168,9 @@ void GuiLoopWatchdog::watch()
         if (blockedCall >= 0 && length > m_limits.blocking) {
             const SleepingCall on = sleepingOn.value_or(SleepingCall {});
             const WaitKind kind = kindOfWait(blockedCall, on, where);
-            const bool logStack = logged < kLoggedStacks && !where.empty();
-            if (logStack)
+            // The program's own waits always come with their stack: they are to be mended.
+            const bool logStack = !where.empty() && (isFault(kind) || logged < kLoggedStacks);
+            if (logStack && !isFault(kind))
                 ++logged;
             const BlockedWait wait {systemCallName(blockedCall), length, logStack ? where : std::string(), on.on,
                                     on.disk, kind == WaitKind::rasteriser, kind};
@@ -233,7 +234,7 @@ void GuiLoopWatchdog::watch()
             if (!sleepingOn && halfway)
                 sleepingOn = describeSleepingCall(m_guiThread, call);
             if (where.empty() && halfway)
-                where = threadStackSample(m_guiThread);
+                where = threadStackSample(m_guiThread, 24);
         } else {
             endBlocked();
             if (blocked) {

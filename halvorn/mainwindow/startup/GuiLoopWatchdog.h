@@ -46,7 +46,7 @@ struct GuiWatchLimits {
 struct BlockedWait {
     std::string call;                    // the system call the GUI thread slept in
     std::chrono::milliseconds length {};
-    std::string where;                   // code addresses on the GUI thread's stack (first waits only)
+    std::string where;                   // code addresses on the GUI thread's stack (the program's own waits and the first others)
     std::string on;                      // the file, socket or path of the call, when it names one
     bool disk = false;                   // a wait on the disk (a file or the file system)
     bool rasteriser = false;             // inside the software rasteriser (Mesa's code on the stack)
