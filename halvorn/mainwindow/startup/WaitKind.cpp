@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <sstream>
+#include <vector>
 
 #include <sys/syscall.h>
 
@@ -21,13 +22,23 @@ bool moduleIsOneOf(const std::string& module, std::initializer_list<const char*>
     return false;
 }
 
-// The primitives a lock wait goes through whoever takes the lock: the C
-// library's, the sanitizers' wrappers and Qt's own mutexes and waits.
+// Where a lock wait of whoever takes the lock enters the kernel: the C
+// library's locks and conditions, and Qt Core's and Boost's mutexes and waits
+// above them. A wait whose innermost code is elsewhere did not come through a
+// lock call (a sanitizer's own lock, a stack read amiss).
+bool isLockEntry(const std::string& module)
+{
+    return moduleIsOneOf(module, {"libc.so", "libc-", "libpthread", "libstdc++", "libQt5Core", "libboost_"});
+}
+
+// The primitives a lock wait goes through whoever takes the lock: the lock
+// entries, the loader's and the sanitizers' wrappers.
 bool isLockPrimitive(const std::string& module)
 {
-    return moduleIsOneOf(module, {"libc.so", "libc-", "libpthread", "ld-linux", "libstdc++", "libgcc_s", "libasan",
-                                  "libubsan", "libQt5Core", "libboost_"});
+    return isLockEntry(module) || moduleIsOneOf(module, {"ld-linux", "libgcc_s", "libasan", "libubsan"});
 }
+
+bool isSanitizerRuntime(const std::string& module) { return moduleIsOneOf(module, {"libasan", "libubsan"}); }
 
 // Qt's windowing and painting, its X platform plugin and the X, GL and
 // font libraries beneath: a lock taken there is theirs (the display's lock, a
@@ -41,17 +52,15 @@ bool isWindowingOrGlLibrary(const std::string& module)
                                   "libxshmfence", "swrast_dri", "libgallium", "libfontconfig", "libfreetype"});
 }
 
-// The module of each entry of a stack sample, innermost first.
-std::string firstModuleBeyondLockPrimitives(const std::string& stack)
+// The module of each entry of a stack sample, innermost first:
+// "module(symbol)+0x.." or "module+0x.." ("libstdc++" has a '+' of its own).
+std::vector<std::string> modulesOf(const std::string& stack)
 {
+    std::vector<std::string> modules;
     std::istringstream entries(stack);
-    for (std::string entry; entries >> entry;) {
-        // "module(symbol)+0x.." or "module+0x.." ("libstdc++" has a '+' of its own).
-        const std::string module = entry.substr(0, std::min(entry.find('('), entry.rfind("+0x")));
-        if (!module.empty() && !isLockPrimitive(module))
-            return module;
-    }
-    return {};
+    for (std::string entry; entries >> entry;)
+        modules.push_back(entry.substr(0, std::min(entry.find('('), entry.rfind("+0x"))));
+    return modules;
 }
 
 bool startsWith(const std::string& text, const char* prefix)
@@ -79,10 +88,17 @@ WaitKind kindOfWait(long call, const SleepingCall& on, const std::string& stack)
         return WaitKind::device;
     if (call != SYS_futex)
         return WaitKind::other;
-    const std::string module = firstModuleBeyondLockPrimitives(stack);
-    if (module.empty())
+    const std::vector<std::string> modules = modulesOf(stack);
+    if (modules.empty())
         return WaitKind::other;
-    return isWindowingOrGlLibrary(module) ? WaitKind::libraryLock : WaitKind::programLock;
+    if (isSanitizerRuntime(modules.front()))
+        return WaitKind::sanitizerLock;   // its allocator's or its reports' own lock
+    if (!isLockEntry(modules.front()))
+        return WaitKind::other;
+    for (const std::string& module : modules)
+        if (!isLockPrimitive(module))
+            return isWindowingOrGlLibrary(module) ? WaitKind::libraryLock : WaitKind::programLock;
+    return WaitKind::other;
 }
 
 bool isFault(WaitKind kind)
@@ -98,6 +114,7 @@ const char* phraseOf(WaitKind kind)
     case WaitKind::programLock: return "on a lock of the program in";
     case WaitKind::rasteriser: return "in the software rasteriser, in";
     case WaitKind::libraryLock: return "on a lock of the windowing or GL libraries in";
+    case WaitKind::sanitizerLock: return "on a lock of the sanitizers' runtime in";
     case WaitKind::other: break;
     }
     return "in";

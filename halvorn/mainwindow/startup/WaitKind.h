@@ -5,8 +5,11 @@
 // never waits on a worker, a device or the disk); a wait inside Mesa's
 // software rasteriser (the frame waiting for llvmpipe's threads) or on a lock
 // of Qt's windowing or the X and GL libraries is theirs, not the program's.
-// Whose lock it was is told by the first code on the stack beyond the lock
-// primitives (the C library's, the sanitizers', Qt Core's and Boost's).
+// Whose lock it was is told by the stack: a lock call enters the kernel from
+// the C library, Qt Core or Boost (a wait entered from the sanitizers'
+// runtime is its own lock), and the first code beyond those primitives (and
+// the sanitizers' wrappers) took the lock. A wait entered from anywhere else
+// cannot be told and is reported as such.
 
 #include <string>
 
@@ -20,6 +23,7 @@ enum class WaitKind {
     programLock,    // a mutex or condition taken by the program's code (or Qt's, called by it)
     rasteriser,     // inside Mesa's software rasteriser and its GL and X glue
     libraryLock,    // a mutex or condition of Qt's windowing or of the X and GL libraries
+    sanitizerLock,  // a lock of the sanitizers' runtime (its allocator's), met by any code that allocates
     other,          // a sleep, a socket or a pipe, or a lock whose owner the stack does not tell
 };
 

@@ -42,8 +42,8 @@ inline QStringList blockedWaits(const QString& output)
 
 // Of those, the program's own waits on the disk, on a device or on a lock;
 // not those inside Mesa's software rasteriser (its threads draw the frame the
-// GUI thread waits for) or on a lock of the X or GL libraries, which are
-// reported only.
+// GUI thread waits for), on a lock of the windowing or GL libraries or of the
+// sanitizers' runtime, or whose stack does not tell, which are reported only.
 inline QStringList guiThreadFaults(const QString& output)
 {
     QStringList found;
@@ -120,7 +120,8 @@ public:
             std::cout << "GUI thread: " << waits.size() << " blocked waits reported, " << faults.size()
                       << " of them the program's own; " << count(" ms in the software rasteriser, ")
                       << " in the software rasteriser, " << count(" ms on a lock of the windowing or GL libraries ")
-                      << " on a lock of the windowing or GL libraries" << std::endl;
+                      << " on a lock of the windowing or GL libraries, " << count(" ms on a lock of the sanitizers' runtime ")
+                      << " on a lock of the sanitizers' runtime" << std::endl;
             // The few outside the rasteriser, with what the watchdog knows of them.
             for (const QString& wait : waits)
                 if (!wait.contains(QLatin1String(" ms in the software rasteriser, ")) && !faults.contains(wait))

@@ -233,13 +233,17 @@ TEST(GuiLoopWatchdog, TheProgramsOwnWaitsOnTheDiskADeviceOrALockAreFaultsAndTheG
          "libc.so.6(pthread_cond_wait)+0x20 libxcb.so.1+0xf1a2 libxcb.so.1(xcb_wait_for_reply)+0x5d "
          "libQt5XcbQpa.so.5+0x5e2f0 Halvorn+0x100",
          WaitKind::libraryLock},
-        // A window's flush met a lock inside Qt's painting (the program's event handler further out),
-        // and a lock of Qt's own GUI module.
-        {SYS_futex, "", false,
-         "libQt5Widgets.so.5+0x174c38 libQt5Widgets.so.5(_ZN7QWidget5eventEP6QEvent)+0x468 Halvorn+0xc9228b",
-         WaitKind::libraryLock},
+        // A lock of Qt's own GUI module, taken while it flushes a window.
         {SYS_futex, "", false, "libc.so.6+0x1 libQt5Core.so.5(_ZN6QMutex4lockEv)+0x4b libQt5Gui.so.5+0x100 Halvorn+0x1",
          WaitKind::libraryLock},
+        // Entered from the sanitizers' runtime: its allocator's own lock, whoever allocated.
+        {SYS_futex, "", false, "libasan.so.8+0x4d8a9 Halvorn+0x28a27ca libQt5Core.so.5+0x3094e0",
+         WaitKind::sanitizerLock},
+        // Entered from no lock call: the stack does not tell whose wait it was.
+        {SYS_futex, "", false,
+         "libQt5Widgets.so.5+0x174c38 libQt5Widgets.so.5(_ZN7QWidget5eventEP6QEvent)+0x468 Halvorn+0xc9228b",
+         WaitKind::other},
+        {SYS_futex, "", false, "Halvorn+0x3e23d0b Halvorn+0x277113e libQt5Core.so.5+0x115", WaitKind::other},
         // Boost's condition, waited on by the program.
         {SYS_futex, "", false, "libc.so.6+0x1 libboost_thread.so.1.74.0+0x2 Halvorn+0x3", WaitKind::programLock},
         // The frame waiting for llvmpipe's threads, with the program's code further out.
