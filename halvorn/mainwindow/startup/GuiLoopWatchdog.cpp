@@ -264,7 +264,7 @@ void GuiLoopWatchdog::logSummary(const char* what, const GuiWatchReport& report)
     std::size_t faults = 0;
     for (const BlockedWait& wait : report.blockedWaits) {
         longestBlocked = std::max(longestBlocked, wait.length);
-        if (wait.disk)
+        if (wait.kind == WaitKind::disk)   // the program's; not Mesa's shader cache
             longestOnDisk = std::max(longestOnDisk, wait.length);
         if (isFault(wait.kind)) {
             ++faults;

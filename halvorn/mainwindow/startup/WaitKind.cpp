@@ -80,6 +80,10 @@ bool inSoftwareRasteriser(const std::string& stack)
 
 WaitKind kindOfWait(long call, const SleepingCall& on, const std::string& stack)
 {
+    // Mesa keeps its compiled shaders in a cache of its own and reads it as
+    // the GL driver builds a program: the driver's wait, not the program's.
+    if (on.disk && on.on.find("/mesa_shader_cache/") != std::string::npos)
+        return WaitKind::rasteriser;
     if (on.disk)
         return WaitKind::disk;
     if (inSoftwareRasteriser(stack))

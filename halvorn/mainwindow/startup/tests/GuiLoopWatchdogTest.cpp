@@ -257,6 +257,9 @@ TEST(GuiLoopWatchdog, TheProgramsOwnWaitsOnTheDiskADeviceOrALockAreFaultsAndTheG
         // The disk, whatever the stack holds.
         {SYS_write, "/r/ping-trace.txt", true, "libc.so.6(write)+0x10 swrast_dri.so+0x1", WaitKind::disk},
         {SYS_fdatasync, "/home/crew/.config/Vellmora/Halvorn.conf.Ab12", true, "", WaitKind::disk},
+        // Mesa's own shader cache, read by the GL driver as it builds a program.
+        {SYS_read, "/home/crew/.cache/mesa_shader_cache/79/f1e883e2f76f2c13", true,
+         "libasan.so.8(malloc)+0x8f swrast_dri.so+0xb7285", WaitKind::rasteriser},
         // A serial line or another device file read by the program.
         {SYS_read, "/dev/pts/7", false, "libc.so.6(read)+0x12 Halvorn+0x77", WaitKind::device},
         {SYS_ioctl, "/dev/ttyUSB0", false, "", WaitKind::device},
