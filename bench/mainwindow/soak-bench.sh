@@ -27,7 +27,10 @@
 #     --check           exit with status 1 unless memory grew by less than
 #                       5 % from the mark to the end, file handles and threads
 #                       did not grow, the GUI loop never stalled (no answer
-#                       for 10 s), every finished archive read back whole,
+#                       for 10 s), the GUI thread never waited 50 ms or more
+#                       on the disk, a device or a lock of the program's (the
+#                       software rasteriser's waits are counted, not failed),
+#                       every finished archive read back whole,
 #                       the recording holds pings of every sonar and the
 #                       window closed cleanly
 #     --keep DIR        keep the run's samples, trace and logs in DIR
@@ -224,6 +227,13 @@ recorded=$(awk '{ for (i = 1; i <= NF; i++) if ($i == "images") { for (j = i + 1
 recorded_total=${recorded##*total=}
 stalls=$(grep -c 'GUI event loop stalled\|GUI event loop has not answered' "$dir/program.log" || true)
 blocked=$(grep -c 'GUI thread blocked ' "$dir/program.log" || true)
+# The program's own waits, not the software rasteriser's or the windowing and
+# GL libraries'; a project file's read (not yet off the GUI thread) is reported only.
+own_waits() {
+  grep 'GUI thread blocked [0-9]* ms \(on the disk\|on a device\|on a lock of the program\) in ' "$dir/program.log" |
+    grep -v ' ms on the disk in read on [^ ]*\.nrp[;)]' || true
+}
+own=$(own_waits | grep -c . || true)
 longest_answer=$(sed -n 's/.*GUI watchdog at the end: .* longest answer \([0-9]*\) ms.*/\1/p' "$dir/program.log" | tail -n 1)
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a + 0 > 0) printf "%.2f", b / a; else printf "-" }'; }
@@ -237,7 +247,7 @@ printf 'process CPU %%         %9s  %9s   %s\n' "$proc_mark" "$proc_end" "$(rati
 printf '  of it rasteriser %%  %9s  %9s\n' "$rast_mark" "$rast_end"
 printf 'ping-to-screen p99 ms %9s  %9s   %s\n' "${p99_mark:--}" "${p99_end:--}" "$(ratio "${p99_mark:-0}" "${p99_end:-0}")"
 echo "pings: sent ${sent:-?} by the simulator, received $received by the window, recorded $recorded_total ($recorded); broken archives $broken"
-echo "GUI loop: longest answer ${longest_answer:-?} ms, $stalls stalls, $blocked blocked waits of more than 50 ms"
+echo "GUI loop: longest answer ${longest_answer:-?} ms, $stalls stalls, $blocked blocked waits of more than 50 ms ($own of them the program's own on the disk, a device or a lock)"
 echo "the window closed with status $window_status"
 echo "$(uptime)"
 
@@ -248,6 +258,9 @@ if [ "$CHECK" = 1 ]; then
   [ "$fds_end" -le $(( fds_mark + 4 )) ] || { echo "soak-bench: file handles grew from $fds_mark to $fds_end" >&2; failed=1; }
   [ "$thr_end" -le $(( thr_mark + 2 )) ] || { echo "soak-bench: threads grew from $thr_mark to $thr_end" >&2; failed=1; }
   [ "$stalls" = 0 ] || { echo "soak-bench: the GUI loop stalled $stalls times" >&2; failed=1; }
+  [ "$own" = 0 ] || { echo "soak-bench: the GUI thread waited $own times on the disk, a device or a lock of the program's:" >&2
+                      own_waits | cut -c1-400 >&2
+                      failed=1; }
   [ "$broken" = 0 ] || { echo "soak-bench: $broken archives did not read back whole" >&2; failed=1; }
   # Images are kept by the back end's node of their sonar: one node per sonar.
   nodes=$(echo "$recorded" | tr ' ' '\n' | grep -v '^total=' | grep -c '=[1-9]' || true)

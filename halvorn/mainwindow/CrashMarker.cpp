@@ -1,7 +1,8 @@
 #include "mainwindow/CrashMarker.h"
 
+#include "application/settings/StoreWrites.h"
+
 #include <QCoreApplication>
-#include <QSettings>
 
 namespace mainwindow {
 namespace {
@@ -9,26 +10,23 @@ const QString kHasRun = QStringLiteral("application_has_run");
 const QString kOpen = QStringLiteral("application_open");
 } // namespace
 
+// The marker's writes go to the disk worker (the program's exit waits for
+// it); a read sees what was handed over before.
 bool startCrashMarker(bool minified)
 {
-    QSettings store;
-    if (!store.contains(kHasRun)) {
-        store.setValue(kHasRun, true);
-        store.sync();
+    if (!app::store::contains(kHasRun)) {
+        app::store::writeLater({{kHasRun, true}});
         return false;
     }
-    if (store.value(kOpen, true).toBool() && !minified)
+    if (app::store::value(kOpen, true).toBool() && !minified)
         return true;
-    store.setValue(kOpen, true);
-    store.sync();
+    app::store::writeLater({{kOpen, true}});
     return false;
 }
 
 void clearCrashMarker()
 {
-    QSettings store;
-    store.setValue(kOpen, false);
-    store.sync();
+    app::store::writeLater({{kOpen, false}});
 }
 
 QString crashWarningText()

@@ -1,7 +1,8 @@
 #pragma once
 // The crash marker in the user's settings store: "application_open" is true
 // while the program runs and false after a clean exit, so a start that finds
-// it still true knows the previous run ended without closing properly.
+// it still true knows the previous run ended without closing properly. The
+// marker is written by the disk worker (app::store::writeLater).
 
 #include <QString>
 

@@ -196,5 +196,8 @@ int main(int argc, char** argv)
             delete consoleThread;   // a thread still running is left to the process's end
         program::removeWindowServices();   // the window goes with this block
     }
+    // What the window handed to the disk worker as it went (the crash
+    // marker's clean exit, the overlay's and the notification line's settings).
+    app::diskwork::finish();
     return exitCode;
 }

@@ -1,4 +1,5 @@
 #include "application/settings/AppSettings.h"
+#include "application/settings/StoreWrites.h"
 
 #include <QSettings>
 
@@ -29,11 +30,17 @@ void AppSettings::storeValues(store::Values& values) const
 
 void AppSettings::saveKeys() const { googleMaps.saveKey(); }
 
+void AppSettings::saveLater() const
+{
+    store::Values values;
+    storeValues(values);
+    saveKeys();
+    store::writeLater(std::move(values));
+}
+
 void AppSettings::writeStore(const QString& storeFile, const store::Values& values)
 {
-    QSettings settings(storeFile, QSettings::NativeFormat);
-    store::writeValues(settings, values);
-    settings.sync();
+    store::writeStore(storeFile, values);
     GoogleMapsAppSettings::keepTheStoreItsOwners(storeFile);
 }
 

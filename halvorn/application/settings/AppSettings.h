@@ -38,6 +38,9 @@ public:
     void storeValues(store::Values& values) const;
     // ...and what it keeps beside them (the web-map key in the secret store).
     void saveKeys() const;
+    // save() without the disk on this thread: the values are gathered here and
+    // written by the disk worker (store::writeLater), the web-map key kept here.
+    void saveLater() const;
     // Writes the values to the store file at `storeFile` (the settings store's
     // file name, taken on the GUI thread) and syncs it, as save() does. Any
     // thread; the disk worker's.

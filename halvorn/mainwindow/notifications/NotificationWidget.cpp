@@ -1,5 +1,6 @@
 #include "mainwindow/notifications/NotificationWidget.h"
 
+#include "application/settings/StoreWrites.h"
 #include "resources/ResourceImages.h"
 
 #include <QAction>
@@ -7,7 +8,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
-#include <QSettings>
 #include <QSpacerItem>
 #include <QToolButton>
 
@@ -17,6 +17,8 @@ const char* const kGroup = "notifications";
 const char* const kTimeoutKey = "timeout";
 const int kDefaultTimeout = 5000;
 
+QString timeoutKey() { return QLatin1String(kGroup) + QLatin1Char('/') + QLatin1String(kTimeoutKey); }
+
 } // namespace
 
 NotificationWidget::NotificationWidget(QWidget* parent) : QWidget(parent)
@@ -25,10 +27,8 @@ NotificationWidget::NotificationWidget(QWidget* parent) : QWidget(parent)
     buildForm();
     m_icon->hide();
     m_progressBar->hide();
-    QSettings settings;
-    settings.beginGroup(QLatin1String(kGroup));
     bool ok = false;
-    const int stored = settings.value(QLatin1String(kTimeoutKey), kDefaultTimeout).toInt(&ok);
+    const int stored = app::store::value(timeoutKey(), kDefaultTimeout).toInt(&ok);
     // A damaged store must not clear every message the moment it shows.
     m_timeout = ok && stored > 0 ? stored : kDefaultTimeout;
     connect(&m_timer, &QTimer::timeout, this, &NotificationWidget::onTimeout);
@@ -37,9 +37,8 @@ NotificationWidget::NotificationWidget(QWidget* parent) : QWidget(parent)
 
 NotificationWidget::~NotificationWidget()
 {
-    QSettings settings;
-    settings.beginGroup(QLatin1String(kGroup));
-    settings.setValue(QLatin1String(kTimeoutKey), m_timeout);
+    // Written by the disk worker: the program's exit waits for it.
+    app::store::writeLater({{timeoutKey(), m_timeout}});
 }
 
 void NotificationWidget::buildForm()

@@ -7,6 +7,7 @@
 
 #include "application/project/ProjectSettings.h"
 #include "application/settings/AppSettings.h"
+#include "application/settings/StoreWrites.h"
 #include "application/theme/AppTranslator.h"
 #include "application/units/AppUnits.h"
 #include "charts/geometry/GeoHelpers.h"
@@ -379,7 +380,9 @@ void AppSettingsWidget::on_pushButton_schedule_clicked()
 void AppSettingsWidget::on_checkBox_BeginLoggingOnStartup_clicked(bool checked)
 {
     m_settings->dataFolders.logging.logOnStartup = checked;
-    m_settings->dataFolders.logging.save();
+    app::store::Values values;
+    m_settings->dataFolders.logging.storeValues(values);
+    app::store::writeLater(std::move(values));
 }
 
 void AppSettingsWidget::on_comboBox_DataFormat_currentIndexChanged(int index)

@@ -181,7 +181,7 @@ AppSettingsWidget::~AppSettingsWidget()
         m_settingsAction->setChecked(false);
     g_lastShownTab = m_tabs->currentIndex();
     delete m_scheduleForm;
-    m_settings->save();
+    m_settings->saveLater();
 }
 
 void AppSettingsWidget::setFileDialogs(FileDialogs dialogs)
@@ -200,7 +200,7 @@ void AppSettingsWidget::saveWhenChanged()
     m_saveTimer = new QTimer(this);
     m_saveTimer->setSingleShot(true);
     m_saveTimer->setInterval(0);
-    connect(m_saveTimer, &QTimer::timeout, this, [settings = m_settings] { settings->save(); });
+    connect(m_saveTimer, &QTimer::timeout, this, [settings = m_settings] { settings->saveLater(); });
     // The timer is the receiver: controls that still signal while the page
     // is taken down reach a timer, never a half-destroyed page.
     QTimer* timer = m_saveTimer;

@@ -2,6 +2,7 @@
 
 #include "mainwindow/startup/SleepingCall.h"
 #include "mainwindow/startup/ThreadStackSample.h"
+#include "mainwindow/startup/WaitKind.h"
 
 #include <logger/Log.h>
 
@@ -29,19 +30,9 @@ const QEvent::Type kProbeEvent = static_cast<QEvent::Type>(QEvent::registerEvent
 constexpr long kRunning = -3;      // on a processor
 constexpr long kNotInCall = -1;    // off a processor but not in a system call (preempted)
 constexpr long kUnreadable = -4;
-// Blocked waits whose place on the GUI thread's stack is logged (every one is
-// sampled, to tell the software rasteriser's own waits).
+// Blocked waits other than the program's own whose place on the GUI thread's
+// stack is logged (every one is sampled, to tell whose it was).
 constexpr int kLoggedStacks = 20;
-
-// Mesa's software rasteriser and its GL and X glue: the GUI thread's frame
-// waits there for the rasteriser's threads.
-bool inSoftwareRasteriser(const std::string& stack)
-{
-    for (const char* module : {"swrast_dri", "libgallium", "libGLX_mesa", "libglapi", "libxshmfence"})
-        if (stack.find(module) != std::string::npos)
-            return true;
-    return false;
-}
 
 // The system call a thread of this process sleeps in, from its proc entry.
 long sleepingIn(const std::string& path)
@@ -176,20 +167,19 @@ void GuiLoopWatchdog::watch()
         const auto length = duration_cast<milliseconds>(blockedSeen - blockedSince);
         if (blockedCall >= 0 && length > m_limits.blocking) {
             const SleepingCall on = sleepingOn.value_or(SleepingCall {});
-            const bool rasteriser = !on.disk && inSoftwareRasteriser(where);
-            const bool logStack = logged < kLoggedStacks && !where.empty();
-            if (logStack)
+            const WaitKind kind = kindOfWait(blockedCall, on, where);
+            // The program's own waits always come with their stack: they are to be mended.
+            const bool logStack = !where.empty() && (isFault(kind) || logged < kLoggedStacks);
+            if (logStack && !isFault(kind))
                 ++logged;
             const BlockedWait wait {systemCallName(blockedCall), length, logStack ? where : std::string(), on.on,
-                                    on.disk, rasteriser};
+                                    on.disk, kind == WaitKind::rasteriser, kind};
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_report.blockedWaits.push_back(wait);
             }
-            const char* kind = wait.disk       ? " ms on the disk in "
-                               : rasteriser    ? " ms in the software rasteriser, in "
-                                               : " ms in ";
-            const std::string what = kind + wait.call + (wait.on.empty() ? std::string() : " on " + wait.on);
+            const std::string what = std::string(" ms ") + phraseOf(kind) + " " + wait.call +
+                                     (wait.on.empty() ? std::string() : " on " + wait.on);
             if (!logStack) {
                 SYS_LOG(error) << "GUI thread blocked " << length.count() << what;
             } else {
@@ -238,10 +228,13 @@ void GuiLoopWatchdog::watch()
         const bool blocked = call >= 0 && !isEventLoopWait(call);
         if (blocked && call == blockedCall) {
             blockedSeen = now;
-            if (!sleepingOn && blockedSeen - blockedSince > m_limits.blocking)
+            // Read half-way to the limit: a wait that ends just past it has
+            // then been seen still in its call, with its stack to tell whose it was.
+            const bool halfway = blockedSeen - blockedSince > m_limits.blocking / 2;
+            if (!sleepingOn && halfway)
                 sleepingOn = describeSleepingCall(m_guiThread, call);
-            if (where.empty() && blockedSeen - blockedSince > m_limits.blocking)
-                where = threadStackSample(m_guiThread);
+            if (where.empty() && halfway)
+                where = threadStackSample(m_guiThread, 24);
         } else {
             endBlocked();
             if (blocked) {
@@ -267,16 +260,23 @@ void GuiLoopWatchdog::watch()
 
 void GuiLoopWatchdog::logSummary(const char* what, const GuiWatchReport& report)
 {
-    milliseconds longestBlocked {}, longestOnDisk {};
+    milliseconds longestBlocked {}, longestOnDisk {}, longestFault {};
+    std::size_t faults = 0;
     for (const BlockedWait& wait : report.blockedWaits) {
         longestBlocked = std::max(longestBlocked, wait.length);
-        if (wait.disk)
+        if (wait.kind == WaitKind::disk)   // the program's; not Mesa's shader cache
             longestOnDisk = std::max(longestOnDisk, wait.length);
+        if (isFault(wait.kind)) {
+            ++faults;
+            longestFault = std::max(longestFault, wait.length);
+        }
     }
     SYS_LOG(info) << "GUI watchdog " << what << ": " << report.probesAnswered << " probes answered, longest answer "
                   << report.longestAnswer.count() << " ms, " << report.stalls << " stalls, "
                   << report.blockedWaits.size() << " blocked waits (longest " << longestBlocked.count()
-                  << " ms, on the disk " << longestOnDisk.count() << " ms)";
+                  << " ms, on the disk " << longestOnDisk.count() << " ms), " << faults
+                  << " of them the program's own on the disk, a device or a lock (longest " << longestFault.count()
+                  << " ms)";
 }
 
 } // namespace startup

@@ -8,14 +8,17 @@
 //    blocking limit is a blocked wait: the GUI thread waited on a worker, a
 //    device or the disk.
 // What it finds goes through the logging facility: every blocked wait as an
-// error when it ends, with what the call was on and whether that was the disk
-// or inside Mesa's software rasteriser (from the code found on the GUI thread's
-// stack; the first ones are logged with those addresses, to tell whose wait
-// it was), every probe answered later than the stall limit as a warning, a
-// summary every ten seconds and one at the end.
+// error when it ends, with what the call was on and whose wait it was (the
+// program's on the disk, a device or a lock, or the software rasteriser's or
+// the X and GL libraries'; see WaitKind.h, from the code found on the GUI
+// thread's stack; the first ones are logged with those addresses), every
+// probe answered later than the stall limit as a warning, a summary every ten
+// seconds and one at the end.
 //
 // Made on the GUI thread, which it then watches; owns and joins its thread.
 // One lock (m_mutex) guards the results; nothing is called under it.
+
+#include "mainwindow/startup/WaitKind.h"
 
 #include <QObject>
 
@@ -43,10 +46,11 @@ struct GuiWatchLimits {
 struct BlockedWait {
     std::string call;                    // the system call the GUI thread slept in
     std::chrono::milliseconds length {};
-    std::string where;                   // code addresses on the GUI thread's stack (first waits only)
+    std::string where;                   // code addresses on the GUI thread's stack (the program's own waits and the first others)
     std::string on;                      // the file, socket or path of the call, when it names one
     bool disk = false;                   // a wait on the disk (a file or the file system)
     bool rasteriser = false;             // inside the software rasteriser (Mesa's code on the stack)
+    WaitKind kind = WaitKind::other;     // whose wait it was; isFault(kind) for the program's own
 };
 
 struct GuiWatchReport {

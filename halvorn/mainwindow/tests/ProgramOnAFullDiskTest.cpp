@@ -124,9 +124,9 @@ TEST_P(ProgramOnAFullDisk, TheUserIsToldOnceTheFileStaysWholeAndRecordingStartsA
     // slowness of software painting under the sanitizers on a loaded
     // machine, which reaches 4-5 s), and the GUI thread never waited on the
     // disk for long, the close included: its project file and settings store
-    // are written by the disk worker. Its other waits outside the loop are
-    // reported here, not failed: loaded runs still show waits of 50-250 ms
-    // inside the software rasteriser.
+    // are written by the disk worker. Its waits on a device or a lock of the
+    // program's fail the run too (Program's end); those inside the software
+    // rasteriser (50-250 ms on a loaded machine) are reported here, not failed.
     const auto longest = longestGuiAnswer(program.errorOutput());
     ASSERT_TRUE(longest) << program.errorOutput().toStdString();
     EXPECT_LT(*longest, 10000) << program.errorOutput().toStdString();

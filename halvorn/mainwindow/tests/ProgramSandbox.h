@@ -1,7 +1,9 @@
 #pragma once
 // The real program run by a test as a child on the test's private X server:
 // a settings store and home folder of the run's own, the program's process,
-// and waiting for its windows.
+// and waiting for its windows. Every run fails its test when the program's
+// GUI watchdog found the GUI thread waiting 50 ms or more on the disk, on a
+// device or on a lock of the program's (guiThreadFaults).
 #include "XWindows.h"
 
 #include "support/Eventually.h"
@@ -11,11 +13,15 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <csignal>
+#include <iostream>
 #include <optional>
 
 namespace programtest {
@@ -23,6 +29,40 @@ namespace programtest {
 using namespace std::chrono_literals;
 
 constexpr auto kWindowWait = 120s;   // a loaded machine under the sanitizers starts slowly
+
+// The lines in which the program's GUI watchdog reports the GUI thread
+// blocked for more than 50 ms on a mutex, a device, the disk or a sleep.
+inline QStringList blockedWaits(const QString& output)
+{
+    QStringList found;
+    for (const QString& line : output.split('\n'))
+        if (line.contains("GUI thread blocked "))
+            found << line;
+    return found;
+}
+
+// Of those, the program's own waits on the disk, on a device or on a lock;
+// not those inside Mesa's software rasteriser (its threads draw the frame the
+// GUI thread waits for), on a lock of the windowing or GL libraries or of the
+// sanitizers' runtime, or whose stack does not tell, which are reported only.
+inline QStringList guiThreadFaults(const QString& output)
+{
+    QStringList found;
+    for (const QString& line : blockedWaits(output)) {
+        // Known and not yet off the GUI thread: the project file read from
+        // the disk when it is opened and by the close's unsaved-changes
+        // check (README, "Crashes and full disks"). Reported, not failed.
+        static const QRegularExpression projectRead(QStringLiteral(" ms on the disk in read on \\S+\\.nrp[;)]"));
+        if (line.contains(projectRead))
+            continue;
+        for (const char* phrase : {" ms on the disk in ", " ms on a device in ", " ms on a lock of the program in "})
+            if (line.contains(QLatin1String(phrase))) {
+                found << line;
+                break;
+            }
+    }
+    return found;
+}
 
 class Sandbox {
 public:
@@ -77,6 +117,23 @@ public:
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
             m_process.waitForFinished(30000);
+        }
+        const QString output = errorOutput();
+        const QStringList waits = blockedWaits(output);
+        const QStringList faults = guiThreadFaults(output);
+        EXPECT_TRUE(faults.isEmpty()) << "the GUI thread waited on the disk, a device or a lock of the program:\n"
+                                      << faults.join('\n').toStdString();
+        if (!waits.isEmpty()) {
+            const auto count = [&](const char* phrase) { return waits.filter(QLatin1String(phrase)).size(); };
+            std::cout << "GUI thread: " << waits.size() << " blocked waits reported, " << faults.size()
+                      << " of them the program's own; " << count(" ms in the software rasteriser, ")
+                      << " in the software rasteriser, " << count(" ms on a lock of the windowing or GL libraries ")
+                      << " on a lock of the windowing or GL libraries, " << count(" ms on a lock of the sanitizers' runtime ")
+                      << " on a lock of the sanitizers' runtime" << std::endl;
+            // The few outside the rasteriser, with what the watchdog knows of them.
+            for (const QString& wait : waits)
+                if (!wait.contains(QLatin1String(" ms in the software rasteriser, ")) && !faults.contains(wait))
+                    std::cout << "  " << wait.section("GUI thread blocked ", 1).left(700).toStdString() << std::endl;
         }
     }
     std::optional<int> exitCode(std::chrono::milliseconds wait = 60s)
@@ -148,17 +205,6 @@ inline bool closeUntilGone(std::uint32_t id)
             return true;
         },
         kWindowWait, 500ms);
-}
-
-// The lines in which the program's GUI watchdog reports the GUI thread
-// blocked for more than 50 ms on a mutex, a device, the disk or a sleep.
-inline QStringList blockedWaits(const QString& output)
-{
-    QStringList found;
-    for (const QString& line : output.split('\n'))
-        if (line.contains("GUI thread blocked "))
-            found << line;
-    return found;
 }
 
 // The longest the GUI thread's loop took to answer a probe, from the

@@ -2,13 +2,14 @@
 
 #include "mainwindow/widget/OverlayDialog.h"
 
+#include "application/settings/StoreWrites.h"
+
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QEvent>
 #include <QMimeData>
 #include <QResizeEvent>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace mainwindow {
@@ -16,6 +17,8 @@ namespace mainwindow {
 namespace {
 
 const char* const settingsGroup = "main_overlay";
+
+QString key(const char* name) { return QLatin1String(settingsGroup) + QLatin1Char('/') + QLatin1String(name); }
 
 QRegion childrenOrPixel(const QWidget* w)
 {
@@ -78,11 +81,8 @@ MainOverlay::MainOverlay(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_statusBar);
 
     m_dialog->hide();
-    QSettings settings;
-    settings.beginGroup(QLatin1String(settingsGroup));
-    m_horizontal = horizontalFrom(settings.value(QStringLiteral("horizontal"), int(Qt::AlignRight)).toInt());
-    m_vertical = verticalFrom(settings.value(QStringLiteral("vertical"), int(Qt::AlignTop)).toInt());
-    settings.endGroup();
+    m_horizontal = horizontalFrom(app::store::value(key("horizontal"), int(Qt::AlignRight)).toInt());
+    m_vertical = verticalFrom(app::store::value(key("vertical"), int(Qt::AlignTop)).toInt());
 
     // The dialog is laid out inside the overlays area: its showing, hiding and
     // moving change the masks without a layout request reaching this widget.
@@ -94,11 +94,8 @@ MainOverlay::MainOverlay(QWidget* parent) : QWidget(parent)
 
 MainOverlay::~MainOverlay()
 {
-    QSettings settings;
-    settings.beginGroup(QLatin1String(settingsGroup));
-    settings.setValue(QStringLiteral("horizontal"), m_horizontal);
-    settings.setValue(QStringLiteral("vertical"), m_vertical);
-    settings.endGroup();
+    // Written by the disk worker: the program's exit waits for it.
+    app::store::writeLater({{key("horizontal"), m_horizontal}, {key("vertical"), m_vertical}});
 }
 
 Qt::Alignment MainOverlay::placement() const

@@ -7,6 +7,7 @@
 #include "mainwindow/notifications/NotificationWidget.h"
 
 #include "application/testsupport/SettingsSandbox.h"
+#include "application/threading/DiskWork.h"
 
 #include <QAction>
 #include <QDialog>
@@ -230,6 +231,7 @@ TEST(NotificationWidget, StoredTimeoutClearsTheMessageAndIsWrittenBack)
         NotificationWidget fresh;
         EXPECT_EQ(fresh.timeout(), 5000);
     }
+    app::diskwork::finish();   // the store is written by the disk worker
     EXPECT_EQ(QSettings().value("notifications/timeout").toInt(), 5000);
 
     QSettings().setValue("notifications/timeout", 1000);

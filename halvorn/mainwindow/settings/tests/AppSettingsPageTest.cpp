@@ -10,6 +10,7 @@
 #include "application/secrets/SecretSettings.h"
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "application/threading/DiskWork.h"
 #include "application/cmdline/RunModes.h"
 #include "mainwindow/startup/MetaTypes.h"
 #include "mainwindow/startup/ProgramMetaTypes.h"
@@ -218,6 +219,7 @@ TEST_F(SettingsPage, LoadingShowsTheStoredValuesAndWritesNothing)
     EXPECT_EQ(ellipsoid.count() + coordType.count() + latitude.count() + gravity.count() + density.count(), 0);
     EXPECT_EQ(settings->dataFolders.logging.datSize, 500u);
     EXPECT_EQ(settings->screencast.port, 9000);
+    app::diskwork::finish();   // whatever was handed to the disk worker is on the disk
     EXPECT_FALSE(QSettings().contains("app_data/dat_size"));
 }
 
@@ -334,7 +336,9 @@ TEST_F(SettingsPage, BeginLoggingOnStartupWritesTheDataGroupAtOnce)
     open();
     showTab("tabLogging");
     click(control<QCheckBox>("checkBox_BeginLoggingOnStartup"));
-    // The box itself writes the whole group, before any other save runs.
+    // The box itself hands the whole group to the disk worker, before any
+    // other save runs (the page's own is due at the loop's next turn).
+    app::diskwork::finish();
     QSettings store;
     EXPECT_TRUE(store.value("app_data/log_on_startup").toBool());
     EXPECT_EQ(store.value("app_data/dat_size").toUInt(), 300u);

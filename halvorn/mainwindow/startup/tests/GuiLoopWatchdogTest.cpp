@@ -2,6 +2,7 @@
 // by a worker's mutex, by a sleep and by plain work, and one left idle.
 #include "mainwindow/startup/GuiLoopWatchdog.h"
 #include "mainwindow/startup/SleepingCall.h"
+#include "mainwindow/startup/WaitKind.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -27,6 +28,7 @@ using namespace std::chrono_literals;
 using startup::GuiLoopWatchdog;
 using startup::GuiWatchLimits;
 using startup::GuiWatchReport;
+using startup::WaitKind;
 
 constexpr auto kKeptAway = 400ms;   // how long each case keeps the GUI thread from its loop
 
@@ -68,6 +70,7 @@ struct KeptAway {
     const char* name;
     void (*keep)();
     const char* blockedIn;           // the system call named, or nothing when the thread was never blocked
+    WaitKind kind = WaitKind::other;   // whose wait the watchdog makes it
     std::string (*on)() = nullptr;   // the path the call is on, when it names one
 };
 
@@ -144,6 +147,7 @@ TEST_P(GuiLoopWatchdogKeptAway, TheStallIsCountedAndOnlyAWaitOutsideTheLoopIsABl
         EXPECT_GT(named->length, testLimits().blocking);
         EXPECT_LE(named->length, kKeptAway + 1s);
         EXPECT_FALSE(named->disk) << named->on;
+        EXPECT_EQ(named->kind, GetParam().kind) << named->where;
         if (GetParam().on) {
             EXPECT_EQ(named->on, GetParam().on()) << named->call;
         }
@@ -155,9 +159,9 @@ TEST_P(GuiLoopWatchdogKeptAway, TheStallIsCountedAndOnlyAWaitOutsideTheLoopIsABl
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeWays, GuiLoopWatchdogKeptAway,
-                         ::testing::Values(KeptAway {"OnAWorkersMutex", onAWorkersMutex, "futex"},
+                         ::testing::Values(KeptAway {"OnAWorkersMutex", onAWorkersMutex, "futex", WaitKind::programLock},
                                            KeptAway {"Asleep", asleep, "nanosleep"},
-                                           KeptAway {"OpeningAFifo", openingAFifo, "open",
+                                           KeptAway {"OpeningAFifo", openingAFifo, "open", WaitKind::other,
                                                      [] { return g_fifo; }},
                                            KeptAway {"Busy", busy, nullptr}),
                          [](const ::testing::TestParamInfo<KeptAway>& info) { return std::string(info.param.name); });
@@ -199,6 +203,76 @@ TEST(GuiLoopWatchdog, AWaitIsOnTheDiskOnlyForAFileOrTheFileSystem)
     };
     for (const Case& c : cases)
         EXPECT_EQ(startup::isDiskWait(c.call, c.on), c.disk) << startup::systemCallName(c.call) << " on " << c.on;
+}
+
+TEST(GuiLoopWatchdog, TheProgramsOwnWaitsOnTheDiskADeviceOrALockAreFaultsAndTheGraphicsLibrariesAreNot)
+{
+    struct Case {
+        long call;
+        const char* on;
+        bool disk;           // as describeSleepingCall finds it
+        const char* stack;   // innermost first
+        WaitKind kind;
+    };
+    const Case cases[] = {
+        // A std::mutex: the C library's lock, called from the program.
+        {SYS_futex, "", false, "libc.so.6(pthread_mutex_lock)+0x90 Halvorn+0x41a2c0 Halvorn+0x3be010",
+         WaitKind::programLock},
+        // QSettings' file lock, a QMutex in Qt Core, taken by the program's code.
+        {SYS_futex, "", false,
+         "libc.so.6(syscall)+0x1d libQt5Core.so.5+0xbe2a1 libQt5Core.so.5(_ZN6QMutex4lockEv)+0x4b "
+         "libQt5Core.so.5+0x1f6c30 libasan.so.8+0x4c1d2 Halvorn+0x52f001",
+         WaitKind::programLock},
+        // A lock of one of the program's own shared libraries behind the sanitizer's wrapper.
+        {SYS_futex, "", false, "libc.so.6+0x8f0a0 libasan.so.8+0x9e1b0 libLumoraComms.so+0x2210",
+         WaitKind::programLock},
+        // The X display's lock and a reply awaited from the X server.
+        {SYS_futex, "", false, "libc.so.6+0x8f0a0 libX11.so.6(XLockDisplay)+0x2c libQt5XcbQpa.so.5+0x61000",
+         WaitKind::libraryLock},
+        {SYS_futex, "", false,
+         "libc.so.6(pthread_cond_wait)+0x20 libxcb.so.1+0xf1a2 libxcb.so.1(xcb_wait_for_reply)+0x5d "
+         "libQt5XcbQpa.so.5+0x5e2f0 Halvorn+0x100",
+         WaitKind::libraryLock},
+        // A lock of Qt's own GUI module, taken while it flushes a window.
+        {SYS_futex, "", false, "libc.so.6+0x1 libQt5Core.so.5(_ZN6QMutex4lockEv)+0x4b libQt5Gui.so.5+0x100 Halvorn+0x1",
+         WaitKind::libraryLock},
+        // Entered from the sanitizers' runtime: its allocator's own lock, whoever allocated.
+        {SYS_futex, "", false, "libasan.so.8+0x4d8a9 Halvorn+0x28a27ca libQt5Core.so.5+0x3094e0",
+         WaitKind::sanitizerLock},
+        // Entered from no lock call: the stack does not tell whose wait it was.
+        {SYS_futex, "", false,
+         "libQt5Widgets.so.5+0x174c38 libQt5Widgets.so.5(_ZN7QWidget5eventEP6QEvent)+0x468 Halvorn+0xc9228b",
+         WaitKind::other},
+        {SYS_futex, "", false, "Halvorn+0x3e23d0b Halvorn+0x277113e libQt5Core.so.5+0x115", WaitKind::other},
+        // Boost's condition, waited on by the program.
+        {SYS_futex, "", false, "libc.so.6+0x1 libboost_thread.so.1.74.0+0x2 Halvorn+0x3", WaitKind::programLock},
+        // The frame waiting for llvmpipe's threads, with the program's code further out.
+        {SYS_futex, "", false, "libc.so.6+0x8f0a0 swrast_dri.so+0x6a2b10 libGLX_mesa.so.0+0x3c000 Halvorn+0x9000",
+         WaitKind::rasteriser},
+        {SYS_ioctl, "/dev/dri/renderD128", false, "libc.so.6(ioctl)+0xb libdrm.so.2+0x7101 libgallium-0.so+0x11",
+         WaitKind::rasteriser},
+        // Nothing beyond the primitives, or no stack: whose lock is not known.
+        {SYS_futex, "", false, "libc.so.6+0x8f0a0 libstdc++.so.6+0xd5a00", WaitKind::other},
+        {SYS_futex, "", false, "", WaitKind::other},
+        // The disk, whatever the stack holds.
+        {SYS_write, "/r/ping-trace.txt", true, "libc.so.6(write)+0x10 swrast_dri.so+0x1", WaitKind::disk},
+        {SYS_fdatasync, "/home/crew/.config/Vellmora/Halvorn.conf.Ab12", true, "", WaitKind::disk},
+        // Mesa's own shader cache, read by the GL driver as it builds a program.
+        {SYS_read, "/home/crew/.cache/mesa_shader_cache/79/f1e883e2f76f2c13", true,
+         "libasan.so.8(malloc)+0x8f swrast_dri.so+0xb7285", WaitKind::rasteriser},
+        // A serial line or another device file read by the program.
+        {SYS_read, "/dev/pts/7", false, "libc.so.6(read)+0x12 Halvorn+0x77", WaitKind::device},
+        {SYS_ioctl, "/dev/ttyUSB0", false, "", WaitKind::device},
+        // Sockets, pipes and sleeps are reported, not failed.
+        {SYS_read, "socket:[77]", false, "libc.so.6(read)+0x12 Halvorn+0x77", WaitKind::other},
+        {SYS_nanosleep, "", false, "libc.so.6(nanosleep)+0x12 Halvorn+0x77", WaitKind::other},
+    };
+    for (const Case& c : cases) {
+        const WaitKind kind = startup::kindOfWait(c.call, startup::SleepingCall {c.on, c.disk}, c.stack);
+        EXPECT_EQ(kind, c.kind) << startup::systemCallName(c.call) << " on '" << c.on << "', stack " << c.stack;
+        const bool fault = c.kind == WaitKind::disk || c.kind == WaitKind::device || c.kind == WaitKind::programLock;
+        EXPECT_EQ(startup::isFault(kind), fault) << startup::phraseOf(kind) << ", stack " << c.stack;
+    }
 }
 
 TEST(GuiLoopWatchdog, TheEnvironmentGivesThePeriodAndStallLimitOrNothing)

@@ -7,6 +7,7 @@
 #include "WidgetArtefacts.h"
 
 #include "application/testsupport/SettingsSandbox.h"
+#include "application/threading/DiskWork.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,7 @@ TEST_F(MainOverlayTest, TheChosenCornerIsKeptForTheNextStartAndOverlaysKeepIt)
     ASSERT_TRUE(dragCentreTo(overlaysArea->geometry().bottomLeft() + QPoint(60, -60)));
     ASSERT_EQ(overlay->placement(), Qt::AlignLeft | Qt::AlignBottom);
     overlay.reset();
+    app::diskwork::finish();   // the store is written by the disk worker
     {
         QSettings stored;
         EXPECT_EQ(stored.value("main_overlay/horizontal").toInt(), int(Qt::AlignLeft));
@@ -191,6 +193,7 @@ TEST_F(MainOverlayTest, TheChosenCornerIsKeptForTheNextStartAndOverlaysKeepIt)
 TEST_F(MainOverlayTest, StoredValuesOutsideTheFourCornersFallBackToTopRight)
 {
     overlay.reset();
+    app::diskwork::finish();   // the overlay's own values are on the disk before the test's
     {
         QSettings stored;
         stored.setValue("main_overlay/horizontal", 7);
