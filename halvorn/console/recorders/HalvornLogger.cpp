@@ -674,6 +674,9 @@ bool HalvornLogger::showRecord(uint32_t index)
 {
     if (!m_reader)
         return true;
+    // A seek (the window's Stop, a step, the slider) may set the position
+    // while this record goes out: the position moves on only if it did not.
+    uint32_t position = m_current.load();
     VQF::VqfRecord record;
     const uint32_t status = VQF::GetRecord(m_reader, index, record);
     if (status == VQF::kNotYetAvailable)
@@ -681,7 +684,7 @@ bool HalvornLogger::showRecord(uint32_t index)
     if (status != VQF::kOk || !record.record)
         return false;
     replayRecord(record, index);
-    m_current = index + 1;
+    m_current.compare_exchange_strong(position, index + 1);
     m_stepMs = record.intervalMs < 1000 ? record.intervalMs : 100;
     return true;
 }
