@@ -3,6 +3,8 @@
 // rounds with its spread, lowest to highest.
 #pragma once
 
+#include "Spread.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,14 +18,12 @@ struct Range {
     double high = 0;
 };
 
-inline Range rangeOf(std::vector<double> values)
+inline Range rangeOf(const std::vector<double>& values)
 {
     if (values.empty())
         return {};
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {median, values.front(), values.back()};
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return {spreadOf(values).median, *low, *high};
 }
 
 // "label median [low-high]", three significant figures each.
