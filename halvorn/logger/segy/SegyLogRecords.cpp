@@ -1,5 +1,7 @@
 #include "logger/segy/SegyLogRecords.h"
 
+#include "charts/geodesy/LatLong.h"
+
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
@@ -65,8 +67,8 @@ ProfilerSettings settingsOf(const boost::property_tree::ptree& tree)
             }
         };
         settings.positionReference = static_cast<int>(number("position_reference", 0));
-        settings.fixedLatitude = number("fixedLatDegrees", 0.0);
-        settings.fixedLongitude = number("fixedLonDegrees", 0.0);
+        settings.fixedLatitude = number("fixedLatDegrees", settings.fixedLatitude);
+        settings.fixedLongitude = number("fixedLonDegrees", settings.fixedLongitude);
         settings.gpsSource = findValue(device, "gps_source").value_or(std::string());
         settings.modemSource = static_cast<int>(number("modem_source", -1));
         settings.offsets = {number("x_offset", 0.0), number("y_offset", 0.0), number("z_offset", 0.0)};
@@ -105,7 +107,9 @@ ProfilerSettings loadProfilerSettings(const std::string& configurationFile)
 
 LogRecordScanner::LogRecordScanner(const ProfilerSettings& settings) : m_settings(settings)
 {
-    if (m_settings.positionReference == 1)
+    // A fixed reference chosen before any position was entered holds the
+    // unset (91, 181): that is no position, not one to write into every trace.
+    if (m_settings.positionReference == 1 && CLatLong(m_settings.fixedLatitude, m_settings.fixedLongitude, 0.0).isValid())
         place(applyPositionOffsets({m_settings.fixedLatitude, m_settings.fixedLongitude, 0.0}, m_settings.offsets));
 }
 

@@ -20,8 +20,9 @@ namespace segy {
 
 struct ProfilerSettings {
     int positionReference = 0;
-    double fixedLatitude = 0.0;
-    double fixedLongitude = 0.0;
+    // The profiler's own unset position until one is entered.
+    double fixedLatitude = 91.0;
+    double fixedLongitude = 181.0;
     std::string gpsSource;
     int modemSource = -1;
     GridOffsets offsets;

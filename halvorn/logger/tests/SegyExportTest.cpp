@@ -420,9 +420,26 @@ TEST_F(SegyExport, ASampleIntervalBeyondSixteenBitsIsRefused)
 }
 
 // Scans before the log's first fix take that fix; with no fix at all the
-// traces are written at latitude and longitude 0.
+// traces are written at latitude and longitude 0. A fixed reference whose
+// position was never entered (the profiler's unset 91, 181) or is no position
+// at all is the same as no fixed position.
 TEST_F(SegyExport, ScansBeforeTheFirstFixTakeThatFix)
 {
+    struct Settings {
+        const char* what;
+        const char* xml;
+    };
+    const Settings settings[] = {
+        {"the GPS followed", "<gps_source>GPS</gps_source>"},
+        {"a fixed reference with no position entered",
+         "<gps_source>GPS</gps_source><position_reference>1</position_reference>"
+         "<fixedLatDegrees>91</fixedLatDegrees><fixedLonDegrees>181</fixedLonDegrees>"},
+        {"a fixed reference without its position keys",
+         "<gps_source>GPS</gps_source><position_reference>1</position_reference>"},
+        {"a fixed reference with a longitude beyond 180",
+         "<gps_source>GPS</gps_source><position_reference>1</position_reference>"
+         "<fixedLatDegrees>45</fixedLatDegrees><fixedLonDegrees>200</fixedLonDegrees>"},
+    };
     struct Case {
         const char* what;
         std::vector<LogEntry> entries;
@@ -432,18 +449,32 @@ TEST_F(SegyExport, ScansBeforeTheFirstFixTakeThatFix)
         {"two scans before the fix, one after", {{false, 100}, {false, 100}, {true, 0}, {false, 100}}, -33.25, 18.5},
         {"no fix in the log", {{false, 100}, {false, 100}, {false, 100}}, 0.0, 0.0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const Settings& s : settings) {
+        SCOPED_TRACE(s.what);
         QTemporaryDir dir;
-        const std::string name = writeLog(dir, c.entries);
-        const QString output = dir.path() + "/placed.sgy";
-        const auto [code, message] = convertLog(name, output, false, configuration.toStdString());
-        ASSERT_EQ(code, 0) << message.toStdString();
-        const QJsonArray traces = readSegy(output)["traces"].toArray();
-        ASSERT_EQ(traces.size(), 3);
-        for (const auto& t : traces) {
-            EXPECT_DOUBLE_EQ(t.toObject()["source_y"].toDouble(), c.latitude * 3600);
-            EXPECT_DOUBLE_EQ(t.toObject()["source_x"].toDouble(), c.longitude * 3600);
+        const QString cfgPath = dir.path() + "/placed.cfg";
+        {
+            QFile cfg(cfgPath);
+            ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+            cfg.write(QByteArray("<halvornLog><GuiCurrentSettings><devices><device><type>25</type><settings>") +
+                      s.xml + "</settings></device></devices></GuiCurrentSettings></halvornLog>");
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            QTemporaryDir logDir;
+            const std::string name = writeLog(logDir, c.entries);
+            const QString output = logDir.path() + "/placed.sgy";
+            const auto [code, message] = convertLog(name, output, false, cfgPath.toStdString());
+            ASSERT_EQ(code, 0) << message.toStdString();
+            const QJsonArray traces = readSegy(output)["traces"].toArray();
+            ASSERT_EQ(traces.size(), 3);
+            for (const auto& t : traces) {
+                const QJsonObject trace = t.toObject();
+                EXPECT_DOUBLE_EQ(trace["source_y"].toDouble(), c.latitude * 3600);
+                EXPECT_DOUBLE_EQ(trace["source_x"].toDouble(), c.longitude * 3600);
+                EXPECT_DOUBLE_EQ(trace["group_y"].toDouble(), c.latitude * 3600);
+                EXPECT_DOUBLE_EQ(trace["group_x"].toDouble(), c.longitude * 3600);
+            }
         }
     }
 }
