@@ -278,6 +278,53 @@ TEST_F(SegyExport, FixedRangeOutputResamplesToTheFinestScanOverTheLongestRange)
     EXPECT_EQ(file["binary"].toObject()["sample_interval"].toInt(), 64);
 }
 
+// Fixed-range output takes the finest scan's samples per metre over the
+// longest range: 200 samples over 20 m beside a 30 m scan give 300 samples at
+// the finest scan's interval. Each trace is resampled onto that interval: the
+// 20 m scan's samples as they are, padded past its own 200; the 30 m scan's
+// 100 samples at three times the interval, each standing for three.
+TEST(SegyExportFixedRange, TwoHundredSamplesOverTwentyMetresBesideAThirtyMetreScanGiveThreeHundred)
+{
+    QTemporaryDir dir;
+    void* writer = nullptr;
+    const char* current = nullptr;
+    ASSERT_EQ(VQF::CreateLogFileWriter(&writer, dir.path().toUtf8().constData(), nullptr, nullptr, 100, &current),
+              VQF::kOk);
+    const std::string name = current;
+    const auto ramp = [](std::size_t samples, std::uint16_t rangeDecimetres, std::uint16_t interval) {
+        std::vector<std::uint8_t> reply = scanReply(samples, rangeDecimetres, interval, 0);
+        for (std::size_t i = 0; i < samples; ++i)
+            reply[39 + i] = static_cast<std::uint8_t>(i % 101);   // every level of the span, one per sample
+        return reply;
+    };
+    log(writer, VQF::kTypeV4Reply, 15, 3, ramp(200, 200, 100), kTime);       // 10 a metre, 64 us
+    log(writer, VQF::kTypeV4Reply, 15, 3, ramp(100, 300, 300), kTime + 1);   // 3.3 a metre, 192 us
+    ASSERT_EQ(VQF::CloseLogFileHandler(writer), VQF::kOk);
+
+    VQFtoSEGY exporter(false, true);
+    ExportSpy done(exporter);
+    const QString output = dir.path() + "/fixed.sgy";
+    exporter.convertFile(output, name, "", "log_F.vqf");
+    ASSERT_TRUE(done.wait(60000) || done.size() == 1);
+    ASSERT_EQ(done.at(0).at(0).toInt(), 0) << done.at(0).at(1).toString().toStdString();
+
+    const QJsonObject file = readSegy(output);
+    EXPECT_EQ(file["binary"].toObject()["samples"].toInt(), 300);
+    EXPECT_EQ(file["binary"].toObject()["sample_interval"].toInt(), 64);
+    const QJsonArray traces = file["traces"].toArray();
+    ASSERT_EQ(traces.size(), 2);
+    const auto level = [](std::size_t i) { return segy::convertSample(static_cast<std::uint8_t>(i % 101), 100, 0); };
+    const QJsonArray fine = traces[0].toObject()["data"].toArray();
+    const QJsonArray coarse = traces[1].toObject()["data"].toArray();
+    ASSERT_EQ(fine.size(), 300);
+    ASSERT_EQ(coarse.size(), 300);
+    for (int k = 0; k < 300; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(fine[k].toInt(), k < 200 ? level(std::size_t(k)) : 0);
+        EXPECT_EQ(coarse[k].toInt(), level(std::size_t(k / 3)));
+    }
+}
+
 TEST_F(SegyExport, FailuresAreReportedOnceWithTheirReason)
 {
     // No profiler scans in the log.
