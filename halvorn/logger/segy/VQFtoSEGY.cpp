@@ -119,6 +119,7 @@ void VQFtoSEGY::convertFile(const QString& outputFile, const std::string& logFil
 {
     if (m_thread)
         return;   // one export per object
+    m_outputFile = outputFile;
     m_thread = QThread::create([=] { run(outputFile, logFile, configurationFile, logName); });
     m_thread->start();
 }

@@ -34,6 +34,8 @@ public:
 
     void convertFile(const QString& outputFile, const std::string& logFile, const std::string& configurationFile,
                      const QString& logName);
+    // The file convertFile was given (the starter's thread only).
+    const QString& outputFile() const { return m_outputFile; }
     // Called on the export's thread when the log must be read a second time,
     // just before that reading (checks use it to change the log in between).
     // Set before convertFile.
@@ -51,5 +53,6 @@ private:
     const bool m_fixedRangeOutput;
     const unsigned m_writerThreads;
     std::function<void()> m_beforeSecondReading;
+    QString m_outputFile;
     QThread* m_thread = nullptr;
 };

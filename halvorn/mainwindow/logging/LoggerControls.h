@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@ class QAction;
 class QMenu;
 class QTemporaryDir;
 class QToolBar;
+class QUrl;
 namespace app { class DevelopmentSettings; }
 class VQFtoSEGY;
 
@@ -50,6 +52,11 @@ public:
     QAction* screenshotAction() const { return m_actionScreenshot; }
     QAction* videoAction() const { return m_actionVideo; }
     QAction* printAction() const { return m_actionPrint; }
+
+    // Shows a folder to the user: the desktop's file browser unless another
+    // is set. A finished SEG-Y export shows the folder of its output file.
+    using FolderOpener = std::function<void(const QUrl& folder)>;
+    void setFolderOpener(FolderOpener open) { m_openFolder = std::move(open); }
 
     // Removes the extraction folders listed in the settings that still exist;
     // a folder that cannot be removed stays listed. Only listed folders are touched.
@@ -125,4 +132,5 @@ private:
     QString m_restoringStatus;
     // Every running export is kept until its end has been handled.
     std::vector<std::shared_ptr<VQFtoSEGY>> m_segyConverters;
+    FolderOpener m_openFolder;
 };

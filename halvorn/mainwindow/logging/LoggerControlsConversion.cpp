@@ -14,12 +14,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
+#include <QUrl>
 
 namespace {
 
@@ -110,12 +112,22 @@ void LoggerControls::onConversionComplete(int retCode, QString errorMsg)
 {
     app::clearMainWindowBusy();
     QApplication::restoreOverrideCursor();
-    if (retCode != 0)
-        QMessageBox::warning(nullptr, tr("SEG-Y conversion failed!"), errorMsg);
-    else
-        gui::postNotification(gui::information, tr("Complete"));
-    // The exporter that reported is released once its signal has returned.
     auto* sender = qobject_cast<VQFtoSEGY*>(QObject::sender());
+    if (retCode != 0) {
+        QMessageBox::warning(nullptr, tr("SEG-Y conversion failed!"), errorMsg);
+    } else {
+        gui::postNotification(gui::information, tr("Complete"));
+        // The file written is shown in its folder. Here, on the GUI thread:
+        // the export's own thread ends with its report.
+        if (sender && !sender->outputFile().isEmpty()) {
+            const QUrl folder = QUrl::fromLocalFile(QFileInfo(sender->outputFile()).absolutePath());
+            if (m_openFolder)
+                m_openFolder(folder);
+            else
+                QDesktopServices::openUrl(folder);
+        }
+    }
+    // The exporter that reported is released once its signal has returned.
     for (auto it = m_segyConverters.begin(); it != m_segyConverters.end(); ++it) {
         if (it->get() == sender) {
             std::shared_ptr<VQFtoSEGY> done = *it;

@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -401,6 +402,9 @@ TEST_F(LoggerControlsTest, ExtractionFoldersAreListedWhileInUseAndGoWithTheContr
 TEST_F(LoggerControlsTest, ConversionAsksForAnOutputPerDataFileAndReportsTheExportersEnd)
 {
     LoggerControls controls(controller);
+    // A failed export shows no folder.
+    QList<QUrl> opened;
+    controls.setFolderOpener([&](const QUrl& url) { opened << url; });
     {
         BoxAnswerer answer("OK");
         controls.onConversionFilesReady({});
@@ -440,6 +444,8 @@ TEST_F(LoggerControlsTest, ConversionAsksForAnOutputPerDataFileAndReportsTheExpo
     EXPECT_TRUE(fixedRangeShown);
     EXPECT_EQ(failure.title, "SEG-Y conversion failed!");
     EXPECT_EQ(failure.text, "Unable to read log file '" + set + "'\n");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened.size(), 0);
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,7 +43,9 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -236,9 +239,17 @@ TEST_F(ProfilerSegyFromWindow, ARecordingOfTheSimulatedHeadIsExportedThroughTheC
     LoggerControls controls(logger);
     auto* convert = controls.findChild<QAction*>(QStringLiteral("actionConvert_VQF_SEG_Y"));
     ASSERT_NE(convert, nullptr);
+    // The desktop's file browser is not started here: the folder asked for is kept.
+    QList<QUrl> opened;
+    QList<QThread*> openedOn;
+    controls.setFolderOpener([&](const QUrl& url) {
+        opened << url;
+        openedOn << QThread::currentThread();
+    });
     DialogAnswers answers;
     answers.logSet = logSet;
-    answers.output = folder.filePath("export.sgy");
+    QDir(folder.path()).mkdir("exports");
+    answers.output = folder.filePath("exports/export.sgy");
     QTimer timer;
     answerDialogs(timer, answers);
     convert->trigger();
@@ -246,6 +257,14 @@ TEST_F(ProfilerSegyFromWindow, ARecordingOfTheSimulatedHeadIsExportedThroughTheC
         << notifications.texts.join(" | ").toStdString();
     ASSERT_TRUE(answers.boxes.isEmpty()) << answers.boxes.join(" | ").toStdString();
     EXPECT_EQ(answers.dialogs, 2);
+
+    // Once the export has ended its folder is shown, by the GUI thread: the
+    // folder alone, as a local file URL, not the file in it.
+    ASSERT_TRUE(arrives([&] { return !opened.isEmpty(); }));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.front().isLocalFile()) << opened.front().toString().toStdString();
+    EXPECT_EQ(opened.front(), QUrl::fromLocalFile(folder.path() + "/exports"));
+    EXPECT_EQ(openedOn.front(), qApp->thread());
 
     const QJsonObject file = readSegy(answers.output);
     const QJsonObject binary = file["binary"].toObject();
