@@ -50,13 +50,16 @@ ReceiverFigures receiverFigures(const TransmitterSettings& tx, std::uint32_t mac
     const double t = f.filterLength / 1e6;
     ReceiverSampling s;
     s.macBlocks = b;
-    double d = std::llround(std::sqrt(b * 100'000'000.0 / t));
-    s.sampleRate = static_cast<std::uint32_t>(std::floor(kClockHz / dividerFor(d)));
+    const auto sampleAt = [&s](double d) {
+        s.wantedRate = static_cast<std::uint32_t>(d);
+        s.divider = dividerFor(d);
+        s.sampleRate = static_cast<std::uint32_t>(std::floor(kClockHz / s.divider));
+    };
+    sampleAt(static_cast<double>(std::llround(std::sqrt(b * 100'000'000.0 / t))));
     s.taps = static_cast<std::uint32_t>(std::floor(std::floor(s.sampleRate * t) / b));
     if (s.taps > kMaxTaps) {
         s.taps = kMaxTaps;
-        d = std::llround(b * static_cast<double>(kMaxTaps) / t);
-        s.sampleRate = static_cast<std::uint32_t>(std::floor(kClockHz / dividerFor(d)));
+        sampleAt(static_cast<double>(std::llround(b * static_cast<double>(kMaxTaps) / t)));
     }
     f.sampling = s;
     return f;

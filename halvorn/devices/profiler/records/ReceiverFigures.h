@@ -20,6 +20,10 @@ struct TransmitterSettings {
 };
 
 struct ReceiverSampling {
+    // The rate the filter asks for and the clock divider that gives the
+    // sample rate from it; after the tap cap, those of the capped taps.
+    std::uint32_t wantedRate = 0;   // Hz
+    std::uint16_t divider = 0;
     std::uint32_t sampleRate = 0;   // Hz
     std::uint32_t macBlocks = 0;
     std::uint32_t taps = 0;         // per MAC block, at most 512
