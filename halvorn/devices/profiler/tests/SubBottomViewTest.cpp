@@ -524,7 +524,10 @@ TEST_F(ProfilerViewOverBackEnd, TheHeadsTwoChannelsShowTheirReflectorsInTheirOwn
     EXPECT_EQ(renderer->zoomSteps(), 1);
     EXPECT_NEAR(renderer->window().span, span - 0.02 * renderer->rangeMs(), 1e-9);
 
-    // Choosing "Ultra" on the toolbar sends the head a new parameter block.
+    // Choosing "Ultra" on the toolbar sends the head a new parameter block:
+    // the whole configuration the model holds, the 20 m range with its
+    // sampling under the screen lock (104 x 640 ns, 400 bins) and the gain
+    // bytes of both channels among it.
     const auto paramsSent = [&] {
         std::size_t n = 0;
         for (const scanheadsim::Command& c : head->received())
@@ -540,5 +543,21 @@ TEST_F(ProfilerViewOverBackEnd, TheHeadsTwoChannelsShowTheirReflectorsInTheirOwn
     bar.resolution()->setFocus();
     QTest::keyClick(bar.resolution(), Qt::Key_Down);
     EXPECT_EQ(model->resolution(), 3);
-    EXPECT_TRUE(arrives([&] { return paramsSent() > before; }));
+    ASSERT_TRUE(arrives([&] { return paramsSent() > before; }));
+    const scanheadsim::HeadParameters got = head->parameters();
+    const devset::ParamsBInfo& held = model->settings().head;
+    EXPECT_EQ(got.rangeDm, 200);
+    EXPECT_EQ(got.adInterval, 104);
+    EXPECT_EQ(got.bins, 400);
+    EXPECT_EQ(got.gain, 84);
+    EXPECT_EQ(got.gainHf, 84);
+    EXPECT_EQ(got.headControls, held.headControl);
+    EXPECT_EQ(got.txFreq[0], held.txLoFrequency);
+    EXPECT_EQ(got.txFreq[1], held.txHiFrequency);
+    EXPECT_EQ(got.rxFreq[0], held.rxLoFrequency);
+    EXPECT_EQ(got.rxFreq[1], held.rxHiFrequency);
+    EXPECT_EQ(got.txLen, held.txLength);
+    EXPECT_EQ(got.slope[0], held.word14);
+    EXPECT_EQ(got.slope[1], held.word15);
+    EXPECT_EQ(got.lockout, held.lockoutMm);
 }
