@@ -22,6 +22,8 @@
 #include "console/devices/mechanical/ScanningSonarDevice.h"
 #include "console/devices/mechanical/ScanningSonarFactory.h"
 
+#include "views/overlays/LumoraControls.h"
+
 #include "ScanHeadSim.h"
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
@@ -239,9 +241,25 @@ TEST_F(ProfilerPanel, ChangesMadeWhileTheHeadIsOffReachItAsOneParameterBlockWhen
     openPanel();
     const ProfilerPanelForm& f = panel->form();
     EXPECT_EQ(f.lineEdit_Status->text(), "Offline");
-    // Range and gain come from the profiler's toolbar; the rest from the panel's Sonar page.
-    model->onSetRangeDecimetres(200);
-    model->onSetGainPercent(40);
+    // Range and gain are set in the gain and range controls the profiler's
+    // view carries, here from a profiler left at 50 m and 70 %; the rest on
+    // the panel's Sonar page.
+    model->onSetRangeDecimetres(500);
+    model->onSetGainPercent(70);
+    views::LumoraControls controls;
+    controls.addDevice(model);
+    controls.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&controls));
+    auto* rangeField = controls.findChild<QDoubleSpinBox*>("doubleSpinBox_Range");
+    auto* gainField = controls.findChild<QDoubleSpinBox*>("doubleSpinBox_Gain");
+    auto* gainDown = controls.findChild<QPushButton*>("pushButton_GainDecrease");
+    ASSERT_TRUE(rangeField && gainField && gainDown);
+    EXPECT_EQ(rangeField->value(), 50.0);
+    EXPECT_EQ(gainField->value(), 70.0);
+    typeInto(rangeField, "20");
+    typeInto(gainField, "41");
+    QTest::mouseClick(gainDown, Qt::LeftButton);
+    EXPECT_EQ(model->settings().head.rangeDm, 200);
     showTab(f.tabConfiguration);
     ASSERT_TRUE(f.checkBox_ScreenLock->isChecked());
     clickBox(f.checkBox_ScreenLock);
