@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace testsupport {
 
@@ -66,6 +67,17 @@ void ServerPointer::wheel(bool up)
     const unsigned button = up ? kWheelUp : kWheelDown;
     XTestFakeButtonEvent(m_x->display, button, True, CurrentTime);
     XTestFakeButtonEvent(m_x->display, button, False, CurrentTime);
+    XFlush(m_x->display);
+}
+
+void ServerPointer::holdControl(bool down)
+{
+    if (!m_x->display)
+        return;
+    const KeyCode control = XKeysymToKeycode(m_x->display, XK_Control_L);
+    if (control == 0)
+        return;
+    XTestFakeKeyEvent(m_x->display, control, down ? True : False, CurrentTime);
     XFlush(m_x->display);
 }
 

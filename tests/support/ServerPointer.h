@@ -1,7 +1,8 @@
 #pragma once
 // The X server's own pointer, moved and pressed through its test extension,
 // for input that must come from the server itself (a system drag follows
-// only the server's pointer; a wheel step goes where the pointer is).
+// only the server's pointer; a wheel step goes where the pointer is; a
+// button's events carry the modifier keys the server holds).
 // Opened on the display the test runs on.
 
 #include <QPoint>
@@ -24,6 +25,8 @@ public:
     void release();
     // One notch of the wheel, away from the user (up) or towards them.
     void wheel(bool up);
+    // The left Ctrl key held down or let go, for the pointer's gestures that take it.
+    void holdControl(bool down);
 
 private:
     struct Connection;

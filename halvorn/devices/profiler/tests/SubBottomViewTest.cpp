@@ -123,9 +123,12 @@ TEST(ProfilerViews, TheGridMakesThemByNameAndTheViewTakesOneProfiler)
 
 TEST(ProfilerViews, TheIndicatorsSliderShowsTheDynamicRangeAndACtrlDragStretchesIt)
 {
+    testsupport::ServerPointer pointer;
+    ASSERT_TRUE(pointer.usable()) << "the X server's test extension";
     const auto profiler = newProfiler();
     PSBPSignalIndicator indicator;
     indicator.setFixedHeight(300);
+    indicator.move(100, 100);   // room on the screen above and below the slider for the drags
     indicator.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&indicator, 10000));
     indicator.addDevice(profiler);
@@ -147,25 +150,41 @@ TEST(ProfilerViews, TheIndicatorsSliderShowsTheDynamicRangeAndACtrlDragStretches
     ASSERT_EQ(indicator.handleHeight(), 82);
     const int value = slider->value();
 
-    auto drag = [slider](QPoint to, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
-        QMouseEvent move(QEvent::MouseMove, to, slider->mapToGlobal(to), Qt::NoButton, buttons, modifiers);
-        QApplication::sendEvent(slider, &move);
+    // The drag is the X server's pointer with the server's Ctrl key held, so
+    // the slider gets the events and modifiers a user's hand gives it.
+    const auto at = [slider](int y) { return slider->mapToGlobal(QPoint(8, y)); };
+    const auto buttonsAre = [](Qt::MouseButtons buttons) {
+        return arrives([&] { return QGuiApplication::mouseButtons() == buttons; });
     };
-    QTest::mousePress(slider, Qt::LeftButton, Qt::ControlModifier, QPoint(8, 150));
+    pointer.moveTo(at(150));
+    ASSERT_TRUE(arrives([&] { return slider->rect().contains(slider->mapFromGlobal(QCursor::pos())); }));
+    pointer.holdControl(true);
+    pointer.press();
+    ASSERT_TRUE(buttonsAre(Qt::LeftButton));
     EXPECT_EQ(slider->value(), value) << "a Ctrl press does not move the handle";
-    drag(QPoint(8, 120), Qt::LeftButton, Qt::ControlModifier);
+    pointer.moveTo(at(120));
+    ASSERT_TRUE(arrives([&] { return indicator.handleHeight() != 82; }));
     EXPECT_EQ(indicator.handleHeight(), 112);
     const app::DynamicRange& range = profiler->dynamicRange();
     // Handle value 41 of 255 over the 188 pixels beside the band: 30.2 px up, then 112 px of band.
     EXPECT_EQ(slider->value(), 41);
     EXPECT_EQ(range.minimum(), 25);
     EXPECT_EQ(range.maximum(), 120);
-    drag(QPoint(8, -400), Qt::LeftButton, Qt::ControlModifier);
-    EXPECT_EQ(indicator.handleHeight(), 150) << "at most half the slider";
-    drag(QPoint(8, 600), Qt::LeftButton, Qt::ControlModifier);
-    EXPECT_EQ(indicator.handleHeight(), 50) << "at least a sixth";
-    QTest::mouseRelease(slider, Qt::LeftButton, Qt::ControlModifier, QPoint(8, 600));
-    drag(QPoint(8, 10), Qt::NoButton, Qt::NoModifier);
+    pointer.moveTo(at(-400));   // the screen's top edge
+    EXPECT_TRUE(arrives([&] { return indicator.handleHeight() == 150; })) << "at most half the slider";
+    pointer.moveTo(at(600));
+    EXPECT_TRUE(arrives([&] { return indicator.handleHeight() == 50; })) << "at least a sixth";
+    EXPECT_EQ(indicator.handleHeight(), 50);
+    pointer.release();
+    pointer.holdControl(false);
+    ASSERT_TRUE(buttonsAre(Qt::NoButton));
+    // Once the button is up a move stretches nothing; a plain press after it
+    // marks that the move has been handled.
+    pointer.moveTo(at(10));
+    pointer.press();
+    ASSERT_TRUE(buttonsAre(Qt::LeftButton));
+    pointer.release();
+    ASSERT_TRUE(buttonsAre(Qt::NoButton));
     EXPECT_EQ(indicator.handleHeight(), 50) << "the gesture ended with the button";
 
     // The head's running mean and peak fill the two bars.
