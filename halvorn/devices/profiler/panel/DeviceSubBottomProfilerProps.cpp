@@ -8,6 +8,7 @@
 #include "devices/profiler/records/ProfilerUserConfigFile.h"
 #include "widgets/ColourButton.h"
 #include "widgets/ComboFillers.h"
+#include "widgets/ConfigFileSave.h"
 #include "widgets/FirmwareProgress.h"
 #include "widgets/HighlightButton.h"
 #include "widgets/TypedPortPath.h"
@@ -1105,9 +1106,7 @@ void DeviceSubBottomProfilerProps::on_toolButton_SaveDigConfig_clicked()
                                                                         tr("UserBB Config File (*.UserBBCfg)"));
     if (name.isEmpty())
         return;
-    QFile file(name);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(sbp::encodeUserConfigFile(m_digSonUserCfg));
+    widgets::saveConfigFile(this, name, sbp::encodeUserConfigFile(m_digSonUserCfg));
 }
 
 } // namespace gui

@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QGroupBox>
@@ -54,6 +55,11 @@
 #include <cmath>
 #include <functional>
 #include <cstring>
+
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include "application/testsupport/TypeInto.h"
 
 using namespace gui;
@@ -513,6 +519,78 @@ TEST_F(ProfilerPanel, UserBlockFilesAreSavedWholeAndRefusedWithTheirReason)
     ASSERT_TRUE(bad.answered);
     EXPECT_EQ(bad.text, "Invalid UserBBCfg format");
     EXPECT_EQ(panel->digitalWorkingCopy(), model->digSonUserConfig());
+}
+
+namespace {
+
+// Takes from this thread the capabilities that let root write into any
+// folder, for as long as it lives, so a folder without write permission
+// refuses this thread whoever runs the test. (Capabilities are per thread.)
+class NoFolderOverride {
+public:
+    NoFolderOverride()
+    {
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        m_reduced = ::syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~NoFolderOverride()
+    {
+        if (m_reduced)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    NoFolderOverride(const NoFolderOverride&) = delete;
+    NoFolderOverride& operator=(const NoFolderOverride&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_reduced = false;
+};
+
+} // namespace
+
+// A save into a folder that takes no new file is told and leaves the file
+// already there as it was; the head's block is not half written over it.
+TEST_F(ProfilerPanel, AUserBlockSaveThatCannotBeWrittenIsToldAndKeepsTheEarlierFile)
+{
+    startHead();
+    openPanel();
+    ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+    head->sendAliveFlags(0x80);
+    const ProfilerPanelForm& f = panel->form();
+    ASSERT_TRUE(arrives([&] { return f.toolButton_SaveDigConfig->isEnabled(); }));
+    showTab(f.tabSetup);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    const QString earlier = dir.filePath("locked/head.UserBBCfg");
+    {
+        QFile file(earlier);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("an earlier block");
+    }
+    const QByteArray folder = QFile::encodeName(dir.filePath("locked"));
+    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    DeviceSubBottomProfilerProps::Asks asks;
+    asks.saveName = [&](const QString&) { return earlier; };
+    DeviceSubBottomProfilerProps::setAsks(asks);
+    BoxAnswer box;
+    {
+        NoFolderOverride asAnyUser;
+        answerNextBox(box, QMessageBox::Ok);
+        QTest::mouseClick(f.toolButton_SaveDigConfig, Qt::LeftButton);
+    }
+    ::chmod(folder.constData(), 0755);
+    ASSERT_TRUE(box.answered);
+    EXPECT_EQ(box.title, "Config Save Failed");
+    EXPECT_EQ(box.text, "The configuration could not be written to " + earlier);
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("an earlier block"));
+    EXPECT_EQ(QDir(dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList{"head.UserBBCfg"});
 }
 
 TEST_F(ProfilerPanel, AnUnsupportedPortCombinationStaysUnappliedAndASupportedOneReachesTheHead)
