@@ -6,7 +6,9 @@
 # lines and 20 pings/s, in a private network namespace on a private
 # 1600 x 1000 X server. The window runs with its ping trace on
 # (HALVORN_PING_TRACE) and does not record. The two cases alternate, round by
-# round. Over the measured pings each reports the pings the back end received
+# round. With --lines the imaging sonar pings that many range lines instead
+# (a list, as 2500,3617, runs both cases at each size in every round, so that
+# the sizes sit side by side). Over the measured pings each reports the pings the back end received
 # and those the window showed, each ping's latency from its last datagram to
 # the swap that shows it, the GUI thread's CPU time and the whole process's
 # CPU time and memory (resident at the end, and its peak).
@@ -16,13 +18,15 @@
 #     --pings N        measured pings (default 600)
 #     --settle N       pings before the measured ones (default 100)
 #     --rounds N       rounds of both cases (default 3)
+#     --lines N[,N...] the imaging sonar's range lines, one size or several
+#                      (default 2500; the back end keeps a ping's first 2,500)
 #     --window FILE    the window program (default the build's Halvorn), to set
 #                      two builds of it side by side
 #     --keep DIR       keep each run's folder (logs, trace, a screenshot of the
 #                      window after the measured pings) in DIR
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 ROUNDS=3 KEEP="" WINDOW_PROGRAM="" INSIDE=0
+BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 ROUNDS=3 KEEP="" WINDOW_PROGRAM="" INSIDE=0 LINES_LIST=2500
 ARGS=("$@")
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -30,11 +34,21 @@ while [ $# -gt 0 ]; do
     --pings) PINGS="$2"; shift 2 ;;
     --settle) SETTLE="$2"; shift 2 ;;
     --rounds) ROUNDS="$2"; shift 2 ;;
+    --lines) LINES_LIST="$2"; shift 2 ;;
     --keep) KEEP="$2"; shift 2 ;;
     --window) WINDOW_PROGRAM="$2"; shift 2 ;;
     --inside) INSIDE=1; shift ;;   # already in the namespace, on the X server
     *) echo "suite-performance-bench: unknown argument $1" >&2; exit 2 ;;
   esac
+done
+IFS=, read -r -a SIZES <<<"$LINES_LIST"
+for lines in "${SIZES[@]}"; do
+  case "$lines" in
+    ''|*[!0-9]*) echo "suite-performance-bench: --lines takes range lines, as 2500 or 2500,3617" >&2; exit 2 ;;
+  esac
+  if [ "$lines" -lt 1 ] || [ "$lines" -gt 8192 ]; then
+    echo "suite-performance-bench: --lines $lines is out of 1-8192" >&2; exit 2
+  fi
 done
 if [ "$INSIDE" = 0 ]; then
   export HALVORN_XVFB_SCREEN=1600x1000x24
@@ -53,7 +67,9 @@ for program in "$REPORT" "$WINDOW" "$BIN/tools/sonarsim/sonarsim" "$BIN/tools/nm
 done
 TICKS="$(getconf CLK_TCK)"
 RATE=20
-SONAR=(--ping-rate "$RATE" --ping-beams 512 --ping-lines 2500 --fixed-geometry)
+# The imaging sonar's options at a size of range lines.
+sonar_options() { SONAR=(--ping-rate "$RATE" --ping-beams 512 --ping-lines "$1" --fixed-geometry); }
+sonar_options "${SIZES[0]}"
 DEADLINE_S=$(( (SETTLE + PINGS) / RATE * 4 + 240 ))
 # The simulators outlive the window's run.
 SECONDS_TO_RUN=$(( DEADLINE_S + 60 ))
@@ -89,7 +105,7 @@ BENCH_NAME=suite-performance-bench
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 memory_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
 
-# One run of a case (suite or sonar): prints "name value" lines.
+# One run of a case (suite or sonar) at the size sonar_options set: prints "name value" lines.
 run() {
   local mode="$1"
   RUN="$WORK/$mode-$2"
@@ -184,16 +200,18 @@ report() {
 }
 
 echo "$(uptime)"
-echo "imaging sonar 512 beams x 2500 lines at $RATE pings/s; $SETTLE pings to settle, $PINGS measured; $ROUNDS rounds"
+echo "imaging sonar 512 beams x ${SIZES[*]} lines at $RATE pings/s; $SETTLE pings to settle, $PINGS measured; $ROUNDS rounds"
 failed=0
 for round in $(seq 1 "$ROUNDS"); do
-  echo "round $round"
+  for lines in "${SIZES[@]}"; do
+  sonar_options "$lines"
+  echo "round $round, 512 x $lines"
   for mode in sonar suite; do
-    f="$WORK/$mode-$round.txt"
-    run "$mode" "$round" >"$f" || { echo "suite-performance-bench: the $mode run of round $round failed" >&2; failed=1; continue; }
+    f="$WORK/$mode-$round-$lines.txt"
+    run "$mode" "$round-$lines" >"$f" || { echo "suite-performance-bench: the $mode run of round $round at $lines lines failed" >&2; failed=1; continue; }
     report "$mode" "$f"
   done
-  s="$WORK/sonar-$round.txt" u="$WORK/suite-$round.txt"
+  s="$WORK/sonar-$round-$lines.txt" u="$WORK/suite-$round-$lines.txt"
   [ -s "$s" ] && [ -s "$u" ] || continue
   awk -v r="$(value received "$u")" -v sh="$(value reached "$u")" -v up="$(value p99_ms "$u")" -v sp="$(value p99_ms "$s")" \
       -v gui="$(value thread_cpu_percent "$u")" 'BEGIN {
@@ -203,6 +221,7 @@ for round in $(seq 1 "$ROUNDS"); do
     printf "  p99 within 1.3x the sonar alone: %.2f ms against %.2f ms (ratio %.2f) (%s)\n", up, sp,
            (sp > 0 ? up / sp : 0), (sp > 0 && up <= 1.3 * sp ? "met" : "MISSED")
   }'
+  done
 done
 echo "$(uptime)"
 exit "$failed"

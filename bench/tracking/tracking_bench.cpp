@@ -475,7 +475,8 @@ void database()
 
 } // namespace
 
-// Arguments: "trackers", "automatic", "trained" or "database" runs only that part.
+// Arguments: "trackers", "automatic", "trained" or "database" runs only that part;
+// "automatic flat|speckled [1500|3617]" one background of the automatic part, at one size.
 int main(int argc, char** argv)
 {
     const std::string only = argc > 1 ? argv[1] : "";
@@ -485,9 +486,15 @@ int main(int argc, char** argv)
     if (only.empty() || only == "trackers")
         trackers();
     if (only.empty() || only == "automatic") {
+        // "automatic flat|speckled [lines]" runs that background (and size) alone.
+        const std::string background = only.empty() || argc <= 2 ? "" : argv[2];
+        const int lines = argc > 3 ? std::atoi(argv[3]) : 0;
         for (const bool speckle : {false, true}) {
-            automaticFrames(kRows, 40, speckle);
-            automaticFrames(3617, 40, speckle);
+            if (!background.empty() && background != (speckle ? "speckled" : "flat"))
+                continue;
+            for (const int rows : {kRows, 3617})
+                if (lines <= 0 || lines == rows)
+                    automaticFrames(rows, 40, speckle);
         }
     }
     if (only.empty() || only == "trained") {
