@@ -7,7 +7,9 @@
 // program's side, read again at the unit's side), once paced like the path
 // (one line every 20 ms, the program's side a thread asleep in its read) and
 // once back to back in one thread, where nothing sleeps and everything stays
-// in the caches. Goal: the latency at most 3 x the echo.
+// in the caches. Each echo waits for its own line to come back, byte for
+// byte, after what the back end wrote to the unit has been read away.
+// Goal: the latency at most 3 x the echo.
 // Also split: the time to the node's record (on the transport's I/O thread,
 // which reads the line and hands it through the processing and the bus to
 // the node) and from there to the model's (GUI thread); and, as the reference
@@ -84,20 +86,38 @@ bool writeAll(int fd, const std::string& text)
     return true;
 }
 
-bool readExactly(int fd, std::size_t count, int timeoutMs = 2000)
+// Reads the bytes of `expected` and checks that they are those bytes: an echo
+// is only over when its own line is back.
+bool readBack(int fd, const std::string& expected, int timeoutMs = 2000)
 {
     char buffer[256];
     std::size_t got = 0;
-    while (got < count) {
+    while (got < expected.size()) {
         pollfd p {fd, POLLIN, 0};
         if (::poll(&p, 1, timeoutMs) <= 0)
             return false;
-        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, count - got));
-        if (n <= 0)
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, expected.size() - got));
+        if (n <= 0 || expected.compare(got, static_cast<std::size_t>(n), buffer, static_cast<std::size_t>(n)) != 0)
             return false;
         got += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Reads and drops whatever waits at fd; returns how many bytes that was.
+std::size_t drain(int fd)
+{
+    char buffer[4096];
+    std::size_t dropped = 0;
+    for (;;) {
+        pollfd p {fd, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0)
+            return dropped;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return dropped;
+        dropped += static_cast<std::size_t>(n);
+    }
 }
 
 } // namespace
@@ -232,12 +252,16 @@ int main(int argc, char** argv)
     ::cfmakeraw(&raw);
     ::tcsetattr(program, TCSANOW, &raw);
     ::tcflush(program, TCIOFLUSH);
+    // What the back end wrote to the unit (its open request and commands)
+    // is still unread at the unit's side. Left there, every echo would read
+    // those bytes instead of its own line and stop before the line came back.
+    const std::size_t leftOver = drain(unitSide);
     std::vector<double> echoes;
     for (int i = 0; i < lines; ++i) {
         const std::string text = altitudeLine(i);
         const Clock::time_point start = Clock::now();
-        if (!writeAll(unitSide, text) || !readExactly(program, text.size()) || !writeAll(program, text) ||
-            !readExactly(unitSide, text.size())) {
+        if (!writeAll(unitSide, text) || !readBack(program, text) || !writeAll(program, text) ||
+            !readBack(unitSide, text)) {
             std::fprintf(stderr, "the echo failed\n");
             return 1;
         }
@@ -249,7 +273,7 @@ int main(int argc, char** argv)
         std::thread peer([&] {
             for (int i = 0; i < lines; ++i) {
                 const std::string text = altitudeLine(i);
-                if (!readExactly(program, text.size(), 5000) || !writeAll(program, text)) {
+                if (!readBack(program, text, 5000) || !writeAll(program, text)) {
                     failed = true;
                     return;
                 }
@@ -261,7 +285,7 @@ int main(int argc, char** argv)
             std::this_thread::sleep_until(next);
             const std::string text = altitudeLine(i);
             const Clock::time_point start = Clock::now();
-            if (!writeAll(unitSide, text) || !readExactly(unitSide, text.size())) {
+            if (!writeAll(unitSide, text) || !readBack(unitSide, text)) {
                 failed = true;
                 break;
             }
@@ -314,6 +338,7 @@ int main(int argc, char** argv)
     std::sort(echoes.begin(), echoes.end());
     std::sort(pacedEchoes.begin(), pacedEchoes.end());
     std::printf("%d altitude lines, one at a time\n", lines);
+    std::printf("(%zu bytes the back end had written to the unit dropped before the echo)\n", leftOver);
     std::printf("write to model:  median %8.3f ms  95th %8.3f ms  minimum %8.3f ms\n", path.median,
                 latencies[latencies.size() * 95 / 100], path.minimum);
     std::printf("echo, paced:     median %8.3f ms  95th %8.3f ms  minimum %8.3f ms  (one line every 20 ms, %s)\n",
