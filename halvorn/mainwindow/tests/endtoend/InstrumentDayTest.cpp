@@ -1535,15 +1535,25 @@ TEST_F(VehicleDayWithSonar, TheVehicleCarriesTheImagingSonarOnItsGpsFixesIntoThe
     }));
     chart->onSetDeviceTarget(gui::EDeviceTypeID(gui::TypeGps), int(gpsModel->getDeviceID()));
 
-    // Online from its toolbar, one bright ping: the fan has an image to lay down.
+    // Online from its toolbar, a bright ping: the fan has an image to lay
+    // down. A ping is sent again every half second until one shows: on a
+    // loaded machine the first was seen lost (no frame within 30 s).
     auto* online = sonarToolBar(sonar)->findChild<QToolButton*>(QStringLiteral("toolButton_Online"));
     ASSERT_TRUE(online && online->isVisible());
     QTest::mouseClick(online, Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return sonar->getStatus().isTransmitting(); }));
     ASSERT_TRUE(simulator->waitForPingConfig(kSonarId, 30s));
     followFrames(sonar);
-    sendPaced(pingByLatestConfig(sonarsim::samplepattern::constant(240)));
-    ASSERT_TRUE(processUntil([&] { return !frames.empty(); }));
+    auto nextPing = std::chrono::steady_clock::now();
+    int brightPings = 0;
+    ASSERT_TRUE(processUntil([&] {
+        if (frames.empty() && std::chrono::steady_clock::now() >= nextPing) {
+            sendPaced(pingByLatestConfig(sonarsim::samplepattern::constant(240)));
+            ++brightPings;
+            nextPing = std::chrono::steady_clock::now() + 500ms;
+        }
+        return !frames.empty();
+    })) << brightPings << " pings sent, none shown";
     // The chart selected with a click and zoomed in with the window's Zoom In button until the fan shows on it.
     QTest::mouseClick(chart->glWidget(), Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return window->viewController()->selectedView() == chart; }));
