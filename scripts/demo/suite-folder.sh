@@ -3,8 +3,9 @@
 # suite's performance bench): the window's geometry filling the private
 # 1600 x 1000 screen, so that every device's view has room, appended to the
 # folder's settings store, and the suite's project, which names every
-# simulated device with its port and a chart over the GPS track whose raster
-# picture is drawn here.
+# simulated device with its port, the vehicle carrying the imaging sonar
+# (both in the 3-D scene) and a chart over the GPS track whose raster picture
+# is drawn here.
 #   suite-folder.sh RUN-FOLDER
 set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"

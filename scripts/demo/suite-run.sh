@@ -9,7 +9,8 @@
 # runs, then a summary line per family: records its simulator sent (where the
 # simulator counts them), records in the log set (counted by
 # logset_counts.py from the file's bytes) and records the replay handed on
-# (the program's own count, written to its log when the replay ends).
+# (the program's own count, written to its log when the replay ends), and the
+# same for the records that move the vehicle carrying the imaging sonar.
 #   suite-run.sh BUILD RUN-FOLDER SECONDS RECORDING-FOLDER
 set -u
 BIN="$1" RUN="$2" SECONDS_TO_RUN="$3" RECORDING="$4"

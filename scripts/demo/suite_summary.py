@@ -2,10 +2,12 @@
 """The whole-suite run's summary: one line per family with the records its
 simulator sent (where the simulator counts them), the records the log set
 holds (logset_counts.py's line) and the records the replay handed on (the
-program's "Replayed from the log set" line). Both count lines have the form
+program's "Replayed from the log set" line), and a line for the vehicle with
+the records that move it, part by part. Both count lines have the form
   records N node:kind=N ... images node=N ... statuses node=N ... video device=N ...
-Exits with status 1 when a family that took part recorded nothing or the
-replay handed on fewer records of it than were recorded."""
+Exits with status 1 when a family that took part (or a source of the
+vehicle) recorded nothing or the replay handed on fewer records of it than
+were recorded."""
 import argparse
 import os
 import re
@@ -25,6 +27,16 @@ FAMILIES = [
     ("profiler (COM12)", "profiler", lambda n, k: k == 3 and 15 <= n <= 19, None),
     ("positioning hub", "navhubsim", lambda n, k: n == 90, None),
 ]
+# The vehicle carries the imaging sonar and takes its position from the GPS
+# and its depth from the depth sensor: the records that move it are theirs.
+# Its own data-port records (kind 6) would count too; no simulator of a
+# vehicle's own line exists, so none is sent.
+VEHICLE = ("vehicle (GPS, depth, sonar)", [
+    ("GPS", lambda n, k: k == 1 and n != 90, None, True),
+    ("depth", lambda n, k: k == 10, None, True),
+    ("images", lambda n, k: False, "images", True),
+    ("own", lambda n, k: k == 6, None, False),
+])
 NOT_TAKING_PART = [
     ("camera", "no V4L2 loopback device on this machine, and the window opens cameras only as V4L2 devices "
                "(the test-pattern source is the tests' own capture opener)"),
@@ -93,6 +105,19 @@ def main():
             verdict = "  FEWER REPLAYED"
             ok = False
         print("  %-31s sent %s, recorded %d, replayed %d%s" % (name + ":", sent, got, back, verdict))
+    name, parts = VEHICLE
+    got = [(part, family_count(recorded, match, extra), needed) for part, match, extra, needed in parts]
+    back = [(part, family_count(replayed, match, extra)) for part, match, extra, _ in parts]
+    verdict = ""
+    if any(needed and n == 0 for _, n, needed in got):
+        verdict = "  NOTHING RECORDED"
+        ok = False
+    elif any(b < g for (_, g, _), (_, b) in zip(got, back)):
+        verdict = "  FEWER REPLAYED"
+        ok = False
+    print("  %-31s recorded %d (%s), replayed %d (%s)%s" % (
+        name + ":", sum(n for _, n, _ in got), ", ".join("%s %d" % (p, n) for p, n, _ in got),
+        sum(n for _, n in back), ", ".join("%s %d" % (p, n) for p, n in back), verdict))
     for name, why in NOT_TAKING_PART:
         print("  %-31s not in the run: %s" % (name + ":", why))
     return 0 if ok else 1

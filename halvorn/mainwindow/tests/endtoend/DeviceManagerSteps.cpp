@@ -1,5 +1,7 @@
 #include "DeviceManagerSteps.h"
 
+#include "ReplaySteps.h"
+
 #include "devices/controller/tests/ShellWiring.h"
 
 #include "devices/controller/DeviceController.h"
@@ -13,6 +15,10 @@
 #include "application/testsupport/TypeInto.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTest>
@@ -22,6 +28,7 @@
 
 namespace endtoend {
 
+using namespace std::chrono_literals;
 using devicestest::processUntil;
 
 gui::DeviceBasePtr deviceOfType(const MainWindow& window, int type)
@@ -153,6 +160,37 @@ QComboBox* shownBox(const MainWindow& window, const char* name)
     if (!box->currentText().contains(text))
         return ::testing::AssertionFailure() << "no entry with " << text.toStdString() << " in " << boxName << " ("
                                              << box->currentText().toStdString() << " of " << box->count() << ")";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult saveProjectAs(MainWindow& window, const QString& named, const QString& shot)
+{
+    // The dialog takes a relative name from its own folder, not the program's.
+    const QString path = QFileInfo(named).absoluteFilePath();
+    QFile::remove(path);
+    QMenuBar* bar = window.fileMenu();
+    QAction* entry = nullptr;
+    for (QAction* action : bar ? bar->actions() : QList<QAction*>())
+        if (action->text() == QLatin1String("Projects"))
+            entry = action;
+    if (!entry || !entry->menu())
+        return ::testing::AssertionFailure() << "no Projects menu in the menu bar";
+    answerNextFileDialog(&window, path, shot);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(entry).center());
+    QMenu* menu = entry->menu();
+    if (!processUntil([&] { return menu->isVisible(); }))
+        return ::testing::AssertionFailure() << "a click on Projects did not open its menu";
+    QAction* saveAs = menu->findChild<QAction*>(QStringLiteral("actionSaveAs"));
+    if (!saveAs)
+        saveAs = window.findChild<QAction*>(QStringLiteral("actionSaveAs"));
+    if (!saveAs || menu->actionGeometry(saveAs).isEmpty())
+        return ::testing::AssertionFailure() << "no Save As in the Projects menu";
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(saveAs).center());
+    if (!processUntil([&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains("</project>");
+        }, 60s))
+        return ::testing::AssertionFailure() << "no project was written to " << path.toStdString();
     return ::testing::AssertionSuccess();
 }
 

@@ -40,4 +40,9 @@ QComboBox* shownBox(const MainWindow& window, const char* name);
 // Steps the shown panel's box `boxName` with the keyboard to the entry containing `text`.
 ::testing::AssertionResult chooseEntry(const MainWindow& window, const char* boxName, const QString& text);
 
+// Saves the window's project to `path` with the Projects menu's Save As and
+// its file dialog, whose picture goes to `shot`; waits until the file's XML
+// part is written.
+::testing::AssertionResult saveProjectAs(MainWindow& window, const QString& path, const QString& shot);
+
 } // namespace endtoend

@@ -75,6 +75,8 @@
 #include "NavHubSim.h"
 #include "NmeaSim.h"
 
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -106,9 +108,11 @@
 #include <cstddef>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -137,6 +141,107 @@ constexpr int kTickMs = 100;
 constexpr std::size_t kMk2LeadingBytes = offsetof(VQF::AltimeterDataRecordMk2, scan);
 
 std::string keyText(const RecordKey& key) { return std::to_string(key.first) + ":" + std::to_string(key.second); }
+
+namespace pt = boost::property_tree;
+
+// The XML part of a project file (binary blocks may follow it).
+pt::ptree projectXmlOf(const QString& file)
+{
+    pt::ptree project;
+    QFile whole(file);
+    if (!whole.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << file.toStdString() << " cannot be read";
+        return project;
+    }
+    const QByteArray bytes = whole.readAll();
+    const int end = bytes.indexOf("</project>");
+    if (end < 0) {
+        ADD_FAILURE() << file.toStdString() << " holds no whole project";
+        return project;
+    }
+    std::istringstream xml(bytes.left(end + int(sizeof "</project>") - 1).toStdString());
+    try {
+        pt::read_xml(xml, project, pt::xml_parser::trim_whitespace);
+    } catch (const pt::xml_parser_error& error) {
+        ADD_FAILURE() << file.toStdString() << ": " << error.what();
+    }
+    return project;
+}
+
+// A project's entry of the device of that type (and id, unless 0 picks the first); null when none.
+const pt::ptree* projectDevice(const pt::ptree& project, int type, unsigned id = 0)
+{
+    const auto list = project.get_child_optional("project.devices");
+    if (!list)
+        return nullptr;
+    for (const auto& entry : *list)
+        if (entry.first == "device" && entry.second.get<int>("type", -1) == type &&
+            (id == 0 || entry.second.get<unsigned>("id", 0) == id))
+            return &entry.second;
+    return nullptr;
+}
+
+// The devices a view of a project's layout shows, as "type/id".
+std::set<std::string> devicesOfView(const pt::ptree& view)
+{
+    std::set<std::string> shown;
+    for (const auto& child : view)
+        if (child.first == "device")
+            shown.insert(child.second.get<std::string>("type", "?") + "/" + child.second.get<std::string>("id", "?"));
+    return shown;
+}
+
+// The view of that type in a project's layout that shows the device "type/id"; null when none does.
+const pt::ptree* projectViewShowing(const pt::ptree& project, const std::string& viewType, const std::string& device)
+{
+    const pt::ptree* found = nullptr;
+    std::function<void(const pt::ptree&)> walk = [&](const pt::ptree& node) {
+        for (const auto& child : node) {
+            if (found)
+                return;
+            if (child.first == "widget" && child.second.get<std::string>("type", "") == viewType &&
+                devicesOfView(child.second).count(device))
+                found = &child.second;
+            else
+                walk(child.second);
+        }
+    };
+    if (const auto gui = project.get_child_optional("project.gui"))
+        walk(*gui);
+    return found;
+}
+
+// Every key path below a node, a repeated key once.
+std::set<std::string> keyPathsOf(const pt::ptree& node, const std::string& prefix = {})
+{
+    std::set<std::string> paths;
+    for (const auto& child : node) {
+        const std::string path = prefix.empty() ? child.first : prefix + "." + child.first;
+        paths.insert(path);
+        const std::set<std::string> below = keyPathsOf(child.second, path);
+        paths.insert(below.begin(), below.end());
+    }
+    return paths;
+}
+
+std::string joined(const std::set<std::string>& words)
+{
+    std::string text;
+    for (const std::string& word : words)
+        text += " " + word;
+    return text;
+}
+
+// Which of one set's words the other lacks, and the other way round, for a failure's message.
+std::string differenceOf(const std::set<std::string>& expected, const std::set<std::string>& actual)
+{
+    std::set<std::string> missing, extra;
+    std::set_difference(expected.begin(), expected.end(), actual.begin(), actual.end(),
+                        std::inserter(missing, missing.end()));
+    std::set_difference(actual.begin(), actual.end(), expected.begin(), expected.end(),
+                        std::inserter(extra, extra.end()));
+    return "missing:" + joined(missing) + "; not written by the window:" + joined(extra);
+}
 
 // The first scene of a quick view sets up the GL driver's offscreen
 // rendering once, whose one-time blocks are the driver's, not the view's.
@@ -1430,15 +1535,25 @@ TEST_F(VehicleDayWithSonar, TheVehicleCarriesTheImagingSonarOnItsGpsFixesIntoThe
     }));
     chart->onSetDeviceTarget(gui::EDeviceTypeID(gui::TypeGps), int(gpsModel->getDeviceID()));
 
-    // Online from its toolbar, one bright ping: the fan has an image to lay down.
+    // Online from its toolbar, a bright ping: the fan has an image to lay
+    // down. A ping is sent again every half second until one shows: on a
+    // loaded machine the first was seen lost (no frame within 30 s).
     auto* online = sonarToolBar(sonar)->findChild<QToolButton*>(QStringLiteral("toolButton_Online"));
     ASSERT_TRUE(online && online->isVisible());
     QTest::mouseClick(online, Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return sonar->getStatus().isTransmitting(); }));
     ASSERT_TRUE(simulator->waitForPingConfig(kSonarId, 30s));
     followFrames(sonar);
-    sendPaced(pingByLatestConfig(sonarsim::samplepattern::constant(240)));
-    ASSERT_TRUE(processUntil([&] { return !frames.empty(); }));
+    auto nextPing = std::chrono::steady_clock::now();
+    int brightPings = 0;
+    ASSERT_TRUE(processUntil([&] {
+        if (frames.empty() && std::chrono::steady_clock::now() >= nextPing) {
+            sendPaced(pingByLatestConfig(sonarsim::samplepattern::constant(240)));
+            ++brightPings;
+            nextPing = std::chrono::steady_clock::now() + 500ms;
+        }
+        return !frames.empty();
+    })) << brightPings << " pings sent, none shown";
     // The chart selected with a click and zoomed in with the window's Zoom In button until the fan shows on it.
     QTest::mouseClick(chart->glWidget(), Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return window->viewController()->selectedView() == chart; }));
@@ -1500,6 +1615,75 @@ TEST_F(VehicleDayWithSonar, TheVehicleCarriesTheImagingSonarOnItsGpsFixesIntoThe
     ASSERT_TRUE(processUntil([&] { return (scenePanel = shownOnPanel<gui::DeviceSceneProps>(nullptr)) != nullptr; }));
     ASSERT_TRUE(moveIntoScene(scenePanel, scene->scene(), QStringLiteral("Vehicle"), vehicleModel));
     ASSERT_NO_FATAL_FAILURE(closeDeviceManager());
+
+    // The project as the window saves it from its Projects menu: the vehicle
+    // names its sources, the scene's view the sonar and the vehicle, and the
+    // chart's view the GPS and the sonar whose icons were dropped on it.
+    const QString savedProject = artefacts() + QStringLiteral("/carried-06-project.nrp");
+    ASSERT_TRUE(saveProjectAs(*window, savedProject, artefacts() + QStringLiteral("/carried-06-save-dialog.png")));
+    const pt::ptree saved = projectXmlOf(savedProject);
+    const pt::ptree* savedVehicle = projectDevice(saved, gui::DeviceVehicle::kTypeVehicle, vehicle->getDeviceID());
+    ASSERT_NE(savedVehicle, nullptr) << "no vehicle in " << savedProject.toStdString();
+    EXPECT_EQ(savedVehicle->get("device_seabotix_vlbv_settings.gps_source", std::string()), "GPS");
+    EXPECT_EQ(savedVehicle->get("device_seabotix_vlbv_settings.depth_source", std::string()), "Pressure/Depth");
+    EXPECT_EQ(savedVehicle->get("device_seabotix_vlbv_settings.lumora_source", std::string()), sonarKey.toStdString());
+    const auto keyOf = [](const gui::DeviceBasePtr& device) {
+        return std::to_string(device->typeId()) + "/" + std::to_string(device->getDeviceID());
+    };
+    const pt::ptree* savedScene = projectViewShowing(saved, "3D_scene_widget", keyOf(sceneModel));
+    ASSERT_NE(savedScene, nullptr) << "no view of the scene in " << savedProject.toStdString();
+    const std::set<std::string> inSavedScene = devicesOfView(*savedScene);
+    EXPECT_EQ(inSavedScene.count(keyOf(sonarModel)) + inSavedScene.count(keyOf(vehicleModel)), 2u)
+        << "the scene's view shows" << joined(inSavedScene);
+    const pt::ptree* savedChart = projectViewShowing(saved, "chart_widget", keyOf(chartModel));
+    ASSERT_NE(savedChart, nullptr) << "no view of the chart in " << savedProject.toStdString();
+    const std::set<std::string> onSavedChart = devicesOfView(*savedChart);
+    EXPECT_EQ(onSavedChart.count(keyOf(gpsModel)) + onSavedChart.count(keyOf(sonarModel)), 2u)
+        << "the chart's view shows" << joined(onSavedChart);
+
+    // The main job's suite run opens a project of this form: its vehicle, its
+    // scene's view and its chart's views hold the keys the window writes for
+    // them, its vehicle names its GPS, its depth sensor and its sonar as the
+    // window names them, its scene's view shows the sonar and the vehicle,
+    // and a chart's view the GPS and the sonar.
+    const QString suiteFile = QStringLiteral(HALVORN_SUITE_PROJECT);
+    const pt::ptree suite = projectXmlOf(suiteFile);
+    const pt::ptree* suiteVehicle = projectDevice(suite, gui::DeviceVehicle::kTypeVehicle);
+    const pt::ptree* suiteSonar = projectDevice(suite, kSonarType);
+    const pt::ptree* suiteScene = projectDevice(suite, gui::DeviceScene::kTypeId);
+    ASSERT_TRUE(suiteVehicle && suiteSonar && suiteScene)
+        << suiteFile.toStdString() << ": vehicle " << bool(suiteVehicle) << ", sonar " << bool(suiteSonar)
+        << ", scene " << bool(suiteScene);
+    EXPECT_EQ(keyPathsOf(*suiteVehicle), keyPathsOf(*savedVehicle))
+        << "the suite's vehicle, " << differenceOf(keyPathsOf(*savedVehicle), keyPathsOf(*suiteVehicle));
+    EXPECT_EQ(suiteVehicle->get("device_seabotix_vlbv_settings.gps_source", std::string()), "GPS");
+    EXPECT_EQ(suiteVehicle->get("device_seabotix_vlbv_settings.depth_source", std::string()), "Pressure/Depth");
+    const QString suiteSonarLabel = QString::fromStdString(suiteSonar->get("label", std::string()));
+    EXPECT_FALSE(sonar->labelSuffix(suiteSonarLabel).isEmpty())
+        << "the suite's sonar, labelled " << suiteSonarLabel.toStdString() << ", cannot be named as a vehicle's sonar";
+    EXPECT_EQ(suiteVehicle->get("device_seabotix_vlbv_settings.lumora_source", std::string()),
+              sonar->labelSuffix(suiteSonarLabel).toStdString());
+    const auto suiteKeyOf = [](const pt::ptree& device) {
+        return device.get<std::string>("type", "?") + "/" + device.get<std::string>("id", "?");
+    };
+    const pt::ptree* suiteSceneView = projectViewShowing(suite, "3D_scene_widget", suiteKeyOf(*suiteScene));
+    ASSERT_NE(suiteSceneView, nullptr) << "no view of the scene in " << suiteFile.toStdString();
+    EXPECT_EQ(keyPathsOf(*suiteSceneView), keyPathsOf(*savedScene))
+        << "the suite's scene view, " << differenceOf(keyPathsOf(*savedScene), keyPathsOf(*suiteSceneView));
+    const std::set<std::string> inSuiteScene = devicesOfView(*suiteSceneView);
+    EXPECT_EQ(inSuiteScene.count(suiteKeyOf(*suiteSonar)) + inSuiteScene.count(suiteKeyOf(*suiteVehicle)), 2u)
+        << "the suite's scene view shows" << joined(inSuiteScene);
+    const pt::ptree* suiteGps = projectDevice(suite, gui::TypeGps);
+    const pt::ptree* suiteChart = projectDevice(suite, gui::TypeChart);
+    ASSERT_TRUE(suiteGps && suiteChart) << suiteFile.toStdString() << ": GPS " << bool(suiteGps) << ", chart "
+                                        << bool(suiteChart);
+    const pt::ptree* suiteChartView = projectViewShowing(suite, "chart_widget", suiteKeyOf(*suiteGps));
+    ASSERT_NE(suiteChartView, nullptr) << "no view of the chart shows the GPS in " << suiteFile.toStdString();
+    EXPECT_EQ(keyPathsOf(*suiteChartView), keyPathsOf(*savedChart))
+        << "the suite's chart view, " << differenceOf(keyPathsOf(*savedChart), keyPathsOf(*suiteChartView));
+    const std::set<std::string> onSuiteChart = devicesOfView(*suiteChartView);
+    EXPECT_EQ(onSuiteChart.count(suiteKeyOf(*suiteChart)) + onSuiteChart.count(suiteKeyOf(*suiteSonar)), 2u)
+        << "the suite's chart view shows" << joined(onSuiteChart);
 
     // Two fixes, 8 m apart: the vehicle takes each; the scene draws it and the
     // fan on it there (elsewhere in the picture); the GPS and the sonar move on the chart.
