@@ -228,10 +228,9 @@ recorded_total=${recorded##*total=}
 stalls=$(grep -c 'GUI event loop stalled\|GUI event loop has not answered' "$dir/program.log" || true)
 blocked=$(grep -c 'GUI thread blocked ' "$dir/program.log" || true)
 # The program's own waits, not the software rasteriser's or the windowing and
-# GL libraries'; a project file's read (not yet off the GUI thread) is reported only.
+# GL libraries'.
 own_waits() {
-  grep 'GUI thread blocked [0-9]* ms \(on the disk\|on a device\|on a lock of the program\) in ' "$dir/program.log" |
-    grep -v ' ms on the disk in read on [^ ]*\.nrp[;)]' || true
+  grep 'GUI thread blocked [0-9]* ms \(on the disk\|on a device\|on a lock of the program\) in ' "$dir/program.log" || true
 }
 own=$(own_waits | grep -c . || true)
 longest_answer=$(sed -n 's/.*GUI watchdog at the end: .* longest answer \([0-9]*\) ms.*/\1/p' "$dir/program.log" | tail -n 1)

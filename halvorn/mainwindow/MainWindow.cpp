@@ -343,6 +343,10 @@ void MainWindow::setCloseTiming(mainwindow::SteadyClock clock, CloseLimits limit
 
 void MainWindow::startLoggingOnStartup()
 {
+    if (!m_startProjectApplied) {
+        m_loggingWaitsForProject = true;
+        return;
+    }
     const auto& logging = getAppSettings()->dataFolders.logging;
     if (!m_loggerController)
         return;
@@ -391,17 +395,30 @@ void MainWindow::restoreWindowGeometry()
 
 void MainWindow::openStartupFiles()
 {
-    if (app::isMinifiedMode())
+    const auto applied = [self = QPointer<MainWindow>(this)] {
+        if (!self)
+            return;
+        self->m_startProjectApplied = true;
+        if (self->m_loggingWaitsForProject) {
+            self->m_loggingWaitsForProject = false;
+            self->startLoggingOnStartup();
+        }
+    };
+    if (app::isMinifiedMode()) {
+        applied();
         return;
+    }
     // The replay controls that take the files are installed after the window
     // is built, so the files are handed over once the event loop turns.
-    if (app::hasFilesToOpen())
+    if (app::hasFilesToOpen()) {
+        applied();
         QMetaObject::invokeMethod(
             this, [this] { emit replayFiles(app::getFilesToOpen()); }, Qt::QueuedConnection);
-    else if (app::hasProjectToOpen())
-        projects().loadProject(app::getProjectToOpen());
-    else
-        projects().loadProjectFile();
+    } else if (app::hasProjectToOpen()) {
+        projects().loadProject(app::getProjectToOpen(), applied);
+    } else {
+        projects().loadProjectFile(applied);
+    }
 }
 
 void MainWindow::onActionNewProject() { emit newProject(true); }

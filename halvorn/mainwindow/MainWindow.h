@@ -81,7 +81,9 @@ public:
     static int getSavedScreen();
 
     // Called by main once the back end runs: applies the recording schedule
-    // or starts recording when the settings ask for it.
+    // or starts recording when the settings ask for it, once the project
+    // opened at the start is applied (its read comes back from the disk
+    // worker).
     void startLoggingOnStartup();
 
     // The recording control: held through shared pointers only.
@@ -192,9 +194,10 @@ private:
     void restoreWindowGeometry();
     void openStartupFiles();
     // Whether the close may go on: at once, not (the user cancelled), or once
-    // the project's write handed over here is known (finishCloseAfterSave).
+    // the project's check and write handed over here are known
+    // (finishCloseAfterSave).
     app::AppProjects::CloseStep confirmClose();
-    void finishCloseAfterSave(bool written);
+    void finishCloseAfterSave(bool closes);
     // Hands the window's geometry and the application settings to the disk
     // worker, which writes them to the settings store.
     void storeSettingsForTheClose();
@@ -230,9 +233,13 @@ private:
     bool m_archivingComplete = false;
     bool m_loggingComplete = false;
     bool m_closeAccepted = false;
-    // The close's project write is on its way; then, that it reached the disk.
+    // The close's project check or write is on its way; then, that the close may go on.
     bool m_closeWaitsForSave = false;
     bool m_closeProjectSaved = false;
+    // The project opened at the start has been applied; the start's
+    // recording waits for it.
+    bool m_startProjectApplied = false;
+    bool m_loggingWaitsForProject = false;
     mainwindow::SteadyClock m_clock;
     CloseLimits m_closeLimits;
 };

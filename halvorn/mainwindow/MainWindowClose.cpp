@@ -34,19 +34,25 @@ app::AppProjects::CloseStep MainWindow::confirmClose()
         return app::AppProjects::CloseStep::closes;
     const bool replayHoldsDevices =
         !m_deviceController->liveData() && !getProjectSettings()->development.keepDevicesForPlayback;
-    return projects().closeProject(!projects().isDefaultProject(), replayHoldsDevices,
-                                   [self = QPointer<MainWindow>(this)](bool written) {
-                                       if (self)
-                                           self->finishCloseAfterSave(written);
-                                   });
+    return projects().closeProject(
+        !projects().isDefaultProject(), replayHoldsDevices,
+        [self = QPointer<MainWindow>(this)](bool closes) {
+            if (self)
+                self->finishCloseAfterSave(closes);
+        },
+        // Only once the user has answered: a question asked over a disabled window cannot be answered.
+        [self = QPointer<MainWindow>(this)] {
+            if (self)
+                self->setEnabled(false);
+        });
 }
 
-void MainWindow::finishCloseAfterSave(bool written)
+void MainWindow::finishCloseAfterSave(bool closes)
 {
     m_closeWaitsForSave = false;
     setEnabled(true);
-    if (!written)
-        return;   // told as "Save Failed"; the window stays for the user to free space and close again
+    if (!closes)
+        return;   // cancelled, or told as "Save Failed": the window stays for the user to free space and close again
     m_closeProjectSaved = true;
     close();
 }
@@ -82,8 +88,8 @@ void MainWindow::closeEvent(QCloseEvent* request)
         QMainWindow::closeEvent(request);
         return;
     }
-    // The project's write on its way decides the close: a further request
-    // starts no second save.
+    // The project's check or write on its way decides the close: a further
+    // request starts no second one.
     if (m_closeWaitsForSave) {
         request->ignore();
         return;
@@ -95,12 +101,12 @@ void MainWindow::closeEvent(QCloseEvent* request)
         case app::AppProjects::CloseStep::stays:
             request->ignore();
             return;
-        case app::AppProjects::CloseStep::saving:
-            // Nothing is waited for here: the write's follow-up closes the
-            // window, or leaves it open when the write failed. Until then
-            // nothing can change what is being saved.
+        case app::AppProjects::CloseStep::waits:
+            // Nothing is waited for here: the follow-up of the project's
+            // read (and of its write, when there are changes to save) closes
+            // the window, or leaves it open. While the write is on its way
+            // the window is disabled: nothing can change what is being saved.
             m_closeWaitsForSave = true;
-            setEnabled(false);
             request->ignore();
             return;
         }

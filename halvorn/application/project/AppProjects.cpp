@@ -1,6 +1,7 @@
 #include "application/project/AppProjects.h"
 
 #include "application/project/ProjectTree.h"
+#include "application/settings/StoreWrites.h"
 #include "application/threading/DiskWork.h"
 
 #include <logger/Log.h>
@@ -9,10 +10,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include <fstream>
@@ -65,12 +66,9 @@ AppProjects::AppProjects(const QString& defaultDirectory, QObject* parent, std::
       m_prompts(prompts ? std::move(prompts) : std::make_unique<DialogProjectPrompts>())
 {
     QDir().mkpath(m_appDataFolder);
-    QSettings store;
-    store.beginGroup("project");
-    m_currentFile = store.value("current_file", QString()).toString();
-    m_directory = store.value("directory", m_defaultDirectory).toString();
-    m_recentFiles = store.value("recent_files", QStringList()).toStringList();
-    store.endGroup();
+    m_currentFile = store::value(QStringLiteral("project/current_file"), QString()).toString();
+    m_directory = store::value(QStringLiteral("project/directory"), m_defaultDirectory).toString();
+    m_recentFiles = store::value(QStringLiteral("project/recent_files"), QStringList()).toStringList();
     if (m_currentFile.isEmpty())
         m_currentFile = m_defaultFile;
     updateRecentFiles();
@@ -78,12 +76,9 @@ AppProjects::AppProjects(const QString& defaultDirectory, QObject* parent, std::
 
 AppProjects::~AppProjects()
 {
-    QSettings store;
-    store.beginGroup("project");
-    store.setValue("current_file", m_currentFile);
-    store.setValue("directory", m_directory);
-    store.setValue("recent_files", m_recentFiles);
-    store.endGroup();
+    store::writeLater({{QStringLiteral("project/current_file"), m_currentFile},
+                       {QStringLiteral("project/directory"), m_directory},
+                       {QStringLiteral("project/recent_files"), m_recentFiles}});
 }
 
 QString AppProjects::dialogFolder() const
@@ -115,30 +110,50 @@ void AppProjects::onOpenProject()
 
 void AppProjects::onLoadProject(QString filename) { openProjectFile(filename, true); }
 
-void AppProjects::loadProject(const QString& path) { openProjectFile(path, false); }
+void AppProjects::loadProject(const QString& path, std::function<void()> done)
+{
+    openProjectFile(path, false, std::move(done));
+}
 
-void AppProjects::loadProjectFile() { applyProjectFile(m_currentFile); }
+void AppProjects::loadProjectFile(std::function<void()> done) { reloadProjectFile(m_currentFile, std::move(done)); }
 
-void AppProjects::loadDefaultProject() { applyProjectFile(m_defaultFile); }
+void AppProjects::loadDefaultProject(std::function<void()> done) { reloadProjectFile(m_defaultFile, std::move(done)); }
+
+void AppProjects::reloadProjectFile(const QString& path, std::function<void()> done)
+{
+    readProject(path, [this, path, done = std::move(done)](const ProjectRead& read) {
+        applyProjectFile(path, read);
+        if (done)
+            done();
+    });
+}
 
 void AppProjects::saveToDefaultProject() { saveProject(m_defaultFile, false); }
 
 void AppProjects::forgetRecent(const QString& path) { m_recentFiles.removeAll(path); }
 
-bool AppProjects::hasProjectFile(const QString& path) const
+void AppProjects::readProject(const QString& path, std::function<void(const ProjectRead&)> then)
 {
-    return m_pendingWrites.contains(path) || isRegularFile(path);
-}
-
-std::optional<QByteArray> AppProjects::projectBytes(const QString& path) const
-{
+    auto read = std::make_shared<ProjectRead>();   // the worker's, then this thread's once handed back
     const auto pending = m_pendingWrites.constFind(path);
-    if (pending != m_pendingWrites.constEnd())
-        return pending->bytes;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    const bool onItsWay = pending != m_pendingWrites.constEnd();
+    if (onItsWay) {
+        read->exists = true;
+        read->bytes = pending->bytes;
+    }
+    diskwork::post(
+        [path, read, onItsWay] {
+            if (onItsWay || !isRegularFile(path))
+                return;
+            read->exists = true;
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                read->bytes = file.readAll();
+        },
+        [self = QPointer<AppProjects>(this), read, then = std::move(then)] {
+            if (self)
+                then(*read);
+        });
 }
 
 void AppProjects::writeProjectFile(const QString& path, const QByteArray& bytes, const QString& folderIfNew,
@@ -159,41 +174,46 @@ void AppProjects::writeProjectFile(const QString& path, const QByteArray& bytes,
                    });
 }
 
-void AppProjects::openProjectFile(const QString& path, bool askToSave)
+void AppProjects::openProjectFile(const QString& path, bool askToSave, std::function<void()> done)
 {
-    if (hasProjectFile(path)) {
-        const auto open = [this, path] {
-            if (hasProjectFile(path))
-                applyProjectFile(path);
-            else
+    readProject(path, [this, path, askToSave, done = std::move(done)](const ProjectRead& read) {
+        if (!read.exists) {
+            if (path != m_defaultFile) {
                 m_prompts->showLoadFailed(tr("Unable to load project. No file was found at: ") + path);
-        };
-        if (askToSave)
-            afterSavingChanges(open);
-        else
-            open();
-        return;
-    }
-    if (path == m_defaultFile)
-        return;
-    m_prompts->showLoadFailed(tr("Unable to load project. No file was found at: ") + path);
-    forgetRecent(path);
-    updateRecentFiles();
+                forgetRecent(path);
+                updateRecentFiles();
+            }
+        } else if (!askToSave) {
+            applyProjectFile(path, read);
+        } else {
+            // Read again once the changes are saved: the save may have written this very file.
+            afterSavingChanges([this, path] {
+                readProject(path, [this, path](const ProjectRead& again) {
+                    if (again.exists)
+                        applyProjectFile(path, again);
+                    else
+                        m_prompts->showLoadFailed(tr("Unable to load project. No file was found at: ") + path);
+                });
+            });
+        }
+        if (done)
+            done();
+    });
 }
 
-bool AppProjects::applyProjectFile(const QString& path)
+void AppProjects::applyProjectFile(const QString& path, const ProjectRead& read)
 {
     if (!m_saveObject)
-        return false;
-    if (path.isEmpty() || !hasProjectFile(path)) {
+        return;
+    if (path.isEmpty() || !read.exists) {
         m_currentFile = m_defaultFile;
         updateTitle(m_currentFile);
         updateRecentFiles();
-        return true;
+        return;
     }
     bool applied = false;
     try {
-        const std::optional<QByteArray> bytes = projectBytes(path);
+        const std::optional<QByteArray>& bytes = read.bytes;
         const std::string text = bytes ? bytes->toStdString() : std::string();
         ProjectFileData data;
         if (bytes) {
@@ -226,14 +246,20 @@ bool AppProjects::applyProjectFile(const QString& path)
     }
     updateTitle(m_currentFile);
     updateRecentFiles();
-    return true;
 }
 
-bool AppProjects::isModified(const QString& path)
+void AppProjects::checkModified(const QString& path, std::function<void(bool)> modified)
+{
+    readProject(path, [this, path, modified = std::move(modified)](const ProjectRead& read) {
+        modified(differsFrom(path, read));
+    });
+}
+
+bool AppProjects::differsFrom(const QString& path, const ProjectRead& read)
 {
     if (!m_saveObject || path.isEmpty())
         return false;
-    const std::optional<QByteArray> bytes = projectBytes(path);
+    const std::optional<QByteArray>& bytes = read.bytes;
     if (!bytes)
         return true;
     try {
@@ -295,29 +321,44 @@ void AppProjects::afterSavingChanges(std::function<void()> then)
 {
     if (m_switchWaitsForSave)
         return;
-    if (!isModified(m_currentFile)) {
-        then();
-        return;
-    }
-    // The switch goes on only once the changes are on the disk: after a failed
-    // write the project in use stays, so the user can free space and try again.
-    const auto written = [self = QPointer<AppProjects>(this), then](bool whole) {
-        if (!self)
-            return;
-        self->m_switchWaitsForSave = false;
-        if (whole)
+    m_switchWaitsForSave = true;
+    const QString inUse = m_currentFile;
+    checkModified(inUse, [this, inUse, then](bool modified) {
+        if (!modified) {
             then();
-    };
-    switch (saveProject(m_currentFile, true, written)) {
-    case SaveStep::nothing:
-        then();
-        break;
-    case SaveStep::cancelled:
-        break;
-    case SaveStep::handedOver:
-        m_switchWaitsForSave = true;
-        break;
-    }
+            switchEnded();
+            return;
+        }
+        // The switch goes on only once the changes are on the disk: after a failed
+        // write the project in use stays, so the user can free space and try again.
+        const auto written = [self = QPointer<AppProjects>(this), then](bool whole) {
+            if (!self)
+                return;
+            if (whole)
+                then();
+            self->switchEnded();
+        };
+        switch (saveProject(inUse, true, written)) {
+        case SaveStep::nothing:
+            then();
+            switchEnded();
+            break;
+        case SaveStep::cancelled:
+            switchEnded();
+            break;
+        case SaveStep::handedOver:
+            break;
+        }
+    });
+}
+
+void AppProjects::switchEnded()
+{
+    m_switchWaitsForSave = false;
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(m_afterSwitch);
+    for (const std::function<void()>& step : waiting)
+        step();
 }
 
 bool AppProjects::storeProject(const QString& path, const QString& folderIfNew, std::function<void(bool)> saved)
@@ -382,8 +423,10 @@ void AppProjects::onNewProject(bool saveProjectInUse)
 }
 
 AppProjects::CloseStep AppProjects::closeProject(bool askToSave, bool copyFromDefault,
-                                                std::function<void(bool)> written)
+                                                std::function<void(bool)> decided, std::function<void()> writing)
 {
+    if (!decided)
+        decided = [](bool) {};
     if (copyFromDefault) {
         if (m_currentFile == m_defaultFile)
             return CloseStep::closes;
@@ -396,33 +439,72 @@ AppProjects::CloseStep AppProjects::closeProject(bool askToSave, bool copyFromDe
             break;
         }
         m_directory = QFileInfo(m_currentFile).path() + "/";
-        // Replace the file only once the copy is complete: a failed copy keeps the user's project.
-        const std::optional<QByteArray> content = projectBytes(m_defaultFile);
-        if (!content)
-            return CloseStep::stays;
-        writeProjectFile(m_currentFile, *content, QString(),
-                         [self = QPointer<AppProjects>(this), name = m_currentFile,
-                          written = std::move(written)](bool whole) {
-                             if (!self)
-                                 return;
-                             if (!whole)
-                                 self->m_prompts->notify(gui::error, tr("Save Failed: ") + name);
-                             if (written)
-                                 written(whole);
-                         });
-        return CloseStep::saving;
+        copyDefaultOnClose(m_currentFile, std::move(decided), std::move(writing));
+        return CloseStep::waits;
     }
-    if (!isModified(m_currentFile))
+    if (!m_saveObject)
         return CloseStep::closes;
-    switch (saveProject(m_currentFile, askToSave, std::move(written))) {
+    const QString checked = m_currentFile;
+    checkModified(checked, [this, checked, askToSave, decided, writing](bool modified) {
+        if (m_switchWaitsForSave || m_currentFile != checked) {
+            // A project switch decides which project the close is about:
+            // checked again once it is done.
+            const auto again = [this, askToSave, decided, writing] {
+                const CloseStep step = closeProject(askToSave, false, decided, writing);
+                if (step != CloseStep::waits)
+                    decided(step == CloseStep::closes);
+            };
+            if (m_switchWaitsForSave)
+                m_afterSwitch.push_back(again);
+            else
+                again();
+            return;
+        }
+        closeAfterCheck(modified, askToSave, decided, writing);
+    });
+    return CloseStep::waits;
+}
+
+void AppProjects::closeAfterCheck(bool modified, bool askToSave, std::function<void(bool)> decided,
+                                  std::function<void()> writing)
+{
+    if (!modified) {
+        decided(true);
+        return;
+    }
+    switch (saveProject(m_currentFile, askToSave, decided)) {
     case SaveStep::nothing:
-        return CloseStep::closes;
+        decided(true);
+        break;
     case SaveStep::cancelled:
-        return CloseStep::stays;
+        decided(false);
+        break;
     case SaveStep::handedOver:
+        if (writing)
+            writing();
         break;
     }
-    return CloseStep::saving;
+}
+
+void AppProjects::copyDefaultOnClose(const QString& path, std::function<void(bool)> decided,
+                                     std::function<void()> writing)
+{
+    readProject(m_defaultFile, [this, path, decided, writing](const ProjectRead& read) {
+        // Replace the file only once the copy is complete: a failed copy keeps the user's project.
+        if (!read.bytes) {
+            decided(false);
+            return;
+        }
+        writeProjectFile(path, *read.bytes, QString(), [self = QPointer<AppProjects>(this), path, decided](bool whole) {
+            if (!self)
+                return;
+            if (!whole)
+                self->m_prompts->notify(gui::error, tr("Save Failed: ") + path);
+            decided(whole);
+        });
+        if (writing)
+            writing();
+    });
 }
 
 void AppProjects::updateTitle(const QString& path)

@@ -4,12 +4,15 @@
 // save as, the unsaved-changes check and the file itself. What a project holds
 // is asked of the main window through IAppSaveObject. GUI thread only.
 //
-// A project file is written on the program's disk worker (application/
-// threading/DiskWork.h), never on the GUI thread: a save hands the file's
-// bytes over and returns. Until they are on the disk, everything here that
-// reads the file (open, reload, the unsaved-changes check, the copy at the
-// close) reads those bytes instead, so a save is seen at once; a write that
-// fails is reported when it is known, and the old file stays.
+// A project file is written and read on the program's disk worker
+// (application/threading/DiskWork.h), never on the GUI thread: a save hands
+// the file's bytes over and returns; an open, a reload, the unsaved-changes
+// check and the copy at the close ask the worker for the file and go on in
+// the read's follow-up, here, once it has come back. The worker runs in the
+// order posted, so a read sees every write handed over before it; a read
+// asked for while a write of the file is on its way takes that write's
+// bytes. A write that fails is reported when it is known, and the old file
+// stays.
 //
 // Settings store: group "project", keys "current_file", "directory", "recent_files".
 
@@ -24,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace app {
 
@@ -48,21 +52,33 @@ public:
     const QString& defaultFile() const { return m_defaultFile; }
     const QStringList& recentFiles() const { return m_recentFiles; }
 
-    void loadProject(const QString& path);
-    void loadProjectFile();
-    void loadDefaultProject();
+    // Opens the project at `path` (or the one in use, or the default one)
+    // without asking about unsaved changes. It is read on the disk worker and
+    // applied from the read's follow-up; `done` runs here after that,
+    // whatever the read found.
+    void loadProject(const QString& path, std::function<void()> done = {});
+    void loadProjectFile(std::function<void()> done = {});
+    void loadDefaultProject(std::function<void()> done = {});
     void saveToDefaultProject();
-    // How a close of the project goes on: `closes` when nothing is to be
-    // written or the user let the changes go, `stays` when the user cancelled
-    // or the window gave no project, `saving` when the project's write is on
-    // its way: `written` then runs here once it is known, true when the file
-    // is on the disk (the program may close), false when it failed ("Save
-    // Failed" is told; the program stays, and a later close tries again).
-    enum class CloseStep { closes, stays, saving };
-    CloseStep closeProject(bool askToSave, bool copyFromDefault, std::function<void(bool)> written);
+    // How a close of the project goes on: `closes` when there is nothing to
+    // check or the user let the changes go, `stays` when the user cancelled,
+    // `waits` when the answer comes later, from the follow-up of the file's
+    // read (the unsaved-changes check, the default project's copy) or of its
+    // write: `decided` then runs here, true when the program may close
+    // (nothing changed, the changes let go, or the file is on the disk),
+    // false when it stays (the user cancelled, the window gave no project,
+    // or the write failed: "Save Failed" is told, and a later close tries
+    // again). `writing` runs when the close's write is handed to the disk
+    // worker (after any question to the user). A close asked for while a
+    // project switch waits for its save is checked once the switch is done.
+    enum class CloseStep { closes, stays, waits };
+    CloseStep closeProject(bool askToSave, bool copyFromDefault, std::function<void(bool)> decided,
+                           std::function<void()> writing = {});
     bool isDefaultProject() const { return m_currentFile == m_defaultFile; }
-    // Whether the file at path differs from the current state.
-    bool isModified(const QString& path);
+    // Whether the file at path differs from the current state: the file is
+    // read on the disk worker, and `modified` runs here with the answer,
+    // compared with the state at that time.
+    void checkModified(const QString& path, std::function<void(bool)> modified);
 
 signals:
     void recentProjectsChanged(QStringList projects);
@@ -77,8 +93,23 @@ public slots:
     void onSaveAs();
 
 private:
-    void openProjectFile(const QString& path, bool askToSave);
-    bool applyProjectFile(const QString& path);
+    // What a read of a project file found: whether there is one (a regular
+    // file, or a write of it on its way) and its bytes (nothing when it
+    // could not be read).
+    struct ProjectRead {
+        bool exists = false;
+        std::optional<QByteArray> bytes;
+    };
+    // Reads the file at `path` on the disk worker, after every write handed
+    // over before; `then` runs here with what was found (not once this is gone).
+    void readProject(const QString& path, std::function<void(const ProjectRead&)> then);
+    void openProjectFile(const QString& path, bool askToSave, std::function<void()> done = {});
+    void reloadProjectFile(const QString& path, std::function<void()> done);
+    void applyProjectFile(const QString& path, const ProjectRead& read);
+    bool differsFrom(const QString& path, const ProjectRead& read);
+    void closeAfterCheck(bool modified, bool askToSave, std::function<void(bool)> decided,
+                         std::function<void()> writing);
+    void copyDefaultOnClose(const QString& path, std::function<void(bool)> decided, std::function<void()> writing);
     // What a save the user may be asked about came to: nothing to write
     // (the changes let go), cancelled (or no project given, told), or handed
     // to the disk worker, `written` running here once it is known.
@@ -96,10 +127,9 @@ private:
     // file's folder are made first for a new file).
     void writeProjectFile(const QString& path, const QByteArray& bytes, const QString& folderIfNew,
                           std::function<void(bool)> written);
-    // The bytes of the project file at `path`: a write's still on its way,
-    // else the file's; nothing without a file that can be read.
-    std::optional<QByteArray> projectBytes(const QString& path) const;
-    bool hasProjectFile(const QString& path) const;
+    // The switch's save is done (written, failed or let go): the closes
+    // that waited for it go on.
+    void switchEnded();
     ProjectPrompts::SaveAnswer askSaveChanges(const QString& path);
     QString askSaveFileName();
     QString dialogFolder() const;
@@ -123,9 +153,11 @@ private:
     };
     QHash<QString, PendingWrite> m_pendingWrites;
     quint64 m_writeSerial = 0;
-    // A project switch waiting for the save of the project in use: a further
-    // switch starts no second save.
+    // A project switch waiting for the check and the save of the project in
+    // use: a further switch starts no second save, and a close waits for it
+    // (m_afterSwitch).
     bool m_switchWaitsForSave = false;
+    std::vector<std::function<void()>> m_afterSwitch;
 };
 
 } // namespace app

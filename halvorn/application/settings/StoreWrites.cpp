@@ -2,9 +2,11 @@
 
 #include "application/threading/DiskWork.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QThread>
 
 #include <cstdint>
 #include <map>
@@ -40,10 +42,23 @@ QString ownHandleOf(const QString& storeFile)
     return QFileInfo(root).isDir() && absolute.startsWith(QLatin1Char('/')) ? root + absolute : storeFile;
 }
 
+// What is held here is the GUI thread's alone. An object that saves as it
+// goes may be let go on a worker: that thread reads and writes the store
+// itself (it keeps no GUI thread waiting).
+bool onTheGuiThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
 } // namespace
 
 void writeLater(Values values)
 {
+    if (!onTheGuiThread()) {
+        writeStore(QSettings().fileName(), values);
+        return;
+    }
     const std::uint64_t write = ++g_lastWrite;
     auto keys = std::make_shared<std::vector<QString>>();
     for (const auto& [key, value] : values) {
@@ -62,6 +77,8 @@ void writeLater(Values values)
 
 QVariant value(const QString& key, const QVariant& fallback)
 {
+    if (!onTheGuiThread())
+        return QSettings().value(key, fallback);
     const auto it = pending().find(key);
     if (it != pending().end())
         return it->second.value;
@@ -70,6 +87,8 @@ QVariant value(const QString& key, const QVariant& fallback)
 
 bool contains(const QString& key)
 {
+    if (!onTheGuiThread())
+        return QSettings().contains(key);
     return pending().count(key) != 0 || QSettings().contains(key);
 }
 

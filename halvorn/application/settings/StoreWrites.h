@@ -12,7 +12,9 @@
 // fsync, rename). A read of the store on the GUI thread would wait for the
 // worker's disk.
 //
-// writeLater, value and contains: GUI thread only. writeStore: any thread.
+// writeLater, value and contains: on the GUI thread as above; called on
+// another thread (an object let go on a worker saves as it goes) they read
+// and write the store there and then. writeStore: any thread.
 
 #include "application/settings/StoreValues.h"
 

@@ -117,25 +117,25 @@ void MainShell::closeEvent(QCloseEvent* closing)
     }
     if (!m_closeProjectSaved) {
         const auto step = m_projects->closeProject(
-            !m_projects->isDefaultProject(), false, [self = QPointer<MainShell>(this)](bool written) {
+            !m_projects->isDefaultProject(), false, [self = QPointer<MainShell>(this)](bool closes) {
                 if (!self)
                     return;
                 self->m_closeWaitsForSave = false;
-                if (!written)
+                if (!closes)
                     return;
                 self->m_closeProjectSaved = true;
                 self->close();
             });
         if (step != AppProjects::CloseStep::closes) {
-            // A write on its way closes the window from its follow-up, or
-            // leaves it open when it failed.
-            m_closeWaitsForSave = step == AppProjects::CloseStep::saving;
+            // The project's check (and write) on its way closes the window
+            // from its follow-up, or leaves it open.
+            m_closeWaitsForSave = step == AppProjects::CloseStep::waits;
             closing->ignore();
             return;
         }
     }
     m_closeProjectSaved = false;
-    m_appSettings->save();
+    m_appSettings->saveLater();   // on the disk worker
     closing->accept();
 }
 

@@ -59,7 +59,7 @@ private:
     std::unique_ptr<AppProjects> m_projects;
     const bool m_certified;
     bool m_applyingReplayConfiguration = false;
-    // The close's project write is on its way; then, that it reached the disk.
+    // The close's project check or write is on its way; then, that the close may go on.
     bool m_closeWaitsForSave = false;
     bool m_closeProjectSaved = false;
 };

@@ -1,7 +1,8 @@
 #include "application/theme/AppThemes.h"
 
+#include "application/settings/StoreWrites.h"
+
 #include <QApplication>
-#include <QSettings>
 
 namespace app {
 namespace {
@@ -44,10 +45,14 @@ AppThemes::AppThemes()
 
 QString AppThemes::currentThemeName() const
 {
-    return QSettings().value(QStringLiteral("app_themes/theme"), QStringLiteral("Night")).toString();
+    return app::store::value(QStringLiteral("app_themes/theme"), QStringLiteral("Night")).toString();
 }
 
-void AppThemes::setCurrentThemeName(const QString& name) { QSettings().setValue(QStringLiteral("app_themes/theme"), name); }
+// Written on the disk worker: the GUI thread never waits for the store's file.
+void AppThemes::setCurrentThemeName(const QString& name)
+{
+    app::store::writeLater({{QStringLiteral("app_themes/theme"), name}});
+}
 
 QPalette AppThemes::currentPalette() const { return palette(currentThemeName()); }
 

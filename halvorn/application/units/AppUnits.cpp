@@ -1,19 +1,18 @@
 #include "application/units/AppUnits.h"
 
+#include "application/settings/StoreWrites.h"
+
 #include <QSettings>
 
 namespace gui {
 namespace {
-const char* const group = "app_units";
-const char* const key = "system";
+const char* const key = "app_units/system";
 } // namespace
 
 AppUnits::AppUnits(QObject* parent) : QObject(parent)
 {
-    QSettings settings;
-    settings.beginGroup(group);
-    m_system = static_cast<units::UnitSystem>(settings.value(key, 0).toInt());
-    settings.endGroup();
+    // Read once, at the first use (before the window shows); may be any thread's.
+    m_system = static_cast<units::UnitSystem>(QSettings().value(QLatin1String(key), 0).toInt());
 }
 
 AppUnits* AppUnits::instance()
@@ -35,10 +34,8 @@ void AppUnits::onSetUnitSystem(units::UnitSystem system)
         return;
     m_system = system;
     emit unitSystemChanged(system);
-    QSettings settings;
-    settings.beginGroup(group);
-    settings.setValue(key, static_cast<int>(system));
-    settings.endGroup();
+    // Written on the disk worker: the GUI thread never waits for the store's file.
+    app::store::writeLater({{QLatin1String(key), static_cast<int>(system)}});
 }
 
 } // namespace gui

@@ -4,7 +4,7 @@
 
 #include "devices/base/DevicePosition.h"
 
-#include <QSettings>
+#include "application/settings/StoreWrites.h"
 
 namespace gui {
 
@@ -20,45 +20,47 @@ QString subGroup(const QString& name)
     return safe;
 }
 
+// The store's key of `key` in the device's sub-group.
+QString storeKey(const QString& name, const char* key)
+{
+    return QString::fromLatin1(kGroup) + QLatin1Char('/') + subGroup(name) + QLatin1Char('/') + QString::fromLatin1(key);
+}
+
 } // namespace
 
+// Written on the disk worker: the GUI thread never waits for the store's file.
 void DevicePosition::saveSettings(const QString& name) const
 {
-    QSettings store;
-    store.beginGroup(QLatin1String(kGroup));
-    store.beginGroup(subGroup(name));
-    store.setValue(QStringLiteral("mode"), m_mode);
+    app::store::Values values {{storeKey(name, "mode"), m_mode}};
     if (m_coordinate.valid) {
-        store.setValue(QStringLiteral("geo_latitude"), m_coordinate.latitude);
-        store.setValue(QStringLiteral("geo_longitude"), m_coordinate.longitude);
-        store.setValue(QStringLiteral("geo_altitude"), m_coordinate.altitude);
+        values.emplace_back(storeKey(name, "geo_latitude"), m_coordinate.latitude);
+        values.emplace_back(storeKey(name, "geo_longitude"), m_coordinate.longitude);
+        values.emplace_back(storeKey(name, "geo_altitude"), m_coordinate.altitude);
     }
-    store.setValue(QStringLiteral("position_x"), m_position.x());
-    store.setValue(QStringLiteral("position_y"), m_position.y());
-    store.setValue(QStringLiteral("position_z"), m_position.z());
-    store.setValue(QStringLiteral("heading"), m_heading);
-    store.setValue(QStringLiteral("roll"), m_roll);
-    store.setValue(QStringLiteral("mounting_mode"), m_mountingMode);
+    values.emplace_back(storeKey(name, "position_x"), m_position.x());
+    values.emplace_back(storeKey(name, "position_y"), m_position.y());
+    values.emplace_back(storeKey(name, "position_z"), m_position.z());
+    values.emplace_back(storeKey(name, "heading"), m_heading);
+    values.emplace_back(storeKey(name, "roll"), m_roll);
+    values.emplace_back(storeKey(name, "mounting_mode"), m_mountingMode);
+    app::store::writeLater(std::move(values));
 }
 
 void DevicePosition::loadSettings(const QString& name)
 {
-    QSettings store;
-    store.beginGroup(QLatin1String(kGroup));
-    store.beginGroup(subGroup(name));
-    const auto number = [&store](const char* key, double current) {
-        return store.value(QLatin1String(key), current).toDouble();
+    const auto number = [&name](const char* key, double current) {
+        return app::store::value(storeKey(name, key), current).toDouble();
     };
     const bool blocked = blockSignals(true);
-    OnSetMode(store.value(QStringLiteral("mode"), 0).toInt());
-    if (store.contains(QStringLiteral("geo_latitude")) || store.contains(QStringLiteral("geo_longitude")))
+    OnSetMode(app::store::value(storeKey(name, "mode"), 0).toInt());
+    if (app::store::contains(storeKey(name, "geo_latitude")) || app::store::contains(storeKey(name, "geo_longitude")))
         OnSetCoordinate(number("geo_latitude", m_coordinate.latitude), number("geo_longitude", m_coordinate.longitude),
                         number("geo_altitude", m_coordinate.altitude));
     OnSetPosition(QVector3D(float(number("position_x", m_position.x())), float(number("position_y", m_position.y())),
                             float(number("position_z", m_position.z()))));
     OnSetHeading(number("heading", m_heading));
     OnSetRoll(number("roll", m_roll));
-    OnSetMountingMode(store.value(QStringLiteral("mounting_mode"), 0).toInt());
+    OnSetMountingMode(app::store::value(storeKey(name, "mounting_mode"), 0).toInt());
     blockSignals(blocked);
     emit DevicePositionChanged();
 }

@@ -6,6 +6,7 @@
 #include "mainwindow/menus/CustomToolBar.h"
 
 #include "application/project/Notification.h"
+#include "application/settings/StoreWrites.h"
 #include "application/shell/MainWindowAccess.h"
 #include "logger/LoggerController.h"
 #include "logger/replay/LogSetExtractor.h"
@@ -247,9 +248,8 @@ void LoggerControls::rememberTempDir(const QString& path)
 void LoggerControls::onOpenReplayFiles()
 {
     const QString logFolder = m_loggerControllerPtr ? m_loggerControllerPtr->getLogDirectory() : QString();
-    QSettings store;
-    store.beginGroup(QStringLiteral("logger"));
-    QString folder = store.value(QStringLiteral("replay_directory"), logFolder).toString();
+    const QString folderKey = QStringLiteral("logger/replay_directory");
+    QString folder = app::store::value(folderKey, logFolder).toString();
     if (!QDir(folder).exists())
         folder = logFolder;
     QFileDialog dialog(this, tr("Open Log File(s)"), folder,
@@ -259,7 +259,7 @@ void LoggerControls::onOpenReplayFiles()
     if (dialog.exec() != QDialog::Accepted)
         return;
     onReplayFiles(dialog.selectedFiles());
-    store.setValue(QStringLiteral("replay_directory"), dialog.directory().absolutePath());
+    app::store::writeLater({{folderKey, dialog.directory().absolutePath()}});   // on the disk worker
 }
 
 void LoggerControls::onReplayFiles(QStringList files)

@@ -7,6 +7,7 @@
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/Notification.h"
+#include "application/settings/StoreWrites.h"
 #include "application/shell/MainWindowAccess.h"
 #include "logger/LoggerController.h"
 #include "logger/segy/VQFtoSEGY.h"
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
-#include <QSettings>
 #include <QUrl>
 
 namespace {
@@ -47,9 +47,8 @@ QMenu* LoggerControls::createLoggingMenu()
 void LoggerControls::on_actionConvert_VQF_SEG_Y_triggered(bool)
 {
     const QString logFolder = m_loggerControllerPtr ? m_loggerControllerPtr->getLogDirectory() : QString();
-    QSettings store;
-    store.beginGroup(QStringLiteral("logger"));
-    QString folder = store.value(QStringLiteral("vqf2sgy_dir"), logFolder).toString();
+    const QString folderKey = QStringLiteral("logger/vqf2sgy_dir");
+    QString folder = app::store::value(folderKey, logFolder).toString();
     if (!QDir(folder).exists())
         folder = logFolder;
     QFileDialog dialog(this, tr("Select Halvorn Log File"), folder, tr("Vellmora Log File (*.vqf)"));
@@ -58,7 +57,7 @@ void LoggerControls::on_actionConvert_VQF_SEG_Y_triggered(bool)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     startExtraction({dialog.selectedFiles().front().toStdString()}, true);
-    store.setValue(QStringLiteral("vqf2sgy_dir"), dialog.directory().absolutePath());
+    app::store::writeLater({{folderKey, dialog.directory().absolutePath()}});   // on the disk worker
 }
 
 void LoggerControls::onConversionFilesReady(std::map<std::string, std::vector<std::string>> unzipMap)

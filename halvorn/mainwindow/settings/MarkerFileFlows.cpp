@@ -2,17 +2,19 @@
 
 #include "application/project/Notification.h"
 #include "application/project/ProjectSettings.h"
+#include "application/settings/StoreWrites.h"
 #include "devices/chart/model/MarkerFiles.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace settingspage {
 namespace {
 
-const char* const kMarkersGroup = "markers";
+// The folders and the format last used, in the settings store's "markers"
+// group; written on the disk worker.
+QString markersKey(const char* key) { return QStringLiteral("markers/") + QString::fromLatin1(key); }
 const char* const kAllMarkerFiles = "All Marker File Formats (*.mrk *.csv)";
 
 QString tr(const char* text) { return QCoreApplication::translate("AppSettingsWidget", text); }
@@ -35,12 +37,9 @@ MarkerFileDialog systemSaveFileDialog()
 
 void loadMarkersFromChosenFile(app::ProjectSettings& project, const MarkerFileDialog& open)
 {
-    QSettings store;
-    store.beginGroup(QLatin1String(kMarkersGroup));
-    QString filter = store.value(QStringLiteral("default_format")).toString();
-    const QString path =
-        open(tr("Load Markers"), store.value(QStringLiteral("load_directory")).toString(), QLatin1String(kAllMarkerFiles),
-             &filter);
+    QString filter = app::store::value(markersKey("default_format")).toString();
+    const QString path = open(tr("Load Markers"), app::store::value(markersKey("load_directory")).toString(),
+                              QLatin1String(kAllMarkerFiles), &filter);
     if (path.isEmpty())
         return;
     gui::MarkerList markers;
@@ -48,19 +47,17 @@ void loadMarkersFromChosenFile(app::ProjectSettings& project, const MarkerFileDi
         gui::postNotification(gui::error, tr("Unable to read the marker file: %1").arg(path));
         return;
     }
-    store.setValue(QStringLiteral("load_directory"), QFileInfo(path).absolutePath());
-    store.setValue(QStringLiteral("default_format"), filter);
+    app::store::writeLater(
+        {{markersKey("load_directory"), QFileInfo(path).absolutePath()}, {markersKey("default_format"), filter}});
     for (const auto& marker : markers)
         project.addChartMarker(marker);
 }
 
 void saveMarkersToChosenFile(const app::ProjectSettings& project, const MarkerFileDialog& save)
 {
-    QSettings store;
-    store.beginGroup(QLatin1String(kMarkersGroup));
     QString filter;
     const QString path = save(
-        tr("Save File"), store.value(QStringLiteral("save_directory")).toString(),
+        tr("Save File"), app::store::value(markersKey("save_directory")).toString(),
         QStringLiteral("Full Marker File (*.mrk);;Shortened Marker File (*.csv);;") + QLatin1String(kAllMarkerFiles),
         &filter);
     if (path.isEmpty())
@@ -69,7 +66,7 @@ void saveMarkersToChosenFile(const app::ProjectSettings& project, const MarkerFi
         gui::postNotification(gui::error, tr("Unable to write the marker file: %1").arg(path));
         return;
     }
-    store.setValue(QStringLiteral("save_directory"), QFileInfo(path).absolutePath());
+    app::store::writeLater({{markersKey("save_directory"), QFileInfo(path).absolutePath()}});
 }
 
 } // namespace settingspage

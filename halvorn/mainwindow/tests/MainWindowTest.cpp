@@ -254,10 +254,11 @@ TEST_F(MainWindowClose, WithoutARecordingOnlyTheBackEndIsWaitedFor)
     EXPECT_TRUE(console.isFinished());
 }
 
-// The close writes nothing to the disk itself: with the disk worker held busy
-// the window stays until the project's write is known, nothing of it is on
-// the disk yet, and once the worker has run the default project and the
-// settings store hold what the close handed over.
+// The close reads and writes nothing on the disk itself: with the disk worker
+// held busy the window stays until the project's check has come back and its
+// write is known, nothing of it is on the disk yet, and once the worker has
+// run the default project and the settings store hold what the close handed
+// over.
 TEST_F(MainWindowClose, TheCloseHandsTheProjectAndTheStoreToTheDiskWorker)
 {
     MainWindow window(nullptr);
@@ -273,8 +274,17 @@ TEST_F(MainWindowClose, TheCloseHandsTheProjectAndTheStoreToTheDiskWorker)
     const QString store = QSettings().fileName();
     const qint64 storeBefore = QFileInfo(store).size();
 
-    auto beforeTheProject = std::make_unique<HeldDiskWorker>();
+    auto beforeTheCheck = std::make_unique<HeldDiskWorker>();
     EXPECT_FALSE(window.close());
+    auto beforeTheProject = std::make_unique<HeldDiskWorker>();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isVisible()) << "closed before the project was checked";
+    EXPECT_TRUE(window.isEnabled()) << "disabled before the project's write was handed over";
+
+    // The check's answer: the project is missing, so it is written; the
+    // window is disabled while the write is on its way.
+    beforeTheCheck.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isEnabled(); }, 60000));
     auto afterTheProject = std::make_unique<HeldDiskWorker>();
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.isVisible()) << "closed before the project was written";
@@ -377,16 +387,30 @@ TEST_F(MainWindowClose, CloseRequestsWhileTheProjectIsWrittenWriteItOnceAndClose
     EXPECT_EQ(stored.tree.get<double>("project.application.environment.latitude", 0.0), -3.5);
 }
 
-TEST_F(MainWindowClose, StartUpRecordingFollowsTheSchedulerFirst)
+// The start's recording begins once the project opened at the start is
+// applied (its read comes back from the disk worker), then as the settings
+// say: the schedule first, else the recording at once.
+TEST_F(MainWindowClose, StartUpRecordingFollowsTheStartProjectAndTheSchedulerFirst)
 {
+    auto held = std::make_unique<HeldDiskWorker>();
     MainWindow window(nullptr);
     auto logger = std::make_shared<FakeLogger>(false);
     logger->onRecord(false);
     logger->records = 0;
     window.setLoggerController(logger);
     auto& logging = window.getAppSettings()->dataFolders.logging;
-    logging.scheduler.enabled = true;
+    logging.scheduler.enabled = false;
     logging.logOnStartup = true;
+    window.startLoggingOnStartup();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(logger->records, 0) << "recording before the start's project was applied";
+    held.reset();
+    app::diskwork::finish();
+    EXPECT_EQ(logger->records, 1);
+    logger->onRecord(false);
+    logger->records = 0;
+
+    logging.scheduler.enabled = true;
     window.startLoggingOnStartup();
     EXPECT_EQ(logger->scheduleApplied, 1);
     EXPECT_EQ(logger->records, 0);

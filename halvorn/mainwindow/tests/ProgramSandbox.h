@@ -49,12 +49,6 @@ inline QStringList guiThreadFaults(const QString& output)
 {
     QStringList found;
     for (const QString& line : blockedWaits(output)) {
-        // Known and not yet off the GUI thread: the project file read from
-        // the disk when it is opened and by the close's unsaved-changes
-        // check (README, "Crashes and full disks"). Reported, not failed.
-        static const QRegularExpression projectRead(QStringLiteral(" ms on the disk in read on \\S+\\.nrp[;)]"));
-        if (line.contains(projectRead))
-            continue;
         for (const char* phrase : {" ms on the disk in ", " ms on a device in ", " ms on a lock of the program in "})
             if (line.contains(QLatin1String(phrase))) {
                 found << line;

@@ -131,6 +131,7 @@ TEST_F(ProjectHooks, AProjectFileBringsBackItsSettingsDevicesAndViewsInTheOrderO
                      [&viewSettings](const tracking::TargetTrackingSettings& s) { viewSettings = s; });
     recordLoadSignals();
     window->projects().loadProject(window->projects().defaultFile());
+    app::diskwork::finish();   // read on the disk worker, applied from its answer
 
     EXPECT_EQ(distinctEvents(),
               (std::vector<std::string> {"start", "removing all devices", "tracking 4", "end ok"}));
@@ -217,6 +218,7 @@ TEST_F(ProjectHooks, AReplayCycleRestoresTheLiveProjectUnlessItsDevicesAreKept)
         EXPECT_FALSE(window->deviceController()->liveData()) << "applying a recording changes no live data";
 
         window->onReplayClosed();
+        app::diskwork::finish();
         EXPECT_TRUE(window->deviceController()->liveData());
         EXPECT_EQ(listed(), keep ? (Listed {{34, 9}}) : (Listed {{41, 300}}));
     }
@@ -237,6 +239,7 @@ TEST_F(ProjectHooks, AReplayFromTheCommandLineClosesIntoTheCurrentProjectOnce)
     window->onReplayOpening();
     EXPECT_EQ(listed(), (Listed {{34, 9}})) << "a command-line replay keeps no live project aside";
     window->onReplayClosed();
+    app::diskwork::finish();
     EXPECT_FALSE(app::hasFilesToOpen());
     EXPECT_EQ(listed(), (Listed {{41, 300}})) << "the current project is the default one here";
 }

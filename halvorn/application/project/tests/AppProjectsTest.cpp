@@ -8,6 +8,7 @@
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/threading/DiskWork.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -136,6 +137,23 @@ protected:
     }
     QString path(const QString& name) const { return docs.path() + "/" + name; }
 
+    // Opens a project as the window does at its start; the read and the
+    // apply come back from the disk worker.
+    static void load(AppProjects& projects, const QString& file)
+    {
+        projects.loadProject(file);
+        diskwork::finish();
+    }
+    // The unsaved-changes check's answer, once it has come back.
+    static bool modified(AppProjects& projects, const QString& file)
+    {
+        std::optional<bool> answer;
+        projects.checkModified(file, [&](bool changed) { answer = changed; });
+        diskwork::finish();
+        EXPECT_TRUE(answer.has_value()) << "no answer came back";
+        return answer.value_or(false);
+    }
+
     // Writes a project with the window's current state through a separate instance.
     void saveAs(const QString& file)
     {
@@ -159,6 +177,7 @@ TEST_F(AppProjectsTest, FirstStartUsesTheDefaultFile)
     EXPECT_TRUE(projects->isDefaultProject());
     EXPECT_TRUE(projects->recentFiles().isEmpty());
     projects->loadProjectFile();
+    diskwork::finish();
     EXPECT_EQ(window.title, "");
 }
 
@@ -191,7 +210,7 @@ TEST_F(AppProjectsTest, BinaryTailFollowsTheMarkerAndReachesLoadBinary)
 
     window.devices.clear();
     window.settings.environment.onSetDensity(2.0);
-    projects->loadProject(path("dive.nrp"));
+    load(*projects, path("dive.nrp"));
     EXPECT_TRUE(log.failures.isEmpty()) << log.failures.join("|").toStdString();
     ASSERT_EQ(window.devices.size(), 2u);
     EXPECT_EQ(window.devices[0].label, "sonar [binary] front");
@@ -215,7 +234,7 @@ TEST_F(AppProjectsTest, HostileBinaryCountDoesNotBreakLoading)
 
     auto projects = makeProjects();
     window.devices.clear();
-    projects->loadProject(path("hostile.nrp"));
+    load(*projects, path("hostile.nrp"));
     EXPECT_EQ(window.devices.size(), 1u);
     EXPECT_FALSE(window.binaryReadWhole);
     EXPECT_EQ(projects->currentFile(), path("hostile.nrp"));
@@ -229,6 +248,7 @@ TEST_F(AppProjectsTest, MissingRecentProjectIsReportedAndForgotten)
     ASSERT_TRUE(projects->recentFiles().contains(path("a.nrp")));
     QFile::remove(path("a.nrp"));
     projects->onLoadProject(path("a.nrp"));
+    diskwork::finish();
     ASSERT_EQ(log.failures.size(), 1);
     EXPECT_EQ(log.failures[0], "Unable to load project. No file was found at: " + path("a.nrp"));
     EXPECT_FALSE(projects->recentFiles().contains(path("a.nrp")));
@@ -243,7 +263,7 @@ TEST_F(AppProjectsTest, MalformedFileLeavesTheStateAndIsReported)
     bad.write("<project><application></project>");
     bad.close();
     window.devices = {{"kept", {}}};
-    projects->loadProject(path("bad.nrp"));
+    load(*projects, path("bad.nrp"));
     EXPECT_EQ(projects->currentFile(), path("good.nrp"));
     ASSERT_EQ(log.failures.size(), 1);
     EXPECT_EQ(log.failures[0], "There was an error loading the project file:\n" + path("bad.nrp"));
@@ -259,6 +279,7 @@ TEST_F(AppProjectsTest, RecentListHoldsTheFiveNewestWithoutDuplicates)
     for (int i = 1; i <= 6; ++i)
         projects->loadProject(path(QString("p%1.nrp").arg(i)));
     projects->loadProject(path("p5.nrp"));
+    diskwork::finish();   // the reads come back in the order asked
     EXPECT_EQ(projects->recentFiles(),
               (QStringList{path("p5.nrp"), path("p6.nrp"), path("p4.nrp"), path("p3.nrp"), path("p2.nrp")}));
     EXPECT_GT(changed.count(), 0);
@@ -270,11 +291,11 @@ TEST_F(AppProjectsTest, ModifiedCheckComparesThroughXmlText)
     window.settings.environment.onSetSosFixed(1500.0);
     saveAs(path("m.nrp"));
     auto projects = makeProjects();
-    projects->loadProject(path("m.nrp"));
-    EXPECT_FALSE(projects->isModified(path("m.nrp")));
+    load(*projects, path("m.nrp"));
+    EXPECT_FALSE(modified(*projects, path("m.nrp")));
     window.settings.environment.onSetSosFixed(1500.5);
-    EXPECT_TRUE(projects->isModified(path("m.nrp")));
-    EXPECT_TRUE(projects->isModified(path("gone.nrp")));
+    EXPECT_TRUE(modified(*projects, path("m.nrp")));
+    EXPECT_TRUE(modified(*projects, path("gone.nrp")));
 }
 
 TEST_F(AppProjectsTest, OpeningAnotherProjectAsksToSaveChangesAndCancelStops)
@@ -282,10 +303,11 @@ TEST_F(AppProjectsTest, OpeningAnotherProjectAsksToSaveChangesAndCancelStops)
     saveAs(path("one.nrp"));
     saveAs(path("two.nrp"));
     auto projects = makeProjects();
-    projects->loadProject(path("one.nrp"));
+    load(*projects, path("one.nrp"));
     window.settings.environment.onSetLatitude(1.0);
     log.answers.push_back(Answer::cancel);
     projects->onLoadProject(path("two.nrp"));
+    diskwork::finish();
     EXPECT_EQ(projects->currentFile(), path("one.nrp"));
     ASSERT_EQ(log.questions.size(), 1);
     EXPECT_EQ(log.questions[0], "Do you want to save your changes to \"one.nrp\"?");
@@ -319,14 +341,14 @@ TEST_F(AppProjectsTest, CloseWithCopyFromDefaultReplacesTheFileOnSave)
     projects->saveToDefaultProject();
     window.settings.environment.onSetDensity(1.7);
     saveAs(path("named.nrp"));
-    projects->loadProject(path("named.nrp"));
+    load(*projects, path("named.nrp"));
 
     log.answers.push_back(Answer::cancel);
     EXPECT_EQ(projects->closeProject(true, true, {}), AppProjects::CloseStep::stays);
     log.answers.push_back(Answer::save);
     std::optional<bool> written;
     EXPECT_EQ(projects->closeProject(true, true, [&](bool whole) { written = whole; }),
-              AppProjects::CloseStep::saving);
+              AppProjects::CloseStep::waits);
     EXPECT_EQ(projects->directory(), docs.path() + "/");
     diskwork::finish();
     EXPECT_EQ(written, std::optional<bool>(true));
@@ -337,11 +359,12 @@ TEST_F(AppProjectsTest, CloseWithCopyFromDefaultReplacesTheFileOnSave)
     EXPECT_EQ(named.readAll(), fallback.readAll());
 }
 
-// A save hands the file's bytes to the disk worker and returns. While the
-// worker is still busy, the project's own reads (open, the unsaved-changes
-// check) see the save already; of two saves of one file the later is what
+// A save hands the file's bytes to the disk worker and returns, and so do an
+// open and the unsaved-changes check: they ask the worker for the file and go
+// on once its answer is back. The worker runs in order, so they see the saves
+// handed over before them; of two saves of one file the later is what
 // reaches the disk.
-TEST_F(AppProjectsTest, ASaveIsSeenAtOnceAndTheLaterOfTwoReachesTheDisk)
+TEST_F(AppProjectsTest, ASaveIsSeenByTheReadsAfterItAndTheLaterOfTwoReachesTheDisk)
 {
     auto projects = makeProjects();
     std::promise<void> release;
@@ -360,24 +383,88 @@ TEST_F(AppProjectsTest, ASaveIsSeenAtOnceAndTheLaterOfTwoReachesTheDisk)
     window.settings.environment.onSetLatitude(20.0);
     projects->saveToDefaultProject();
     EXPECT_FALSE(QFile::exists(projects->defaultFile())) << "the worker was held: nothing is on the disk yet";
-    EXPECT_FALSE(projects->isModified(projects->defaultFile()));
+    std::optional<bool> changed;
+    projects->checkModified(projects->defaultFile(), [&](bool answer) { changed = answer; });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(changed.has_value()) << "answered without the worker";
 
+    // An open while the worker is held returns with nothing applied; its
+    // answer, after the check's, brings the later save's project.
     window.devices.clear();
     window.settings.environment.onSetLatitude(-1.0);
-    projects->loadProject(projects->defaultFile());
+    bool opened = false;
+    projects->loadProject(projects->defaultFile(), [&] {
+        opened = true;
+        EXPECT_EQ(changed, std::optional<bool>(true)) << "the check answers first, against the state it found";
+    });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(window.devices.empty()) << "applied without the worker";
+
+    releaser();
+    diskwork::finish();
+    EXPECT_TRUE(opened);
     EXPECT_TRUE(log.failures.isEmpty()) << log.failures.join("|").toStdString();
     ASSERT_EQ(window.devices.size(), 1u);
     EXPECT_EQ(window.devices[0].label, "second");
     EXPECT_EQ(window.devices[0].data, (std::vector<std::uint8_t>{2, 3}));
     EXPECT_EQ(window.settings.environment.latitude, 20.0);
-
-    releaser();
-    diskwork::finish();
     const ProjectFileData stored = readProjectFile(projects->defaultFile().toStdString());
     EXPECT_EQ(stored.tree.get<double>("project.application.environment.latitude", 0.0), 20.0);
     ASSERT_NE(stored.binaryOffset, 0);
-    EXPECT_FALSE(projects->isModified(projects->defaultFile()));
+    EXPECT_FALSE(modified(*projects, projects->defaultFile()));
     EXPECT_TRUE(log.notifications.isEmpty()) << log.notifications.join("|").toStdString();
+}
+
+// A close asked for while the worker is held waits for the check's answer
+// and decides nothing before it; a close that comes while a project switch
+// waits for its save is checked once the switch is done, against the
+// project the switch left in use.
+TEST_F(AppProjectsTest, ACloseIsDecidedFromTheChecksAnswerAndAfterASwitch)
+{
+    saveAs(path("one.nrp"));
+    saveAs(path("two.nrp"));
+    auto projects = makeProjects();
+    load(*projects, path("one.nrp"));
+
+    {
+        std::promise<void> release;
+        diskwork::post([held = release.get_future().share()] { held.wait(); });
+        std::vector<bool> decided;
+        bool writing = false;
+        EXPECT_EQ(projects->closeProject(true, false, [&](bool closes) { decided.push_back(closes); },
+                                         [&] { writing = true; }),
+                  AppProjects::CloseStep::waits);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(decided.empty()) << "decided without the worker";
+        release.set_value();
+        diskwork::finish();
+        EXPECT_EQ(decided, std::vector<bool>({true})) << "nothing changed: the close goes on";
+        EXPECT_FALSE(writing);
+        EXPECT_TRUE(log.questions.isEmpty());
+    }
+
+    // Changes, then a switch to two.nrp whose save is held, then a close.
+    window.settings.environment.onSetLatitude(3.0);
+    std::promise<void> release;
+    log.answers.push_back(Answer::save);
+    projects->onLoadProject(path("two.nrp"));
+    diskwork::post([held = release.get_future().share()] { held.wait(); });
+    std::vector<bool> decided;
+    bool writing = false;
+    EXPECT_EQ(projects->closeProject(true, false, [&](bool closes) { decided.push_back(closes); },
+                                     [&] { writing = true; }),
+              AppProjects::CloseStep::waits);
+    // The switch's read and the close's check come back; the switch asks and
+    // hands its save over, and the close waits for it.
+    release.set_value();
+    diskwork::finish();
+    EXPECT_EQ(projects->currentFile(), path("two.nrp"));
+    EXPECT_EQ(log.questions.size(), 1) << log.questions.join("|").toStdString();
+    EXPECT_EQ(decided, std::vector<bool>({true})) << "two.nrp as it was opened: nothing to save";
+    EXPECT_FALSE(writing);
+    const ProjectFileData one = readProjectFile(path("one.nrp").toStdString());
+    EXPECT_EQ(one.tree.get<double>("project.application.environment.latitude", 0.0), 3.0);
 }
 
 // A directory where the project's file should be: every write of it fails,
@@ -414,7 +501,7 @@ TEST_F(AppProjectsTest, ASwitchWhoseSaveFailsKeepsTheProjectInUse)
         window.settings.environment.onSetLatitude(0.0);
         saveAs(path("one.nrp"));
         auto projects = makeProjects();
-        projects->loadProject(path("one.nrp"));
+        load(*projects, path("one.nrp"));
         window.clears = 0;
         QSignalSpy fresh(projects.get(), &AppProjects::newProject);
         window.settings.environment.onSetLatitude(7.0);
@@ -459,7 +546,7 @@ TEST_F(AppProjectsTest, ACloseWhoseWriteFailsIsToldAndALaterCloseWrites)
         window.settings.environment.onSetLatitude(0.0);
         saveAs(path("one.nrp"));
         auto projects = makeProjects();
-        projects->loadProject(path("one.nrp"));
+        load(*projects, path("one.nrp"));
         window.settings.environment.onSetLatitude(5.0);
         projects->saveToDefaultProject();
         diskwork::finish();
@@ -468,7 +555,7 @@ TEST_F(AppProjectsTest, ACloseWhoseWriteFailsIsToldAndALaterCloseWrites)
         std::vector<bool> written;
         const auto note = [&](bool whole) { written.push_back(whole); };
         log.answers.push_back(Answer::save);
-        EXPECT_EQ(projects->closeProject(true, copyFromDefault, note), AppProjects::CloseStep::saving);
+        EXPECT_EQ(projects->closeProject(true, copyFromDefault, note), AppProjects::CloseStep::waits);
         EXPECT_TRUE(written.empty()) << "known before the worker ran";
         diskwork::finish();
         EXPECT_EQ(written, std::vector<bool>({false}));
@@ -477,7 +564,7 @@ TEST_F(AppProjectsTest, ACloseWhoseWriteFailsIsToldAndALaterCloseWrites)
 
         fault.clear();
         log.answers.push_back(Answer::save);
-        EXPECT_EQ(projects->closeProject(true, copyFromDefault, note), AppProjects::CloseStep::saving);
+        EXPECT_EQ(projects->closeProject(true, copyFromDefault, note), AppProjects::CloseStep::waits);
         diskwork::finish();
         EXPECT_EQ(written, std::vector<bool>({false, true}));
         const ProjectFileData one = readProjectFile(path("one.nrp").toStdString());
@@ -489,7 +576,7 @@ TEST_F(AppProjectsTest, NewProjectClearsAndReturnsToTheDefault)
 {
     saveAs(path("n.nrp"));
     auto projects = makeProjects();
-    projects->loadProject(path("n.nrp"));
+    load(*projects, path("n.nrp"));
     QSignalSpy fresh(projects.get(), &AppProjects::newProject);
     projects->onNewProject(false);
     EXPECT_TRUE(projects->isDefaultProject());
@@ -503,7 +590,7 @@ TEST_F(AppProjectsTest, StateIsKeptInTheSettingsStoreBetweenRuns)
     saveAs(path("kept.nrp"));
     {
         auto projects = makeProjects();
-        projects->loadProject(path("kept.nrp"));
+        load(*projects, path("kept.nrp"));
     }
     auto restarted = makeProjects();
     EXPECT_EQ(restarted->currentFile(), path("kept.nrp"));

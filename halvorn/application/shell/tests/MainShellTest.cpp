@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace app;
@@ -45,10 +47,14 @@ TEST_F(MainShellTest, DefaultProjectRoundTripRestoresTheProjectSettings)
     window.getProjectSettings()->environment.onSetSosFixed(1400.0);
     QSignalSpy end(&window, &MainShell::projectLoadEnd);
     window.projects().loadDefaultProject();
+    diskwork::finish();   // read on the disk worker, applied from its answer
     ASSERT_EQ(end.count(), 1);
     EXPECT_TRUE(end.at(0).at(0).toBool());
     EXPECT_EQ(window.getProjectSettings()->environment.sosFixed, 1490.0);
-    EXPECT_FALSE(window.projects().isModified(window.projects().defaultFile()));
+    std::optional<bool> modified;
+    window.projects().checkModified(window.projects().defaultFile(), [&](bool changed) { modified = changed; });
+    diskwork::finish();
+    EXPECT_EQ(modified, std::optional<bool>(false));
 }
 
 // The shell's close waits for the project's write: when it fails (a directory

@@ -1,5 +1,6 @@
 #include "application/theme/AppThemes.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "application/threading/DiskWork.h"
 
 #include <QSettings>
 
@@ -47,6 +48,8 @@ TEST(AppThemes, StoredNameChoosesThePalette)
     EXPECT_EQ(themes.currentThemeName(), "Night");
     EXPECT_EQ(themes.currentPalette(), themes.palette("Night"));
     themes.setCurrentThemeName("Ocean");
+    EXPECT_EQ(AppThemes().currentPalette(), themes.palette("Ocean")) << "the name on its way to the store";
+    app::diskwork::finish();   // written on the disk worker
     EXPECT_EQ(QSettings().value("app_themes/theme").toString(), "Ocean");
     EXPECT_EQ(AppThemes().currentPalette(), themes.palette("Ocean"));
     themes.setCurrentThemeName("Sunrise");

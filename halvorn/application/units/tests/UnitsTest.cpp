@@ -1,5 +1,6 @@
 #include "application/units/AppUnits.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "application/threading/DiskWork.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -80,6 +81,7 @@ TEST(AppUnitsStore, FreshStoreStartsMetricAndAChangeIsStoredAndSignalledOnce)
     unitsObject.onSetUnitSystem(imperial);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).value<units::UnitSystem>(), imperial);
+    app::diskwork::finish();   // written on the disk worker
     EXPECT_EQ(QSettings().value("app_units/system").toInt(), 1);
 
     gui::AppUnits restarted;
@@ -91,6 +93,7 @@ TEST(AppUnitsStore, AnEqualSystemWritesNothing)
     apptest::SettingsSandbox sandbox;
     gui::AppUnits unitsObject;
     unitsObject.onSetUnitSystem(metric);
+    app::diskwork::finish();
     EXPECT_FALSE(QSettings().contains("app_units/system"));
 }
 

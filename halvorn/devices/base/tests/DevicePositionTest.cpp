@@ -1,12 +1,21 @@
 // A device's mounting position: its transform, its property-tree node with
-// and without a geographic coordinate, and its entry in the settings store.
+// and without a geographic coordinate, and its entry in the settings store
+// (written on the disk worker, never on the GUI thread).
 #include "devices/base/DevicePosition.h"
+
+#include "application/testsupport/SettingsSandbox.h"
+#include "application/threading/DiskWork.h"
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <QLockFile>
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
 
 namespace {
 
@@ -67,10 +76,15 @@ TEST(DevicePosition, ThePositionNodeCarriesTheCoordinateOnlyOnceOneIsSet)
 
 TEST(DevicePosition, TheSettingsStoreKeepsOneEntryPerDeviceName)
 {
+    apptest::SettingsSandbox sandbox;
     DevicePosition position;
     position.OnSetPosition(QVector3D(4, 5, 6));
     position.OnSetMode(2);
     position.saveSettings(QStringLiteral("Lumora R100 - 1"));
+    gui::DevicePosition onItsWay;
+    onItsWay.loadSettings(QStringLiteral("Lumora R100 - 1"));
+    EXPECT_EQ(onItsWay.mode(), 2) << "a read sees the values on their way to the store";
+    app::diskwork::finish();
     QSettings store;
     store.beginGroup(QStringLiteral("device_positions/Lumora R100 - 1"));
     EXPECT_EQ(store.value(QStringLiteral("mode")).toInt(), 2);
@@ -85,6 +99,46 @@ TEST(DevicePosition, TheSettingsStoreKeepsOneEntryPerDeviceName)
     EXPECT_EQ(loaded.mode(), 2);
     EXPECT_TRUE(loaded.coordinate().valid);
     EXPECT_EQ(loaded.coordinate().longitude, 20.0);
+}
+
+// A save while another holds the store's lock file (another instance writing
+// it) returns at once: the disk worker waits for the lock, not the GUI
+// thread, and writes the values once the lock is let go.
+TEST(DevicePosition, ASaveWhileTheStoresLockIsHeldDoesNotWait)
+{
+    using namespace std::chrono_literals;
+    apptest::SettingsSandbox sandbox;
+    {
+        QSettings first;   // the store's file exists, as after any start
+        first.setValue(QStringLiteral("input/invert_mouse"), true);
+    }
+    const QString lockFile = QSettings().fileName() + ".lock";
+    std::promise<void> locked, saved;
+    std::atomic<bool> released {false};
+    // Holds the lock until the save has returned, or for 30 s at most.
+    auto elsewhere = std::async(std::launch::async, [&, returned = saved.get_future()] {
+        QLockFile held(lockFile);
+        const bool taken = held.lock();
+        locked.set_value();
+        const bool answered = returned.wait_for(30s) == std::future_status::ready;
+        released = true;
+        held.unlock();
+        return taken && answered;
+    });
+    locked.get_future().wait();
+
+    DevicePosition position;
+    position.OnSetHeading(33.0);
+    position.saveSettings(QStringLiteral("Scanner 7"));
+    const bool returnedWhileHeld = !released;
+    saved.set_value();
+    EXPECT_TRUE(returnedWhileHeld) << "the save waited for the store's lock";
+    EXPECT_TRUE(elsewhere.get());
+
+    app::diskwork::finish();
+    QSettings store;
+    EXPECT_EQ(store.value(QStringLiteral("device_positions/Scanner 7/heading")).toDouble(), 33.0);
+    EXPECT_TRUE(store.value(QStringLiteral("input/invert_mouse")).toBool()) << "what was on the disk stays";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "devices/chart/panel/WebMapTestDialog.h"
 
 #include "application/settings/AppSettings.h"
+#include "application/settings/StoreWrites.h"
 #include "application/shell/MainWindowAccess.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/webmap/WebMapDailyQuota.h"
@@ -193,15 +194,14 @@ void DeviceChartProps::on_pushButton_RefreshMapView_clicked() { emit m_chart->re
 
 void DeviceChartProps::on_pushButton_GoogleCacheFolder_clicked()
 {
-    QSettings store;
-    store.beginGroup(QStringLiteral("googleMaps"));
+    const QString folderKey = QStringLiteral("googleMaps/load_directory");
     QFileDialog dialog(nullptr, text("Select Google Maps cache directory"),
-                       store.value(QStringLiteral("load_directory"), webMapSettings()->cacheFolder).toString());
+                       app::store::value(folderKey, webMapSettings()->cacheFolder).toString());
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setViewMode(QFileDialog::Detail);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        store.setValue(QStringLiteral("load_directory"), dialog.selectedFiles().first());
+        app::store::writeLater({{folderKey, dialog.selectedFiles().first()}});   // on the disk worker
 }
 
 void DeviceChartProps::onCacheUpdateTimeout() { m_cacheCheck->check(webMapSettings()->cacheFolder); }

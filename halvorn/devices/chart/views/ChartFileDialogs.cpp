@@ -2,6 +2,8 @@
 
 #include "devices/chart/model/WorldFileLoading.h"
 
+#include "application/settings/StoreWrites.h"
+
 #include "charts/records/ChartData.h"
 #include "charts/s57/S57Catalogue.h"
 
@@ -10,7 +12,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPixmap>
-#include <QSettings>
 
 #include <chrono>
 #include <future>
@@ -19,7 +20,9 @@ namespace gui {
 
 namespace {
 
-const char* const kGroup = "charts";
+// The chart files' folder and format last used, in the settings store's
+// "charts" group; written on the disk worker.
+QString chartsKey(const char* key) { return QStringLiteral("charts/") + QString::fromLatin1(key); }
 
 QString text(const char* source) { return QCoreApplication::translate("ChartFiles", source); }
 
@@ -27,22 +30,20 @@ QString text(const char* source) { return QCoreApplication::translate("ChartFile
 
 QString runChartFileDialog(const QString& caption, const QString& filter)
 {
-    QSettings store;
-    store.beginGroup(QLatin1String(kGroup));
-    QFileDialog dialog(nullptr, caption, store.value(QStringLiteral("load_directory")).toString(), filter);
+    QFileDialog dialog(nullptr, caption, app::store::value(chartsKey("load_directory")).toString(), filter);
     dialog.setObjectName(QStringLiteral("ChartFileDialog"));
     // The program's own dialog: the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setViewMode(QFileDialog::Detail);
-    const QString format = store.value(QStringLiteral("default_format")).toString();
+    const QString format = app::store::value(chartsKey("default_format")).toString();
     if (!format.isEmpty())
         dialog.selectNameFilter(format);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString path = dialog.selectedFiles().first();
-    store.setValue(QStringLiteral("load_directory"), QFileInfo(path).absolutePath());
-    store.setValue(QStringLiteral("default_format"), dialog.selectedNameFilter());
+    app::store::writeLater({{chartsKey("load_directory"), QFileInfo(path).absolutePath()},
+                            {chartsKey("default_format"), dialog.selectedNameFilter()}});
     return path;
 }
 

@@ -3,13 +3,13 @@
 #include "devices/base/DeviceStatus.h"
 
 #include "application/files/CsvFile.h"
+#include "application/settings/StoreWrites.h"
 #include "logger/Log.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -218,9 +218,9 @@ void DeviceCompass::onAHRSGraphDataExport()
     if (m_rawHistory.empty())
         return;
     const QString text = m_rawHistory.toCsv(m_config.magneticCalibrationMode);
-    QSettings settings;
-    settings.beginGroup(QLatin1String(kExportSettingsGroup));
-    const QString fileName = m_chooseSaveFile(settings.value(QLatin1String(kExportFolderKey)).toString());
+    const QString folderKey =
+        QString::fromLatin1(kExportSettingsGroup) + QLatin1Char('/') + QString::fromLatin1(kExportFolderKey);
+    const QString fileName = m_chooseSaveFile(app::store::value(folderKey).toString());
     if (fileName.isEmpty())
         return;
     // Another kind of file chosen by mistake keeps its contents.
@@ -228,7 +228,7 @@ void DeviceCompass::onAHRSGraphDataExport()
         SYS_LOG(warning) << "AHRS samples not written to " << fileName.toStdString();
         return;
     }
-    settings.setValue(QLatin1String(kExportFolderKey), QFileInfo(fileName).absolutePath());
+    app::store::writeLater({{folderKey, QFileInfo(fileName).absolutePath()}});   // on the disk worker
 }
 
 void DeviceCompass::becomeAhrs()

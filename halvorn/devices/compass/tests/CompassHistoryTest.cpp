@@ -7,6 +7,7 @@
 #include "devices/compass/node/DeviceCompassNode.h"
 #include "devices/generic/SensorDataMessage.h"
 
+#include "application/threading/DiskWork.h"
 #include "console/ConsoleMessages.h"
 #include "devices/base/tests/ScopedRunMode.h"
 
@@ -163,6 +164,7 @@ TEST_F(RawExport, WritesEverySampleNewestFirstAndRemembersTheFolder)
     compass.onAHRSGraphDataExport();
     ASSERT_EQ(offeredFolders.size(), 2u);
     EXPECT_EQ(offeredFolders[1], folder.path());
+    app::diskwork::finish();   // the folder is written to the store on the disk worker
     QSettings settings;
     settings.beginGroup(DeviceCompass::kExportSettingsGroup);
     EXPECT_EQ(settings.value(DeviceCompass::kExportFolderKey).toString(), folder.path());

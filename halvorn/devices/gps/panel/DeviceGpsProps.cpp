@@ -11,6 +11,7 @@
 #include "widgets/ColourButton.h"
 
 #include "application/project/AppProjects.h"
+#include "application/settings/StoreWrites.h"
 #include "application/units/AppUnits.h"
 #include "application/widgets/ComboFill.h"
 #include "application/widgets/NoSignals.h"
@@ -34,7 +35,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -517,10 +517,7 @@ QString DeviceGpsProps::chooseIconFile() const
 {
     if (m_pickIcon)
         return m_pickIcon();
-    QSettings store;
-    store.beginGroup(QStringLiteral("charts"));
-    const QString start = store.value(QStringLiteral("load_directory")).toString();
-    store.endGroup();
+    const QString start = app::store::value(QStringLiteral("charts/load_directory")).toString();
     QFileDialog dialog(nullptr, QStringLiteral("Select Image"), start,
                        QStringLiteral("Portable Network Graphic file (*.png)"));
     dialog.setFileMode(QFileDialog::ExistingFile);

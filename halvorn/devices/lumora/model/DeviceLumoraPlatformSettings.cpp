@@ -5,7 +5,8 @@
 
 #include "devices/lumora/model/DeviceLumora.h"
 
-#include <QSettings>
+#include "application/settings/StoreWrites.h"
+
 
 namespace gui {
 
@@ -15,6 +16,13 @@ constexpr const char* kDisplayOptions = "device_display_options";
 QString subGroup(QString name)
 {
     return name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+}
+
+// The store's key of `key` in the device's sub-group.
+QString storeKey(const QString& name, const char* key)
+{
+    return QString::fromLatin1(kDisplayOptions) + QLatin1Char('/') + subGroup(name) + QLatin1Char('/') +
+           QString::fromLatin1(key);
 }
 } // namespace
 
@@ -29,22 +37,16 @@ void DeviceLumora::savePlatformSettings() const
 {
     const QString name = displayName(true);
     m_position->saveSettings(name);
-    QSettings store;
-    store.beginGroup(QLatin1String(kDisplayOptions));
-    store.beginGroup(subGroup(name));
-    store.setValue(QStringLiteral("drawGrid"), m_drawGrid);
-    store.setValue(QStringLiteral("drawLabels"), m_drawLabels);
+    // Written on the disk worker: the GUI thread never waits for the store's file.
+    app::store::writeLater({{storeKey(name, "drawGrid"), m_drawGrid}, {storeKey(name, "drawLabels"), m_drawLabels}});
 }
 
 void DeviceLumora::loadPlatformSettings()
 {
     const QString name = displayName(true);
     m_position->loadSettings(name);
-    QSettings store;
-    store.beginGroup(QLatin1String(kDisplayOptions));
-    store.beginGroup(subGroup(name));
-    m_drawGrid = store.value(QStringLiteral("drawGrid"), true).toBool();
-    m_drawLabels = store.value(QStringLiteral("drawLabels"), true).toBool();
+    m_drawGrid = app::store::value(storeKey(name, "drawGrid"), true).toBool();
+    m_drawLabels = app::store::value(storeKey(name, "drawLabels"), true).toBool();
 }
 
 } // namespace gui

@@ -5,6 +5,7 @@
 #include "devices/positioning/model/DeviceZephalNav.h"
 
 #include "application/files/CsvFile.h"
+#include "application/settings/StoreWrites.h"
 
 #include "devices/positioning/warning/DiverDistressWarning.h"
 
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
 
 #include <cmath>
 
@@ -373,9 +373,8 @@ void DeviceZephalNav::onProcessNavAHRSRawData(VQF::AHRSRawDataRecord record)
 void DeviceZephalNav::exportAhrsHistory()
 {
     const QString text = m_ahrsHistory.toCsv(m_calibrationMode);
-    QSettings store;
-    store.beginGroup(QStringLiteral("AHRS Raw Data"));
-    const QString folder = store.value(QStringLiteral("save_directory")).toString();
+    const QString folderKey = QStringLiteral("AHRS Raw Data/save_directory");
+    const QString folder = app::store::value(folderKey).toString();
     const QString path = m_chooseSaveFile ? m_chooseSaveFile(folder)
                                           : QFileDialog::getSaveFileName(nullptr, tr("Save File"), folder,
                                                                          tr("CSV File (*.csv);"));
@@ -387,7 +386,7 @@ void DeviceZephalNav::exportAhrsHistory()
         SYS_LOG(warning) << "AHRS history not written to " << path.toStdString();
         return;
     }
-    store.setValue(QStringLiteral("save_directory"), QFileInfo(path).absolutePath());
+    app::store::writeLater({{folderKey, QFileInfo(path).absolutePath()}});   // on the disk worker
 }
 
 } // namespace gui

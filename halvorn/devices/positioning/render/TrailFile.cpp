@@ -1,10 +1,11 @@
 #include "devices/positioning/render/TrailFile.h"
 
+#include "application/settings/StoreWrites.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
-#include <QSettings>
 
 namespace opengl {
 
@@ -30,16 +31,15 @@ QString trailSaveProblem(const QString& path, bool written)
 
 void saveTrailPoints(const std::string& text)
 {
-    QSettings store;
-    store.beginGroup(QStringLiteral("trails"));
-    const QString folder = store.value(QStringLiteral("save_directory")).toString();
+    const QString folderKey = QStringLiteral("trails/save_directory");
+    const QString folder = app::store::value(folderKey).toString();
     const QString path = QFileDialog::getSaveFileName(nullptr, QObject::tr("Save File"), folder,
                                                       QObject::tr("Trail Points CSV File (*.trl);"));
     if (path.isEmpty())
         return;
     const bool written = writeTrailFile(path, text);
     // The folder is remembered for the next save either way.
-    store.setValue(QStringLiteral("save_directory"), QFileInfo(path).absolutePath());
+    app::store::writeLater({{folderKey, QFileInfo(path).absolutePath()}});   // on the disk worker
     // A name that is not written must not look like a saved trail.
     const QString problem = trailSaveProblem(path, written);
     if (!problem.isEmpty())

@@ -9,6 +9,7 @@
 #include "devices/vehicle/panel/VehicleSourceLists.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/settings/StoreWrites.h"
 #include "widgets/ConfigFileSave.h"
 #include "widgets/TreeWidget.h"
 #include "widgets/TypedPortPath.h"
@@ -19,7 +20,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QDir>
-#include <QSettings>
 #include <QMessageBox>
 #include <QToolButton>
 #include <fstream>
@@ -87,10 +87,8 @@ DeviceVehicleProps::DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QW
 {
     if (!m_dialogs.openFile)
         m_dialogs.openFile = [](QWidget* parent, const QString& caption, const QString& filter) {
-            QSettings store;
-            store.beginGroup(QStringLiteral("vehicles"));
-            const QString folder = store.value(QStringLiteral("load_directory")).toString();
-            QString selected = store.value(QStringLiteral("default_format")).toString();
+            const QString folder = app::store::value(QStringLiteral("vehicles/load_directory")).toString();
+            QString selected = app::store::value(QStringLiteral("vehicles/default_format")).toString();
             return QFileDialog::getOpenFileName(parent, caption, folder, filter, &selected);
         };
     if (!m_dialogs.saveFile)
@@ -390,10 +388,9 @@ QString DeviceVehicleProps::askForModelFile(const QString& filter)
     const QString path = m_dialogs.openFile(nullptr, QStringLiteral("Load Model"), filter);
     if (path.isEmpty())
         return path;
-    QSettings store;
-    store.beginGroup(QStringLiteral("vehicles"));
-    store.setValue(QStringLiteral("load_directory"), QFileInfo(path).absolutePath());
-    store.setValue(QStringLiteral("default_format"), filter);
+    // Written on the disk worker: the GUI thread never waits for the store's file.
+    app::store::writeLater({{QStringLiteral("vehicles/load_directory"), QFileInfo(path).absolutePath()},
+                            {QStringLiteral("vehicles/default_format"), filter}});
     return path;
 }
 

@@ -311,6 +311,7 @@ protected:
         }
         for (int i = 1; i <= 6; ++i)
             projects->loadProject(path(i));
+        app::diskwork::finish();   // the reads come back in the order asked
     }
     std::unique_ptr<app::AppProjects> makeProjects()
     {
@@ -377,7 +378,8 @@ TEST_F(RecentProjects, MenuShowsTheFiveNewestAndLoadsTheChosenOne)
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(second).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return chosen.count() == 1; }, 30000));
     EXPECT_EQ(chosen.at(0).at(0).toString(), path(5));
-    EXPECT_EQ(projects->currentFile(), path(5));
+    // Opened once the disk worker's read (and the unsaved-changes check's) is back.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return projects->currentFile() == path(5); }, 30000));
 
     // The project manager's new order shows at the next opening.
     ASSERT_TRUE(waitVisible(menu, false));

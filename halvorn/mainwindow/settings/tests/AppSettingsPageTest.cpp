@@ -304,6 +304,7 @@ TEST_F(SettingsPage, ImperialUnitsShowPsiaAndStoreMillibar)
     open();
     pickWithKeys(control<QComboBox>("comboBox_DisplayUnits"), 1);
     EXPECT_EQ(gui::AppUnits::instance()->system(), units::imperial);
+    app::diskwork::finish();   // the store is written on the disk worker
     EXPECT_EQ(QSettings().value("app_units/system").toInt(), 1);
     showTab("tabEnvironment");
     auto* pressure = control<QDoubleSpinBox>("doubleSpinBox_AtmosphericPressure");

@@ -4,6 +4,7 @@
 
 #include "application/geodesy/AngleText.h"
 #include "application/project/AppProjects.h"
+#include "application/settings/StoreWrites.h"
 #include "application/project/ProjectSettings.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "widgets/dialogs/LatLongValidator.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -440,9 +440,7 @@ void ChartMarkerProps::setTextColour(QColor newColor)
 
 void ChartMarkerProps::on_pushButton_CustomIconBrowse_clicked()
 {
-    QSettings store;
-    store.beginGroup(QStringLiteral("charts"));
-    const QString chosen = chooseImage(store.value(QStringLiteral("load_directory")).toString());
+    const QString chosen = chooseImage(app::store::value(QStringLiteral("charts/load_directory")).toString());
     if (chosen.isEmpty() || !QFileInfo::exists(chosen))
         return;
     const QString path = storeMarkerIcon(chosen);
