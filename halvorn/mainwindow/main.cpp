@@ -15,6 +15,7 @@
 #include "application/instance/SingleInstanceGuard.h"
 #include "application/threading/DiskWork.h"
 #include "application/shell/KeepGlDriverMapped.h"
+#include "application/shell/LargeBlocksToTheSystem.h"
 #include "application/shell/QtLeakSuppressions.h"
 #include "application/theme/AppThemes.h"
 #include "console/BackEndShutdown.h"
@@ -81,6 +82,8 @@ QSplashScreen* showSplash()
 
 int main(int argc, char** argv)
 {
+    app::handLargeBlocksBackToTheSystem();
+
     // Help, the version and a bad option are answered on the terminal: a
     // widget application would need a display only to print them.
     if (app::commandLineEndsAtOnce(argumentsOf(argc, argv))) {
@@ -101,6 +104,10 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     // Toolkit attributes are read when the application object is made.
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
+    // Qt writes and syncs its cache of linked GL programs on the GUI thread,
+    // which a busy disk holds for hundreds of milliseconds; the GL driver
+    // keeps compiled shaders in a cache of its own.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     QApplication application(argc, argv);
     QElapsedTimer splashClock;
     splashClock.start();
