@@ -4,6 +4,7 @@
 // unit selection and the trail-point warning.
 #include "NavFixture.h"
 
+#include "application/settings/StoreWrites.h"
 #include "devices/positioning/model/OutputPortPlan.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -586,10 +586,10 @@ TEST_F(NavModel, TheAhrsHistoryIsExportedToTheChosenCsvFileOnly)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     };
+    // The folder goes to the store on the disk worker; the program's own
+    // reads see it on its way.
     const auto rememberedFolder = [] {
-        QSettings store;
-        store.beginGroup(QStringLiteral("AHRS Raw Data"));
-        return store.value(QStringLiteral("save_directory")).toString();
+        return app::store::value(QStringLiteral("AHRS Raw Data/save_directory")).toString();
     };
     // Gravity (-g/2, 0, g): pitch atan(0.5) = 0.464 rad; (-g, 0, g): atan(1) = 0.785 rad; roll 0 in both.
     take("09:00:00", -4.903325f, 9.80665f, 3.0f, 4.0f, 0.0f, 12.5);
