@@ -8,8 +8,10 @@
 
 #include "logger/Log.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -54,6 +56,23 @@ struct Client::Core {
     mutable std::mutex mutex;
     std::map<rdx::UInt16, console::IClient*> registrations;
     std::map<rdx::UInt16, NodeSet> listeners;
+
+    // Nodes removed, until the GUI thread has cut their model's links. The
+    // lock stands alone and is held only to add or take one entry.
+    std::mutex retiringMutex;
+    std::vector<ClientNodePtr> retiring;
+
+    ClientNodePtr takeRetiring(const ClientNode* node)
+    {
+        std::lock_guard<std::mutex> lock(retiringMutex);
+        const auto found = std::find_if(retiring.begin(), retiring.end(),
+                                        [node](const ClientNodePtr& held) { return held.get() == node; });
+        if (found == retiring.end())
+            return {};
+        ClientNodePtr taken = *found;
+        retiring.erase(found);
+        return taken;
+    }
 
     // Under the mutex. An id with an entry, empty or not, is not registered again.
     void registerLocked(rdx::UInt16 id, const std::weak_ptr<Core>& self)
@@ -260,6 +279,33 @@ void Client::onRemoveNode(ClientNodePtr nodePtr)
 {
     if (!nodePtr)
         return;
+    removeLinked(nodePtr);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->thread() == QThread::currentThread()) {
+        nodePtr->unlinkModel();
+        return;
+    }
+    // The node's model links are cut on the GUI thread and the node ends
+    // only after that. The client keeps it meanwhile, not the queued call: a
+    // call the application drops unrun as it ends would end the node inside
+    // Qt's event list, whose lock the node's model may need as it goes.
+    {
+        std::lock_guard<std::mutex> lock(m_core->retiringMutex);
+        m_core->retiring.push_back(nodePtr);
+    }
+    const std::weak_ptr<Core> core = m_core;
+    const ClientNode* key = nodePtr.get();
+    QMetaObject::invokeMethod(app, [core, key] {
+        const std::shared_ptr<Core> held = core.lock();
+        if (!held)
+            return;
+        if (const ClientNodePtr node = held->takeRetiring(key))
+            node->unlinkModel();
+    }, Qt::QueuedConnection);
+}
+
+void Client::removeLinked(const ClientNodePtr& nodePtr)
+{
     nodePtr->detach();
     unlink(nodePtr);
 }
@@ -269,7 +315,8 @@ void Client::onNodeIDChanging(ClientNode* pNode, rdx::UInt16 nodeID)
     const ClientNodePtr node = sharedFromNode(pNode);
     if (!node)
         return;
-    onRemoveNode(node);
+    // Linked again under the new id: the node keeps its model.
+    removeLinked(node);
     std::lock_guard<std::mutex> lock(m_core->mutex);
     m_core->registerLocked(nodeID, m_core);
     m_core->listeners[nodeID].insert(node);

@@ -56,6 +56,7 @@ private:
     void sendRunState(rdx::UInt32 value);
     ClientNodePtr sharedFromNode(ClientNode* node) const;
     void unlink(const ClientNodePtr& node);
+    void removeLinked(const ClientNodePtr& node);
 
     const rdx::UInt16 m_nodeID;
     // Shared with the back-end callbacks, so a message still being delivered

@@ -25,6 +25,12 @@ public:
     virtual void attach() {}
     // Called by the client when it removes the node, before the node is unlinked.
     virtual void detach() {}
+    // Called on the GUI thread, where the device models live, once the client
+    // has removed the node: the node cuts the links its model's signals have
+    // to it there, on the thread that sends on them. Cut on the node's own
+    // thread as it ends, while the model sends, Qt loses its hold on a send
+    // under way (its slot object is never freed).
+    virtual void unlinkModel() {}
 
     // Announces the change (nodeIDChanging, then nodeIDChanged). Called on
     // another thread than the node's, the change is carried out on the

@@ -108,7 +108,7 @@ uint32_t EcdLogger::setRecorderProperty(uint32_t id, uint32_t size, const void* 
             return kIndexOutOfRange;
         m_current = frame;
         // Not paused: the replay goes on from this frame.
-        m_currentShown = false;
+        m_next = frame;
         m_state = m_paused.load() ? ShowCurrent : Replaying;
         return 0;
     }
@@ -160,17 +160,29 @@ void EcdLogger::process()
             m_reader->processEvents();
         break;
     case ShowCurrent:
-        if (m_reader)
-            showFrame(m_current.load());
+        if (m_reader) {
+            uint32_t frame = m_next.load();
+            showFrame(frame);
+            // A seek that came while the frame went out set this state
+            // again: its frame is shown by the next pass, so the state stays.
+            if (!m_next.compare_exchange_strong(frame, frame + 1))
+                break;
+        }
         m_state.compare_exchange_strong(state, m_paused.load() ? ReplayPaused : Replaying);
         break;
     case SeekToFile:
         if (m_reader) {
+            const uint32_t file = m_seekIndex.load();
+            uint32_t next = m_next.load();
             try {
-                showFrame(m_reader->fileStartPosition(m_seekIndex.load()));
+                const uint32_t start = m_reader->fileStartPosition(file);
+                showFrame(start);
+                m_next.compare_exchange_strong(next, start + 1);
             } catch (const std::exception& e) {
-                SYS_LOG(warning) << "Replay cannot seek to file " << m_seekIndex.load() << ": " << e.what();
+                SYS_LOG(warning) << "Replay cannot seek to file " << file << ": " << e.what();
             }
+            if (m_seekIndex.load() != file)
+                break;   // another file asked for meanwhile
         }
         m_state.compare_exchange_strong(state, Replaying);
         break;
@@ -425,7 +437,7 @@ void EcdLogger::closeReplay()
     uint32_t state = m_state.load();
     if (state != Recording && state != StartRequested && state != StopRequested)
         m_state = Idle;
-    m_currentShown = false;
+    m_next = 0;
     resetReplayPosition();
 }
 
@@ -442,11 +454,17 @@ void EcdLogger::stepOnce()
 {
     if (m_total.load() == 0)
         return;   // nothing indexed yet
-    const uint32_t next = m_currentShown.load() ? m_current.load() + 1 : m_current.load();
-    if (next <= m_last.load())
-        showFrame(next);
-    else if (m_repeat.load())
-        showFrame(0);
+    uint32_t next = m_next.load();
+    uint32_t frame = next;
+    if (next > m_last.load()) {
+        if (!m_repeat.load())
+            return;
+        frame = 0;
+    }
+    showFrame(frame);
+    // A seek (the window's Stop, a step, the slider) may come while this
+    // frame goes out: the position moves on only if it did not.
+    m_next.compare_exchange_strong(next, frame + 1);
 }
 
 void EcdLogger::showFrame(uint32_t frame)
@@ -454,10 +472,9 @@ void EcdLogger::showFrame(uint32_t frame)
     if (!m_reader)
         return;
     m_current = frame;
-    m_currentShown = true;
     try {
         for (auto record = m_reader->firstSensorRecord(frame); record; record = m_reader->nextSensorRecord())
-            replaySensorRecord(*record);
+            replaySensorRecord(*record, frame);
     } catch (const std::exception& e) {
         SYS_LOG(warning) << "Sensor records of replayed frame " << frame << " are damaged: " << e.what();
     }
@@ -476,10 +493,10 @@ void EcdLogger::showFrame(uint32_t frame)
     sendMessage(*this, message.header, MsgReplayedEcdFrame, sizeof message, reinterpret_cast<const uint8_t*>(&message));
 }
 
-void EcdLogger::replaySensorRecord(const CSensorInfo& record)
+void EcdLogger::replaySensorRecord(const CSensorInfo& record, uint32_t frame)
 {
     if (record.m_kind == 19 && (record.m_source == kCompressedFrameType || record.m_source == kUncompressedFrameType)) {
-        replayVideoFrame(static_cast<const CSensorClientBinaryData&>(record));
+        replayVideoFrame(static_cast<const CSensorClientBinaryData&>(record), frame);
         return;
     }
     std::shared_ptr<SensorRecordMapping> sensors;
@@ -503,21 +520,21 @@ void EcdLogger::replaySensorRecord(const CSensorInfo& record)
     sendMessage(*this, message.header, MsgV4Data, sizeof message, reinterpret_cast<const uint8_t*>(&message));
 }
 
-void EcdLogger::replayVideoFrame(const CSensorClientBinaryData& record)
+void EcdLogger::replayVideoFrame(const CSensorClientBinaryData& record, uint32_t frame)
 {
     ReplayedVideoFrameMessage message;
     const bool compressed = record.m_source == kCompressedFrameType;
     const bool read = compressed ? decompressVideoFrame(record.m_data.data(), record.m_data.size(), message.image)
                                  : readUncompressedVideoFrame(record.m_data.data(), record.m_data.size(), message.image);
     if (!read) {
-        SYS_LOG(warning) << "Replayed camera frame at frame " << m_current.load() << " is damaged; not shown";
+        SYS_LOG(warning) << "Replayed camera frame at frame " << frame << " is damaged; not shown";
         return;
     }
     message.header.deviceClass = 99;
     message.header.deviceId = deviceIdOf(record);
     message.header.time = record.m_time;
     message.deviceId = message.header.deviceId;
-    message.recordIndex = m_current.load();
+    message.recordIndex = frame;
     sendMessage(*this, message.header, MsgVideoFrame, sizeof message, reinterpret_cast<const uint8_t*>(&message));
 }
 

@@ -11,7 +11,8 @@
 // (statistics waiting to be sent); m_settingsMutex (folder, replay list)
 // and m_inputsMutex stand alone. No lock is held while a message is sent.
 // The replay's position and settings are the shared recorder's
-// (ReplayingRecorder): m_current, m_last and m_total count frames.
+// (ReplayingRecorder): m_current, m_last and m_total count frames;
+// m_current is the frame shown last or sought, m_next the frame shown next.
 
 #include "console/ConsoleMessages.h"
 #include "console/recorders/ReplayingRecorder.h"
@@ -80,8 +81,8 @@ private:
     void advanceReplay();
     void stepOnce();
     void showFrame(uint32_t frame);
-    void replaySensorRecord(const CSensorInfo& record);
-    void replayVideoFrame(const CSensorClientBinaryData& record);
+    void replaySensorRecord(const CSensorInfo& record, uint32_t frame);
+    void replayVideoFrame(const CSensorClientBinaryData& record, uint32_t frame);
 
     void sendError(const std::string& text);
     void sendFileList(const ecd::InputFileListInfo& info);
@@ -108,7 +109,9 @@ private:
 
     // Replay: the reader and the step time are the worker's alone.
     std::unique_ptr<ecd::EcdInputFileList> m_reader;
-    std::atomic<bool> m_currentShown { false };
+    // Set by a seek on the console thread; the worker moves it on past the
+    // frame it showed only if no seek came meanwhile (compare and swap).
+    std::atomic<uint32_t> m_next { 0 };
 };
 
 } // namespace console

@@ -71,7 +71,6 @@ void BaseDeviceFirmware::onFirmwareUpdateStatus(std::string status, unsigned per
 
 bool BaseDeviceFirmware::isUpdateNeeded()
 {
-    m_registry->ensureLoaded();
     if (forceCheck)
         return true;
     for (const auto& [firmwareType, version] : m_components)

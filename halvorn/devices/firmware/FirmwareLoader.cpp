@@ -23,6 +23,8 @@ FirmwareLoader::~FirmwareLoader()
 
 void FirmwareLoader::start()
 {
+    // Before the worker can take the registry's lock, so no GUI query meets it.
+    m_registry.scanStartsInBackground();
     auto* worker = new FirmwareLoaderWorker(m_registry);
     worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, worker, &QObject::deleteLater);

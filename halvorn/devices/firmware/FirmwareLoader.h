@@ -1,6 +1,7 @@
 #pragma once
 // Scans the firmware registry once on a thread of its own at start-up, so the
-// main window is built meanwhile; queries made early wait for the scan.
+// main window is built meanwhile. Queries made early on a worker thread wait
+// for the scan; those of the GUI thread answer at once from what is published.
 
 #include <QObject>
 #include <QThread>

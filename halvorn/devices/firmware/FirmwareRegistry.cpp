@@ -3,10 +3,12 @@
 #include "devices/base/DeviceTypeIds.h"
 #include "logger/Log.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <boost/format.hpp>
 
@@ -16,7 +18,19 @@ namespace gui {
 
 const char* const FirmwareRegistry::kExtensionList = ".rqz,.bit,.bin,.mcs,.hex,.HdCode,.BIN,.MCS,.HEX,.HDCODE";
 
-FirmwareRegistry::FirmwareRegistry(std::string folder, RqzHeaderMask mask) : m_folder(std::move(folder)), m_mask(mask)
+namespace {
+
+bool onGuiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+FirmwareRegistry::FirmwareRegistry(std::string folder, RqzHeaderMask mask, FirmwareFileReaderFunction reader)
+    : m_folder(std::move(folder)), m_mask(mask),
+      m_reader(reader ? std::move(reader) : FirmwareFileReaderFunction(readFirmwareFile))
 {
 }
 
@@ -36,25 +50,46 @@ FirmwareRegistry& FirmwareRegistry::instance()
 
 void FirmwareRegistry::ensureLoaded()
 {
+    if (m_published.load(std::memory_order_acquire))
+        return;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_scanned)
-        scan();
-    m_scanned = true;
+    if (m_table)
+        return;
+    m_table = scan();
+    m_published.store(m_table.get(), std::memory_order_release);
 }
 
-bool FirmwareRegistry::isLoaded()
+bool FirmwareRegistry::isLoaded() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_scanned;
+    return m_published.load(std::memory_order_acquire) != nullptr;
 }
 
-void FirmwareRegistry::scan()
+void FirmwareRegistry::scanStartsInBackground()
 {
+    m_backgroundScan = true;
+}
+
+const FirmwareTable& FirmwareRegistry::files()
+{
+    if (const FirmwareTable* published = m_published.load(std::memory_order_acquire))
+        return *published;
+    // The loader's worker holds the lock for its whole scan, on the disk.
+    static const FirmwareTable none;
+    if (m_backgroundScan.load() && onGuiThread())
+        return none;
+    ensureLoaded();
+    return *m_published.load(std::memory_order_acquire);
+}
+
+std::unique_ptr<FirmwareTable> FirmwareRegistry::scan()
+{
+    auto files = std::make_unique<FirmwareTable>();
     const QDir dir(QString::fromStdString(m_folder));
     if (!QFileInfo(dir.path()).isDir())
-        return;
+        return files;
     SYS_LOG(info) << "Parsing firmware files (" << kExtensionList << ") from: \"" << m_folder << "\"";
     const QStringList extensions = QString::fromLatin1(kExtensionList).split(QLatin1Char(','));
+    std::set<std::pair<int, int>> conflicts;
     // By name, so which files meet is the same on every file system.
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QFileInfo& entry : entries) {
@@ -62,22 +97,23 @@ void FirmwareRegistry::scan()
         const int dot = name.lastIndexOf(QLatin1Char('.'));
         if (dot < 0 || !extensions.contains(name.mid(dot)))
             continue;
-        addFile(entry.filePath().toStdString());
+        addFile(entry.filePath().toStdString(), *files, conflicts);
     }
+    return files;
 }
 
-void FirmwareRegistry::addFile(const std::string& path)
+void FirmwareRegistry::addFile(const std::string& path, FirmwareTable& files, std::set<std::pair<int, int>>& conflicts)
 {
-    const FirmwareFileReading reading = readFirmwareFile(path, m_mask);
+    const FirmwareFileReading reading = m_reader(path, m_mask);
     if (!reading.refusal.empty()) {
         SYS_LOG(warning) << "Firmware file " << path << " not offered: it " << reading.refusal;
         return;
     }
     for (const FirmwarePlacement& p : reading.placements) {
         const auto place = std::make_pair(p.deviceType, p.firmwareType);
-        if (m_conflicts.count(place))
+        if (conflicts.count(place))
             continue;
-        auto& types = m_files[p.deviceType];
+        auto& types = files[p.deviceType];
         const auto found = types.find(p.firmwareType);
         if (found != types.end()) {
             // Which of two images is meant cannot be told; sending either could be wrong.
@@ -86,8 +122,8 @@ void FirmwareRegistry::addFile(const std::string& path)
                            << "; neither is offered";
             types.erase(found);
             if (types.empty())
-                m_files.erase(p.deviceType);
-            m_conflicts.insert(place);
+                files.erase(p.deviceType);
+            conflicts.insert(place);
             continue;
         }
         types.emplace(p.firmwareType, p.entry);
@@ -102,9 +138,9 @@ bool FirmwareRegistry::hasFile(int deviceType, int firmwareType)
 
 bool FirmwareRegistry::find(int deviceType, int firmwareType, FirmwareFileEntry& out)
 {
-    ensureLoaded();
-    const auto type = m_files.find(deviceType);
-    if (type == m_files.end())
+    const FirmwareTable& all = files();
+    const auto type = all.find(deviceType);
+    if (type == all.end())
         return false;
     const auto entry = type->second.find(firmwareType);
     if (entry == type->second.end())
@@ -115,17 +151,17 @@ bool FirmwareRegistry::find(int deviceType, int firmwareType, FirmwareFileEntry&
 
 int FirmwareRegistry::fileCount(int deviceType)
 {
-    ensureLoaded();
-    const auto type = m_files.find(deviceType);
-    return type == m_files.end() ? 0 : static_cast<int>(type->second.size());
+    const FirmwareTable& all = files();
+    const auto type = all.find(deviceType);
+    return type == all.end() ? 0 : static_cast<int>(type->second.size());
 }
 
 std::string FirmwareRegistry::versionText(int deviceType, const std::string& pattern)
 {
-    ensureLoaded();
+    const FirmwareTable& all = files();
     std::vector<std::string> texts;
-    const auto type = m_files.find(deviceType);
-    if (type != m_files.end())
+    const auto type = all.find(deviceType);
+    if (type != all.end())
         for (const auto& [firmwareType, entry] : type->second)
             texts.push_back(versionArgument(deviceType, entry.identity.version));
     return formatVersionPattern(pattern, texts);
@@ -137,10 +173,9 @@ bool FirmwareRegistry::isNewer(int deviceType, int firmwareType, const FirmwareV
     return find(deviceType, firmwareType, e) && isFileNewer(e, firmwareType, device);
 }
 
-std::map<int, std::map<int, FirmwareFileEntry>> FirmwareRegistry::table()
+FirmwareTable FirmwareRegistry::table()
 {
-    ensureLoaded();
-    return m_files;
+    return files();
 }
 
 bool isFileNewer(const FirmwareFileEntry& e, int firmwareType, const FirmwareVersion& device)

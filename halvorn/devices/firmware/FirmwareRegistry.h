@@ -1,12 +1,21 @@
 #pragma once
 // The firmware files offered for the instruments: for each device type and
 // firmware type, the file that holds it and the identity it carries. Filled
-// once by a scan of the firmware folder; every query waits for that scan.
+// once by a scan of the firmware folder and published whole when the scan
+// ends; after that every query reads the published table without a lock.
+//
+// Threads: any. A query on a worker thread waits for a scan in progress. The
+// GUI thread never waits on the loader's lock: once the loader has said it
+// scans (scanStartsInBackground), a GUI query made before the table is
+// published answers from an empty table at once.
 
 #include "devices/firmware/FirmwareFileReader.h"
 #include "devices/firmware/FirmwareVersion.h"
 
+#include <atomic>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -15,12 +24,17 @@
 
 namespace gui {
 
+using FirmwareTable = std::map<int, std::map<int, FirmwareFileEntry>>;
+// Reads one firmware file; readFirmwareFile unless a test hands in its own.
+using FirmwareFileReaderFunction = std::function<FirmwareFileReading(const std::string&, const RqzHeaderMask&)>;
+
 class FirmwareRegistry {
 public:
     // The extensions picked up by the scan, case included.
     static const char* const kExtensionList;
 
-    explicit FirmwareRegistry(std::string folder, RqzHeaderMask mask = defaultRqzHeaderMask());
+    explicit FirmwareRegistry(std::string folder, RqzHeaderMask mask = defaultRqzHeaderMask(),
+                              FirmwareFileReaderFunction reader = {});
 
     // The process-wide registry over defaultFolder().
     static FirmwareRegistry& instance();
@@ -31,7 +45,10 @@ public:
 
     // Scans the folder once; later calls return at once, earlier ones wait for the scan.
     void ensureLoaded();
-    bool isLoaded();
+    // Whether the table is published; never waits.
+    bool isLoaded() const;
+    // Called on the GUI thread before the loader's worker scans: GUI queries no longer scan or wait.
+    void scanStartsInBackground();
 
     bool hasFile(int deviceType, int firmwareType);
     bool find(int deviceType, int firmwareType, FirmwareFileEntry& out);
@@ -39,19 +56,24 @@ public:
     std::string versionText(int deviceType, const std::string& pattern);
     bool isNewer(int deviceType, int firmwareType, const FirmwareVersion& device);
     // Every offered file by device type and firmware type.
-    std::map<int, std::map<int, FirmwareFileEntry>> table();
+    FirmwareTable table();
 
 private:
-    void scan();
-    void addFile(const std::string& path);
+    // The published table, or an empty one for a GUI query made during the loader's scan.
+    const FirmwareTable& files();
+    std::unique_ptr<FirmwareTable> scan();
+    // Places two files claimed: neither is offered.
+    void addFile(const std::string& path, FirmwareTable& files, std::set<std::pair<int, int>>& conflicts);
 
     const std::string m_folder;
     const RqzHeaderMask m_mask;
+    const FirmwareFileReaderFunction m_reader;
+    // Held for the whole scan; only ensureLoaded takes it.
     std::mutex m_mutex;
-    bool m_scanned = false;
-    std::map<int, std::map<int, FirmwareFileEntry>> m_files;
-    // Places two files claimed; neither is offered.
-    std::set<std::pair<int, int>> m_conflicts;
+    // Written once under m_mutex, then only read.
+    std::unique_ptr<const FirmwareTable> m_table;
+    std::atomic<const FirmwareTable*> m_published { nullptr };
+    std::atomic<bool> m_backgroundScan { false };
 };
 
 // Whether the file should replace what the device runs. For firmware type 2 a

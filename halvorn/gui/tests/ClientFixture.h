@@ -7,6 +7,7 @@
 #include "gui/ClientNode.h"
 #include "gui/ConsoleThread.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 #include <memory>
@@ -41,9 +42,13 @@ protected:
             node->moveToThread(&thread);
         onConsole([&] { client->onAddNode(id, node); });
     }
+    // Removes the node as the device controller asks; the client hands it to
+    // the GUI thread, whose loop (this test's thread) takes it at once, as the
+    // window's does.
     void removeNode(const gui::ClientNodePtr& node)
     {
         onConsole([&] { client->onRemoveNode(node); });
+        QCoreApplication::sendPostedEvents();
     }
 
     gui::ConsoleThread thread;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using namespace console;
 using namespace console::recorder;
@@ -323,6 +324,88 @@ TEST_F(EcdRecorder, ReplayFollowsSpeedRepeatPauseAndSeek)
     EXPECT_EQ(recorder->state(), Idle);
     EXPECT_EQ(getProperty(client, kEcdRecorderNode, CloseReplay, 1, &none), 0u);
     EXPECT_EQ(none, 1);
+}
+
+// A seek (the window's Stop, a step, the slider) that comes while a frame
+// goes out is kept: the frame it asks for is the next shown, paused or playing.
+TEST_F(EcdRecorder, ASeekThatComesWhileAFrameGoesOutIsKept)
+{
+    ScratchFolder folder;
+    std::vector<CTgtImg> frames;
+    for (uint32_t k = 0; k < 6; ++k)
+        frames.push_back(makeFrame(k, 20, 10, 1700000000.0 + 0.1 * k));   // 100 ms apart
+    const auto files = record(frames, folder.path() + "/", 100);
+
+    // Seeks from inside the delivery of a frame, as the console thread's seek meets the worker's show.
+    struct Armed {
+        bool on = false;
+        uint32_t whileShowing = 0;
+        uint32_t seekTo = 0;
+        uint32_t status = 0;
+    } armed;
+    IClient* seeker = nullptr;
+    ASSERT_EQ(registerClient(kEcdRecorderNode,
+                             [&](int32_t, int32_t type, int32_t length, const uint8_t* data) {
+                                 if (type != MsgReplayedEcdFrame || length < int32_t(sizeof(ReplayedEcdFrameMessage)))
+                                     return;
+                                 const auto* m = reinterpret_cast<const ReplayedEcdFrameMessage*>(data);
+                                 if (!armed.on || m->frameNumber != armed.whileShowing)
+                                     return;
+                                 armed.on = false;
+                                 // Through the client in control, as the window's seek goes.
+                                 armed.status = setProperty(client, kEcdRecorderNode, SeekRecord,
+                                                            sizeof armed.seekTo, &armed.seekTo);
+                             },
+                             &seeker),
+              0u);
+    const std::shared_ptr<void> unregister(nullptr, [&](void*) { unregisterClient(seeker, kEcdRecorderNode); });
+
+    ASSERT_EQ(set(ReplayFiles, files), 0u);
+    ASSERT_TRUE(pump(
+        [&] {
+            const auto lists = replayed.ofType(MsgReplayFileList);
+            return !lists.empty() && lists.back().total == frames.size() && replayed.count(MsgReplayedEcdFrame) >= 1;
+        },
+        std::chrono::milliseconds(1)));
+    auto shownSince = [&](size_t from) {
+        std::vector<uint32_t> numbers;
+        const auto shown = replayed.ofType(MsgReplayedEcdFrame);
+        for (size_t i = from; i < shown.size(); ++i)
+            numbers.push_back(shown[i].number);
+        return numbers;
+    };
+    auto stepBy = [&](int ms) {
+        time.advance(std::chrono::milliseconds(ms));
+        recorder->process();
+    };
+
+    struct Case {
+        const char* what;
+        bool paused;
+        uint32_t from;           // sought first, shown by the next pass
+        uint32_t seekTo;         // sought while `from` goes out
+        std::vector<uint32_t> shown;   // every frame shown over six passes from the first seek on
+    };
+    const Case cases[] = {
+        {"paused, a step while the stepped-to frame goes out", true, 3, 4, {3, 4}},
+        {"paused, the Stop's return to the first frame", true, 4, 0, {4, 0}},
+        {"playing, the slider dragged back", false, 2, 1, {2, 1, 2, 3, 4, 5}},
+        {"playing, the slider dragged on", false, 1, 4, {1, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(set(Paused, uint8_t(c.paused ? 1 : 0)), 0u) << c.what;
+        const size_t before = replayed.count(MsgReplayedEcdFrame);
+        armed = {true, c.from, c.seekTo, 0};
+        ASSERT_EQ(set(SeekRecord, c.from), 0u) << c.what;
+        for (int pass = 0; pass < 6; ++pass)
+            stepBy(100);
+        EXPECT_FALSE(armed.on) << c.what << ": frame " << c.from << " was never shown";
+        EXPECT_EQ(armed.status, 0u) << c.what;
+        EXPECT_EQ(shownSince(before), c.shown) << c.what;
+        uint32_t current = 0;
+        EXPECT_EQ(getProperty(client, kEcdRecorderNode, SeekRecord, sizeof current, &current), 0u);
+        EXPECT_EQ(current, c.shown.back()) << c.what;
+    }
 }
 
 TEST_F(EcdRecorder, RecordsOnlyTheChosenNodeAndSaysWhenItCannotRecord)

@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <tuple>
 
 using namespace gui;
@@ -255,21 +260,89 @@ TEST_F(FirmwareFolder, TheHeaderOfAFileScrambledWholeWithTheKeyIsReadWithThatKey
     EXPECT_FALSE(defaulted.hasFile(41, 2)) << "read with another key the header names no sonar";
 }
 
-TEST_F(FirmwareFolder, QueriesMadeWhileTheLoaderScansSeeTheWholeResult)
+// The loader's worker holds the registry's lock for its whole scan, which
+// reads the disk. Meanwhile a query on the GUI thread answers at once from
+// what is published (nothing yet); one on another thread waits for the scan
+// and sees its whole result, as every query does once the table is published.
+TEST_F(FirmwareFolder, DuringTheLoadersScanTheGuiThreadAnswersAtOnceAndOtherThreadsWaitForTheWholeResult)
 {
     const RqzHeaderMask& mask = defaultRqzHeaderMask();
     for (int i = 0; i < 40; ++i)
         writeBytes(at("s" + std::to_string(i) + ".rqz"),
                    fwtest::scrambled(fwtest::sonarHeader(31, 0x0100, static_cast<uint8_t>(i)), mask));
-    FirmwareRegistry registry(folder);
+    // The scan stops at one file, lock held, until the test lets it go on.
+    std::mutex gate;
+    std::condition_variable changed;
+    bool reached = false, released = false, answered = false;
+    const std::string held = at("s20.rqz");
+    FirmwareRegistry registry(folder, mask, [&](const std::string& path, const RqzHeaderMask& m) {
+        if (path == held) {
+            std::unique_lock<std::mutex> lock(gate);
+            reached = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return released; });
+        }
+        return readFirmwareFile(path, m);
+    });
     FirmwareLoader loader(registry);
+    // Whatever fails, the scan goes on before the loader waits for its thread.
+    const std::shared_ptr<void> letScanEnd(nullptr, [&](void*) {
+        std::lock_guard<std::mutex> lock(gate);
+        released = true;
+        changed.notify_all();
+    });
     QSignalSpy finished(&loader, &FirmwareLoader::loadFinished);
     loader.start();
+    {
+        std::unique_lock<std::mutex> lock(gate);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return reached; }));
+    }
+    // Should a GUI query wait for the lock, the scan goes on after a while: the test then ends, failed.
+    std::thread letGo([&] {
+        std::unique_lock<std::mutex> lock(gate);
+        if (!changed.wait_for(lock, std::chrono::seconds(20), [&] { return answered; })) {
+            released = true;
+            changed.notify_all();
+        }
+    });
     auto other = std::async(std::launch::async, [&] { return registry.fileCount(15); });
-    EXPECT_EQ(registry.fileCount(15), 40);
+
+    const int count = registry.fileCount(15);
+    const bool has = registry.hasFile(15, 20);
+    const std::string version = registry.versionText(15, "%1%");
+    const bool tableEmpty = registry.table().empty();
+    const bool loaded = registry.isLoaded();
+    bool waited = false;
+    {
+        std::lock_guard<std::mutex> lock(gate);
+        answered = true;
+        waited = released;
+        changed.notify_all();
+    }
+    letGo.join();
+    EXPECT_FALSE(waited) << "a query on the GUI thread waited for the loader's scan";
+    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(has);
+    EXPECT_EQ(version, "");
+    EXPECT_TRUE(tableEmpty);
+    EXPECT_FALSE(loaded);
+    if (!waited) {
+        EXPECT_EQ(other.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+            << "the other thread's query did not wait for the scan";
+    }
+
+    {
+        std::lock_guard<std::mutex> lock(gate);
+        released = true;
+        changed.notify_all();
+    }
     EXPECT_EQ(other.get(), 40);
     ASSERT_TRUE(finished.count() == 1 || finished.wait(30000));
     EXPECT_TRUE(finished.at(0).at(0).toBool());
+    EXPECT_TRUE(registry.isLoaded());
+    EXPECT_EQ(registry.fileCount(15), 40);
+    EXPECT_TRUE(registry.hasFile(15, 20));
+    EXPECT_EQ(registry.versionText(15, "%1%"), "01.00");
 }
 
 } // namespace

@@ -667,6 +667,16 @@ void DeviceLumoraNode::attach()
         QMetaObject::invokeMethod(model, announce, Qt::QueuedConnection);
 }
 
+void DeviceLumoraNode::unlinkModel()
+{
+    auto* model = dynamic_cast<DeviceLumora*>(m_device.get());
+    if (!model)
+        return;
+    disconnect(model, nullptr, this, nullptr);
+    disconnect(&model->getStatus(), nullptr, this, nullptr);
+    disconnect(&model->deviceFirmware(), nullptr, this, nullptr);
+}
+
 // ---- inbound -----------------------------------------------------------------
 
 void DeviceLumoraNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value)

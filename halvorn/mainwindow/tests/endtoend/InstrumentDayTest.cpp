@@ -737,10 +737,14 @@ TEST_F(InstrumentDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xAn
     });
     // What the views show at the end of the recording.
     QString liveHeading, liveAltitude, liveMk2Altitude;
+    // The ticker runs from before the click on Record: what is shown before
+    // the recording is in progress is not in the file, so enough recorded is
+    // counted from there.
+    std::array<int, 4> atRecording = atStart;
     archive = record(
         [&] {
             for (std::size_t i = 0; i < shown.size(); ++i)
-                if (shown[i] - atStart[i] < kMinRecordedEach)
+                if (shown[i] - atRecording[i] < kMinRecordedEach)
                     return false;
             return true;
         },
@@ -757,7 +761,7 @@ TEST_F(InstrumentDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xAn
             EXPECT_GT(inkShare(altitudeOf(mk2Model)), 0.01);
             EXPECT_GT(inkShare(kestrelRange(kestrelModel)), 0.01);
         },
-        "instruments-07");
+        "instruments-07", [&] { atRecording = shown; });
     ASSERT_FALSE(archive.isEmpty()) << "compass " << shown[0] - atStart[0] << " of " << headings << ", altimeter "
                                     << shown[1] - atStart[1] << " of " << depths << ", second generation "
                                     << shown[2] - atStart[2] << " of " << pings << ", with attitude "
@@ -957,10 +961,12 @@ TEST_F(NavigationDay, ThePositioningHubIsRecordedAndReplayedAt1xAnd4xIntoItsPlan
         }
         ++sent[static_cast<std::size_t>(k % 4)];
     });
+    // Enough recorded is counted from the moment the recording is in progress, as above.
+    std::array<int, 4> atRecording = atStart;
     archive = record(
         [&] {
             for (std::size_t i = 0; i < shown.size(); ++i)
-                if (shown[i] - atStart[i] < kMinRecordedEach)
+                if (shown[i] - atRecording[i] < kMinRecordedEach)
                     return false;
             return true;
         },
@@ -974,7 +980,7 @@ TEST_F(NavigationDay, ThePositioningHubIsRecordedAndReplayedAt1xAnd4xIntoItsPlan
             liveHeading = plan->heading();
             plan->grab().save(artefacts() + "/navigation-04-plan-view.png");
         },
-        "navigation-04");
+        "navigation-04", [&] { atRecording = shown; });
     ASSERT_FALSE(archive.isEmpty()) << "fixes " << shown[0] - atStart[0] << ", statuses " << shown[1] - atStart[1]
                                     << ", headings " << shown[2] - atStart[2] << ", positions " << shown[3] - atStart[3];
 
@@ -1207,14 +1213,16 @@ TEST_F(VehicleDay, TheVehicleTakesItsTransponderFixesIntoTheSceneAndOntoTheChart
         hub->sendFix(fix);
     });
     const int shownBefore = fixesShown;
+    // Enough recorded is counted from the moment the recording is in progress, as above.
+    int atRecording = shownBefore;
     app::CLatLong leftAt;
-    archive = record([&] { return fixesShown - shownBefore >= kMinRecordedEach; },
+    archive = record([&] { return fixesShown - atRecording >= kMinRecordedEach; },
                      [&] { return fixesShown - shownBefore >= ticks; },
                      [&] {
                          leftAt = vehicle->position().position();
                          scene->glWidget()->grabFramebuffer().save(artefacts() + "/vehicle-06-scene-recorded.png");
                      },
-                     "vehicle-06");
+                     "vehicle-06", [&] { atRecording = fixesShown; });
     ASSERT_FALSE(archive.isEmpty()) << "fixes " << fixesShown - shownBefore;
     const RecordKey fixes{kHubNode, kNavigationFixKind};
     ASSERT_NO_FATAL_FAILURE(readBack(archive, {fixes}));
