@@ -100,6 +100,8 @@ public:
     gui::CarouselWidget* carousel() const { return m_carousel; }
     capture::ScreenshotHandler* screenshotHandler() const { return m_screenshotHandler; }
     gui::DeviceManagerWidget* deviceManager() const;
+    // The project opened at the start has been read and applied.
+    bool startProjectApplied() const { return m_startProjectApplied; }
     QMenuBar* fileMenu() const;
     mainwindow::MainWidget* mainWidget() const { return m_mainWidget; }
     MainWindowForm& form() const { return *m_form; }

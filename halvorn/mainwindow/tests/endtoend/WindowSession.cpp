@@ -75,6 +75,10 @@ void WindowSession::SetUp()
     QObject::connect(window.get(), &MainWindow::clientNodeAdded, window.get(),
                      [this](ushort, gui::ClientNodePtr node) { clientNodes.push_back(node); }, Qt::DirectConnection);
     program::installWindowServices(*window);
+    // The start's project is read on the disk worker and applied when it
+    // comes back, with the title, which on a certified machine clears
+    // developer mode: a test that enters that mode does so afterwards.
+    devicestest::processUntil([this] { return window->startProjectApplied(); });
     // As main wires them: the close sequence stops the console thread.
     QObject::connect(window.get(), &MainWindow::closeConsole, &thread, &QThread::quit);
     QObject::connect(&thread, SIGNAL(finished()), window.get(), SLOT(consoleFinished()));
