@@ -219,8 +219,7 @@ TEST_F(WebMapPage, TheServiceTestCountsAgainstTheMapServicesDay)
     const QByteArray zone = qgetenv("TZ");
     qputenv("TZ", "UTC-05:30");
     tzset();
-    QSettings store;
-    store.remove("google_maps_quota");
+    QSettings().remove("google_maps_quota");   // synced now, before the disk worker writes the count
     app::runmodes_detail::setFlag(app::RunMode::engineering, true);
     openPanel();
     QTest::mouseClick(ui().checkBox_EnableGoogleMaps, Qt::LeftButton, {}, QPoint(6, 8));
