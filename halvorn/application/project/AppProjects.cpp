@@ -150,9 +150,11 @@ void AppProjects::readProject(const QString& path, std::function<void(const Proj
             if (file.open(QIODevice::ReadOnly))
                 read->bytes = file.readAll();
         },
-        [self = QPointer<AppProjects>(this), read, then = std::move(then)] {
-            if (self)
-                then(*read);
+        [self = QPointer<AppProjects>(this), path, read, then = std::move(then)] {
+            if (!self)
+                return;
+            self->m_recentExists.insert(QFileInfo(path).absoluteFilePath(), read->exists);
+            then(*read);
         });
 }
 
@@ -161,6 +163,7 @@ void AppProjects::writeProjectFile(const QString& path, const QByteArray& bytes,
 {
     const quint64 serial = ++m_writeSerial;
     m_pendingWrites.insert(path, PendingWrite {bytes, serial});
+    m_recentExists.insert(QFileInfo(path).absoluteFilePath(), true);
     auto whole = std::make_shared<bool>(false);   // the worker's, then this thread's once handed back
     diskwork::post([path, bytes, folderIfNew, whole] { *whole = replaceFile(path, bytes, folderIfNew); },
                    [self = QPointer<AppProjects>(this), path, serial, whole, written = std::move(written)] {
@@ -169,6 +172,8 @@ void AppProjects::writeProjectFile(const QString& path, const QByteArray& bytes,
                        const auto pending = self->m_pendingWrites.find(path);
                        if (pending != self->m_pendingWrites.end() && pending->serial == serial)
                            self->m_pendingWrites.erase(pending);
+                       if (*whole)
+                           self->m_recentExists.insert(QFileInfo(path).absoluteFilePath(), true);
                        if (written)
                            written(*whole);
                    });
@@ -514,11 +519,39 @@ void AppProjects::updateTitle(const QString& path)
     m_saveObject->setProjectName(path.isEmpty() || path == m_defaultFile ? QString() : QFileInfo(path).fileName());
 }
 
+// The GUI thread asks the disk nothing: the files' status comes back from the
+// disk worker.
 void AppProjects::updateRecentFiles()
+{
+    filterRecentFiles();
+    auto answers = std::make_shared<QHash<QString, bool>>();
+    QStringList asked = m_recentFiles;
+    diskwork::post(
+        [asked, answers] {
+            for (const QString& path : asked)
+                answers->insert(path, QFileInfo::exists(path));
+        },
+        [self = QPointer<AppProjects>(this), answers] {
+            if (!self)
+                return;
+            bool changed = false;
+            for (auto it = answers->cbegin(); it != answers->cend(); ++it) {
+                // A write on its way has the last word: the answer may be older than the file.
+                if (self->m_pendingWrites.contains(it.key()))
+                    continue;
+                changed = changed || self->m_recentExists.value(it.key(), true) != it.value();
+                self->m_recentExists.insert(it.key(), it.value());
+            }
+            if (changed)
+                self->filterRecentFiles();
+        });
+}
+
+void AppProjects::filterRecentFiles()
 {
     QStringList list;
     const auto exists = [this](const QString& path) {
-        return m_pendingWrites.contains(path) || QFileInfo::exists(path);
+        return m_pendingWrites.contains(path) || m_recentExists.value(QFileInfo(path).absoluteFilePath(), true);
     };
     if (m_currentFile != m_defaultFile && exists(m_currentFile))
         list.append(QFileInfo(m_currentFile).absoluteFilePath());

@@ -134,7 +134,11 @@ private:
     QString askSaveFileName();
     QString dialogFolder() const;
     void updateTitle(const QString& path);
+    // The recent list from what is known of its files (one not yet asked
+    // about is kept), then the disk worker is asked whether each is still a
+    // file and the list is filtered again with its answer.
     void updateRecentFiles();
+    void filterRecentFiles();
     void forgetRecent(const QString& path);
 
     QString m_currentFile;
@@ -142,6 +146,8 @@ private:
     QString m_defaultDirectory;
     QString m_appDataFolder;
     QStringList m_recentFiles;
+    // The disk worker's last answer for each recent file: still there.
+    QHash<QString, bool> m_recentExists;
     QString m_defaultFile;
     IAppSaveObject* m_saveObject = nullptr;
     std::unique_ptr<ProjectPrompts> m_prompts;

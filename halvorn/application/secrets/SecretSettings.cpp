@@ -1,11 +1,11 @@
 #include "application/secrets/SecretSettings.h"
 
 #include "application/secrets/SecretStore.h"
+#include "application/settings/StoreWrites.h"
 
 #include <logger/Log.h>
 
 #include <QHash>
-#include <QSettings>
 
 #include <mutex>
 
@@ -55,12 +55,8 @@ std::optional<QString> askUser(const QString& description)
     return prompt(description);
 }
 
-void writeReference(const QString& key)
-{
-    QSettings settings;
-    settings.setValue(key, secretReference(key));
-    settings.sync();
-}
+// Written on the disk worker: the GUI thread never waits for the store's file.
+void writeReference(const QString& key) { app::store::writeLater({{key, secretReference(key)}}); }
 
 // Keeps a value in the store when one runs, else only in this run's memory;
 // true when the store took it.
@@ -117,7 +113,7 @@ QString readSecretSetting(const QString& key, const QString& description)
 {
     if (const auto value = remembered(key))
         return *value;
-    const QString stored = QSettings().value(key).toString();
+    const QString stored = app::store::value(key).toString();
     if (stored.isEmpty())
         return {};
     if (stored != secretReference(key)) {
@@ -144,7 +140,7 @@ std::optional<QString> resolveSecretReference(const QString& text, const QString
 SecretKept writeSecretSetting(const QString& key, const QString& description, const QString& value)
 {
     // Saving an unchanged password asks the store nothing but where it is.
-    const QString inFile = QSettings().value(key).toString();
+    const QString inFile = app::store::value(key).toString();
     if (!value.isEmpty()) {
         if (remembered(key) != value || inFile != secretReference(key))
             return moveOutOfSettings(key, description, value) ? SecretKept::InStore : SecretKept::InMemory;
@@ -158,9 +154,7 @@ SecretKept writeSecretSetting(const QString& key, const QString& description, co
         session().values.remove(key);
     }
     clearStoredSecret(key.toStdString());
-    QSettings settings;
-    settings.remove(key);
-    settings.sync();
+    app::store::writeLater({{key, QVariant()}});
     return SecretKept::Removed;
 }
 
@@ -168,7 +162,7 @@ bool hasSecretSetting(const QString& key)
 {
     if (const auto value = remembered(key))
         return !value->isEmpty();
-    return !QSettings().value(key).toString().isEmpty();
+    return !app::store::value(key).toString().isEmpty();
 }
 
 bool secretStoreRuns() { return secretStoreAnswers(); }

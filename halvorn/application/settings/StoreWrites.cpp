@@ -81,7 +81,7 @@ QVariant value(const QString& key, const QVariant& fallback)
         return QSettings().value(key, fallback);
     const auto it = pending().find(key);
     if (it != pending().end())
-        return it->second.value;
+        return it->second.value.isValid() ? it->second.value : fallback;
     return QSettings().value(key, fallback);
 }
 
@@ -89,7 +89,10 @@ bool contains(const QString& key)
 {
     if (!onTheGuiThread())
         return QSettings().contains(key);
-    return pending().count(key) != 0 || QSettings().contains(key);
+    const auto it = pending().find(key);
+    if (it != pending().end())
+        return it->second.value.isValid();
+    return QSettings().contains(key);
 }
 
 void writeStore(const QString& storeFile, const Values& values)

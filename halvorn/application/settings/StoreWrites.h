@@ -23,11 +23,13 @@
 
 namespace app::store {
 
-// Hands `values` to the disk worker for the user's settings store.
+// Hands `values` to the disk worker for the user's settings store (a key
+// with an invalid value is removed).
 void writeLater(Values values);
 
 // A key of the user's settings store as the program last set it: a value
-// handed to writeLater and not yet known written, else the store's.
+// handed to writeLater and not yet known written (`fallback` when that was a
+// removal), else the store's.
 QVariant value(const QString& key, const QVariant& fallback = {});
 bool contains(const QString& key);
 

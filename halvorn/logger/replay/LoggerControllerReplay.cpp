@@ -8,32 +8,22 @@
 #include "logger/replay/ReplayTime.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/settings/StoreWrites.h"
 
 #include <QFileInfo>
-#include <QSettings>
 
 #include <algorithm>
 
 namespace {
 
-const char kSettingsGroup[] = "logger";
-const char kRepeatKey[] = "repeat";
+const QString kRepeatKey = QStringLiteral("logger/repeat");
 
 } // namespace
 
-void LoggerController::loadReplaySettings()
-{
-    QSettings store;
-    store.beginGroup(kSettingsGroup);
-    m_repeat = store.value(kRepeatKey, false).toBool();
-}
+void LoggerController::loadReplaySettings() { m_repeat = app::store::value(kRepeatKey, false).toBool(); }
 
-void LoggerController::saveReplaySettings() const
-{
-    QSettings store;
-    store.beginGroup(kSettingsGroup);
-    store.setValue(kRepeatKey, m_repeat);
-}
+// Written on the disk worker: the exit never waits for the store's file.
+void LoggerController::saveReplaySettings() const { app::store::writeLater({{kRepeatKey, m_repeat}}); }
 
 void LoggerController::onReplayFiles(std::vector<std::string> filenames)
 {

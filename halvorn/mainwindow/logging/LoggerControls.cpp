@@ -23,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QThread>
@@ -34,8 +33,7 @@
 
 namespace {
 
-const char kTempDirsGroup[] = "vqf";
-const char kTempDirsKey[] = "temp_dirs";
+QString tempDirsKey() { return QStringLiteral("vqf/temp_dirs"); }
 constexpr int kMaxStatusChars = 148;
 
 enum class Kind { LogSet, Data, Other };
@@ -211,11 +209,11 @@ void LoggerControls::onRecordStatus(QString filename, uint numberOfRecords, qlon
     m_actionRecord->setToolTip(text);
 }
 
+// The list is written on the disk worker: the GUI thread never waits for the
+// store's file.
 void LoggerControls::removeStaleTempDirs()
 {
-    QSettings store;
-    store.beginGroup(kTempDirsGroup);
-    const QStringList listed = store.value(kTempDirsKey).toStringList();
+    const QStringList listed = app::store::value(tempDirsKey()).toStringList();
     QStringList remaining;
     for (const QString& path : listed) {
         QDir dir(path);
@@ -230,19 +228,16 @@ void LoggerControls::removeStaleTempDirs()
         if (!dir.removeRecursively())
             remaining << path;
     }
-    if (remaining.isEmpty())
-        store.remove(kTempDirsKey);
-    else
-        store.setValue(kTempDirsKey, remaining);
+    if (listed == remaining && (!remaining.isEmpty() || !app::store::contains(tempDirsKey())))
+        return;
+    app::store::writeLater({{tempDirsKey(), remaining.isEmpty() ? QVariant() : QVariant(remaining)}});
 }
 
 void LoggerControls::rememberTempDir(const QString& path)
 {
-    QSettings store;
-    store.beginGroup(kTempDirsGroup);
-    QStringList listed = store.value(kTempDirsKey).toStringList();
+    QStringList listed = app::store::value(tempDirsKey()).toStringList();
     listed << path;
-    store.setValue(kTempDirsKey, listed);
+    app::store::writeLater({{tempDirsKey(), listed}});
 }
 
 void LoggerControls::onOpenReplayFiles()

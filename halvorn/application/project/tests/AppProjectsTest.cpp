@@ -254,6 +254,26 @@ TEST_F(AppProjectsTest, MissingRecentProjectIsReportedAndForgotten)
     EXPECT_FALSE(projects->recentFiles().contains(path("a.nrp")));
 }
 
+// Whether each recent file is still there is asked of the disk worker; the
+// list drops a missing one once the answer is back.
+TEST_F(AppProjectsTest, AMissingRecentFileLeavesTheListWhenTheDiskWorkerAnswers)
+{
+    saveAs(path("a.nrp"));
+    saveAs(path("b.nrp"));
+    diskwork::finish();
+    QFile::remove(path("a.nrp"));
+    std::promise<void> release;
+    diskwork::post([held = release.get_future().share()] { held.wait(); });
+    auto projects = makeProjects();   // the worker is held: nothing here waits for it
+    QSignalSpy changed(projects.get(), &AppProjects::recentProjectsChanged);
+    release.set_value();
+    diskwork::finish();
+    EXPECT_FALSE(projects->recentFiles().contains(path("a.nrp")));
+    EXPECT_TRUE(projects->recentFiles().contains(path("b.nrp")));
+    ASSERT_GT(changed.count(), 0) << "the answer comes back as a change of the list";
+    EXPECT_EQ(changed.last().at(0).toStringList(), projects->recentFiles());
+}
+
 TEST_F(AppProjectsTest, MalformedFileLeavesTheStateAndIsReported)
 {
     saveAs(path("good.nrp"));

@@ -1,5 +1,7 @@
 #include "SecretTestTools.h"
 
+#include "application/threading/DiskWork.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -8,6 +10,7 @@ namespace secretstest {
 
 QString settingsFileText()
 {
+    app::diskwork::finish();   // the store is written on the disk worker
     QSettings settings;
     settings.sync();
     QFile file(settings.fileName());
@@ -27,6 +30,7 @@ QString serviceSecret(const QString& key)
 
 void writeClearSetting(const QString& key, const QString& value)
 {
+    app::diskwork::finish();   // a write still on its way would replace this one
     QSettings settings;
     settings.setValue(key, value);
     settings.sync();

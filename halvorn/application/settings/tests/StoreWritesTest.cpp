@@ -83,6 +83,33 @@ TEST(StoreWrites, ValuesOnTheirWayAreSeenByTheProgramAndTheLaterWriteOfAKeyStays
     EXPECT_FALSE(QFile::permissions(QSettings().fileName()) & others) << "the store stays its owner's";
 }
 
+// A key handed over with no value leaves the store, and is gone for the
+// program's reads while the removal is on its way.
+TEST(StoreWrites, AKeyWithNoValueIsRemovedFromTheStore)
+{
+    apptest::SettingsSandbox sandbox;
+    {
+        QSettings settings;
+        settings.setValue("vqf/temp_dirs", QStringList {"/tmp/a", "/tmp/b"});
+        settings.setValue("vqf/other", 7);
+    }
+    std::promise<void> release;
+    diskwork::post([held = release.get_future().share()] { held.wait(); });
+    store::writeLater({{QStringLiteral("vqf/temp_dirs"), QVariant()}});
+    EXPECT_EQ(onTheDisk("vqf/temp_dirs"), "/tmp/a, /tmp/b") << "not yet written";
+    EXPECT_FALSE(store::contains("vqf/temp_dirs"));
+    EXPECT_EQ(store::value("vqf/temp_dirs", 3).toInt(), 3);
+
+    release.set_value();
+    diskwork::finish();
+    EXPECT_TRUE(onTheDisk("vqf/temp_dirs").isEmpty());
+    EXPECT_FALSE(QSettings().contains("vqf/temp_dirs"));
+    EXPECT_EQ(onTheDisk("vqf/other"), "7") << "the group's other keys stay";
+    QFile file(QSettings().fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("@Invalid")) << "removed, not kept as an invalid value";
+}
+
 // The store's in-memory copy is shared by every settings object on the same
 // file, and a write holds its lock until the file is synced and renamed: a
 // worker writing through such an object keeps a read elsewhere waiting for

@@ -1,33 +1,32 @@
 #include "devices/chart/webmap/WebMapDailyQuota.h"
 
+#include "application/settings/StoreWrites.h"
+
 #include <QDateTime>
-#include <QSettings>
 
 #include <algorithm>
 
 namespace gui {
 
 namespace {
-const QString kGroup = QStringLiteral("google_maps_quota");
-const QString kStart = QStringLiteral("quota_start");
-const QString kRequests = QStringLiteral("requests");
+const QString kStart = QStringLiteral("google_maps_quota/quota_start");
+const QString kRequests = QStringLiteral("google_maps_quota/requests");
 } // namespace
 
 WebMapDailyQuota::WebMapDailyQuota(Clock clock) : m_clock(std::move(clock)) {}
 
 qint64 WebMapDailyQuota::now() const { return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch(); }
 
+// The count is written on the disk worker: a tile request never waits for the
+// store's file.
 int WebMapDailyQuota::counted() const
 {
-    QSettings store;
-    store.beginGroup(kGroup);
-    const qint64 start = store.value(kStart, startOfToday()).toLongLong();
+    const qint64 start = app::store::value(kStart, startOfToday()).toLongLong();
     if (now() - start > kDayMs) {
-        store.setValue(kStart, startOfToday());
-        store.setValue(kRequests, 0);
+        reset();
         return 0;
     }
-    return store.value(kRequests, 0).toInt();
+    return app::store::value(kRequests, 0).toInt();
 }
 
 bool WebMapDailyQuota::within(int count, const QString& key, const QString& defaultKey) const
@@ -46,27 +45,18 @@ int WebMapDailyQuota::remaining(const QString& key, const QString& defaultKey) c
 
 void WebMapDailyQuota::add(int count) const
 {
-    QSettings store;
-    store.beginGroup(kGroup);
-    store.setValue(kRequests, store.value(kRequests, 0).toInt() + count);
+    app::store::writeLater({{kRequests, app::store::value(kRequests, 0).toInt() + count}});
 }
 
 void WebMapDailyQuota::reset() const
 {
-    QSettings store;
-    store.beginGroup(kGroup);
-    store.setValue(kStart, startOfToday());
-    store.setValue(kRequests, 0);
+    app::store::writeLater({{kStart, startOfToday()}, {kRequests, 0}});
 }
 
 void WebMapDailyQuota::ensureStarted() const
 {
-    QSettings store;
-    store.beginGroup(kGroup);
-    if (!store.contains(kStart)) {
-        store.endGroup();
+    if (!app::store::contains(kStart))
         reset();
-    }
 }
 
 } // namespace gui

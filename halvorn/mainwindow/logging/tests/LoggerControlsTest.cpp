@@ -12,10 +12,13 @@
 #include "mainwindow/startup/ProgramMetaTypes.h"
 #include "application/settings/AppSettings.h"
 #include "application/project/ProjectRecords.h"
+#include "application/settings/StoreWrites.h"
+#include "application/threading/DiskWork.h"
 #include "devices/base/tests/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 
 #include <QAbstractButton>
@@ -353,11 +356,13 @@ TEST_F(LoggerControlsTest, TheStaleFolderCleanupRemovesOnlyItsOwnListedFolders)
     const QString link = QDir::tempPath() + "/halvorn-replay-" + QFileInfo(linkHolder.path()).fileName().right(6);
     ASSERT_TRUE(QFile::link(folder.path(), link));
     {
+        app::diskwork::finish();   // an earlier list still on its way would replace this one
         QSettings store;
         store.setValue("vqf/temp_dirs",
                        QStringList {stale.path(), lookalike, folder.path(), link, folder.path() + "/gone"});
     }
     LoggerControls::removeStaleTempDirs();
+    app::diskwork::finish();   // the list is written on the disk worker
     EXPECT_FALSE(QFileInfo::exists(stale.path()));
     EXPECT_TRUE(QFileInfo::exists(unlisted.path() + "/keep.dat"));
     EXPECT_TRUE(QFileInfo::exists(lookalike + "/keep.dat"));
@@ -383,6 +388,7 @@ TEST_F(LoggerControlsTest, ExtractionFoldersAreListedWhileInUseAndGoWithTheContr
         QSignalSpy replayed(controller.get(), &LoggerController::replayFilenames);
         controls.onReplayFiles({logSet});
         ASSERT_TRUE(eventually([&] { return replayed.size() == 1; }));
+        app::diskwork::finish();
         listed = QSettings().value("vqf/temp_dirs").toStringList();
         ASSERT_EQ(listed.size(), 1);
         for (const std::string& file : replayed.at(0).at(0).value<std::vector<std::string>>())
@@ -392,8 +398,10 @@ TEST_F(LoggerControlsTest, ExtractionFoldersAreListedWhileInUseAndGoWithTheContr
         ASSERT_EQ(replayed.size(), 2);
         EXPECT_EQ(replayed.at(1).at(0).value<std::vector<std::string>>(),
                   replayed.at(0).at(0).value<std::vector<std::string>>());
+        app::diskwork::finish();
         EXPECT_EQ(QSettings().value("vqf/temp_dirs").toStringList().size(), 1);
     }
+    app::diskwork::finish();
     EXPECT_FALSE(QFileInfo::exists(listed.front()));
     EXPECT_FALSE(QSettings().contains("vqf/temp_dirs"));
     EXPECT_TRUE(QFileInfo::exists(logSet));
@@ -582,4 +590,26 @@ TEST_F(LoggerControlsTest, KeepDevicesClickedKeepsTheDevicesWhenTheRecordedSetup
     EXPECT_TRUE(button->isChecked());
     EXPECT_EQ(flagChanges.size(), 1);   // only the page's own
     controls.onCloseReplay();
+}
+
+// The replay's repeat setting is written at the controller's end by the disk
+// worker: the end does not wait for it, and the next controller reads it back.
+TEST_F(LoggerControlsTest, TheRepeatSettingIsWrittenByTheDiskWorkerWhenTheControllerGoes)
+{
+    app::diskwork::finish();
+    QSettings().remove("logger/repeat");
+    std::promise<void> release;
+    app::diskwork::post([held = release.get_future().share()] { held.wait(); });
+    controller->onSetRepeat(true);
+    controller.reset();
+    EXPECT_FALSE(QSettings().contains("logger/repeat")) << "not written on this thread";
+    EXPECT_TRUE(app::store::value("logger/repeat").toBool()) << "but read back as set";
+    auto next = std::make_shared<LoggerController>(nullptr, [this] { return settings; });
+    release.set_value();
+    app::diskwork::finish();
+    EXPECT_EQ(QSettings().value("logger/repeat").toString(), "true");
+    next->onSetRepeat(false);
+    next.reset();
+    app::diskwork::finish();
+    EXPECT_EQ(QSettings().value("logger/repeat").toString(), "false");
 }

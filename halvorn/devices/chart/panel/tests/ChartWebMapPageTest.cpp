@@ -16,6 +16,7 @@
 
 #include "application/cmdline/RunModes.h"
 #include "application/testsupport/TypeInto.h"
+#include "application/threading/DiskWork.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -218,8 +219,7 @@ TEST_F(WebMapPage, TheServiceTestCountsAgainstTheMapServicesDay)
     const QByteArray zone = qgetenv("TZ");
     qputenv("TZ", "UTC-05:30");
     tzset();
-    QSettings store;
-    store.remove("google_maps_quota");
+    QSettings().remove("google_maps_quota");   // synced now, before the disk worker writes the count
     app::runmodes_detail::setFlag(app::RunMode::engineering, true);
     openPanel();
     QTest::mouseClick(ui().checkBox_EnableGoogleMaps, Qt::LeftButton, {}, QPoint(6, 8));
@@ -229,7 +229,8 @@ TEST_F(WebMapPage, TheServiceTestCountsAgainstTheMapServicesDay)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->lineEdit_StatusCode->text().isEmpty(); }, 30000));
     QTest::mouseClick(dialog->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
 
-    const qint64 start = store.value("google_maps_quota/quota_start").toLongLong();
+    app::diskwork::finish();   // the count is written on the disk worker
+    const qint64 start = QSettings().value("google_maps_quota/quota_start").toLongLong();
     EXPECT_EQ(start % gui::WebMapDailyQuota::kDayMs, 0) << "the day starts at midnight UTC, not local midnight";
     EXPECT_EQ(gui::WebMapDailyQuota().remaining(QString(), QString()), gui::WebMapDailyQuota::kRequestsPerDay - 1);
     app::runmodes_detail::setFlag(app::RunMode::engineering, false);

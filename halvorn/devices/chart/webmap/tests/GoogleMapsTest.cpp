@@ -17,6 +17,7 @@
 
 #include "application/settings/GoogleMapsAppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "application/threading/DiskWork.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,7 @@ TEST_F(WebMaps, TheQuotaDayEndsOneMillisecondAfterADay)
         EXPECT_EQ(quota.within(1, "k", "k"), c.allowed);
         EXPECT_EQ(quota.remaining("k", "k"), c.remaining);
     }
+    app::diskwork::finish();
     EXPECT_EQ(QSettings().value("google_maps_quota/quota_start").toLongLong(), start + 86400000)
         << "the new day starts at its UTC midnight";
 }
@@ -424,6 +426,7 @@ TEST_F(WebMaps, AnOfflineDownloadIsRefusedForTheQuotaTheCacheLimitOrTheSpaceLeft
         SCOPED_TRACE(c.name);
         GoogleMaps::Options o = options();
         settings.cacheSize = app::GoogleMapsAppSettings::defaultCacheSize;
+        app::diskwork::finish();   // a count still on its way would replace the one set here
         if (std::string(c.name) == "quota") {
             o.defaultKey = "good";
             QSettings().setValue("google_maps_quota/quota_start", now / 86400000 * 86400000);
