@@ -121,8 +121,16 @@ void KestrelSim::send(std::uint8_t type, const std::vector<std::uint8_t>& payloa
 
 void KestrelSim::writeAll(const std::uint8_t* bytes, std::size_t length)
 {
+    // A line nobody reads fills the terminal's buffer: wait for room only
+    // while the simulator runs, so that stopping it never hangs on a write.
     std::size_t done = 0;
-    while (done < length) {
+    while (done < length && !m_stop) {
+        pollfd writable {m_fd, POLLOUT, 0};
+        const int ready = ::poll(&writable, 1, 50);
+        if (ready < 0 || (ready > 0 && (writable.revents & (POLLERR | POLLNVAL))))
+            return;
+        if (ready == 0)
+            continue;
         const ssize_t n = ::write(m_fd, bytes + done, length - done);
         if (n <= 0)
             return;
