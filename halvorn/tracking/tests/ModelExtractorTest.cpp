@@ -3,6 +3,7 @@
 // member names; unpacked into a folder only this user may enter, removed
 // afterwards.
 
+#include "application/threading/DiskWork.h"
 #include "support/ScopedEnv.h"
 
 #include "tracking/model/ModelExtractor.h"
@@ -276,6 +277,7 @@ TEST_F(ModelArchive, ThePasswordComesFromTheSettingsAndIsEmptyWhenUnset)
     QSettings().setValue("tracking/modelArchivePassword", QString::fromStdString(kPassword));
     QSettings().sync();
     EXPECT_EQ(tracking::modelArchivePassword(), kPassword);
+    app::diskwork::finish();   // the password's place in the store is written by the disk worker
     QSettings().sync();
     QFile file(QSettings().fileName());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

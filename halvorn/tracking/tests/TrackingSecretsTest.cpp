@@ -6,6 +6,7 @@
 // its reference and opens the database again when read back, and neither the
 // settings file nor the project file ever holds a password.
 
+#include "application/threading/DiskWork.h"
 #include "MariaDbServer.h"
 #include "OdbcTestSources.h"
 
@@ -61,6 +62,8 @@ struct Statuses {
 
 QString settingsFileText()
 {
+    // The store's secret references and removals go out on the disk worker.
+    app::diskwork::finish();
     QSettings settings;
     settings.sync();
     QFile file(settings.fileName());
