@@ -101,10 +101,12 @@ protected:
 TEST_F(PositioningPath, TheHubsReportsReachTheModel)
 {
     std::vector<positioning::ZeRavQXNavDataMsg> fixes;
-    QObject::connect(model.get(), &DeviceZephalNav::processNavDataMsg,
+    QObject receiver1;   // the receiver goes before the locals its slot captures
+    QObject::connect(model.get(), &DeviceZephalNav::processNavDataMsg, &receiver1,
                      [&](const positioning::ZeRavQXNavDataMsg* m) { fixes.push_back(*m); });
     QStringList lines;
-    QObject::connect(model.get(), &DeviceZephalNav::setStatus, [&](const QString& s) { lines << s; });
+    QObject receiver2;
+    QObject::connect(model.get(), &DeviceZephalNav::setStatus, &receiver2, [&](const QString& s) { lines << s; });
 
     hub->sendAlive();
     ASSERT_TRUE(arrives([&] { return model->getStatus().isAlive(); }));
@@ -134,7 +136,8 @@ TEST_F(PositioningPath, TheHubsReportsReachTheModel)
     ASSERT_TRUE(arrives([&] { return !lines.isEmpty() && lines.last() == "Ping R0 LOST"; }));
 
     int headings = 0;
-    QObject::connect(model.get(), &DeviceZephalNav::processNavCompassRec,
+    QObject receiver3;
+    QObject::connect(model.get(), &DeviceZephalNav::processNavCompassRec, &receiver3,
                      [&](const VQF::CompassDataRecord* r) { headings += r->heading == 33.5 ? 1 : 0; });
     hub->sendHeading(33.5, 1.0, -2.0);
     hub->sendPosition(57.2, -2.2);
@@ -199,10 +202,12 @@ TEST_F(PositioningPath, TheHubConfigurationIsAskedForAndAChangedOneReachesTheHub
 TEST_F(PositioningPath, TheHubInterrogatesTheUnitsTheWindowSelected)
 {
     std::set<int> fixedUnits;
-    QObject::connect(model.get(), &DeviceZephalNav::processNavDataMsg,
+    QObject receiver4;
+    QObject::connect(model.get(), &DeviceZephalNav::processNavDataMsg, &receiver4,
                      [&](const positioning::ZeRavQXNavDataMsg* m) { fixedUnits.insert(m->trackedUnit()); });
     QStringList lines;
-    QObject::connect(model.get(), &DeviceZephalNav::setStatus, [&](const QString& s) { lines << s; });
+    QObject receiver5;
+    QObject::connect(model.get(), &DeviceZephalNav::setStatus, &receiver5, [&](const QString& s) { lines << s; });
 
     // The model tells the hub its units when the hub comes alive: by default T1 alone.
     hub->sendAlive();
@@ -324,8 +329,10 @@ TEST_F(PositioningPath, TheHubsOutputsGetTheRoutingAndDuringAReplayTheReplayedFi
 
     // Live, the hub's outputs make their own lines: nothing is sent back for them.
     int fixes = 0, headings = 0;
-    QObject::connect(model.get(), &DeviceZephalNav::processNavDataMsg, [&](const positioning::ZeRavQXNavDataMsg*) { ++fixes; });
-    QObject::connect(model.get(), &DeviceZephalNav::processNavCompassRec, [&](const VQF::CompassDataRecord*) { ++headings; });
+    QObject receiver6;
+    QObject::connect(model.get(), &DeviceZephalNav::processNavDataMsg, &receiver6, [&](const positioning::ZeRavQXNavDataMsg*) { ++fixes; });
+    QObject receiver7;
+    QObject::connect(model.get(), &DeviceZephalNav::processNavCompassRec, &receiver7, [&](const VQF::CompassDataRecord*) { ++headings; });
     navhubsim::UnitFix live;
     live.unit = 2;
     live.offsetX = 4.0;

@@ -787,6 +787,7 @@ TEST_F(SettingsPage, WithoutASecretStoreTheModelPasswordIsKeptInMemoryAndTheNote
     EXPECT_EQ(note->text(), inMemory);
     EXPECT_TRUE(field->placeholderText().startsWith("Set")) << field->placeholderText().toStdString();
     EXPECT_EQ(appsecrets::readSecretSetting(key, QStringLiteral("model archives")), "Zq7!model-pw");
+    app::diskwork::finish();   // the reference is written on the disk worker
     QSettings stored;
     stored.sync();
     EXPECT_EQ(stored.value(key).toString(), appsecrets::secretReference(key)) << "a reference, never the password";
