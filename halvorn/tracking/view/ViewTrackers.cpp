@@ -5,7 +5,10 @@
 #include "tracking/trackers/TrainedModelTracking.h"
 #include "tracking/view/ViewTrackingSettings.h"
 
+#include <QObject>
 #include <QStandardPaths>
+
+#include <cstdint>
 
 #include <opencv2/core.hpp>
 
@@ -145,9 +148,21 @@ public:
         s.dsnName = string(kDsnName, s.dsnName);
         s.databaseName = string(kDatabaseName, s.databaseName);
         s.userName = string(kUserName, s.userName);
-        s.password = string(kPassword, databasePasswordSetting().toStdString());
         s.version = string(kVersion, s.version);
-        m_engine.setDatabase(write, s);
+        const std::uint64_t request = ++m_databaseRequests;
+        if (map.contains(QLatin1String(kPassword))) {
+            s.password = string(kPassword, s.password);
+            m_engine.setDatabase(write, s);
+            return;
+        }
+        // The connection is made once the secret store has given the
+        // password; of two choices made meanwhile the later one holds.
+        readDatabasePasswordSettingLater(&m_answers, [this, write, s, request](const QString& password) mutable {
+            if (request != m_databaseRequests)
+                return;
+            s.password = password.toStdString();
+            m_engine.setDatabase(write, s);
+        });
     }
     void setSoftwareIdentification(const QString& text) override
     {
@@ -164,6 +179,9 @@ private:
 
     StatusSink m_sink;
     TrainedModelTracking m_engine;
+    // The secret store's answers come back only while the tracker is there.
+    QObject m_answers;
+    std::uint64_t m_databaseRequests = 0;
 };
 
 } // namespace

@@ -92,14 +92,17 @@ TEST_F(ModelPasswordWithStore, ATypedPasswordGoesToTheSecretStoreAndTheFileKeeps
 {
     openOnLumoraTab();
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(note->text(), "The password is kept in the desktop's secret store.");
+    const QString inStore = QStringLiteral("The password is kept in the desktop's secret store.");
+    // The note follows the secret store's answer.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note->text() == inStore; }, 30000)) << note->text().toStdString();
     EXPECT_TRUE(field->placeholderText().startsWith("Not set")) << field->placeholderText().toStdString();
 
     const QString password = QStringLiteral("Zq7!model-archive;pw=29chars");
+    note->clear();
     typeAndConfirm(password);
     EXPECT_TRUE(field->text().isEmpty()) << "the password is not kept on show";
     EXPECT_TRUE(field->placeholderText().startsWith("Set")) << field->placeholderText().toStdString();
-    EXPECT_EQ(note->text(), "The password is kept in the desktop's secret store.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note->text() == inStore; }, 30000)) << note->text().toStdString();
     EXPECT_EQ(secretstest::serviceSecret(kKey), password);
     const QString file = secretstest::settingsFileText();
     EXPECT_FALSE(file.contains(password)) << file.toStdString();
@@ -139,7 +142,7 @@ TEST_F(ModelPasswordWithStore, ATypedPasswordGoesToTheSecretStoreAndTheFileKeeps
     typeAndConfirm(QStringLiteral("second-pw"));
     EXPECT_EQ(secretstest::serviceSecret(kKey), "second-pw");
     appsecrets::forgetSessionSecrets();
-    EXPECT_EQ(appsecrets::readSecretSetting(kKey, QStringLiteral("model archives")), "second-pw");
+    EXPECT_EQ(secretstest::readOnceAnswered(kKey, QStringLiteral("model archives")), "second-pw");
     EXPECT_FALSE(secretstest::settingsFileText().contains("second-pw"));
 }
 
