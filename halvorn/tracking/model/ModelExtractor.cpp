@@ -39,6 +39,15 @@ std::string modelArchivePassword()
         .toStdString();
 }
 
+void readModelArchivePasswordLater(const QObject* receiver, std::function<void(const std::string&)> answer)
+{
+    appsecrets::readSecretSettingLater(QString::fromLatin1(kModelArchivePasswordKey),
+                                       QString::fromLatin1(kModelArchivePasswordDescription), receiver,
+                                       [answer = std::move(answer)](const QString& password) {
+                                           answer(password.toStdString());
+                                       });
+}
+
 ModelExtractor::ModelExtractor(const std::string& password)
     : m_worker(std::make_unique<VQF::ArchiveExtractor>(this, false, password)), m_password(password)
 {

@@ -7,14 +7,20 @@
 
 #include "ArchiveExtractor.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+
+class QObject;
 
 namespace tracking {
 
 // The installation's model archive password ("tracking/modelArchivePassword"
-// in the application settings); empty when not set. Never shown, logged or written.
+// in the application settings); empty when not set. Never shown, logged or
+// written. The plain call waits for the secret store (worker threads); on the
+// GUI thread the answer comes later, unless `receiver` has gone.
 std::string modelArchivePassword();
+void readModelArchivePasswordLater(const QObject* receiver, std::function<void(const std::string&)> answer);
 
 class ModelExtractor : public VQF::IArchiver {
 public:

@@ -26,8 +26,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QImage>
 #include <QSettings>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -155,14 +155,7 @@ TEST_F(TrackingSecrets, TheDatabasePasswordLeavesTheSettingsFileAndStillOpensThe
             const auto before = std::chrono::steady_clock::now();
             tracker->setDatabaseOutput(true, targetDatabase());
             EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5)) << "waited for the service";
-            int turns = 0;
-            QTimer tick;
-            QObject::connect(&tick, &QTimer::timeout, [&] { ++turns; });
-            tick.start(1);
-            ASSERT_TRUE(testsupport::eventually([&] {
-                QCoreApplication::processEvents();
-                return turns >= 20;
-            }));
+            ASSERT_TRUE(secretstest::eventLoopTurns(20));
             std::lock_guard<std::mutex> lock(statuses.mutex);
             EXPECT_TRUE(statuses.all.empty()) << "connected without the store's answer";
         }
@@ -245,6 +238,39 @@ TEST_F(TrackingSecrets, TheModelArchivePasswordLeavesTheSettingsFileAndStillOpen
         EXPECT_FALSE(file.contains(QString::fromStdString(password))) << file.toStdString();
     }
     EXPECT_EQ(serviceSecret("tracking/modelArchivePassword"), password);
+    EXPECT_EQ(asked, 0);
+}
+
+// The sonar view's trained-model tracker asks the store for the archive
+// password off the GUI thread: with the service stopped it is made at once
+// and tracks nothing; its engine is made from the store's answer once the
+// service goes on.
+TEST_F(TrackingSecrets, TheTrainedTrackerIsMadeAtOnceAndTracksFromTheStoresAnswer)
+{
+    ASSERT_EQ(std::system("printf zip-pw-later | secret-tool store --label=x setting tracking/modelArchivePassword "
+                          "xdg:schema com.vellmora.Halvorn.Setting"),
+              0);
+    QSettings().setValue("tracking/modelArchivePassword", appsecrets::secretReference("tracking/modelArchivePassword"));
+    QSettings().sync();
+    const pid_t service = secretstest::secretServiceProcess();
+    ASSERT_GT(service, 0);
+    TrackingFrame frame;
+    frame.grey = QImage(16, 16, QImage::Format_Grayscale8);
+    frame.grey.fill(0);
+    std::unique_ptr<TargetTracker> tracker;
+    {
+        secretstest::StoppedSecretService stopped(service);
+        const auto before = std::chrono::steady_clock::now();
+        tracker = makeViewTracker(eTrainedModelTracking, {});
+        ASSERT_NE(tracker, nullptr);
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5)) << "waited for the service";
+        ASSERT_TRUE(secretstest::eventLoopTurns(20));
+        EXPECT_FALSE(tracker->post(frame)) << "tracked without the archive password";
+    }
+    EXPECT_TRUE(testsupport::eventually([&] {
+        QCoreApplication::processEvents();
+        return tracker->post(frame);
+    }, std::chrono::seconds(60)));
     EXPECT_EQ(asked, 0);
 }
 

@@ -15,7 +15,6 @@
 #include <QObject>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -165,11 +164,7 @@ TEST_F(SecretSettings, AHangingServiceHoldsUpNothingAndItsAnswersComeOnceItGoesO
         const QString file = settingsFileText();
         EXPECT_TRUE(file.contains(secretReference(typed))) << file.toStdString();
         EXPECT_FALSE(file.contains(QStringLiteral("pw-during-hang"))) << file.toStdString();
-        int ticks = 0;
-        QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
-        tick.start(1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 20; }, 60000)) << "the event loop did not turn";
+        ASSERT_TRUE(eventLoopTurns(20)) << "the event loop did not turn";
         EXPECT_TRUE(answers.empty()) << "answered while the service was stopped";
         stopped.resume();
         ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 3; }, 60000)) << answers.size();

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -58,6 +59,15 @@ QString readOnceAnswered(const QString& key, const QString& description)
     if (!QTest::qWaitFor([&] { return answer.has_value(); }, 60000))
         return QStringLiteral("<no answer>");
     return *answer;
+}
+
+bool eventLoopTurns(int times)
+{
+    int turns = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++turns; });
+    tick.start(1);
+    return QTest::qWaitFor([&] { return turns >= times; }, 60000);
 }
 
 pid_t secretServiceProcess()

@@ -20,6 +20,10 @@ QString serviceSecret(const QString& key);
 // The password of the setting `key` as readSecretSettingLater answers it, once it has.
 QString readOnceAnswered(const QString& key, const QString& description);
 
+// Whether this thread's event loop turns `times` rounds of a timer while
+// nothing else is done here.
+bool eventLoopTurns(int times);
+
 // The process that owns the secret service's name on the session bus: the
 // test runner's own daemon.
 pid_t secretServiceProcess();
