@@ -206,7 +206,9 @@ TEST_F(TrackingSecrets, AProjectKeepsTheDatabasePasswordAsAReferenceThatOpensThe
     ASSERT_NE(project, nullptr);
     app::ProjectSettings loaded;
     loaded.load(*project);
-    EXPECT_EQ(loaded.record<tracking::settings::TargetTrackingSettings>().trained_model_tracking_settings.database.password, password);
+    // Reading the project asks the store nothing: the reference stays until the connection is made.
+    EXPECT_EQ(loaded.record<tracking::settings::TargetTrackingSettings>().trained_model_tracking_settings.database.password,
+              "secret-service:tracking/odbc/Targets/survey targets/tracker");
     const TargetTrackingSettings view = toViewTrackingSettings(loaded.record<tracking::settings::TargetTrackingSettings>());
     const QStringList messages = connectTracker(view.databaseSettings);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();

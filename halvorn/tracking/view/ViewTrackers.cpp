@@ -167,20 +167,29 @@ public:
         s.databaseName = string(kDatabaseName, s.databaseName);
         s.userName = string(kUserName, s.userName);
         s.version = string(kVersion, s.version);
+        s.password = string(kPassword, s.password);
         const std::uint64_t request = ++m_databaseRequests;
-        if (map.contains(QLatin1String(kPassword))) {
-            s.password = string(kPassword, s.password);
-            setDatabase(write, s);
-            return;
-        }
         // The connection is made once the secret store has given the
-        // password; of two choices made meanwhile the later one holds.
-        readDatabasePasswordSettingLater(&m_answers, [this, write, s, request](const QString& password) mutable {
+        // password (the project's reference, else the user's setting); of
+        // two choices made meanwhile the later one holds.
+        auto connect = [this, write, s, request](const QString& password) mutable {
             if (request != m_databaseRequests)
                 return;
             s.password = password.toStdString();
             setDatabase(write, s);
-        });
+        };
+        if (odbc::holdsPasswordReference(s)) {
+            odbc::clearPasswordLater(s, &m_answers,
+                                     [connect](const std::string& password) mutable {
+                                         connect(QString::fromStdString(password));
+                                     });
+            return;
+        }
+        if (map.contains(QLatin1String(kPassword))) {
+            setDatabase(write, s);
+            return;
+        }
+        readDatabasePasswordSettingLater(&m_answers, std::move(connect));
     }
     void setSoftwareIdentification(const QString& text) override
     {
