@@ -32,13 +32,6 @@ bool isFile(const std::string& path)
 
 } // namespace
 
-std::string modelArchivePassword()
-{
-    return appsecrets::readSecretSetting(QString::fromLatin1(kModelArchivePasswordKey),
-                                         QString::fromLatin1(kModelArchivePasswordDescription))
-        .toStdString();
-}
-
 void readModelArchivePasswordLater(const QObject* receiver, std::function<void(const std::string&)> answer)
 {
     appsecrets::readSecretSettingLater(QString::fromLatin1(kModelArchivePasswordKey),

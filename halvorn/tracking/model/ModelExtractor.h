@@ -17,9 +17,8 @@ namespace tracking {
 
 // The installation's model archive password ("tracking/modelArchivePassword"
 // in the application settings); empty when not set. Never shown, logged or
-// written. The plain call waits for the secret store (worker threads); on the
-// GUI thread the answer comes later, unless `receiver` has gone.
-std::string modelArchivePassword();
+// written. Asked on the GUI thread, the answer comes once the secret store
+// has given it, unless `receiver` has gone.
 void readModelArchivePasswordLater(const QObject* receiver, std::function<void(const std::string&)> answer);
 
 class ModelExtractor : public VQF::IArchiver {

@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -229,7 +230,14 @@ TEST_F(TrackingSecrets, TheModelArchivePasswordLeavesTheSettingsFileAndStillOpen
 
     for (int run = 0; run < 2; ++run) {   // the second as the next run: from the store
         appsecrets::forgetSessionSecrets();
-        ModelExtractor extractor(modelArchivePassword());
+        std::optional<std::string> answered;
+        QObject receiver;
+        readModelArchivePasswordLater(&receiver, [&](const std::string& given) { answered = given; });
+        ASSERT_TRUE(testsupport::eventually([&] {
+            QCoreApplication::processEvents();
+            return answered.has_value();
+        }));
+        ModelExtractor extractor(*answered);
         ASSERT_TRUE(extractor.extract(dir.file("diver.zip"))) << "run " << run;
         std::string cfg, weights, names;
         ASSERT_TRUE(extractor.getModelFiles(cfg, weights, names));

@@ -126,7 +126,7 @@ TEST_F(ModelPasswordWithStore, ATypedPasswordGoesToTheSecretStoreAndTheFileKeeps
     const std::string archive = folder.filePath(QStringLiteral("model.zip")).toStdString();
     EXPECT_FALSE(wrong.extract(archive)) << "the archive is protected";
     wrong.cleanup();
-    tracking::ModelExtractor extractor(tracking::modelArchivePassword());
+    tracking::ModelExtractor extractor(secretstest::readOnceAnswered(kKey, QStringLiteral("model archives")).toStdString());
     ASSERT_TRUE(extractor.extract(archive));
     std::string cfg, weights, names;
     ASSERT_TRUE(extractor.getModelFiles(cfg, weights, names));
