@@ -5,7 +5,9 @@
 
 #include <logger/Log.h>
 
+#include <QEventLoop>
 #include <QHash>
+#include <QObject>
 
 #include <mutex>
 
@@ -59,7 +61,7 @@ std::optional<QString> askUser(const QString& description)
 void writeReference(const QString& key) { app::store::writeLater({{key, secretReference(key)}}); }
 
 // On whichever thread the store answers on: the log names the password, never its value.
-bool logKept(const QString& name, bool inStore)
+void logKept(const QString& name, bool inStore)
 {
     if (inStore) {
         SYS_LOG(info) << "The password " << name.toStdString() << " is kept in the secret store";
@@ -67,7 +69,6 @@ bool logKept(const QString& name, bool inStore)
         SYS_LOG(warning) << "No secret store: the password " << name.toStdString()
                          << " is kept until the program ends and asked for at the next start";
     }
-    return inStore;
 }
 
 // Keeps a value in the store when one runs, else only in this run's memory;
@@ -129,16 +130,21 @@ void resolveLater(const QString& name, const QString& description, const QObject
                             });
 }
 
-// Answers a plain call from its "Later" form, asked off the GUI thread or
-// joined here: the answer has come once the call returns.
+// Answers a plain call from its "Later" form. Off the GUI thread that form
+// answers before it returns; on the GUI thread (the program's own code never
+// asks there) a local event loop turns until the answer has come.
 template <typename Result, typename Ask>
 Result waitFor(Ask ask)
 {
     std::optional<Result> result;
-    ask([&result](const Result& r) { result = r; });
-    if (!result) {
-        finishSecretWork();   // asked on the GUI thread: its answer comes when the worker is joined
-    }
+    QEventLoop loop;
+    const QObject receiver;
+    ask(&receiver, [&](const Result& r) {
+        result = r;
+        loop.quit();
+    });
+    if (!result)
+        loop.exec();
     return result.value_or(Result {});
 }
 
@@ -175,7 +181,8 @@ void readSecretSettingLater(const QString& key, const QString& description, cons
 
 QString readSecretSetting(const QString& key, const QString& description)
 {
-    return waitFor<QString>([&](auto answer) { readSecretSettingLater(key, description, nullptr, answer); });
+    return waitFor<QString>(
+        [&](const QObject* receiver, auto answer) { readSecretSettingLater(key, description, receiver, answer); });
 }
 
 QString keepSecret(const QString& name, const QString& description, const QString& value)
@@ -198,8 +205,9 @@ void resolveSecretReferenceLater(const QString& text, const QString& description
 
 std::optional<QString> resolveSecretReference(const QString& text, const QString& description)
 {
-    return waitFor<std::optional<QString>>(
-        [&](auto answer) { resolveSecretReferenceLater(text, description, nullptr, answer); });
+    return waitFor<std::optional<QString>>([&](const QObject* receiver, auto answer) {
+        resolveSecretReferenceLater(text, description, receiver, answer);
+    });
 }
 
 void writeSecretSettingLater(const QString& key, const QString& description, const QString& value,
@@ -238,7 +246,9 @@ void writeSecretSettingLater(const QString& key, const QString& description, con
 
 SecretKept writeSecretSetting(const QString& key, const QString& description, const QString& value)
 {
-    return waitFor<SecretKept>([&](auto answer) { writeSecretSettingLater(key, description, value, nullptr, answer); });
+    return waitFor<SecretKept>([&](const QObject* receiver, auto answer) {
+        writeSecretSettingLater(key, description, value, receiver, answer);
+    });
 }
 
 bool hasSecretSetting(const QString& key)
@@ -255,7 +265,7 @@ void secretStoreRunsLater(const QObject* receiver, std::function<void(bool)> ans
 
 bool secretStoreRuns()
 {
-    return waitFor<bool>([&](auto answer) { secretStoreRunsLater(nullptr, answer); });
+    return waitFor<bool>([&](const QObject* receiver, auto answer) { secretStoreRunsLater(receiver, answer); });
 }
 
 void setSecretPrompt(SecretPrompt prompt)

@@ -10,7 +10,8 @@
 // queued call on the GUI thread, unless `receiver` has gone) once the store
 // has answered, or at once when this run already knows it. The plain calls
 // wait for the store: for worker threads (and the "Later" ones asked off the
-// GUI thread answer before they return).
+// GUI thread answer before they return); asked on the GUI thread, they turn
+// a local event loop until the answer has come.
 
 #include <QString>
 
