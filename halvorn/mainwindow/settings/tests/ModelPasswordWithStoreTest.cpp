@@ -146,4 +146,26 @@ TEST_F(ModelPasswordWithStore, ATypedPasswordGoesToTheSecretStoreAndTheFileKeeps
     EXPECT_FALSE(secretstest::settingsFileText().contains("second-pw"));
 }
 
+// The page asks the secret store off the GUI thread: with the service
+// stopped it opens, takes a typed password and stays responsive; the note
+// and the store follow once the service goes on.
+TEST_F(ModelPasswordWithStore, ThePageOpensAndTakesAPasswordWhileTheStoreHangs)
+{
+    const pid_t service = secretstest::secretServiceProcess();
+    ASSERT_GT(service, 0);
+    const QString inStore = QStringLiteral("The password is kept in the desktop's secret store.");
+    {
+        secretstest::StoppedSecretService stopped(service);
+        openOnLumoraTab();
+        typeAndConfirm(QStringLiteral("typed-while-hung"));
+        EXPECT_TRUE(field->text().isEmpty());
+        EXPECT_TRUE(field->placeholderText().startsWith("Set")) << field->placeholderText().toStdString();
+        ASSERT_TRUE(secretstest::eventLoopTurns(20));
+        EXPECT_TRUE(note->text().isEmpty()) << "a note before the store answered: " << note->text().toStdString();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note->text() == inStore; }, 60000)) << note->text().toStdString();
+    EXPECT_EQ(secretstest::serviceSecret(kKey), "typed-while-hung");
+    EXPECT_FALSE(secretstest::settingsFileText().contains("typed-while-hung"));
+}
+
 } // namespace
