@@ -65,7 +65,11 @@ AppProjects::AppProjects(const QString& defaultDirectory, QObject* parent, std::
       m_defaultFile(m_appDataFolder + "/default.nrp"),
       m_prompts(prompts ? std::move(prompts) : std::make_unique<DialogProjectPrompts>())
 {
-    QDir().mkpath(m_appDataFolder);
+    // On the disk worker: every write into the folder is handed to it later, so it comes after.
+    diskwork::post([folder = m_appDataFolder] {
+        if (!QDir().mkpath(folder))
+            SYS_LOG(warning) << "The program's data folder " << folder.toStdString() << " cannot be made";
+    });
     m_currentFile = store::value(QStringLiteral("project/current_file"), QString()).toString();
     m_directory = store::value(QStringLiteral("project/directory"), m_defaultDirectory).toString();
     m_recentFiles = store::value(QStringLiteral("project/recent_files"), QStringList()).toStringList();

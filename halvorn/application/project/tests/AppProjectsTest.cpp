@@ -5,12 +5,14 @@
 #include "application/project/DeviceBlocks.h"
 #include "application/project/ProjectSettings.h"
 #include "application/project/ProjectTree.h"
+#include "application/testsupport/HeldDiskWorker.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/threading/DiskWork.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -179,6 +181,47 @@ TEST_F(AppProjectsTest, FirstStartUsesTheDefaultFile)
     projects->loadProjectFile();
     diskwork::finish();
     EXPECT_EQ(window.title, "");
+}
+
+// The program's data folder is made on the disk worker: with the worker held
+// the projects are made and the default project saved, and nothing is on the
+// disk; once it runs, the folder is made first and the save lands in it.
+TEST_F(AppProjectsTest, TheDataFolderIsMadeOnTheDiskWorkerBeforeTheFirstSaveIntoIt)
+{
+    const QString folder = appData.path() + "/not/yet";
+    std::unique_ptr<AppProjects> projects;
+    {
+        apptest::HeldDiskWorker held;
+        projects = std::make_unique<AppProjects>(docs.path() + "/Projects", nullptr,
+                                                 std::make_unique<ScriptedPrompts>(log), folder);
+        projects->setSaveObject(&window);
+        window.settings.environment.onSetLatitude(12.0);
+        projects->saveToDefaultProject();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(QFileInfo::exists(folder)) << "made on the GUI thread";
+    }
+    diskwork::finish();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    ASSERT_EQ(projects->defaultFile(), folder + "/default.nrp");
+    const ProjectFileData stored = readProjectFile(projects->defaultFile().toStdString());
+    EXPECT_EQ(stored.tree.get<double>("project.application.environment.latitude", 0.0), 12.0);
+    EXPECT_TRUE(log.notifications.isEmpty()) << log.notifications.join("|").toStdString();
+}
+
+// A folder that cannot be made is logged by the worker, and the save into it
+// is reported as failed, as before.
+TEST_F(AppProjectsTest, ADataFolderThatCannotBeMadeFailsTheSaveIntoIt)
+{
+    QFile blocker(appData.path() + "/blocker");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto projects = std::make_unique<AppProjects>(docs.path() + "/Projects", nullptr,
+                                                  std::make_unique<ScriptedPrompts>(log), blocker.fileName());
+    projects->setSaveObject(&window);
+    projects->saveToDefaultProject();
+    diskwork::finish();
+    EXPECT_FALSE(QFileInfo::exists(projects->defaultFile()));
+    EXPECT_TRUE(log.notifications.join("|").contains("Save Failed")) << log.notifications.join("|").toStdString();
 }
 
 TEST_F(AppProjectsTest, SavingTheDefaultAsksForANameAndCancelWritesNothing)

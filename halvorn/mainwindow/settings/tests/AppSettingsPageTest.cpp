@@ -779,12 +779,14 @@ TEST_F(SettingsPage, WithoutASecretStoreTheModelPasswordIsKeptInMemoryAndTheNote
     const QString inMemory = QStringLiteral(
         "No secret store is running: the password is kept in memory only, until the program ends, "
         "and asked for again at the next start.");
-    EXPECT_EQ(note->text(), inMemory);
+    // The note follows the secret store's answer.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note->text() == inMemory; }, 30000)) << note->text().toStdString();
     EXPECT_TRUE(field->placeholderText().startsWith("Not set")) << field->placeholderText().toStdString();
 
+    note->clear();
     typeInto(field, QStringLiteral("Zq7!model-pw"));
     EXPECT_TRUE(field->text().isEmpty()) << "the password is not kept on show";
-    EXPECT_EQ(note->text(), inMemory);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note->text() == inMemory; }, 30000)) << note->text().toStdString();
     EXPECT_TRUE(field->placeholderText().startsWith("Set")) << field->placeholderText().toStdString();
     EXPECT_EQ(appsecrets::readSecretSetting(key, QStringLiteral("model archives")), "Zq7!model-pw");
     app::diskwork::finish();   // the reference is written on the disk worker
