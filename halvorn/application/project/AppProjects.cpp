@@ -38,8 +38,11 @@ bool replaceFile(const QString& path, const QByteArray& bytes, const QString& fo
     }
     // The whole file is written to a temporary beside it and renamed over the
     // old one only once complete, so a failed save leaves the old project.
+    // A flush that writes only part of the bytes (a full disk) is not seen by
+    // commit(), which would rename the cut file over the old one: checked here.
     QSaveFile file(path);
-    const bool whole = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const bool whole =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit();
     if (!whole) {
         SYS_LOG(error) << "The project file " << path.toStdString()
                        << " was not written: " << file.errorString().toStdString();

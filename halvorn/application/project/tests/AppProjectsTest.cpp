@@ -5,6 +5,7 @@
 #include "application/project/DeviceBlocks.h"
 #include "application/project/ProjectSettings.h"
 #include "application/project/ProjectTree.h"
+#include "application/testsupport/FileSizeLimit.h"
 #include "application/testsupport/HeldDiskWorker.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/threading/DiskWork.h"
@@ -395,6 +396,31 @@ TEST_F(AppProjectsTest, FailedSaveIsReportedAndReturnsFalse)
     diskwork::finish();   // told once the write has failed
     EXPECT_TRUE(log.notifications.contains("2:Save Failed: " + path("blocker/inside.nrp")))
         << log.notifications.join("|").toStdString();
+}
+
+// A save that the disk takes only part of (it fills, or the file may grow no
+// further) is reported and leaves the earlier project whole.
+TEST_F(AppProjectsTest, ASaveTheDiskTakesOnlyPartOfKeepsTheEarlierProject)
+{
+    saveAs(path("one.nrp"));
+    QFile file(path("one.nrp"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray earlier = file.readAll();
+    file.close();
+    ASSERT_GT(earlier.size(), 200);
+    auto projects = makeProjects();
+    load(*projects, path("one.nrp"));
+    window.settings.environment.onSetLatitude(1.0);
+    {
+        apptest::FileSizeLimit limit(static_cast<rlim_t>(earlier.size() / 2));
+        ASSERT_TRUE(limit.applied());
+        projects->onSave();
+        diskwork::finish();
+    }
+    EXPECT_TRUE(log.notifications.contains("2:Save Failed: " + path("one.nrp")))
+        << log.notifications.join("|").toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
 }
 
 TEST_F(AppProjectsTest, CloseWithCopyFromDefaultReplacesTheFileOnSave)
