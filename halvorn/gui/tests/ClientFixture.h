@@ -26,6 +26,10 @@ protected:
     }
     void TearDown() override
     {
+        // What the disk worker still holds, and what follows it here (a
+        // project read applied to the window, which reaches the client), runs
+        // while the client is still whole.
+        app::diskwork::finish();
         thread.quit();
         thread.wait();
         client.reset();
