@@ -23,12 +23,15 @@
 #include "ScanHeadSim.h"
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
+#include "transport/SerialOpenPause.h"
 #include "support/ScopedComPort.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using namespace gui;
 
@@ -44,6 +47,8 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
+        // The sonar's line is a pseudo-terminal: its opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         console::installGenericSensorDevice(factories);
         console::installScanningSonarDevice(factories);

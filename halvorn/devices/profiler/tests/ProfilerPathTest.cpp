@@ -22,11 +22,13 @@
 #include "ScanHeadSim.h"
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
+#include "transport/SerialOpenPause.h"
 #include "support/ScopedComPort.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include <chrono>
 #include <cmath>
 #include <tuple>
 
@@ -46,6 +48,8 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
+        // The sonar's line is a pseudo-terminal: its opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         console::installGenericSensorDevice(factories);
         console::installScanningSonarDevice(factories);
