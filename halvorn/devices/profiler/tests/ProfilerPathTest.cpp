@@ -183,7 +183,8 @@ TEST_P(ProfilerPath, TheHeadsDataRepliesBecomeTheModelsTrace)
     EXPECT_EQ(model->appendedBlock(1)[0], 13u);
 
     QStringList diagnostics;
-    QObject::connect(model.get(), &DeviceSubBottomProfiler::displayDiagnosticsString,
+    QObject diagnosticsReceiver;   // the receiver goes before the list its slot fills
+    QObject::connect(model.get(), &DeviceSubBottomProfiler::displayDiagnosticsString, &diagnosticsReceiver,
                      [&](QString text) { diagnostics << text; });
     head.sendAuxText("  depth   12.5 ");
     ASSERT_TRUE(arrives([&] { return diagnostics.contains("<< Aux Msg Reply, string = depth 12.5"); }))
