@@ -68,8 +68,11 @@ struct RecordingJournal::Entries {
         object.insert(kOpenKey, QJsonArray::fromStringList(all));
         const QByteArray text = QJsonDocument(object).toJson();
         // Written whole or not at all: a crash mid-write keeps the old journal.
+        // A flush that writes only part of it (a full disk) is not seen by
+        // commit(), which would rename the cut file over the old one.
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() ||
+            !file.commit()) {
             SYS_LOG(warning) << "Recording journal " << path.toStdString()
                              << " not written: " << file.errorString().toStdString();
         }

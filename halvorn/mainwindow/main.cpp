@@ -13,6 +13,7 @@
 #include "application/cmdline/RunModes.h"
 #include "mainwindow/startup/MetaTypes.h"
 #include "application/instance/SingleInstanceGuard.h"
+#include "application/secrets/SecretStore.h"
 #include "application/threading/DiskWork.h"
 #include "application/shell/KeepGlDriverMapped.h"
 #include "application/shell/LargeBlocksToTheSystem.h"
@@ -184,7 +185,9 @@ int main(int argc, char** argv)
             exitCode = application.exec();
         }
         // What the close handed to the disk worker (the project file, the
-        // settings store) reaches the disk before the program goes on to end.
+        // settings store) reaches the disk before the program goes on to end;
+        // the secret store's answers may hand it more.
+        appsecrets::finishSecretWork();
         app::diskwork::finish();
 
         client->stop();
@@ -205,6 +208,7 @@ int main(int argc, char** argv)
     }
     // What the window handed to the disk worker as it went (the crash
     // marker's clean exit, the overlay's and the notification line's settings).
+    appsecrets::finishSecretWork();
     app::diskwork::finish();
     return exitCode;
 }

@@ -16,6 +16,9 @@
 //   the standard locks still order threads); our own code that Qt calls
 //   back stays checked. Data a queued call carries is constructed and read
 //   by our code, so it crosses threads through app::QueuedHandOff instead.
+// - GIO's D-Bus connection (libsecret's way to the secret service) hands a
+//   message it built on the calling thread to its own worker thread, which
+//   writes it to the socket, under GLib's locks.
 // - The C library keeps its time-zone state under a lock of its own:
 //   threads asking for local time at once (through Qt or directly) look as
 //   if they raced on that state where it is read in or replaced.
@@ -27,6 +30,7 @@ extern "C" __attribute__((used, visibility("default"))) const char* __tsan_defau
            "race:libopencv_core.so\n"
            "race:libopencv_imgproc.so\n"
            "race:libglib-2.0.so\n"
+           "race:libgio-2.0.so\n"
            "called_from_lib:libQt5Core.so\n"
            "deadlock:libgdal.so\n"
            "race:tzset_internal\n";

@@ -1,7 +1,8 @@
 #include "application/files/CsvFile.h"
 
+#include "application/files/ReplaceFile.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace app {
 
@@ -9,11 +10,7 @@ bool writeCsvFile(const QString& path, const QString& text)
 {
     if (QFileInfo(path).completeSuffix() != QLatin1String("csv"))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    return replaceFile(path, text.toUtf8());
 }
 
 } // namespace app

@@ -38,8 +38,11 @@ bool replaceFile(const QString& path, const QByteArray& bytes, const QString& fo
     }
     // The whole file is written to a temporary beside it and renamed over the
     // old one only once complete, so a failed save leaves the old project.
+    // A flush that writes only part of the bytes (a full disk) is not seen by
+    // commit(), which would rename the cut file over the old one: checked here.
     QSaveFile file(path);
-    const bool whole = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const bool whole =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit();
     if (!whole) {
         SYS_LOG(error) << "The project file " << path.toStdString()
                        << " was not written: " << file.errorString().toStdString();
@@ -65,7 +68,11 @@ AppProjects::AppProjects(const QString& defaultDirectory, QObject* parent, std::
       m_defaultFile(m_appDataFolder + "/default.nrp"),
       m_prompts(prompts ? std::move(prompts) : std::make_unique<DialogProjectPrompts>())
 {
-    QDir().mkpath(m_appDataFolder);
+    // On the disk worker: every write into the folder is handed to it later, so it comes after.
+    diskwork::post([folder = m_appDataFolder] {
+        if (!QDir().mkpath(folder))
+            SYS_LOG(warning) << "The program's data folder " << folder.toStdString() << " cannot be made";
+    });
     m_currentFile = store::value(QStringLiteral("project/current_file"), QString()).toString();
     m_directory = store::value(QStringLiteral("project/directory"), m_defaultDirectory).toString();
     m_recentFiles = store::value(QStringLiteral("project/recent_files"), QStringList()).toStringList();

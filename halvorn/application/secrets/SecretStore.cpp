@@ -1,8 +1,18 @@
 #include "application/secrets/SecretStore.h"
 
+// Before any Qt header: GLib's D-Bus headers name a field "signals", which Qt defines.
+#include <libsecret/secret.h>
+
+#include "application/threading/OrderedWork.h"
+
 #include <logger/Log.h>
 
-#include <libsecret/secret.h>
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+
+#include <memory>
 
 namespace appsecrets {
 
@@ -25,6 +35,44 @@ void logFailure(const char* what, const std::string& key, GError* error)
     SYS_LOG(warning) << "Secret store: " << what << " " << key << " failed: " << (error ? error->message : "no answer");
     if (error)
         g_error_free(error);
+}
+
+// The store's worker: the GUI thread's alone.
+app::OrderedWork& work()
+{
+    static app::OrderedWork instance;
+    return instance;
+}
+
+bool onTheGuiThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+// Runs `ask` on the store's worker and hands its result to `answer` on this
+// thread, unless `receiver` has gone by then; off the GUI thread, here and now.
+template <typename Result>
+void askLater(std::function<Result()> ask, const QObject* receiver, std::function<void(const Result&)> answer)
+{
+    if (!onTheGuiThread()) {
+        const Result result = ask();
+        if (answer)
+            answer(result);
+        return;
+    }
+    if (!answer) {
+        work().post([ask = std::move(ask)] { ask(); });
+        return;
+    }
+    auto result = std::make_shared<Result>();   // the worker's, then this thread's once handed back
+    work().post([ask = std::move(ask), result] { *result = ask(); },
+                [guard = QPointer<const QObject>(receiver), guarded = receiver != nullptr, result,
+                 answer = std::move(answer)] {
+                    if (guarded && !guard)
+                        return;
+                    answer(*result);
+                });
 }
 
 } // namespace
@@ -76,5 +124,29 @@ bool secretStoreAnswers()
     // A lookup of an item no one keeps: a running store answers "none".
     return lookupStoredSecret("store-probe").answer != SecretAnswer::Unavailable;
 }
+
+void lookupStoredSecretLater(const std::string& key, const QObject* receiver,
+                             std::function<void(const SecretLookup&)> answer)
+{
+    askLater<SecretLookup>([key] { return lookupStoredSecret(key); }, receiver, std::move(answer));
+}
+
+void storeSecretLater(const std::string& key, const std::string& label, const std::string& value,
+                      const QObject* receiver, std::function<void(bool)> answer)
+{
+    askLater<bool>([key, label, value] { return storeSecret(key, label, value); }, receiver, std::move(answer));
+}
+
+void clearStoredSecretLater(const std::string& key)
+{
+    askLater<bool>([key] { return clearStoredSecret(key); }, nullptr, {});
+}
+
+void secretStoreAnswersLater(const QObject* receiver, std::function<void(bool)> answer)
+{
+    askLater<bool>([] { return secretStoreAnswers(); }, receiver, std::move(answer));
+}
+
+void finishSecretWork() { work().stop(); }
 
 } // namespace appsecrets

@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <memory>
+
 namespace app {
 
 namespace {
@@ -24,6 +26,7 @@ GoogleMapsAppSettings::GoogleMapsAppSettings(QObject* parent)
 
 void GoogleMapsAppSettings::setApiKey(const QString& key)
 {
+    m_keyAwaited = false;
     if (key == m_apiKey)
         return;
     m_apiKey = key;
@@ -47,7 +50,19 @@ void GoogleMapsAppSettings::load()
     if (isNumber)
         cacheSize = size;
     store.endGroup();
-    m_apiKey = appsecrets::readSecretSetting(QLatin1String(kApiKeySetting), apiKeyDescription());
+    // Known in this run, the key is there when load() returns, as read from the file.
+    m_keyAwaited = true;
+    auto loading = std::make_shared<bool>(true);
+    appsecrets::readSecretSettingLater(QLatin1String(kApiKeySetting), apiKeyDescription(), this,
+                                       [this, loading](const QString& key) {
+                                           if (*loading) {
+                                               m_apiKey = key;
+                                               m_keyAwaited = false;
+                                           } else if (m_keyAwaited) {
+                                               setApiKey(key);
+                                           }
+                                       });
+    *loading = false;
 }
 
 void GoogleMapsAppSettings::save() const
@@ -70,7 +85,9 @@ void GoogleMapsAppSettings::storeValues(store::Values& values) const
 
 void GoogleMapsAppSettings::saveKey() const
 {
-    appsecrets::writeSecretSetting(QLatin1String(kApiKeySetting), apiKeyDescription(), m_apiKey);
+    if (m_keyAwaited)
+        return;
+    appsecrets::writeSecretSettingLater(QLatin1String(kApiKeySetting), apiKeyDescription(), m_apiKey);
 }
 
 void GoogleMapsAppSettings::keepTheStoreItsOwners(const QString& storeFile)

@@ -33,6 +33,8 @@ public:
     // folder of its own (see CacheFolder.h) is left alone.
     void clearCache();
 
+    // The key comes from the secret store once it answers (apiKeyChanged
+    // announces it); a key set before that is the one kept.
     void load();
     void save() const;
     // What save() writes to the store file, and what it does beside: keeps
@@ -48,6 +50,8 @@ signals:
 
 private:
     QString m_apiKey;
+    // Loaded, and the secret store's answer not yet back: saving leaves the stored key alone.
+    bool m_keyAwaited = false;
 };
 
 } // namespace app

@@ -224,10 +224,7 @@ void WorldFileData::update()
     }
 }
 
-bool WorldFileData::writeWorldFile(const QString& path)
-{
-    return writeWorldFileText(path, A, D, B, E, C, F);
-}
+QByteArray WorldFileData::worldFileText() const { return ::worldFileText(A, D, B, E, C, F); }
 
 void WorldFileData::saveSpecific(ptree& node) const
 {
@@ -321,23 +318,23 @@ void RasterChartData::update()
     }
 }
 
-bool RasterChartData::writeWorldFile(const QString& path)
+QByteArray RasterChartData::worldFileText() const
 {
     const int w = pixelWidth();
     const int h = pixelHeight();
     // A picture of one pixel (or none) across has no per-pixel steps.
     if (w < 2 || h < 2)
-        return false;
+        return {};
     const CUTMZone z = getUTMZone(corners[0], true);
     CUTMConverter converter(ellipsoid);
     const CUTMEastingNorthing g0 = converter.toUTM(corners[0], z);
     const CUTMEastingNorthing g1 = converter.toUTM(corners[1], z);
     const CUTMEastingNorthing g3 = converter.toUTM(corners[3], z);
     if (!g0.isValid() || !g1.isValid() || !g3.isValid())
-        return false;
-    return writeWorldFileText(path, (g1.easting - g0.easting) / (w - 1), (g1.northing - g0.northing) / (w - 1),
-                              (g3.easting - g0.easting) / (h - 1), (g3.northing - g0.northing) / (h - 1), g0.easting,
-                              g0.northing);
+        return {};
+    return ::worldFileText((g1.easting - g0.easting) / (w - 1), (g1.northing - g0.northing) / (w - 1),
+                           (g3.easting - g0.easting) / (h - 1), (g3.northing - g0.northing) / (h - 1), g0.easting,
+                           g0.northing);
 }
 
 void RasterChartData::saveSpecific(ptree& node) const

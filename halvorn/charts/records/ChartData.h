@@ -8,6 +8,7 @@
 #include "charts/geodesy/LatLong.h"
 #include "charts/geodesy/UTMZone.h"
 
+#include <QByteArray>
 #include <QRectF>
 #include <QString>
 
@@ -32,7 +33,8 @@ public:
     virtual void update();
     virtual void reset();
     virtual bool isValid() const = 0;
-    virtual bool writeWorldFile(const QString& path) = 0;
+    // The world file's six lines; empty when the record has none to give.
+    virtual QByteArray worldFileText() const = 0;
     virtual int getType() const = 0;
     virtual CLatLong getCentre() const;
     virtual void saveSpecific(boost::property_tree::ptree& node) const = 0;
@@ -41,10 +43,26 @@ public:
     void save(boost::property_tree::ptree& node) const;
     void load(const boost::property_tree::ptree& node);
     QRectF boundsInDisplay(int projection, const CLatLong& displayOrigin, int ellipsoidIndex) const;
+    // Writes the world file whole; false when there is none to give or it was not written.
+    bool writeWorldFile(const QString& path) const;
     // Writes the picture as a TIFF file named like the world file with ".tif"
     // for ".tfw", then the world file; true when both were written. Each file
     // is replaced whole, so a failed export leaves earlier files as they were.
     bool exportGeoTiff(const QString& worldFilePath);
+
+    // The same in two steps, for an export written on the disk worker: the
+    // files are made here, where the picture lives (nothing when it has no
+    // picture, no world file to give or a name without ".tfw"), and written
+    // from any thread.
+    struct GeoTiffFiles {
+        QString picturePath;
+        QByteArray picture;
+        QString worldPath;
+        QByteArray world;
+        bool isEmpty() const { return picture.isEmpty() || world.isEmpty(); }
+    };
+    GeoTiffFiles geoTiffFiles(const QString& worldFilePath) const;
+    static bool writeGeoTiffFiles(const GeoTiffFiles& files);
 
     // The picture's size in pixels; a record without a loaded picture counts as 0 x 0.
     int pixelWidth() const;
@@ -70,7 +88,7 @@ public:
     void update() override;
     void reset() override;
     bool isValid() const override;
-    bool writeWorldFile(const QString& path) override;
+    QByteArray worldFileText() const override;
     int getType() const override { return 0; }
     void saveSpecific(boost::property_tree::ptree& node) const override;
     void loadSpecific(const boost::property_tree::ptree& node) override;
@@ -91,7 +109,7 @@ public:
     void update() override;
     void reset() override;
     bool isValid() const override;
-    bool writeWorldFile(const QString& path) override;
+    QByteArray worldFileText() const override;
     int getType() const override { return 1; }
     void saveSpecific(boost::property_tree::ptree& node) const override;
     void loadSpecific(const boost::property_tree::ptree& node) override;
@@ -105,6 +123,5 @@ public:
 
 std::shared_ptr<BaseChartData> createChartData(int type);
 
-// Writes the six world-file numbers A, D, B, E, C, F, one a line with six
-// decimals, replacing the whole file.
-bool writeWorldFileText(const QString& path, double a, double d, double b, double e, double c, double f);
+// The six world-file numbers A, D, B, E, C, F, one a line with six decimals.
+QByteArray worldFileText(double a, double d, double b, double e, double c, double f);

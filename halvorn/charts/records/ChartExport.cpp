@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-bool writeWorldFileText(const QString& path, double a, double d, double b, double e, double c, double f)
+QByteArray worldFileText(double a, double d, double b, double e, double c, double f)
 {
     QByteArray text;
     for (double v : {a, d, b, e, c, f}) {
@@ -17,18 +17,27 @@ bool writeWorldFileText(const QString& path, double a, double d, double b, doubl
         std::snprintf(line, sizeof line, "%.6f\n", v);
         text += line;
     }
-    return replaceFile(path, text);
+    return text;
 }
 
-bool BaseChartData::exportGeoTiff(const QString& worldFilePath)
+bool BaseChartData::writeWorldFile(const QString& path) const
+{
+    const QByteArray text = worldFileText();
+    return !text.isEmpty() && replaceFile(path, text);
+}
+
+BaseChartData::GeoTiffFiles BaseChartData::geoTiffFiles(const QString& worldFilePath) const
 {
     QString picturePath = worldFilePath;
     picturePath.replace(".tfw", ".tif");
     // Without ".tfw" in its name the world file would be written over the picture.
     if (picturePath == worldFilePath)
-        return false;
+        return {};
     if (!pixmap || pixmap->isNull())
-        return false;
+        return {};
+    GeoTiffFiles files {picturePath, {}, worldFilePath, worldFileText()};
+    if (files.world.isEmpty())
+        return {};
     QImage image = pixmap->toImage().convertToFormat(QImage::Format_ARGB32);
     // Fully transparent black reads as opaque black; other pixels stay as they are.
     for (int y = 0; y < image.height(); ++y) {
@@ -37,8 +46,16 @@ bool BaseChartData::exportGeoTiff(const QString& worldFilePath)
             if (row[x] == 0)
                 row[x] = 0xFF000000u;
     }
-    const QByteArray tiff = encodeTiff(image);
-    if (tiff.isEmpty() || !replaceFile(picturePath, tiff))
-        return false;
-    return writeWorldFile(worldFilePath);
+    files.picture = encodeTiff(image);
+    return files;
+}
+
+bool BaseChartData::writeGeoTiffFiles(const GeoTiffFiles& files)
+{
+    return !files.isEmpty() && replaceFile(files.picturePath, files.picture) && replaceFile(files.worldPath, files.world);
+}
+
+bool BaseChartData::exportGeoTiff(const QString& worldFilePath)
+{
+    return writeGeoTiffFiles(geoTiffFiles(worldFilePath));
 }

@@ -7,6 +7,8 @@
 #include "gui/ClientNode.h"
 #include "gui/ConsoleThread.h"
 
+#include "application/threading/DiskWork.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -32,6 +34,10 @@ protected:
         thread.wait();
         client.reset();
         FreshController::TearDown();
+        // The disk worker's writes end before the test's members go: some
+        // (the serial port map) take variables out of the environment, which
+        // the worker reads meanwhile (the time zone of a file's date).
+        app::diskwork::finish();
     }
 
     // Runs `work` on the console thread and waits for it.

@@ -8,6 +8,7 @@
 #include "application/project/Notification.h"
 #include "application/settings/StoreWrites.h"
 #include "application/shell/MainWindowAccess.h"
+#include "application/threading/DiskWork.h"
 #include "logger/LoggerController.h"
 #include "logger/replay/LogSetExtractor.h"
 
@@ -28,6 +29,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
 
 #include <unistd.h>
 
@@ -63,6 +65,27 @@ bool isOwnExtractionFolder(const QString& path)
     if (!name.match(folder.fileName()).hasMatch())
         return false;
     return QFileInfo(folder.absolutePath()).canonicalFilePath() == QFileInfo(QDir::tempPath()).canonicalFilePath();
+}
+
+// On the disk worker: removes the listed folders that are ours and returns
+// those that stay listed, the ones that could not be removed.
+QStringList removeListedExtractionFolders(const QStringList& listed)
+{
+    QStringList kept;
+    for (const QString& path : listed) {
+        QDir dir(path);
+        if (!dir.exists())
+            continue;
+        if (!isOwnExtractionFolder(path)) {
+            SYS_LOG(warning) << "Temp folder '" << path.toStdString()
+                             << "' is not an extraction folder of this program; it is left alone";
+            continue;
+        }
+        SYS_LOG(debug) << "Temp folder '" << path.toStdString() << "' exists, removing";
+        if (!dir.removeRecursively())
+            kept << path;
+    }
+    return kept;
 }
 
 // The log set a bare data file belongs to: data_<stamp>.dat -> log_<stamp>.vqf.
@@ -139,7 +162,9 @@ LoggerControls::~LoggerControls()
         if (thread)
             thread->wait();
     dropReplayControls();
-    // The folders go with their owners first, then the list is cleaned.
+    // The extraction folders are all listed: the disk worker removes them with the list's other stale ones.
+    for (const std::shared_ptr<QTemporaryDir>& folder : m_tempDirs)
+        folder->setAutoRemove(false);
     m_tempDirs.clear();
     removeStaleTempDirs();
 }
@@ -209,28 +234,28 @@ void LoggerControls::onRecordStatus(QString filename, uint numberOfRecords, qlon
     m_actionRecord->setToolTip(text);
 }
 
-// The list is written on the disk worker: the GUI thread never waits for the
-// store's file.
+// The folders are removed on the disk worker (a large one takes seconds) and
+// the list is written there too: the GUI thread waits for neither. The list
+// is brought up to date from the worker's answer, so a folder listed in the
+// meantime stays listed.
 void LoggerControls::removeStaleTempDirs()
 {
     const QStringList listed = app::store::value(tempDirsKey()).toStringList();
-    QStringList remaining;
-    for (const QString& path : listed) {
-        QDir dir(path);
-        if (!dir.exists())
-            continue;
-        if (!isOwnExtractionFolder(path)) {
-            SYS_LOG(warning) << "Temp folder '" << path.toStdString()
-                             << "' is not an extraction folder of this program; it is left alone";
-            continue;
-        }
-        SYS_LOG(debug) << "Temp folder '" << path.toStdString() << "' exists, removing";
-        if (!dir.removeRecursively())
-            remaining << path;
-    }
-    if (listed == remaining && (!remaining.isEmpty() || !app::store::contains(tempDirsKey())))
+    if (listed.isEmpty() && !app::store::contains(tempDirsKey()))
         return;
-    app::store::writeLater({{tempDirsKey(), remaining.isEmpty() ? QVariant() : QVariant(remaining)}});
+    auto kept = std::make_shared<QStringList>();   // the worker's, then this thread's once handed back
+    app::diskwork::post([listed, kept] { *kept = removeListedExtractionFolders(listed); },
+                        [listed, kept] {
+                            const QStringList now = app::store::value(tempDirsKey()).toStringList();
+                            QStringList remaining;
+                            for (const QString& path : now)
+                                if (!listed.contains(path) || kept->contains(path))
+                                    remaining << path;
+                            if (now == remaining && (!remaining.isEmpty() || !app::store::contains(tempDirsKey())))
+                                return;
+                            app::store::writeLater(
+                                {{tempDirsKey(), remaining.isEmpty() ? QVariant() : QVariant(remaining)}});
+                        });
 }
 
 void LoggerControls::rememberTempDir(const QString& path)

@@ -58,8 +58,9 @@ public:
     using FolderOpener = std::function<void(const QUrl& folder)>;
     void setFolderOpener(FolderOpener open) { m_openFolder = std::move(open); }
 
-    // Removes the extraction folders listed in the settings that still exist;
-    // a folder that cannot be removed stays listed. Only listed folders are touched.
+    // Removes the extraction folders listed in the settings that still exist,
+    // on the disk worker; a folder that cannot be removed stays listed. Only
+    // listed folders are touched.
     static void removeStaleTempDirs();
     // The data file and configuration file an unplayable log set can be
     // rebuilt from (found in its folder or below), or nothing.

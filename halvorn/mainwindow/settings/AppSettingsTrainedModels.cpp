@@ -34,25 +34,35 @@ QGroupBox* AppSettingsWidget::buildTrainedModelsGroup(QWidget* tab)
     m_modelArchivePasswordNote = named(new QLabel(group), "label_modelArchivePasswordNote");
     m_modelArchivePasswordNote->setWordWrap(true);
     form->addRow(m_modelArchivePasswordNote);
-    showModelArchivePasswordState(appsecrets::secretStoreRuns() ? appsecrets::SecretKept::InStore
-                                                                : appsecrets::SecretKept::InMemory);
+    // The note waits for the secret store's answer; the field is usable meanwhile.
+    showModelArchivePasswordPlaceholder();
+    appsecrets::secretStoreRunsLater(m_modelArchivePasswordNote, [this](bool runs) {
+        showModelArchivePasswordState(runs ? appsecrets::SecretKept::InStore : appsecrets::SecretKept::InMemory);
+    });
     connect(m_modelArchivePassword, &QLineEdit::returnPressed, this, [this] {
         const QString typed = m_modelArchivePassword->text();
         if (typed.isEmpty())
             return;
-        const appsecrets::SecretKept kept = appsecrets::writeSecretSetting(
-            passwordKey(), QString::fromLatin1(tracking::kModelArchivePasswordDescription), typed);
         m_modelArchivePassword->clear();
-        showModelArchivePasswordState(kept);
+        appsecrets::writeSecretSettingLater(passwordKey(),
+                                            QString::fromLatin1(tracking::kModelArchivePasswordDescription), typed,
+                                            m_modelArchivePasswordNote,
+                                            [this](appsecrets::SecretKept kept) { showModelArchivePasswordState(kept); });
+        showModelArchivePasswordPlaceholder();
     });
     return group;
 }
 
-void AppSettingsWidget::showModelArchivePasswordState(appsecrets::SecretKept kept)
+void AppSettingsWidget::showModelArchivePasswordPlaceholder()
 {
     const bool set = appsecrets::hasSecretSetting(passwordKey());
     m_modelArchivePassword->setPlaceholderText(set ? tr("Set; type a new one and press Return")
                                                    : tr("Not set; type it and press Return"));
+}
+
+void AppSettingsWidget::showModelArchivePasswordState(appsecrets::SecretKept kept)
+{
+    showModelArchivePasswordPlaceholder();
     m_modelArchivePasswordNote->setText(
         kept == appsecrets::SecretKept::InMemory
             ? tr("No secret store is running: the password is kept in memory only, until the program ends, "

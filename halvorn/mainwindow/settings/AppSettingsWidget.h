@@ -216,6 +216,7 @@ private:
     QGroupBox* buildTargetDatabaseGroup(QWidget* tab);
     QGroupBox* buildTrainedModelsGroup(QWidget* tab);
     void showModelArchivePasswordState(appsecrets::SecretKept kept);
+    void showModelArchivePasswordPlaceholder();
     void openDatabaseSettings();
     void openDatabaseReports();
     void connectDisplayTab();

@@ -3,11 +3,13 @@
 #include "application/project/Notification.h"
 #include "application/project/ProjectSettings.h"
 #include "application/settings/StoreWrites.h"
+#include "application/threading/DiskAnswer.h"
 #include "devices/chart/model/MarkerFiles.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QThread>
 
 namespace settingspage {
 namespace {
@@ -42,15 +44,29 @@ void loadMarkersFromChosenFile(app::ProjectSettings& project, const MarkerFileDi
                               QLatin1String(kAllMarkerFiles), &filter);
     if (path.isEmpty())
         return;
-    gui::MarkerList markers;
-    if (!gui::loadMarkersFile(path, markers)) {
-        gui::postNotification(gui::error, tr("Unable to read the marker file: %1").arg(path));
-        return;
-    }
-    app::store::writeLater(
-        {{markersKey("load_directory"), QFileInfo(path).absolutePath()}, {markersKey("default_format"), filter}});
-    for (const auto& marker : markers)
-        project.addChartMarker(marker);
+    struct Read {
+        bool opened = false;
+        gui::MarkerList markers;
+    };
+    // Read and parsed on the disk worker (a contact list looks for its
+    // pictures on the disk too); the markers are added here once they come back.
+    app::diskwork::ask<Read>(
+        &project,
+        [path, owner = QThread::currentThread()] {
+            Read read;
+            read.opened = gui::loadMarkersFile(path, read.markers, owner);
+            return read;
+        },
+        [&project, path, filter](Read read) {
+            if (!read.opened) {
+                gui::postNotification(gui::error, tr("Unable to read the marker file: %1").arg(path));
+                return;
+            }
+            app::store::writeLater({{markersKey("load_directory"), QFileInfo(path).absolutePath()},
+                                    {markersKey("default_format"), filter}});
+            for (const auto& marker : read.markers)
+                project.addChartMarker(marker);
+        });
 }
 
 void saveMarkersToChosenFile(const app::ProjectSettings& project, const MarkerFileDialog& save)
@@ -62,11 +78,18 @@ void saveMarkersToChosenFile(const app::ProjectSettings& project, const MarkerFi
         &filter);
     if (path.isEmpty())
         return;
-    if (!gui::saveMarkersFile(path, project.chartMarkers(), static_cast<int>(project.coordinates.ellipsoid))) {
-        gui::postNotification(gui::error, tr("Unable to write the marker file: %1").arg(path));
-        return;
-    }
-    app::store::writeLater({{markersKey("save_directory"), QFileInfo(path).absolutePath()}});
+    // The text is made here, where the markers live, and written on the disk worker.
+    const QByteArray bytes =
+        gui::markersFileBytes(path, project.chartMarkers(), static_cast<int>(project.coordinates.ellipsoid));
+    app::diskwork::ask<bool>(
+        nullptr, [path, bytes] { return gui::saveMarkersFile(path, bytes); },
+        [path](bool written) {
+            if (!written) {
+                gui::postNotification(gui::error, tr("Unable to write the marker file: %1").arg(path));
+                return;
+            }
+            app::store::writeLater({{markersKey("save_directory"), QFileInfo(path).absolutePath()}});
+        });
 }
 
 } // namespace settingspage

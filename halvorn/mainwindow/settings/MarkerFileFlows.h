@@ -3,7 +3,9 @@
 // saving them to one: the full ".mrk" form or the shortened ".csv" one, with
 // the folders and format last used kept in the settings group "markers".
 // The settings page's Markers group and the chart view's Markers menu both
-// come here. GUI thread only.
+// come here. GUI thread only; the files are read and written on the disk
+// worker and the outcome (the markers read, or what failed) is applied here
+// once it comes back.
 
 #include <QString>
 

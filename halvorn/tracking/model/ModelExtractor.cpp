@@ -32,11 +32,13 @@ bool isFile(const std::string& path)
 
 } // namespace
 
-std::string modelArchivePassword()
+void readModelArchivePasswordLater(const QObject* receiver, std::function<void(const std::string&)> answer)
 {
-    return appsecrets::readSecretSetting(QString::fromLatin1(kModelArchivePasswordKey),
-                                         QString::fromLatin1(kModelArchivePasswordDescription))
-        .toStdString();
+    appsecrets::readSecretSettingLater(QString::fromLatin1(kModelArchivePasswordKey),
+                                       QString::fromLatin1(kModelArchivePasswordDescription), receiver,
+                                       [answer = std::move(answer)](const QString& password) {
+                                           answer(password.toStdString());
+                                       });
 }
 
 ModelExtractor::ModelExtractor(const std::string& password)

@@ -7,14 +7,19 @@
 
 #include "ArchiveExtractor.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+
+class QObject;
 
 namespace tracking {
 
 // The installation's model archive password ("tracking/modelArchivePassword"
-// in the application settings); empty when not set. Never shown, logged or written.
-std::string modelArchivePassword();
+// in the application settings); empty when not set. Never shown, logged or
+// written. Asked on the GUI thread, the answer comes once the secret store
+// has given it, unless `receiver` has gone.
+void readModelArchivePasswordLater(const QObject* receiver, std::function<void(const std::string&)> answer);
 
 class ModelExtractor : public VQF::IArchiver {
 public:

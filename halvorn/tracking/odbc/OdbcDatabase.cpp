@@ -107,7 +107,7 @@ void OdbcDatabase::listDataSources(std::vector<OdbcDataSource>& sources)
 std::string OdbcDatabase::connectionString(const OdbcSettings& settings, bool readOnly) const
 {
     std::string text = connectionAttribute("DSN", settings.dsnName) + ";" + connectionAttribute("UID", settings.userName)
-        + ";" + connectionAttribute("PWD", settings.password) + ";" + connectionAttribute("DBQ", settings.databaseName)
+        + ";" + connectionAttribute("PWD", clearPassword(settings)) + ";" + connectionAttribute("DBQ", settings.databaseName)
         + ";" + connectionAttribute("ReadOnly", readOnly ? "true" : "false");
     // The SQLite driver names its file "Database" and makes a missing one
     // unless told not to.

@@ -34,7 +34,9 @@ void OdbcSettings::save(boost::property_tree::ptree& node) const
     child.put("odbc_dsn_name", dsnName);
     child.put("odbc_database_or_file_name", databaseName);
     child.put("odbc_user_name", userName);
-    if (!password.empty())
+    if (holdsPasswordReference(*this))
+        child.put("odbc_password", password);
+    else if (!password.empty())
         child.put("odbc_password",
                   appsecrets::keepSecret(secretName(*this), secretDescription(*this), QString::fromStdString(password))
                       .toStdString());
@@ -51,12 +53,32 @@ void OdbcSettings::load(const boost::property_tree::ptree& node)
     dsnName = child->get("odbc_dsn_name", dsnName);
     databaseName = child->get("odbc_database_or_file_name", databaseName);
     userName = child->get("odbc_user_name", userName);
-    const std::string storedPassword = child->get("odbc_password", password);
-    const auto kept = appsecrets::resolveSecretReference(QString::fromStdString(storedPassword), secretDescription(*this));
-    password = kept ? kept->toStdString() : storedPassword;
+    password = child->get("odbc_password", password);
     hostName = child->get("odbc_hostname", hostName);
     port = child->get("odbc_port", port);
     version = child->get("odbc_version", version);
+}
+
+std::string clearPassword(const OdbcSettings& settings)
+{
+    const auto kept =
+        appsecrets::resolveSecretReference(QString::fromStdString(settings.password), secretDescription(settings));
+    return kept ? kept->toStdString() : settings.password;
+}
+
+void clearPasswordLater(const OdbcSettings& settings, const QObject* receiver,
+                        std::function<void(const std::string&)> answer)
+{
+    appsecrets::resolveSecretReferenceLater(
+        QString::fromStdString(settings.password), secretDescription(settings), receiver,
+        [answer = std::move(answer), stored = settings.password](const std::optional<QString>& kept) {
+            answer(kept ? kept->toStdString() : stored);
+        });
+}
+
+bool holdsPasswordReference(const OdbcSettings& settings)
+{
+    return appsecrets::isSecretReference(QString::fromStdString(settings.password));
 }
 
 } // namespace tracking::odbc

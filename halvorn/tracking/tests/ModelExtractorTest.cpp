@@ -4,6 +4,7 @@
 // afterwards.
 
 #include "application/threading/DiskWork.h"
+#include "support/Eventually.h"
 #include "support/ScopedEnv.h"
 
 #include "tracking/model/ModelExtractor.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QObject>
 #include <QSettings>
 
 #include <sys/resource.h>
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -261,6 +264,19 @@ TEST_F(ModelArchive, AMemberThatClaimsGigabytesCostsOnlyTheBytesTheArchiveHolds)
     EXPECT_EQ(leftInTmp(), 0u);
 }
 
+// The archive password as the tracker is given it, once the answer has come.
+std::string answeredPassword()
+{
+    std::optional<std::string> password;
+    QObject receiver;
+    tracking::readModelArchivePasswordLater(&receiver, [&](const std::string& given) { password = given; });
+    const bool answered = testsupport::eventually([&] {
+        QCoreApplication::processEvents();
+        return password.has_value();
+    });
+    return answered ? *password : "<no answer>";
+}
+
 TEST_F(ModelArchive, ThePasswordComesFromTheSettingsAndIsEmptyWhenUnset)
 {
     testsupport::ScopedEnv config("XDG_CONFIG_HOME", folder.file("config"));
@@ -273,10 +289,10 @@ TEST_F(ModelArchive, ThePasswordComesFromTheSettingsAndIsEmptyWhenUnset)
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName("halvorn-test");
     QCoreApplication::setApplicationName("model-archive");
-    EXPECT_EQ(tracking::modelArchivePassword(), "");
+    EXPECT_EQ(answeredPassword(), "");
     QSettings().setValue("tracking/modelArchivePassword", QString::fromStdString(kPassword));
     QSettings().sync();
-    EXPECT_EQ(tracking::modelArchivePassword(), kPassword);
+    EXPECT_EQ(answeredPassword(), kPassword);
     app::diskwork::finish();   // the password's place in the store is written by the disk worker
     QSettings().sync();
     QFile file(QSettings().fileName());

@@ -65,6 +65,7 @@ TEST(OdbcText, Utf16RoundTripAndInvalidInputIsRefused)
 
 // This test has no secret store (its session bus is a dead address): the
 // reference resolves from the run's memory, as it would from the store.
+// Loading keeps the reference; the connection turns it into the password.
 TEST(OdbcText, SettingsSaveThePasswordOnlyAsAReferenceAndLoadKeepsWhatIsMissing)
 {
     OdbcSettings s;
@@ -80,8 +81,17 @@ TEST(OdbcText, SettingsSaveThePasswordOnlyAsAReferenceAndLoadKeepsWhatIsMissing)
     EXPECT_EQ(stored.rfind("secret-service:", 0), 0u) << stored;
     OdbcSettings loaded;
     loaded.load(tree);
+    EXPECT_EQ(loaded.password, stored);
+    EXPECT_TRUE(holdsPasswordReference(loaded));
+    EXPECT_EQ(clearPassword(loaded), "secret-pw-9");
+    loaded.password = clearPassword(loaded);
     EXPECT_EQ(loaded, s);
-    EXPECT_EQ(loaded.password, "secret-pw-9");
+    // Saved again, the reference stays as it is.
+    OdbcSettings fromReference;
+    fromReference.load(tree);
+    boost::property_tree::ptree again;
+    fromReference.save(again);
+    EXPECT_EQ(again.get<std::string>("odbc_settings.odbc_password"), stored);
 
     // Without a password none is written, and loading keeps the one it has.
     s.password.clear();

@@ -6,10 +6,12 @@
 // its reference and opens the database again when read back, and neither the
 // settings file nor the project file ever holds a password.
 
+#include "SecretTestTools.h"
 #include "application/threading/DiskWork.h"
 #include "MariaDbServer.h"
 #include "OdbcTestSources.h"
 
+#include "support/Eventually.h"
 #include "support/ScopedEnv.h"
 
 #include "application/project/ProjectSettings.h"
@@ -24,15 +26,16 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QImage>
 #include <QSettings>
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -40,18 +43,22 @@ using namespace tracking;
 
 struct Statuses {
     std::mutex mutex;
-    std::condition_variable changed;
     std::vector<TargetTrackingStatus> all;
     void add(const TargetTrackingStatus& s)
     {
         std::lock_guard<std::mutex> lock(mutex);
         all.push_back(s);
-        changed.notify_all();
     }
+    // Turns this thread's event loop meanwhile: the secret store answers through it.
     bool waitFor(std::size_t count)
     {
-        std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(120), [&] { return all.size() >= count; });
+        return testsupport::eventually(
+            [&] {
+                QCoreApplication::processEvents();
+                std::lock_guard<std::mutex> lock(mutex);
+                return all.size() >= count;
+            },
+            std::chrono::seconds(120));
     }
     QStringList messages(std::size_t i)
     {
@@ -60,25 +67,9 @@ struct Statuses {
     }
 };
 
-QString settingsFileText()
-{
-    // The store's secret references and removals go out on the disk worker.
-    app::diskwork::finish();
-    QSettings settings;
-    settings.sync();
-    QFile file(settings.fileName());
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// Read back by the secret service's own command-line client.
-std::string serviceSecret(const char* key)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("setting"), QString::fromLatin1(key)});
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
-        return {};
-    return tool.readAllStandardOutput().toStdString();
-}
+// Read back by the secret service's own command-line client, once the calls asked before are answered.
+std::string serviceSecret(const char* key) { return secretstest::serviceSecret(QString::fromLatin1(key)).toStdString(); }
+using secretstest::settingsFileText;
 
 class TrackingSecrets : public ::testing::Test {
 protected:
@@ -116,12 +107,18 @@ QVariantMap targetDatabase()
     return map;
 }
 
+// A trained-model tracker whose reports go to `statuses`.
+std::unique_ptr<TargetTracker> trackerReportingTo(Statuses& statuses)
+{
+    return makeTrainedModelViewTracker([&statuses](const TargetTrackingStatus& s) { statuses.add(s); },
+                                       libraryDetectorFactory(SCRIPTED_DETECTOR_PATH), "");
+}
+
 // Connects a trained-model tracker to the database; the messages of its connection report.
 QStringList connectTracker(const QVariantMap& database = targetDatabase())
 {
     Statuses statuses;
-    const auto tracker = makeTrainedModelViewTracker([&](const TargetTrackingStatus& s) { statuses.add(s); },
-                                                     libraryDetectorFactory(SCRIPTED_DETECTOR_PATH), "");
+    const auto tracker = trackerReportingTo(statuses);
     tracker->setDatabaseOutput(true, database);
     if (!statuses.waitFor(1))
         return {QStringLiteral("no connection report")};
@@ -143,10 +140,29 @@ TEST_F(TrackingSecrets, TheDatabasePasswordLeavesTheSettingsFileAndStillOpensThe
     EXPECT_FALSE(file.contains(QString::fromStdString(password))) << file.toStdString();
     EXPECT_EQ(serviceSecret("tracking/databasePassword"), password);
 
-    // The next run finds only the reference in the file and the password in the store.
+    // The next run finds only the reference in the file and the password in
+    // the store. The store is asked off the GUI thread: with its service
+    // stopped the tracker's choice of database returns at once and the event
+    // loop turns; the connection is made from the store's answer once the
+    // service goes on.
     appsecrets::forgetSessionSecrets();
-    const QStringList next = connectTracker();
-    EXPECT_TRUE(next.isEmpty()) << next.join('\n').toStdString();
+    const pid_t service = secretstest::secretServiceProcess();
+    ASSERT_GT(service, 0);
+    {
+        Statuses statuses;
+        const auto tracker = trackerReportingTo(statuses);
+        {
+            secretstest::StoppedSecretService stopped(service);
+            const auto before = std::chrono::steady_clock::now();
+            tracker->setDatabaseOutput(true, targetDatabase());
+            EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5)) << "waited for the service";
+            ASSERT_TRUE(secretstest::eventLoopTurns(20));
+            std::lock_guard<std::mutex> lock(statuses.mutex);
+            EXPECT_TRUE(statuses.all.empty()) << "connected without the store's answer";
+        }
+        ASSERT_TRUE(statuses.waitFor(1));
+        EXPECT_TRUE(statuses.messages(0).isEmpty()) << statuses.messages(0).join('\n').toStdString();
+    }
     EXPECT_EQ(asked, 0);
 
     // A wrong password in the store is the one used: the server refuses it.
@@ -191,7 +207,9 @@ TEST_F(TrackingSecrets, AProjectKeepsTheDatabasePasswordAsAReferenceThatOpensThe
     ASSERT_NE(project, nullptr);
     app::ProjectSettings loaded;
     loaded.load(*project);
-    EXPECT_EQ(loaded.record<tracking::settings::TargetTrackingSettings>().trained_model_tracking_settings.database.password, password);
+    // Reading the project asks the store nothing: the reference stays until the connection is made.
+    EXPECT_EQ(loaded.record<tracking::settings::TargetTrackingSettings>().trained_model_tracking_settings.database.password,
+              "secret-service:tracking/odbc/Targets/survey targets/tracker");
     const TargetTrackingSettings view = toViewTrackingSettings(loaded.record<tracking::settings::TargetTrackingSettings>());
     const QStringList messages = connectTracker(view.databaseSettings);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
@@ -212,7 +230,14 @@ TEST_F(TrackingSecrets, TheModelArchivePasswordLeavesTheSettingsFileAndStillOpen
 
     for (int run = 0; run < 2; ++run) {   // the second as the next run: from the store
         appsecrets::forgetSessionSecrets();
-        ModelExtractor extractor(modelArchivePassword());
+        std::optional<std::string> answered;
+        QObject receiver;
+        readModelArchivePasswordLater(&receiver, [&](const std::string& given) { answered = given; });
+        ASSERT_TRUE(testsupport::eventually([&] {
+            QCoreApplication::processEvents();
+            return answered.has_value();
+        }));
+        ModelExtractor extractor(*answered);
         ASSERT_TRUE(extractor.extract(dir.file("diver.zip"))) << "run " << run;
         std::string cfg, weights, names;
         ASSERT_TRUE(extractor.getModelFiles(cfg, weights, names));
@@ -223,6 +248,39 @@ TEST_F(TrackingSecrets, TheModelArchivePasswordLeavesTheSettingsFileAndStillOpen
         EXPECT_FALSE(file.contains(QString::fromStdString(password))) << file.toStdString();
     }
     EXPECT_EQ(serviceSecret("tracking/modelArchivePassword"), password);
+    EXPECT_EQ(asked, 0);
+}
+
+// The sonar view's trained-model tracker asks the store for the archive
+// password off the GUI thread: with the service stopped it is made at once
+// and tracks nothing; its engine is made from the store's answer once the
+// service goes on.
+TEST_F(TrackingSecrets, TheTrainedTrackerIsMadeAtOnceAndTracksFromTheStoresAnswer)
+{
+    ASSERT_EQ(std::system("printf zip-pw-later | secret-tool store --label=x setting tracking/modelArchivePassword "
+                          "xdg:schema com.vellmora.Halvorn.Setting"),
+              0);
+    QSettings().setValue("tracking/modelArchivePassword", appsecrets::secretReference("tracking/modelArchivePassword"));
+    QSettings().sync();
+    const pid_t service = secretstest::secretServiceProcess();
+    ASSERT_GT(service, 0);
+    TrackingFrame frame;
+    frame.grey = QImage(16, 16, QImage::Format_Grayscale8);
+    frame.grey.fill(0);
+    std::unique_ptr<TargetTracker> tracker;
+    {
+        secretstest::StoppedSecretService stopped(service);
+        const auto before = std::chrono::steady_clock::now();
+        tracker = makeViewTracker(eTrainedModelTracking, {});
+        ASSERT_NE(tracker, nullptr);
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5)) << "waited for the service";
+        ASSERT_TRUE(secretstest::eventLoopTurns(20));
+        EXPECT_FALSE(tracker->post(frame)) << "tracked without the archive password";
+    }
+    EXPECT_TRUE(testsupport::eventually([&] {
+        QCoreApplication::processEvents();
+        return tracker->post(frame);
+    }, std::chrono::seconds(60)));
     EXPECT_EQ(asked, 0);
 }
 

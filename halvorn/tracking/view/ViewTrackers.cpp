@@ -5,7 +5,13 @@
 #include "tracking/trackers/TrainedModelTracking.h"
 #include "tracking/view/ViewTrackingSettings.h"
 
+#include <QObject>
 #include <QStandardPaths>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include <opencv2/core.hpp>
 
@@ -102,19 +108,31 @@ private:
     AutoTargetTracking m_engine;
 };
 
+// The trained-model engine opens its model archives with the installation's
+// password. Given none, the tracker asks the secret store for it and makes
+// the engine from the answer; until then frames are not tracked, and the
+// choices made meanwhile are kept and handed to the engine once it is made.
 class TrainedViewTracker : public TargetTracker {
 public:
     TrainedViewTracker(StatusSink sink, DetectorFactory detectors, const std::string& password)
-        : m_sink(std::move(sink)),
-          m_engine([this](const TargetTracking::TargetTrackingStatus& s) { forward(s); }, password,
-                   std::move(detectors))
+        : m_sink(std::move(sink)), m_detectors(std::move(detectors))
     {
+        start(password);
     }
-    ~TrainedViewTracker() override { m_engine.stopProcessing(); }
+    TrainedViewTracker(StatusSink sink, DetectorFactory detectors)
+        : m_sink(std::move(sink)), m_detectors(std::move(detectors))
+    {
+        readModelArchivePasswordLater(&m_answers, [this](const std::string& password) { start(password); });
+    }
+    ~TrainedViewTracker() override
+    {
+        if (m_engine)
+            m_engine->stopProcessing();
+    }
 
     bool isSynchronous() const override { return false; }
     void processMat(const TrackingFrame& frame) override { post(frame); }
-    bool post(TrackingFrame frame) override { return m_engine.post(toViewImage(frame)); }
+    bool post(TrackingFrame frame) override { return m_engine && m_engine->post(toViewImage(frame)); }
 
     void setParameters(const QVariantMap& map) override
     {
@@ -131,7 +149,10 @@ public:
         p.minDistance = map.value(QLatin1String(kMinDistance), p.minDistance).toDouble();
         p.generateVideo = map.value(QLatin1String(kGenerateVideo), p.generateVideo).toBool();
         p.videoFileName = string(kVideoFile, p.videoFileName);
-        m_engine.setParameters(p);
+        if (m_engine)
+            m_engine->setParameters(p);
+        else
+            m_pendingParameters = p;
     }
     // Every box the detector gives is shown, confirmed or not.
     void setShowDetectedTargets(bool) override {}
@@ -145,17 +166,63 @@ public:
         s.dsnName = string(kDsnName, s.dsnName);
         s.databaseName = string(kDatabaseName, s.databaseName);
         s.userName = string(kUserName, s.userName);
-        s.password = string(kPassword, databasePasswordSetting().toStdString());
         s.version = string(kVersion, s.version);
-        m_engine.setDatabase(write, s);
+        s.password = string(kPassword, s.password);
+        const std::uint64_t request = ++m_databaseRequests;
+        // The connection is made once the secret store has given the
+        // password (the project's reference, else the user's setting); of
+        // two choices made meanwhile the later one holds.
+        auto connect = [this, write, s, request](const QString& password) mutable {
+            if (request != m_databaseRequests)
+                return;
+            s.password = password.toStdString();
+            setDatabase(write, s);
+        };
+        if (odbc::holdsPasswordReference(s)) {
+            odbc::clearPasswordLater(s, &m_answers,
+                                     [connect](const std::string& password) mutable {
+                                         connect(QString::fromStdString(password));
+                                     });
+            return;
+        }
+        if (map.contains(QLatin1String(kPassword))) {
+            setDatabase(write, s);
+            return;
+        }
+        readDatabasePasswordSettingLater(&m_answers, std::move(connect));
     }
     void setSoftwareIdentification(const QString& text) override
     {
-        std::lock_guard<std::recursive_mutex> lock(m_engine.processorLock());
-        m_engine.applicationVersion = text.toStdString();
+        if (!m_engine) {
+            m_pendingIdentification = text.toStdString();
+            return;
+        }
+        std::lock_guard<std::recursive_mutex> lock(m_engine->processorLock());
+        m_engine->applicationVersion = text.toStdString();
     }
 
 private:
+    void start(const std::string& password)
+    {
+        m_engine = std::make_unique<TrainedModelTracking>(
+            [this](const TargetTracking::TargetTrackingStatus& s) { forward(s); }, password, std::move(m_detectors));
+        if (m_pendingIdentification)
+            setSoftwareIdentification(QString::fromStdString(*m_pendingIdentification));
+        if (m_pendingParameters)
+            m_engine->setParameters(*m_pendingParameters);
+        if (m_pendingDatabase)
+            m_engine->setDatabase(m_pendingDatabase->first, m_pendingDatabase->second);
+        m_pendingIdentification.reset();
+        m_pendingParameters.reset();
+        m_pendingDatabase.reset();
+    }
+    void setDatabase(bool write, const odbc::OdbcSettings& s)
+    {
+        if (m_engine)
+            m_engine->setDatabase(write, s);
+        else
+            m_pendingDatabase.emplace(write, s);
+    }
     void forward(const TargetTracking::TargetTrackingStatus& s)
     {
         if (m_sink)
@@ -163,7 +230,14 @@ private:
     }
 
     StatusSink m_sink;
-    TrainedModelTracking m_engine;
+    DetectorFactory m_detectors;   // handed to the engine when it is made
+    std::unique_ptr<TrainedModelTracking> m_engine;
+    std::optional<std::string> m_pendingIdentification;
+    std::optional<TrainedModelTracking::Parameters> m_pendingParameters;
+    std::optional<std::pair<bool, odbc::OdbcSettings>> m_pendingDatabase;
+    // The secret store's answers come back only while the tracker is there.
+    QObject m_answers;
+    std::uint64_t m_databaseRequests = 0;
 };
 
 } // namespace
@@ -185,7 +259,7 @@ std::unique_ptr<TargetTracker> makeViewTracker(int type, TargetTracker::StatusSi
     if (type == eAutomaticTracking)
         return std::make_unique<AutoViewTracker>(std::move(sink));
     if (type == eTrainedModelTracking)
-        return makeTrainedModelViewTracker(std::move(sink), libraryDetectorFactory(), modelArchivePassword());
+        return std::make_unique<TrainedViewTracker>(std::move(sink), libraryDetectorFactory());
     return nullptr;
 }
 

@@ -12,10 +12,10 @@ QString text(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
-QString databasePasswordSetting()
+void readDatabasePasswordSettingLater(const QObject* receiver, std::function<void(const QString&)> answer)
 {
-    return appsecrets::readSecretSetting(QStringLiteral("tracking/databasePassword"),
-                                         QStringLiteral("Password of the target database"));
+    appsecrets::readSecretSettingLater(QStringLiteral("tracking/databasePassword"),
+                                       QStringLiteral("Password of the target database"), receiver, std::move(answer));
 }
 
 TargetTrackingSettings toViewTrackingSettings(const settings::TargetTrackingSettings& record)

@@ -7,13 +7,18 @@
 #include "opengl/sonar/TargetTracking.h"
 #include "tracking/settings/TargetTrackingSettings.h"
 
+#include <functional>
+
+class QObject;
+
 namespace tracking {
 
 TargetTrackingSettings toViewTrackingSettings(const settings::TargetTrackingSettings& record);
 
 // The target database's password when the project holds none (it never
 // stores one): the one the user's setting "tracking/databasePassword" refers
-// to in the desktop's secret store.
-QString databasePasswordSetting();
+// to in the desktop's secret store, handed to `answer` once the store has
+// given it (unless `receiver` has gone).
+void readDatabasePasswordSettingLater(const QObject* receiver, std::function<void(const QString&)> answer);
 
 } // namespace tracking

@@ -2,6 +2,9 @@
 #include "widgets/FirmwareProgress.h"
 #include "widgets/HighlightButton.h"
 
+#include "application/testsupport/FileSizeLimit.h"
+#include "application/threading/DiskWork.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -104,7 +107,15 @@ QString saveOver(const QString& path, const QByteArray& bytes, bool& written)
             box->close();
         }
     });
-    written = saveConfigFile(nullptr, path, bytes);
+    bool answered = false;
+    QWidget parent;
+    saveConfigFile(&parent, path, bytes, [&](bool whole) {
+        answered = true;
+        written = whole;
+    });
+    EXPECT_FALSE(answered) << "the call returns before the disk is touched";
+    app::diskwork::finish();   // written on the disk worker; a failure's box comes here
+    EXPECT_TRUE(answered);
     QApplication::processEvents();   // the answer's timer, when no box came
     return title;
 }
@@ -126,11 +137,13 @@ TEST(ConfigFileSave, WritesTheWholeFileOrTellsAndLeavesTheEarlierOne)
         QByteArray bytes;
         bool written;
         QByteArray after;
+        rlim_t sizeLimit = RLIM_INFINITY;   // how large any file may grow, as on a disk that fills
     } cases[] = {
         {"over an earlier file", folder.filePath("block.cfg"), QByteArray(250, '\x5A'), true, QByteArray(250, '\x5A')},
         {"an empty block", folder.filePath("block.cfg"), QByteArray(), false, QByteArray("earlier")},
         {"in a folder that is not there", folder.filePath("none/block.cfg"), QByteArray(250, 1), false, "<none>"},
         {"over a folder", folder.filePath("a folder"), QByteArray(250, 1), false, "<none>"},
+        {"on a disk full part-way", folder.filePath("block.cfg"), QByteArray(250, 1), false, QByteArray("earlier"), 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,7 +152,12 @@ TEST(ConfigFileSave, WritesTheWholeFileOrTellsAndLeavesTheEarlierOne)
         earlier.write("earlier");
         earlier.close();
         bool written = false;
-        const QString title = saveOver(c.path, c.bytes, written);
+        QString title;
+        {
+            apptest::FileSizeLimit limit(c.sizeLimit);
+            ASSERT_TRUE(limit.applied());
+            title = saveOver(c.path, c.bytes, written);
+        }
         EXPECT_EQ(written, c.written);
         EXPECT_EQ(title, c.written ? QString() : QStringLiteral("Config Save Failed"));
         EXPECT_EQ(contents(c.path), c.after);

@@ -5,12 +5,15 @@
 #include "application/project/DeviceBlocks.h"
 #include "application/project/ProjectSettings.h"
 #include "application/project/ProjectTree.h"
+#include "application/testsupport/FileSizeLimit.h"
+#include "application/testsupport/HeldDiskWorker.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/threading/DiskWork.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -179,6 +182,47 @@ TEST_F(AppProjectsTest, FirstStartUsesTheDefaultFile)
     projects->loadProjectFile();
     diskwork::finish();
     EXPECT_EQ(window.title, "");
+}
+
+// The program's data folder is made on the disk worker: with the worker held
+// the projects are made and the default project saved, and nothing is on the
+// disk; once it runs, the folder is made first and the save lands in it.
+TEST_F(AppProjectsTest, TheDataFolderIsMadeOnTheDiskWorkerBeforeTheFirstSaveIntoIt)
+{
+    const QString folder = appData.path() + "/not/yet";
+    std::unique_ptr<AppProjects> projects;
+    {
+        apptest::HeldDiskWorker held;
+        projects = std::make_unique<AppProjects>(docs.path() + "/Projects", nullptr,
+                                                 std::make_unique<ScriptedPrompts>(log), folder);
+        projects->setSaveObject(&window);
+        window.settings.environment.onSetLatitude(12.0);
+        projects->saveToDefaultProject();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(QFileInfo::exists(folder)) << "made on the GUI thread";
+    }
+    diskwork::finish();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    ASSERT_EQ(projects->defaultFile(), folder + "/default.nrp");
+    const ProjectFileData stored = readProjectFile(projects->defaultFile().toStdString());
+    EXPECT_EQ(stored.tree.get<double>("project.application.environment.latitude", 0.0), 12.0);
+    EXPECT_TRUE(log.notifications.isEmpty()) << log.notifications.join("|").toStdString();
+}
+
+// A folder that cannot be made is logged by the worker, and the save into it
+// is reported as failed, as before.
+TEST_F(AppProjectsTest, ADataFolderThatCannotBeMadeFailsTheSaveIntoIt)
+{
+    QFile blocker(appData.path() + "/blocker");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto projects = std::make_unique<AppProjects>(docs.path() + "/Projects", nullptr,
+                                                  std::make_unique<ScriptedPrompts>(log), blocker.fileName());
+    projects->setSaveObject(&window);
+    projects->saveToDefaultProject();
+    diskwork::finish();
+    EXPECT_FALSE(QFileInfo::exists(projects->defaultFile()));
+    EXPECT_TRUE(log.notifications.join("|").contains("Save Failed")) << log.notifications.join("|").toStdString();
 }
 
 TEST_F(AppProjectsTest, SavingTheDefaultAsksForANameAndCancelWritesNothing)
@@ -352,6 +396,31 @@ TEST_F(AppProjectsTest, FailedSaveIsReportedAndReturnsFalse)
     diskwork::finish();   // told once the write has failed
     EXPECT_TRUE(log.notifications.contains("2:Save Failed: " + path("blocker/inside.nrp")))
         << log.notifications.join("|").toStdString();
+}
+
+// A save that the disk takes only part of (it fills, or the file may grow no
+// further) is reported and leaves the earlier project whole.
+TEST_F(AppProjectsTest, ASaveTheDiskTakesOnlyPartOfKeepsTheEarlierProject)
+{
+    saveAs(path("one.nrp"));
+    QFile file(path("one.nrp"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray earlier = file.readAll();
+    file.close();
+    ASSERT_GT(earlier.size(), 200);
+    auto projects = makeProjects();
+    load(*projects, path("one.nrp"));
+    window.settings.environment.onSetLatitude(1.0);
+    {
+        apptest::FileSizeLimit limit(static_cast<rlim_t>(earlier.size() / 2));
+        ASSERT_TRUE(limit.applied());
+        projects->onSave();
+        diskwork::finish();
+    }
+    EXPECT_TRUE(log.notifications.contains("2:Save Failed: " + path("one.nrp")))
+        << log.notifications.join("|").toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
 }
 
 TEST_F(AppProjectsTest, CloseWithCopyFromDefaultReplacesTheFileOnSave)

@@ -38,7 +38,7 @@ TEST_F(SecretSettingsWithoutStore, AClearPasswordLeavesTheFileAndIsAskedForInThe
 {
     const QString key = QStringLiteral("tracking/modelArchivePassword");
     writeClearSetting(key, QStringLiteral("zip-pw-3"));
-    EXPECT_EQ(readSecretSetting(key, QStringLiteral("model archives")), QStringLiteral("zip-pw-3"));
+    EXPECT_EQ(readOnceAnswered(key, QStringLiteral("model archives")), QStringLiteral("zip-pw-3"));
     EXPECT_TRUE(asked.empty());
     const QString file = settingsFileText();
     EXPECT_FALSE(file.contains(QStringLiteral("zip-pw-3"))) << file.toStdString();
@@ -46,8 +46,8 @@ TEST_F(SecretSettingsWithoutStore, AClearPasswordLeavesTheFileAndIsAskedForInThe
 
     forgetSessionSecrets();   // the next run
     answer = QStringLiteral("zip-pw-typed");
-    EXPECT_EQ(readSecretSetting(key, QStringLiteral("model archives")), QStringLiteral("zip-pw-typed"));
-    EXPECT_EQ(readSecretSetting(key, QStringLiteral("model archives")), QStringLiteral("zip-pw-typed"));
+    EXPECT_EQ(readOnceAnswered(key, QStringLiteral("model archives")), QStringLiteral("zip-pw-typed"));
+    EXPECT_EQ(readOnceAnswered(key, QStringLiteral("model archives")), QStringLiteral("zip-pw-typed"));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], QStringLiteral("model archives"));
     EXPECT_FALSE(settingsFileText().contains(QStringLiteral("zip-pw-typed")));
@@ -58,7 +58,7 @@ TEST_F(SecretSettingsWithoutStore, WithNoOneToAskThePasswordIsEmpty)
     setSecretPrompt({});
     const QString key = QStringLiteral("tracking/databasePassword");
     writeClearSetting(key, secretReference(key));
-    EXPECT_EQ(readSecretSetting(key, QStringLiteral("the target database")), QString());
+    EXPECT_EQ(readOnceAnswered(key, QStringLiteral("the target database")), QString());
 }
 
 } // namespace

@@ -3,14 +3,17 @@
 // event loop or, at the latest, when finish() has joined the worker; finish()
 // handles no other event of the thread; after it a post starts a new worker.
 #include "application/threading/DiskWork.h"
+#include "application/threading/DiskAnswer.h"
 
 #include "support/Eventually.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -82,6 +85,40 @@ TEST(DiskWork, WorkPostedByAFollowUpDuringFinishIsRunToo)
                         });
     app::diskwork::finish();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+}
+
+// An answer comes back to the asking thread with what the work made, and
+// what it owns ends there; it is dropped when its receiver has gone, and
+// kept for none when no receiver is named.
+TEST(DiskWork, AnAnswerComesBackHereUnlessItsReceiverHasGone)
+{
+    struct Made {
+        std::unique_ptr<QObject> object;   // made on the worker, handed here
+        std::thread::id madeOn;
+    };
+    QThread* const here = QThread::currentThread();
+    const auto make = [here] {
+        Made made {std::make_unique<QObject>(), std::this_thread::get_id()};
+        made.object->moveToThread(here);
+        return made;
+    };
+    QObject receiver;
+    auto gone = std::make_unique<QObject>();
+    std::vector<int> answered;
+    bool ownedHere = false;
+    bool madeElsewhere = false;
+    app::diskwork::ask<Made>(&receiver, make, [&](Made made) {
+        answered.push_back(1);
+        ownedHere = made.object->thread() == QThread::currentThread();
+        madeElsewhere = made.madeOn != std::this_thread::get_id();
+    });
+    app::diskwork::ask<Made>(gone.get(), make, [&](Made) { answered.push_back(2); });
+    app::diskwork::ask<int>(nullptr, [] { return 3; }, [&](int value) { answered.push_back(value); });
+    gone.reset();
+    app::diskwork::finish();
+    EXPECT_EQ(answered, (std::vector<int>{1, 3}));
+    EXPECT_TRUE(ownedHere);
+    EXPECT_TRUE(madeElsewhere);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "widgets/ConfigFileSave.h"
 #include "widgets/HighlightButton.h"
 #include "widgets/IpAddressWidget.h"
+#include "widgets/ConfigFileLoad.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectSettings.h"
@@ -560,32 +561,31 @@ void DeviceBathyProps::on_toolButton_LoadConfig_clicked()
                                                                       tr("UserBB Config File (*.UserBBCfg)"));
     if (name.isEmpty())
         return;
-    QFile file(name);
-    if (file.size() != mechsonar::kUserConfigFileSize) {
-        QMessageBox::critical(nullptr, tr("Config Load Failed"), tr("Unexpected file size"), QMessageBox::Ok);
-        return;
-    }
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (bytes.size() != mechsonar::kUserConfigFileSize) {
-        // A file that cannot be read reads as empty: not the format.
-        QMessageBox::critical(nullptr, tr("Config Load Failed"), tr("Invalid UserBBCfg format"), QMessageBox::Ok);
-        return;
-    }
-    const mechsonar::UserConfigLoad result =
-        m_v3 ? loadUserConfigFile(bytes, m_v3Copy) : loadUserConfigFile(bytes, m_v7Copy);
-    if (result == mechsonar::UserConfigLoad::WrongFormat) {
-        QMessageBox::critical(nullptr, tr("Config Load Failed"), tr("Invalid UserBBCfg format"), QMessageBox::Ok);
-        return;
-    }
-    showVersionInfo();
-    if (m_v3)
-        showV3Block();
-    else
-        showV7Block();
-    onBathyStatusChanged();
-    updateApplyButtons();
+    // Read on the disk worker, applied here once it is back.
+    widgets::readConfigFile(this, name, mechsonar::kUserConfigFileSize + 1, [this](const widgets::ConfigFileRead& read) {
+        if (read.size != mechsonar::kUserConfigFileSize) {
+            QMessageBox::critical(nullptr, tr("Config Load Failed"), tr("Unexpected file size"), QMessageBox::Ok);
+            return;
+        }
+        if (read.bytes.size() != mechsonar::kUserConfigFileSize) {
+            // A file that cannot be read reads as empty: not the format.
+            QMessageBox::critical(nullptr, tr("Config Load Failed"), tr("Invalid UserBBCfg format"), QMessageBox::Ok);
+            return;
+        }
+        const mechsonar::UserConfigLoad result =
+            m_v3 ? loadUserConfigFile(read.bytes, m_v3Copy) : loadUserConfigFile(read.bytes, m_v7Copy);
+        if (result == mechsonar::UserConfigLoad::WrongFormat) {
+            QMessageBox::critical(nullptr, tr("Config Load Failed"), tr("Invalid UserBBCfg format"), QMessageBox::Ok);
+            return;
+        }
+        showVersionInfo();
+        if (m_v3)
+            showV3Block();
+        else
+            showV7Block();
+        onBathyStatusChanged();
+        updateApplyButtons();
+    });
 }
 
 } // namespace bathy

@@ -25,6 +25,7 @@
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
 #include "application/testsupport/TypeInto.h"
+#include "application/threading/DiskWork.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -209,6 +210,7 @@ TEST_F(BathyPanel, UserBlockFilesAreSavedWholeAndRefusedWithTheirReason)
     const QString saved = folder.filePath("sensor.UserBBCfg");
     bathy::DeviceBathyProps::setFileAsks({[&](const QString&) { return saved; }, {}, {}});
     QTest::mouseClick(child<QToolButton>("toolButton_SaveConfig"), Qt::LeftButton);
+    app::diskwork::finish();   // written on the disk worker
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -233,6 +235,7 @@ TEST_F(BathyPanel, UserBlockFilesAreSavedWholeAndRefusedWithTheirReason)
         BoxAnswer answer;
         answerNextBox(answer, QMessageBox::Ok);
         QTest::mouseClick(child<QToolButton>("toolButton_LoadConfig"), Qt::LeftButton);
+        app::diskwork::finish();   // read on the disk worker
         ASSERT_TRUE(answer.answered) << c.what;
         EXPECT_EQ(answer.title, "Config Load Failed");
         EXPECT_EQ(answer.text, c.reason) << c.what;

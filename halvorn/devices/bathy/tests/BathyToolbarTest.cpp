@@ -19,6 +19,7 @@
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
+#include "application/threading/DiskWork.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -146,6 +147,7 @@ TEST_F(BathyToolbar, ACastsProfileIsSavedReadByAnotherReaderAndLoadedBack)
     });
     QTest::mouseClick(button("pushButton_StartNew"), Qt::LeftButton);
     QTest::mouseClick(button("pushButton_Load"), Qt::LeftButton);
+    app::diskwork::finish();   // read on the disk worker, handed to the processing once it answers
     EXPECT_EQ(toolbar->profilesTitle(), "Bathy Profiles (loaded depth = 152.4m)");
     EXPECT_EQ(toolbar->lamp(), bathy::DeviceBathyToolbar::Lamp::Orange);
     // The processing took the loaded table: asked again, it answers with it.

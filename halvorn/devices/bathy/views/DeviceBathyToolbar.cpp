@@ -4,12 +4,15 @@
 #include "devices/bathy/views/BathyProfileFile.h"
 #include "devices/base/DeviceFactory.h"
 
+#include "application/files/ReplaceFile.h"
+#include "application/threading/DiskAnswer.h"
 #include "application/units/AppUnits.h"
 
 #include "logger/Log.h"
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -316,17 +319,32 @@ void DeviceBathyToolbar::writeProfileFile()
     const QString path =
         QDir(folder).filePath(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd_hhmm")) +
                               QStringLiteral("_UTC.bp3"));
-    if (QFile::exists(path) || profile->rowsInUse() == 0)
+    if (profile->rowsInUse() == 0)
         return;
-    QDir().mkpath(folder);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    writeProfile(file, *profile);
-    file.close();
-    m_lastSaved = path;
-    QMessageBox::information(nullptr, tr("Bathy profile created"),
-                             tr("The bathy profile bp3 file was created at \n<%1>.").arg(path), QMessageBox::Ok);
+    // The text is made here from the profile and written on the disk worker,
+    // whole or not at all; a file already there (a save in the same minute) is kept.
+    QByteArray text;
+    {
+        QBuffer buffer(&text);
+        buffer.open(QIODevice::WriteOnly | QIODevice::Text);
+        writeProfile(buffer, *profile);
+    }
+    app::diskwork::ask<bool>(
+        this,
+        [folder, path, text] {
+            if (QFile::exists(path))
+                return false;
+            QDir().mkpath(folder);
+            return replaceFile(path, text);
+        },
+        [this, path](bool written) {
+            if (!written)
+                return;
+            m_lastSaved = path;
+            QMessageBox::information(nullptr, tr("Bathy profile created"),
+                                     tr("The bathy profile bp3 file was created at \n<%1>.").arg(path),
+                                     QMessageBox::Ok);
+        });
 }
 
 void DeviceBathyToolbar::on_pushButton_StartNew_clicked()
@@ -352,7 +370,6 @@ void DeviceBathyToolbar::on_pushButton_Load_clicked()
 {
     if (!m_device)
         return;
-    auto table = std::make_shared<BathyProfile>();
     const QString folder = QString::fromStdString(m_device->settings().profileFolder);
     std::function<QString(const QString&)> ask;
     {
@@ -364,19 +381,37 @@ void DeviceBathyToolbar::on_pushButton_Load_clicked()
                                                             tr("Select Bathy Profile (*.bp3)"));
     if (name.isEmpty())
         return;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    const ProfileRead read = readProfile(file, *table);
-    file.close();
-    for (const QString& refused : read.refused)
-        SYS_LOG(warning) << refused.toStdString() << " in " << name.toStdString();
-    m_lastLoadedRow = read.lastRow;
-    if (read.loadedDepth != 0.0)
-        m_loadedDepth = read.loadedDepth;
-    emit m_device->loadBathyProfile(table);
-    setLamp(Lamp::Orange);
-    writeTitle();
+    struct Loaded {
+        bool opened = false;
+        std::shared_ptr<BathyProfile> table;
+        ProfileRead read;
+    };
+    // Read on the disk worker into a table of its own, handed to the
+    // processing here once it is back.
+    app::diskwork::ask<Loaded>(
+        this,
+        [name] {
+            Loaded loaded;
+            QFile file(name);
+            loaded.opened = file.open(QIODevice::ReadOnly | QIODevice::Text);
+            if (loaded.opened) {
+                loaded.table = std::make_shared<BathyProfile>();
+                loaded.read = readProfile(file, *loaded.table);
+            }
+            return loaded;
+        },
+        [this, name](const Loaded& loaded) {
+            if (!loaded.opened || !m_device)
+                return;
+            for (const QString& refused : loaded.read.refused)
+                SYS_LOG(warning) << refused.toStdString() << " in " << name.toStdString();
+            m_lastLoadedRow = loaded.read.lastRow;
+            if (loaded.read.loadedDepth != 0.0)
+                m_loadedDepth = loaded.read.loadedDepth;
+            emit m_device->loadBathyProfile(loaded.table);
+            setLamp(Lamp::Orange);
+            writeTitle();
+        });
 }
 
 void DeviceBathyToolbar::fitSize(bool showCt)

@@ -7,6 +7,8 @@
 #include "charts/geodesy/UTMZone.h"
 #include "charts/records/ChartMarker.h"
 
+#include "application/files/ReplaceFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -248,12 +250,10 @@ void readContactList(QTextStream& in, MarkerList& markers, const QString& folder
     });
 }
 
-bool saveMarkersFile(const QString& path, const MarkerList& markers, int ellipsoid)
+QByteArray markersFileBytes(const QString& path, const MarkerList& markers, int ellipsoid)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
-        return false;
-    QTextStream out(&file);
+    QByteArray bytes;
+    QTextStream out(&bytes, QIODevice::WriteOnly);
     // The same bytes on every system, whatever its own encoding; files of
     // plain ASCII text are as they always were.
     out.setCodec("UTF-8");
@@ -262,7 +262,27 @@ bool saveMarkersFile(const QString& path, const MarkerList& markers, int ellipso
     else
         writeShortMarkers(out, markers);
     out.flush();
-    return out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
+    return bytes;
+}
+
+bool saveMarkersFile(const QString& path, const QByteArray& bytes)
+{
+    return !path.isEmpty() && replaceFile(path, bytes);
+}
+
+bool saveMarkersFile(const QString& path, const MarkerList& markers, int ellipsoid)
+{
+    return saveMarkersFile(path, markersFileBytes(path, markers, ellipsoid));
+}
+
+bool loadMarkersFile(const QString& path, MarkerList& markers, QThread* owner)
+{
+    const std::size_t before = markers.size();
+    if (!loadMarkersFile(path, markers))
+        return false;
+    for (std::size_t i = before; i < markers.size(); ++i)
+        markers[i]->moveToThread(owner);
+    return true;
 }
 
 bool loadMarkersFile(const QString& path, MarkerList& markers)

@@ -9,6 +9,7 @@
 // Readers append to the list they are given; malformed fields take their
 // defaults and no error is reported.
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 class ChartMarker;
 class QTextStream;
+class QThread;
 
 namespace gui {
 
@@ -36,8 +38,17 @@ std::int64_t parseMarkerTime(const QString& text);
 QString markerTimeText(std::int64_t seconds);
 
 // The format follows the file's complete suffix: exactly "mrk" is the full
-// file, anything else the shortened one. False when the file does not open.
+// file, anything else the shortened one. A save writes the whole file by way
+// of a temporary beside it, so a failed one leaves the earlier file; false
+// when it was not written, or when a load's file does not open.
 bool saveMarkersFile(const QString& path, const MarkerList& markers, int ellipsoid);
 bool loadMarkersFile(const QString& path, MarkerList& markers);
+// The steps apart, for a save whose bytes are made where the markers live
+// and written on the disk worker:
+QByteArray markersFileBytes(const QString& path, const MarkerList& markers, int ellipsoid);
+bool saveMarkersFile(const QString& path, const QByteArray& bytes);
+// A load on another thread than the markers' users: the markers read are
+// handed to `owner`, the thread that will use them.
+bool loadMarkersFile(const QString& path, MarkerList& markers, QThread* owner);
 
 } // namespace gui

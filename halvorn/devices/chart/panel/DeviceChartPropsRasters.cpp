@@ -10,6 +10,7 @@
 #include "application/settings/AppSettings.h"
 #include "application/shell/MainShell.h"
 #include "application/shell/MainWindowAccess.h"
+#include "application/threading/DiskAnswer.h"
 #include "charts/records/ChartData.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/views/ChartShellHooks.h"
@@ -359,10 +360,17 @@ void DeviceChartProps::saveChartAsWorldFile(BaseChartData* record)
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().first();
     }
-    if (chosen.isEmpty() || !record->exportGeoTiff(chosen))
+    if (chosen.isEmpty())
         return;
-    if (!saveChooser())
-        QDesktopServices::openUrl(QUrl(QStringLiteral("file:///") + QFileInfo(chosen).absolutePath()));
+    // The files are made here from the picture and written on the disk worker.
+    const BaseChartData::GeoTiffFiles files = record->geoTiffFiles(chosen);
+    const bool showFolder = !saveChooser();
+    app::diskwork::ask<bool>(
+        nullptr, [files] { return BaseChartData::writeGeoTiffFiles(files); },
+        [files, showFolder](bool written) {
+            if (written && showFolder)
+                QDesktopServices::openUrl(QUrl(QStringLiteral("file:///") + QFileInfo(files.worldPath).absolutePath()));
+        });
 }
 
 void DeviceChartProps::on_pushButton_SaveChart_clicked()

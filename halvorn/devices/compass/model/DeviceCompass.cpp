@@ -4,6 +4,7 @@
 
 #include "application/files/CsvFile.h"
 #include "application/settings/StoreWrites.h"
+#include "application/threading/DiskAnswer.h"
 #include "logger/Log.h"
 
 #include <QDir>
@@ -223,12 +224,17 @@ void DeviceCompass::onAHRSGraphDataExport()
     const QString fileName = m_chooseSaveFile(app::store::value(folderKey).toString());
     if (fileName.isEmpty())
         return;
+    // Written on the disk worker from this copy of the samples' text.
     // Another kind of file chosen by mistake keeps its contents.
-    if (!app::writeCsvFile(fileName, text)) {
-        SYS_LOG(warning) << "AHRS samples not written to " << fileName.toStdString();
-        return;
-    }
-    app::store::writeLater({{folderKey, QFileInfo(fileName).absolutePath()}});   // on the disk worker
+    app::diskwork::ask<bool>(
+        this, [fileName, text] { return app::writeCsvFile(fileName, text); },
+        [fileName, folderKey](bool written) {
+            if (!written) {
+                SYS_LOG(warning) << "AHRS samples not written to " << fileName.toStdString();
+                return;
+            }
+            app::store::writeLater({{folderKey, QFileInfo(fileName).absolutePath()}});   // on the disk worker
+        });
 }
 
 void DeviceCompass::becomeAhrs()

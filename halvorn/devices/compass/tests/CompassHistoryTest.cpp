@@ -134,8 +134,10 @@ protected:
         compass.onProcessNavAHRSRawData(r);
     }
 
+    // The exports are written on the disk worker: read once it is done.
     static QByteArray contents(const QString& path)
     {
+        app::diskwork::finish();
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
@@ -185,6 +187,7 @@ TEST_F(RawExport, NothingIsAskedOrWrittenWithoutSamplesOrACsvName)
 {
     chosen = folder.filePath("never.csv");
     compass.onAHRSGraphDataExport();
+    app::diskwork::finish();
     EXPECT_TRUE(offeredFolders.empty()) << "no samples, no dialog";
     EXPECT_FALSE(QFile::exists(chosen));
 
@@ -200,6 +203,7 @@ TEST_F(RawExport, NothingIsAskedOrWrittenWithoutSamplesOrACsvName)
     EXPECT_EQ(contents(chosen), QByteArray("the user's notes\n"));
     chosen = folder.filePath("samples.txt");
     compass.onAHRSGraphDataExport();
+    app::diskwork::finish();
     EXPECT_FALSE(QFile::exists(chosen)) << "nothing is made under a name that is not .csv";
 
     // Declined: nothing written, the folder not remembered from it.

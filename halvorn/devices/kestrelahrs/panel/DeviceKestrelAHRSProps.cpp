@@ -13,6 +13,8 @@
 #include "application/widgets/ComboFill.h"
 #include "application/widgets/NoSignals.h"
 #include "widgets/ColourButton.h"
+#include "widgets/ConfigFileLoad.h"
+#include "widgets/ConfigFileSave.h"
 #include "widgets/FirmwareProgress.h"
 #include "widgets/HighlightButton.h"
 #include "widgets/TypedPortPath.h"
@@ -637,22 +639,31 @@ QString DeviceKestrelAHRSProps::chooseFile(bool save)
                 : QFileDialog::getOpenFileName(nullptr, tr("Open UserBB Config File"), QString(), filter);
 }
 
-bool DeviceKestrelAHRSProps::saveUserBlock(const QString& path)
+void DeviceKestrelAHRSProps::saveUserBlock(const QString& path)
 {
-    const QByteArray bytes = kestrel::userBlockFileBytes(m_working);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
+    widgets::saveConfigFile(this, path, kestrel::userBlockFileBytes(m_working));
 }
 
-QString DeviceKestrelAHRSProps::loadUserBlock(const QString& path)
+void DeviceKestrelAHRSProps::loadUserBlock(const QString& path, std::function<void(const QString&)> loaded)
 {
-    QFile file(path);
-    if (file.size() != kUserBlockFileSize)
+    widgets::readConfigFile(this, path, kestrel::kUserBlockFileSize + 1,
+                            [this, loaded = std::move(loaded)](const widgets::ConfigFileRead& read) {
+                                const QString error = applyUserBlock(read);
+                                if (!error.isEmpty())
+                                    QMessageBox::critical(nullptr, tr("Config Load Failed"), error);
+                                if (loaded)
+                                    loaded(error);
+                            });
+}
+
+QString DeviceKestrelAHRSProps::applyUserBlock(const widgets::ConfigFileRead& read)
+{
+    if (read.size != kUserBlockFileSize)
         return tr("Unexpected file size");
-    if (!file.open(QIODevice::ReadOnly))
+    if (!read.opened)
         return tr("Invalid UserBBCfg format");
     KESTRELAHRSUserCfg block = m_working;
-    const QString error = kestrel::readUserBlockFile(file.read(kUserBlockFileSize + 1), block);
+    const QString error = kestrel::readUserBlockFile(read.bytes, block);
     if (!error.isEmpty())
         return error;
     // A loaded block is shown for Apply, which asks before it is sent.
@@ -665,18 +676,15 @@ QString DeviceKestrelAHRSProps::loadUserBlock(const QString& path)
 void DeviceKestrelAHRSProps::on_toolButton_SaveConfig_clicked()
 {
     const QString path = chooseFile(true);
-    if (!path.isEmpty() && !saveUserBlock(path))
-        QMessageBox::critical(nullptr, tr("Config Save Failed"), tr("The file could not be written"));
+    if (!path.isEmpty())
+        saveUserBlock(path);
 }
 
 void DeviceKestrelAHRSProps::on_toolButton_LoadConfig_clicked()
 {
     const QString path = chooseFile(false);
-    if (path.isEmpty())
-        return;
-    const QString error = loadUserBlock(path);
-    if (!error.isEmpty())
-        QMessageBox::critical(nullptr, tr("Config Load Failed"), error);
+    if (!path.isEmpty())
+        loadUserBlock(path);
 }
 
 void DeviceKestrelAHRSProps::updateConnectionControls()

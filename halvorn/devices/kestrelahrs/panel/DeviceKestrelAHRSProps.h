@@ -32,6 +32,7 @@ class QToolButton;
 
 namespace widgets {
 class ColourButton;
+struct ConfigFileRead;
 }
 
 namespace gui {
@@ -51,10 +52,14 @@ public:
     // The file dialogs, replaceable for tests: the chosen path, empty when cancelled.
     using FileChooser = std::function<QString(bool save)>;
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
-    // Writes the working copy as a .UserBBCfg file; false when it cannot be written.
-    bool saveUserBlock(const QString& path);
-    // The error text of a refused file, empty when the block was sent.
-    QString loadUserBlock(const QString& path);
+    // Writes the working copy as a .UserBBCfg file on the disk worker, whole
+    // or not at all; a failure is told to the user.
+    void saveUserBlock(const QString& path);
+    // Reads a .UserBBCfg file on the disk worker and shows its block for
+    // Apply once it is back; a refused file is told to the user, and
+    // `loaded`, when given, receives its error text (empty when the block was
+    // taken) while the panel lasts.
+    void loadUserBlock(const QString& path, std::function<void(const QString& error)> loaded = {});
     static QString runTimeText(std::uint32_t seconds);
 
 signals:
@@ -127,6 +132,8 @@ private:
     void setParams(const std::function<void(KESTRELAHRSParams&)>& change);
     void setGui(const std::function<void(KESTRELAHRSGUIConfig&)>& change);
     QString chooseFile(bool save);
+    // The error text of a refused file, empty when the block was taken.
+    QString applyUserBlock(const widgets::ConfigFileRead& read);
     void chooseSonarSos(float metresPerSecond);
 
     std::shared_ptr<DeviceKestrelAHRS> m_device;

@@ -20,7 +20,9 @@
 #include "devices/kestrelahrs/node/DeviceKestrelAHRSNode.h"
 #include "devices/kestrelahrs/panel/DeviceKestrelAHRSProps.h"
 
+#include "application/testsupport/FileSizeLimit.h"
 #include "application/testsupport/TypeInto.h"
+#include "application/threading/DiskWork.h"
 #include "application/units/AppUnits.h"
 
 #include "KestrelSim.h"
@@ -431,6 +433,26 @@ TEST(KestrelAhrsPanel, WithoutEngineeringModeTheEngineeringTabIsGone)
     EXPECT_FALSE(panel.lineEdit_Period->isEnabled());
 }
 
+// Loads a file through the disk worker as the Load button does: the error
+// the panel told the user in its box ("" when it took the block).
+QString loadThroughTheWorker(DeviceKestrelAHRSProps& panel, const QString& path)
+{
+    QString error = QStringLiteral("<no answer>");
+    QString told;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->windowTitle() + ": " + box->text();
+            box->close();
+        }
+    });
+    panel.loadUserBlock(path, [&](const QString& e) { error = e; });
+    EXPECT_EQ(error, "<no answer>") << "the file is read on the disk worker";
+    app::diskwork::finish();
+    QApplication::processEvents();   // the box's timer, when no box came
+    EXPECT_EQ(told, error.isEmpty() ? QString() : "Config Load Failed: " + error);
+    return error;
+}
+
 TEST(KestrelAhrsPanel, UserBlockFilesAreTwoHundredFiftyBytesAndBadOnesChangeNothing)
 {
     auto unit = makeUnit();
@@ -440,8 +462,10 @@ TEST(KestrelAhrsPanel, UserBlockFilesAreTwoHundredFiftyBytesAndBadOnesChangeNoth
     const QString saved = dir.filePath(QStringLiteral("unit.UserBBCfg"));
     panel.setFileChooser([&](bool save) { return save ? saved : saved; });
     QTest::mouseClick(panel.toolButton_SaveConfig, Qt::LeftButton);   // disabled until the unit reports
+    app::diskwork::finish();
     EXPECT_FALSE(QFile::exists(saved));
-    ASSERT_TRUE(panel.saveUserBlock(saved));
+    panel.saveUserBlock(saved);
+    app::diskwork::finish();   // written on the disk worker
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -459,18 +483,75 @@ TEST(KestrelAhrsPanel, UserBlockFilesAreTwoHundredFiftyBytesAndBadOnesChangeNoth
         return path;
     };
     const KESTRELAHRSUserCfg before = panel.workingBlock();
-    EXPECT_EQ(panel.loadUserBlock(write("short.UserBBCfg", bytes.left(249))), "Unexpected file size");
+    EXPECT_EQ(loadThroughTheWorker(panel, write("short.UserBBCfg", bytes.left(249))), "Unexpected file size");
     QByteArray wrongStart = bytes;
     wrongStart[0] = 0;
-    EXPECT_EQ(panel.loadUserBlock(write("zero.UserBBCfg", wrongStart)), "Invalid UserBBCfg format");
+    EXPECT_EQ(loadThroughTheWorker(panel, write("zero.UserBBCfg", wrongStart)), "Invalid UserBBCfg format");
     EXPECT_EQ(panel.workingBlock(), before) << "a refused file leaves the working copy";
 
     QByteArray other = bytes;
     other[58] = static_cast<char>(0xF4);   // 500 ms
     other[59] = 0x01;
-    EXPECT_EQ(panel.loadUserBlock(write("other.UserBBCfg", other)), "");
+    EXPECT_EQ(loadThroughTheWorker(panel, write("other.UserBBCfg", other)), "");
     EXPECT_EQ(panel.workingBlock().ahrsPeriodMs, 500);
     EXPECT_TRUE(panel.pushButton_ApplyChanges->isEnabled()) << "a loaded block waits for Apply";
+}
+
+// A save that fails part-way (the file may grow no further, as on a full
+// disk) leaves the earlier file whole and says so; one that cannot even start
+// (its folder is gone) says so too.
+TEST(KestrelAhrsPanel, AFailedUserBlockSaveLeavesTheEarlierFileWholeAndSaysSo)
+{
+    auto unit = makeUnit();
+    DeviceKestrelAHRSProps panel(unit);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saved = dir.filePath(QStringLiteral("unit.UserBBCfg"));
+    panel.saveUserBlock(saved);
+    app::diskwork::finish();
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray earlier = file.readAll();
+    file.close();
+    ASSERT_EQ(earlier.size(), 250);
+
+    QStringList told;
+    const auto answerTheBox = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told << box->windowTitle() + ": " + box->text();
+                box->close();
+            }
+        });
+    };
+    QByteArray changed = earlier;
+    changed[58] = static_cast<char>(0xF4);   // 500 ms, so a whole new file would differ
+    changed[59] = 0x01;
+    ASSERT_EQ(loadThroughTheWorker(panel, [&] {
+        const QString path = dir.filePath(QStringLiteral("changed.UserBBCfg"));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(changed);
+        return path;
+    }()), "");
+    {
+        apptest::FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.applied());
+        answerTheBox();
+        panel.saveUserBlock(saved);
+        app::diskwork::finish();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier) << "the earlier file is whole";
+    file.close();
+
+    const QString gone = dir.filePath(QStringLiteral("gone/unit.UserBBCfg"));
+    answerTheBox();
+    panel.saveUserBlock(gone);
+    app::diskwork::finish();
+    EXPECT_EQ(told, (QStringList{"Config Save Failed: The configuration could not be written to " + saved,
+                                 "Config Save Failed: The configuration could not be written to " + gone}));
+    EXPECT_FALSE(QFile::exists(gone));
 }
 
 TEST(KestrelAhrsPanel, UnitsSwitchedTwiceKeepValuesAndLabelsTogether)

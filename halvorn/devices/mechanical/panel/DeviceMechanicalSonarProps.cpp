@@ -9,10 +9,13 @@
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "widgets/position/DevicePositionPage.h"
 #include "widgets/IpAddressWidget.h"
+#include "widgets/ConfigFileLoad.h"
 #include "widgets/TypedPortPath.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/files/ReplaceFile.h"
 #include "application/project/ProjectSettings.h"
+#include "application/threading/DiskAnswer.h"
 #include "application/widgets/ComboFill.h"
 #include "widgets/dialogs/MessageBoxWithDisable.h"
 
@@ -778,10 +781,14 @@ void DeviceMechanicalSonarProps::saveConfig(bool digital)
         return;
     const QByteArray bytes = digital ? mechsonar::encodeUserConfigFile(m_digSonUserCfg)
                                      : mechsonar::encodeUserConfigFile(m_sonUserCfg);
-    QFile file(name);
-    // A configuration that did not reach its file is said so: the user would count on it.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        showCritical(tr("Config Save Failed"), tr("The configuration could not be written to %1").arg(name));
+    // Written whole on the disk worker, or the earlier file stays. A
+    // configuration that did not reach its file is said so: the user would count on it.
+    app::diskwork::ask<bool>(
+        this, [name, bytes] { return replaceFile(name, bytes); },
+        [this, name](bool whole) {
+            if (!whole)
+                showCritical(tr("Config Save Failed"), tr("The configuration could not be written to %1").arg(name));
+        });
 }
 
 void DeviceMechanicalSonarProps::loadConfig(bool digital)
@@ -792,39 +799,40 @@ void DeviceMechanicalSonarProps::loadConfig(bool digital)
     const QString name = choose ? choose(caption, filter) : QFileDialog::getOpenFileName(nullptr, caption, QString(), filter);
     if (name.isEmpty())
         return;
-    QFile file(name);
-    if (file.size() != mechsonar::kUserConfigFileSize) {
-        showCritical(tr("Config Load Failed"), tr("Unexpected file size"));
-        return;
-    }
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.readAll();
-    const mechsonar::UserConfigLoad result = digital ? mechsonar::loadUserConfigFile(bytes, m_digSonUserCfg)
-                                                     : mechsonar::loadUserConfigFile(bytes, m_sonUserCfg);
-    switch (result) {
-    case mechsonar::UserConfigLoad::WrongSize:
-        showCritical(tr("Config Load Failed"), tr("Unexpected file size"));
-        return;
-    case mechsonar::UserConfigLoad::WrongFormat:
-        showCritical(tr("Config Load Failed"), tr("Invalid UserBBCfg format"));
-        return;
-    case mechsonar::UserConfigLoad::OlderDesignFile:
-        showCritical(tr("Config Load Failed"), tr("The file holds an older-design head's configuration"));
-        return;
-    case mechsonar::UserConfigLoad::Unchanged:
-        showCritical(tr("Config Not Loaded"),
-                     tr("The file holds a configuration of the panel's own kind; nothing was replaced"));
-        break;
-    case mechsonar::UserConfigLoad::Replaced:
-        break;
-    }
-    if (m_isV5Head)
-        fillV5SetupPage();
-    else
-        fillDigitalSetupPage(channelOffset() ? 1 : 0);
-    onSonarStatusChanged();
-    markConfigChanged();
+    // Read on the disk worker, applied here once it is back.
+    widgets::readConfigFile(this, name, mechsonar::kUserConfigFileSize + 1, [this, digital](const widgets::ConfigFileRead& read) {
+        if (read.size != mechsonar::kUserConfigFileSize) {
+            showCritical(tr("Config Load Failed"), tr("Unexpected file size"));
+            return;
+        }
+        if (!read.opened)
+            return;
+        const mechsonar::UserConfigLoad result = digital ? mechsonar::loadUserConfigFile(read.bytes, m_digSonUserCfg)
+                                                         : mechsonar::loadUserConfigFile(read.bytes, m_sonUserCfg);
+        switch (result) {
+        case mechsonar::UserConfigLoad::WrongSize:
+            showCritical(tr("Config Load Failed"), tr("Unexpected file size"));
+            return;
+        case mechsonar::UserConfigLoad::WrongFormat:
+            showCritical(tr("Config Load Failed"), tr("Invalid UserBBCfg format"));
+            return;
+        case mechsonar::UserConfigLoad::OlderDesignFile:
+            showCritical(tr("Config Load Failed"), tr("The file holds an older-design head's configuration"));
+            return;
+        case mechsonar::UserConfigLoad::Unchanged:
+            showCritical(tr("Config Not Loaded"),
+                         tr("The file holds a configuration of the panel's own kind; nothing was replaced"));
+            break;
+        case mechsonar::UserConfigLoad::Replaced:
+            break;
+        }
+        if (m_isV5Head)
+            fillV5SetupPage();
+        else
+            fillDigitalSetupPage(channelOffset() ? 1 : 0);
+        onSonarStatusChanged();
+        markConfigChanged();
+    });
 }
 
 void DeviceMechanicalSonarProps::on_checkBox_8Bit_toggled(bool checked) { m_device->onSet8BitOn(checked); }

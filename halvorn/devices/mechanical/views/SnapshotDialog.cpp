@@ -7,6 +7,7 @@
 #include "application/project/ProjectSettings.h"
 #include "application/shell/MainShell.h"
 #include "application/shell/MainWindowAccess.h"
+#include "application/threading/DiskAnswer.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/geodesy/UTMZone.h"
 #include "charts/records/ChartData.h"
@@ -359,18 +360,31 @@ void SnapshotDialog::onButtonBoxAccepted()
     const QString chosen = choose ? choose(this, proposed)
                                   : QFileDialog::getSaveFileName(this, tr("Save World File"), proposed,
                                                                  tr("ESRI World File (*.tfw)"));
-    if (!chosen.isEmpty()) {
-        m_record->update();
-        if (m_record->exportGeoTiff(chosen)) {
-            QString picture = chosen;
-            m_record->rasterFile = picture.replace(QStringLiteral(".tfw"), QStringLiteral(".tif")).toStdString();
-            const QString shown = QFileInfo(chosen).absolutePath();
-            if (const auto open = hook(g_open))
-                open(shown);
-            else
-                QDesktopServices::openUrl(QUrl::fromLocalFile(shown));
-        }
+    if (chosen.isEmpty()) {
+        handOver();
+        return;
     }
+    m_record->update();
+    // The files are made here from the picture and written on the disk
+    // worker; the charts take the record once it knows its picture's file.
+    const BaseChartData::GeoTiffFiles files = m_record->geoTiffFiles(chosen);
+    app::diskwork::ask<bool>(
+        this, [files] { return BaseChartData::writeGeoTiffFiles(files); },
+        [this, files](bool written) {
+            if (written) {
+                m_record->rasterFile = files.picturePath.toStdString();
+                const QString shown = QFileInfo(files.worldPath).absolutePath();
+                if (const auto open = hook(g_open))
+                    open(shown);
+                else
+                    QDesktopServices::openUrl(QUrl::fromLocalFile(shown));
+            }
+            handOver();
+        });
+}
+
+void SnapshotDialog::handOver()
+{
     for (int i = 0; i < m_chartList->count() && i < int(m_charts.size()); ++i)
         if (m_chartList->item(i)->checkState() == Qt::Checked && m_charts[std::size_t(i)].take)
             m_charts[std::size_t(i)].take(m_record);

@@ -69,6 +69,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The record goes to the charts ticked in the list, and the dialog is done.
+    void handOver();
     bool leftAsShown(const QLineEdit* edit, double stored) const;
     void buildForm();
     void showGrid();

@@ -6,6 +6,7 @@
 
 #include "application/files/CsvFile.h"
 #include "application/settings/StoreWrites.h"
+#include "application/threading/DiskAnswer.h"
 
 #include "devices/positioning/warning/DiverDistressWarning.h"
 
@@ -380,13 +381,18 @@ void DeviceZephalNav::exportAhrsHistory()
                                                                          tr("CSV File (*.csv);"));
     if (path.isEmpty())
         return;
-    // A name without the ".csv" suffix is refused before anything is opened,
-    // so an existing file of another kind keeps its contents.
-    if (!app::writeCsvFile(path, text)) {
-        SYS_LOG(warning) << "AHRS history not written to " << path.toStdString();
-        return;
-    }
-    app::store::writeLater({{folderKey, QFileInfo(path).absolutePath()}});   // on the disk worker
+    // Written on the disk worker from this copy of the text. A name without
+    // the ".csv" suffix is refused before anything is opened, so an existing
+    // file of another kind keeps its contents.
+    app::diskwork::ask<bool>(
+        this, [path, text] { return app::writeCsvFile(path, text); },
+        [path, folderKey](bool written) {
+            if (!written) {
+                SYS_LOG(warning) << "AHRS history not written to " << path.toStdString();
+                return;
+            }
+            app::store::writeLater({{folderKey, QFileInfo(path).absolutePath()}});   // on the disk worker
+        });
 }
 
 } // namespace gui

@@ -1,11 +1,12 @@
 #include "devices/positioning/render/TrailFile.h"
 
+#include "application/files/ReplaceFile.h"
 #include "application/settings/StoreWrites.h"
+#include "application/threading/DiskAnswer.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 
 namespace opengl {
 
@@ -13,11 +14,7 @@ bool writeTrailFile(const QString& path, const std::string& text)
 {
     if (QFileInfo(path).completeSuffix() != QLatin1String("trl"))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    return file.commit();
+    return replaceFile(path, QByteArray(text.data(), static_cast<int>(text.size())));
 }
 
 QString trailSaveProblem(const QString& path, bool written)
@@ -29,21 +26,30 @@ QString trailSaveProblem(const QString& path, bool written)
     return QObject::tr("The trail was not saved: %1 could not be written.").arg(path);
 }
 
-void saveTrailPoints(const std::string& text)
+void saveTrailPoints(const std::string& text, const TrailSaveAsks& asks)
 {
     const QString folderKey = QStringLiteral("trails/save_directory");
     const QString folder = app::store::value(folderKey).toString();
-    const QString path = QFileDialog::getSaveFileName(nullptr, QObject::tr("Save File"), folder,
-                                                      QObject::tr("Trail Points CSV File (*.trl);"));
+    const QString path = asks.saveFile ? asks.saveFile(folder)
+                                       : QFileDialog::getSaveFileName(nullptr, QObject::tr("Save File"), folder,
+                                                                      QObject::tr("Trail Points CSV File (*.trl);"));
     if (path.isEmpty())
         return;
-    const bool written = writeTrailFile(path, text);
     // The folder is remembered for the next save either way.
     app::store::writeLater({{folderKey, QFileInfo(path).absolutePath()}});   // on the disk worker
-    // A name that is not written must not look like a saved trail.
-    const QString problem = trailSaveProblem(path, written);
-    if (!problem.isEmpty())
-        QMessageBox::warning(nullptr, QObject::tr("Save File"), problem);
+    // Written on the disk worker from this copy of the text; a name that is
+    // not written must not look like a saved trail.
+    app::diskwork::ask<bool>(
+        nullptr, [path, text] { return writeTrailFile(path, text); },
+        [path, warn = asks.warn](bool written) {
+            const QString problem = trailSaveProblem(path, written);
+            if (problem.isEmpty())
+                return;
+            if (warn)
+                warn(problem);
+            else
+                QMessageBox::warning(nullptr, QObject::tr("Save File"), problem);
+        });
 }
 
 } // namespace opengl

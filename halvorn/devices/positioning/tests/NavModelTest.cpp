@@ -5,6 +5,7 @@
 #include "NavFixture.h"
 
 #include "application/settings/StoreWrites.h"
+#include "application/threading/DiskWork.h"
 #include "devices/positioning/model/OutputPortPlan.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -577,7 +578,9 @@ TEST_F(NavModel, TheAhrsHistoryIsExportedToTheChosenCsvFileOnly)
         std::memcpy(raw.data() + 12, values, sizeof(values));
         deliverBlock(35, 0x11, raw);
     };
+    // The exports are written on the disk worker: read once it is done.
     const auto contents = [](const QString& path) {
+        app::diskwork::finish();
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     };
@@ -620,6 +623,7 @@ TEST_F(NavModel, TheAhrsHistoryIsExportedToTheChosenCsvFileOnly)
         if (r.before)
             write(chosen, r.before);
         device->onAHRSGraphDataExport();
+        app::diskwork::finish();
         if (r.before)
             EXPECT_EQ(contents(chosen), QByteArray(r.before));
         else
@@ -634,6 +638,7 @@ TEST_F(NavModel, TheAhrsHistoryIsExportedToTheChosenCsvFileOnly)
     // Cancelled: nothing written.
     chosen.clear();
     device->onAHRSGraphDataExport();
+    app::diskwork::finish();
     EXPECT_EQ(QDir(secondFolder).entryList(QDir::Files).size(), 2);
 
     // In magnetic calibration the magnetometer columns alone.

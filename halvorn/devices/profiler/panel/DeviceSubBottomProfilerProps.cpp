@@ -14,6 +14,7 @@
 #include "widgets/TypedPortPath.h"
 #include "widgets/dialogs/LatLongValidator.h"
 #include "widgets/dialogs/MessageBoxWithDisable.h"
+#include "widgets/ConfigFileLoad.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/geodesy/AngleText.h"
@@ -1081,21 +1082,22 @@ void DeviceSubBottomProfilerProps::on_toolButton_LoadDigConfig_clicked()
                                                                         tr("UserBB Config File (*.UserBBCfg)"));
     if (name.isEmpty())
         return;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::critical(nullptr, tr("Config Load Failed"), tr("Unexpected file size"));
-        return;
-    }
-    const QByteArray bytes = file.read(sbp::kUserConfigFileSize + 1);
-    const sbp::UserConfigLoad result = sbp::loadUserConfigFile(bytes, m_digSonUserCfg);
-    if (result == sbp::UserConfigLoad::WrongSize || result == sbp::UserConfigLoad::WrongFormat) {
-        QMessageBox::critical(nullptr, tr("Config Load Failed"), sbp::userConfigLoadText(result));
-        return;
-    }
-    setSonarVersionInfo();
-    refreshDigitalSetup();
-    onSonarStatusChanged();
-    updateApplyButtons();
+    // Read on the disk worker, applied here once it is back.
+    widgets::readConfigFile(this, name, sbp::kUserConfigFileSize + 1, [this](const widgets::ConfigFileRead& read) {
+        if (!read.opened) {
+            QMessageBox::critical(nullptr, tr("Config Load Failed"), tr("Unexpected file size"));
+            return;
+        }
+        const sbp::UserConfigLoad result = sbp::loadUserConfigFile(read.bytes, m_digSonUserCfg);
+        if (result == sbp::UserConfigLoad::WrongSize || result == sbp::UserConfigLoad::WrongFormat) {
+            QMessageBox::critical(nullptr, tr("Config Load Failed"), sbp::userConfigLoadText(result));
+            return;
+        }
+        setSonarVersionInfo();
+        refreshDigitalSetup();
+        onSonarStatusChanged();
+        updateApplyButtons();
+    });
 }
 
 void DeviceSubBottomProfilerProps::on_toolButton_SaveDigConfig_clicked()

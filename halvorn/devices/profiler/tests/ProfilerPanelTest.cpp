@@ -63,6 +63,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #include "application/testsupport/TypeInto.h"
+#include "application/threading/DiskWork.h"
 
 using namespace gui;
 
@@ -488,6 +489,7 @@ TEST_F(ProfilerPanel, UserBlockFilesAreSavedWholeAndRefusedWithTheirReason)
     asks.openName = [&](const QString&) { return openName; };
     DeviceSubBottomProfilerProps::setAsks(asks);
     QTest::mouseClick(f.toolButton_SaveDigConfig, Qt::LeftButton);
+    app::diskwork::finish();   // written on the disk worker
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -505,6 +507,7 @@ TEST_F(ProfilerPanel, UserBlockFilesAreSavedWholeAndRefusedWithTheirReason)
     BoxAnswer box;
     answerNextBox(box, QMessageBox::Ok);
     QTest::mouseClick(f.toolButton_LoadDigConfig, Qt::LeftButton);
+    app::diskwork::finish();   // read on the disk worker
     ASSERT_TRUE(box.answered);
     EXPECT_EQ(box.title, "Config Load Failed");
     EXPECT_EQ(box.text, "Unexpected file size");
@@ -520,6 +523,7 @@ TEST_F(ProfilerPanel, UserBlockFilesAreSavedWholeAndRefusedWithTheirReason)
     BoxAnswer bad;
     answerNextBox(bad, QMessageBox::Ok);
     QTest::mouseClick(f.toolButton_LoadDigConfig, Qt::LeftButton);
+    app::diskwork::finish();   // read on the disk worker
     ASSERT_TRUE(bad.answered);
     EXPECT_EQ(bad.text, "Invalid UserBBCfg format");
     EXPECT_EQ(panel->digitalWorkingCopy(), model->digSonUserConfig());
@@ -529,7 +533,8 @@ namespace {
 
 // Takes from this thread the capabilities that let root write into any
 // folder, for as long as it lives, so a folder without write permission
-// refuses this thread whoever runs the test. (Capabilities are per thread.)
+// refuses this thread, and the threads it starts meanwhile, whoever runs the
+// test. (Capabilities are per thread; a new thread takes its starter's.)
 class NoFolderOverride {
 public:
     NoFolderOverride()
@@ -582,10 +587,13 @@ TEST_F(ProfilerPanel, AUserBlockSaveThatCannotBeWrittenIsToldAndKeepsTheEarlierF
     asks.saveName = [&](const QString&) { return earlier; };
     DeviceSubBottomProfilerProps::setAsks(asks);
     BoxAnswer box;
+    // The disk worker started from here on takes this thread's reduced capabilities.
+    app::diskwork::finish();
     {
         NoFolderOverride asAnyUser;
         answerNextBox(box, QMessageBox::Ok);
         QTest::mouseClick(f.toolButton_SaveDigConfig, Qt::LeftButton);
+        app::diskwork::finish();   // the save fails on the disk worker; its box is answered meanwhile
     }
     ::chmod(folder.constData(), 0755);
     ASSERT_TRUE(box.answered);
@@ -1005,6 +1013,7 @@ TEST_F(ProfilerPanel, TheSetupPageDerivesTheReceiversFiguresFromTheTransmitterFo
     asks.openName = [&](const QString&) { return name; };
     DeviceSubBottomProfilerProps::setAsks(asks);
     QTest::mouseClick(f.toolButton_LoadDigConfig, Qt::LeftButton);
+    app::diskwork::finish();   // read on the disk worker
     EXPECT_EQ(panel->digitalWorkingCopy().bytes[67], 0);
     EXPECT_EQ(f.lineEdit_MACBlocks->text(), "0");
     for (QLineEdit* edit : {f.lineEdit_SampleRate, f.lineEdit_MACTaps, f.lineEdit_MACTime})

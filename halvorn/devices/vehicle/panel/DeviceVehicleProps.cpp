@@ -7,9 +7,11 @@
 #include "devices/vehicle/panel/VehicleModelEditor.h"
 #include "devices/vehicle/model/VehicleShippedModels.h"
 #include "devices/vehicle/panel/VehicleSourceLists.h"
+#include "devicesettings/VellmoraModel.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/settings/StoreWrites.h"
+#include "widgets/ConfigFileLoad.h"
 #include "widgets/ConfigFileSave.h"
 #include "widgets/TreeWidget.h"
 #include "widgets/TypedPortPath.h"
@@ -22,7 +24,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QToolButton>
-#include <fstream>
+#include <sstream>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QDoubleSpinBox>
@@ -42,6 +44,10 @@ namespace gui {
 namespace {
 
 using vehiclepanel::SourceKind;
+
+// What a configuration file's load reads at most: as much as the largest
+// model file; a longer one is cut there and its models' reader refuses it.
+constexpr qint64 kLargestConfigFile = static_cast<qint64>(devset::kMaxModelFileBytes);
 
 constexpr SourceKind kKinds[6] = {SourceKind::Heading, SourceKind::PitchRoll, SourceKind::Depth,
                                   SourceKind::Altitude, SourceKind::Gps,       SourceKind::Lumora};
@@ -649,9 +655,13 @@ void DeviceVehicleProps::on_toolButton_LoadConfig_clicked()
                                             QStringLiteral("Vehicle Config File (*.VehCfg)"));
     if (path.isEmpty())
         return;
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    if (in)
+    // Read on the disk worker; the models are taken from the bytes here.
+    widgets::readConfigFile(this, path, kLargestConfigFile, [this](const widgets::ConfigFileRead& read) {
+        if (!read.opened)
+            return;
+        std::istringstream in(read.bytes.toStdString(), std::ios::binary);
         m_device->loadBinary(in);
+    });
 }
 
 void DeviceVehicleProps::onModelListUpdated()

@@ -4,6 +4,7 @@
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
 #include "devices/vehicle/panel/VehicleSourceLists.h"
+#include "application/threading/DiskWork.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -232,6 +233,7 @@ TEST_F(VehiclePanel, AConfigurationFileOfThreeModelsIsReadByAnIndependentReaderA
     dialogs.openFile = [&](QWidget*, const QString&, const QString&) { return file; };
     DeviceVehicleProps panel(vehicle, nullptr, dialogs);
     panel.findChild<QToolButton*>(QStringLiteral("toolButton_SaveConfig"))->click();
+    app::diskwork::finish();   // written on the disk worker
 
     QProcess reader;
     reader.start(QStringLiteral("python3"), {QStringLiteral(VEHCFG_READER), file});
@@ -243,6 +245,7 @@ TEST_F(VehiclePanel, AConfigurationFileOfThreeModelsIsReadByAnIndependentReaderA
 
     // Loaded into a vehicle that has a model already: appended, parents counted from the first loaded.
     panel.findChild<QToolButton*>(QStringLiteral("toolButton_LoadConfig"))->click();
+    app::diskwork::finish();   // read on the disk worker
     ASSERT_EQ(vehicle->models().size(), 6u);
     EXPECT_EQ(vehicle->models()[4]->name, "Altimeter");
     EXPECT_EQ(vehicle->models()[4]->parent, 3);
@@ -260,6 +263,7 @@ TEST_F(VehiclePanel, AConfigurationFileOfThreeModelsIsReadByAnIndependentReaderA
         box->close();
     });
     second.findChild<QToolButton*>(QStringLiteral("toolButton_SaveConfig"))->click();
+    app::diskwork::finish();   // written on the disk worker
     EXPECT_EQ(title, "Config Save Failed");
     EXPECT_FALSE(QFileInfo::exists(unwritable));
 }

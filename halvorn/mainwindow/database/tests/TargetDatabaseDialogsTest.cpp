@@ -303,7 +303,8 @@ TEST_F(TargetDatabaseFromPage, TypedSettingsReachTheProjectAndItsFileKeepsNoClea
     EXPECT_EQ(stored.password, password);
     EXPECT_EQ(changed.count(), 2);
 
-    // Saved, the project holds a reference only; read back in this run, it gives the password.
+    // Saved, the project holds a reference only; read back, it keeps the
+    // reference, which in this run the connection turns into the password.
     boost::property_tree::ptree tree;
     project->record<tracking::settings::TargetTrackingSettings>().save(tree);
     std::ostringstream xml;
@@ -311,7 +312,8 @@ TEST_F(TargetDatabaseFromPage, TypedSettingsReachTheProjectAndItsFileKeepsNoClea
     EXPECT_EQ(xml.str().find("s3cret"), std::string::npos) << xml.str();
     tracking::settings::TargetTrackingSettings reread;
     reread.load(tree);
-    EXPECT_EQ(reread.trained_model_tracking_settings.database.password, password);
+    EXPECT_NE(reread.trained_model_tracking_settings.database.password, password);
+    EXPECT_EQ(tracking::odbc::clearPassword(reread.trained_model_tracking_settings.database), password);
     EXPECT_FALSE(std::filesystem::exists(source("typed.db").databaseName)) << "OK alone opens no database";
 }
 

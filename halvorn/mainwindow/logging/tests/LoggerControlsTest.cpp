@@ -14,6 +14,7 @@
 #include "application/project/ProjectRecords.h"
 #include "application/settings/StoreWrites.h"
 #include "application/threading/DiskWork.h"
+#include "application/testsupport/HeldDiskWorker.h"
 #include "devices/base/tests/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,17 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// A log set of one data file and its configuration, zipped by an independent tool.
+void writeLogSet(const QString& path)
+{
+    QProcess python;
+    python.start("python3", {"-c", "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                                   "z.writestr('data_A.dat', 'D')\nz.writestr('log_A.cfg', '<halvornLog/>')\nz.close()\n",
+                             path});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0);
 }
 
 QByteArray configurationNaming(const QStringList& firstRecord, const QStringList& secondRecord = {})
@@ -376,12 +388,7 @@ TEST_F(LoggerControlsTest, TheStaleFolderCleanupRemovesOnlyItsOwnListedFolders)
 TEST_F(LoggerControlsTest, ExtractionFoldersAreListedWhileInUseAndGoWithTheControls)
 {
     const QString logSet = folder.path() + "/log_A.vqf";
-    QProcess python;
-    python.start("python3", {"-c", "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w')\n"
-                                   "z.writestr('data_A.dat', 'D')\nz.writestr('log_A.cfg', '<halvornLog/>')\nz.close()\n",
-                             logSet});
-    ASSERT_TRUE(python.waitForFinished(30000));
-    ASSERT_EQ(python.exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(writeLogSet(logSet));
     QStringList listed;
     {
         LoggerControls controls(controller);
@@ -405,6 +412,49 @@ TEST_F(LoggerControlsTest, ExtractionFoldersAreListedWhileInUseAndGoWithTheContr
     EXPECT_FALSE(QFileInfo::exists(listed.front()));
     EXPECT_FALSE(QSettings().contains("vqf/temp_dirs"));
     EXPECT_TRUE(QFileInfo::exists(logSet));
+}
+
+// The stale folders go on the disk worker: with the worker held, the controls
+// are made and a log set is extracted and played while the GUI thread turns;
+// the stale folder goes once the worker runs, and the folder listed in the
+// meantime stays listed.
+TEST_F(LoggerControlsTest, StaleFoldersAreRemovedBehindTheDiskWorkerWhileTheWindowGoesOn)
+{
+    QTemporaryDir stale(QDir::tempPath() + "/halvorn-replay-XXXXXX");
+    ASSERT_TRUE(stale.isValid());
+    stale.setAutoRemove(false);
+    writeFile(stale.path() + "/sub/data.dat", "x");
+    const QString logSet = folder.path() + "/log_A.vqf";
+    ASSERT_NO_FATAL_FAILURE(writeLogSet(logSet));
+    app::diskwork::finish();
+    QSettings().setValue("vqf/temp_dirs", QStringList {stale.path()});
+
+    apptest::HeldDiskWorker held;
+    QStringList listed;
+    {
+        LoggerControls controls(controller);
+        QSignalSpy replayed(controller.get(), &LoggerController::replayFilenames);
+        controls.onReplayFiles({logSet});
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start(1);
+        ASSERT_TRUE(eventually([&] { return replayed.size() == 1 && ticks >= 5; }));
+        EXPECT_TRUE(QFileInfo::exists(stale.path() + "/sub/data.dat")) << "removed on the GUI thread";
+        listed = app::store::value("vqf/temp_dirs").toStringList();
+        ASSERT_EQ(listed.size(), 2);
+        EXPECT_EQ(listed.front(), stale.path());
+
+        held.release();
+        app::diskwork::finish();
+        EXPECT_FALSE(QFileInfo::exists(stale.path()));
+        EXPECT_EQ(QSettings().value("vqf/temp_dirs").toStringList(), QStringList {listed.back()})
+            << "the folder in use stays listed";
+        EXPECT_TRUE(QFileInfo::exists(listed.back()));
+    }
+    app::diskwork::finish();
+    EXPECT_FALSE(QFileInfo::exists(listed.back()));
+    EXPECT_FALSE(QSettings().contains("vqf/temp_dirs"));
 }
 
 TEST_F(LoggerControlsTest, ConversionAsksForAnOutputPerDataFileAndReportsTheExportersEnd)

@@ -11,6 +11,9 @@
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/threading/DiskWork.h"
+#include "application/testsupport/HeldDiskWorker.h"
+#include "application/testsupport/NotificationSink.h"
+#include "devices/chart/model/MarkerFiles.h"
 #include "application/cmdline/RunModes.h"
 #include "mainwindow/startup/MetaTypes.h"
 #include "mainwindow/startup/ProgramMetaTypes.h"
@@ -26,6 +29,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +47,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -681,11 +686,29 @@ TEST_F(SettingsPage, MarkersGoToAFileAndComeBackFromIt)
     for (const char* name : {"dive.mrk", "dive.csv"}) {
         SCOPED_TRACE(name);
         answer = folder.filePath(QLatin1String(name));
-        click(control<QPushButton>("pushButton_SaveMarkers"));
-        ASSERT_TRUE(QFileInfo::exists(answer));
+        const QByteArray expected =
+            gui::markersFileBytes(answer, project->chartMarkers(), static_cast<int>(project->coordinates.ellipsoid));
+        {
+            // The click returns while the disk worker is held: the GUI thread never touched the file.
+            apptest::HeldDiskWorker hold;
+            click(control<QPushButton>("pushButton_SaveMarkers"));
+            EXPECT_FALSE(QFileInfo::exists(answer)) << "written on the disk worker only";
+        }
+        app::diskwork::finish();
+        QFile written(answer);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), expected);
+        written.close();
+
         project->clearChartMarkers();
-        click(control<QPushButton>("pushButton_LoadMarkers"));
+        {
+            apptest::HeldDiskWorker hold;
+            click(control<QPushButton>("pushButton_LoadMarkers"));
+            EXPECT_TRUE(project->chartMarkers().empty()) << "read on the disk worker, added once it answers";
+        }
+        app::diskwork::finish();
         ASSERT_EQ(project->chartMarkers().size(), 2u);
+        EXPECT_EQ(project->chartMarkers()[0]->thread(), QThread::currentThread()) << "handed to the GUI thread";
         EXPECT_EQ(project->chartMarkers()[1]->getComment(), QString::fromUtf8("seen on dive 1, by S\u00f8ren"));
         EXPECT_NEAR(project->chartMarkers()[1]->getPosition().latitude, 51.5, 1e-6);
         EXPECT_NEAR(project->chartMarkers()[1]->getPosition().longitude, -4.25, 1e-6);
@@ -696,7 +719,20 @@ TEST_F(SettingsPage, MarkersGoToAFileAndComeBackFromIt)
     // A cancelled dialog changes nothing.
     answer.clear();
     click(control<QPushButton>("pushButton_LoadMarkers"));
+    app::diskwork::finish();
     EXPECT_EQ(project->chartMarkers().size(), 2u);
+
+    // A folder that is not there: the user is told, both ways, and nothing changes.
+    apptest::NotificationSink told;
+    answer = folder.filePath(QStringLiteral("no such folder/dive.mrk"));
+    click(control<QPushButton>("pushButton_SaveMarkers"));
+    click(control<QPushButton>("pushButton_LoadMarkers"));
+    app::diskwork::finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.errors.size() == 2; }, 10000)) << told.errors.join('|').toStdString();
+    EXPECT_EQ(told.errors, (QStringList{"Unable to write the marker file: " + answer,
+                                        "Unable to read the marker file: " + answer}));
+    EXPECT_EQ(project->chartMarkers().size(), 2u);
+    EXPECT_FALSE(QFileInfo::exists(answer));
 }
 
 // Ports that other devices hold are listed greyed and cannot be chosen.
@@ -779,12 +815,14 @@ TEST_F(SettingsPage, WithoutASecretStoreTheModelPasswordIsKeptInMemoryAndTheNote
     const QString inMemory = QStringLiteral(
         "No secret store is running: the password is kept in memory only, until the program ends, "
         "and asked for again at the next start.");
-    EXPECT_EQ(note->text(), inMemory);
+    // The note follows the secret store's answer.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note->text() == inMemory; }, 30000)) << note->text().toStdString();
     EXPECT_TRUE(field->placeholderText().startsWith("Not set")) << field->placeholderText().toStdString();
 
+    note->clear();
     typeInto(field, QStringLiteral("Zq7!model-pw"));
     EXPECT_TRUE(field->text().isEmpty()) << "the password is not kept on show";
-    EXPECT_EQ(note->text(), inMemory);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note->text() == inMemory; }, 30000)) << note->text().toStdString();
     EXPECT_TRUE(field->placeholderText().startsWith("Set")) << field->placeholderText().toStdString();
     EXPECT_EQ(appsecrets::readSecretSetting(key, QStringLiteral("model archives")), "Zq7!model-pw");
     app::diskwork::finish();   // the reference is written on the disk worker

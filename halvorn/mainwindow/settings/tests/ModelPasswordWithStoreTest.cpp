@@ -92,14 +92,17 @@ TEST_F(ModelPasswordWithStore, ATypedPasswordGoesToTheSecretStoreAndTheFileKeeps
 {
     openOnLumoraTab();
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(note->text(), "The password is kept in the desktop's secret store.");
+    const QString inStore = QStringLiteral("The password is kept in the desktop's secret store.");
+    // The note follows the secret store's answer.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note->text() == inStore; }, 30000)) << note->text().toStdString();
     EXPECT_TRUE(field->placeholderText().startsWith("Not set")) << field->placeholderText().toStdString();
 
     const QString password = QStringLiteral("Zq7!model-archive;pw=29chars");
+    note->clear();
     typeAndConfirm(password);
     EXPECT_TRUE(field->text().isEmpty()) << "the password is not kept on show";
     EXPECT_TRUE(field->placeholderText().startsWith("Set")) << field->placeholderText().toStdString();
-    EXPECT_EQ(note->text(), "The password is kept in the desktop's secret store.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note->text() == inStore; }, 30000)) << note->text().toStdString();
     EXPECT_EQ(secretstest::serviceSecret(kKey), password);
     const QString file = secretstest::settingsFileText();
     EXPECT_FALSE(file.contains(password)) << file.toStdString();
@@ -123,7 +126,7 @@ TEST_F(ModelPasswordWithStore, ATypedPasswordGoesToTheSecretStoreAndTheFileKeeps
     const std::string archive = folder.filePath(QStringLiteral("model.zip")).toStdString();
     EXPECT_FALSE(wrong.extract(archive)) << "the archive is protected";
     wrong.cleanup();
-    tracking::ModelExtractor extractor(tracking::modelArchivePassword());
+    tracking::ModelExtractor extractor(secretstest::readOnceAnswered(kKey, QStringLiteral("model archives")).toStdString());
     ASSERT_TRUE(extractor.extract(archive));
     std::string cfg, weights, names;
     ASSERT_TRUE(extractor.getModelFiles(cfg, weights, names));
@@ -139,8 +142,30 @@ TEST_F(ModelPasswordWithStore, ATypedPasswordGoesToTheSecretStoreAndTheFileKeeps
     typeAndConfirm(QStringLiteral("second-pw"));
     EXPECT_EQ(secretstest::serviceSecret(kKey), "second-pw");
     appsecrets::forgetSessionSecrets();
-    EXPECT_EQ(appsecrets::readSecretSetting(kKey, QStringLiteral("model archives")), "second-pw");
+    EXPECT_EQ(secretstest::readOnceAnswered(kKey, QStringLiteral("model archives")), "second-pw");
     EXPECT_FALSE(secretstest::settingsFileText().contains("second-pw"));
+}
+
+// The page asks the secret store off the GUI thread: with the service
+// stopped it opens, takes a typed password and stays responsive; the note
+// and the store follow once the service goes on.
+TEST_F(ModelPasswordWithStore, ThePageOpensAndTakesAPasswordWhileTheStoreHangs)
+{
+    const pid_t service = secretstest::secretServiceProcess();
+    ASSERT_GT(service, 0);
+    const QString inStore = QStringLiteral("The password is kept in the desktop's secret store.");
+    {
+        secretstest::StoppedSecretService stopped(service);
+        openOnLumoraTab();
+        typeAndConfirm(QStringLiteral("typed-while-hung"));
+        EXPECT_TRUE(field->text().isEmpty());
+        EXPECT_TRUE(field->placeholderText().startsWith("Set")) << field->placeholderText().toStdString();
+        ASSERT_TRUE(secretstest::eventLoopTurns(20));
+        EXPECT_TRUE(note->text().isEmpty()) << "a note before the store answered: " << note->text().toStdString();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note->text() == inStore; }, 60000)) << note->text().toStdString();
+    EXPECT_EQ(secretstest::serviceSecret(kKey), "typed-while-hung");
+    EXPECT_FALSE(secretstest::settingsFileText().contains("typed-while-hung"));
 }
 
 } // namespace

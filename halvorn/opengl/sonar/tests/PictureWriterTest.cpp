@@ -6,6 +6,7 @@
 #include "opengl/sonar/PictureWriter.h"
 
 #include "application/project/Notification.h"
+#include "application/testsupport/NotificationSink.h"
 
 #include <gtest/gtest.h>
 
@@ -48,20 +49,7 @@ QString probe(const QString& path)
     return QString::fromUtf8(ffprobe.readAllStandardOutput()).trimmed();
 }
 
-// Collects the notifications posted for the user.
-class NotificationSink : public QObject {
-public:
-    NotificationSink() { gui::setNotificationReceiver(this); }
-    ~NotificationSink() override { gui::unregisterNotificationReceiver(this); }
-    bool event(QEvent* event) override
-    {
-        if (event->type() != gui::NotificationEvent::eventType())
-            return QObject::event(event);
-        errors.push_back(static_cast<gui::NotificationEvent*>(event)->text);
-        return true;
-    }
-    QStringList errors;
-};
+using apptest::NotificationSink;
 
 // Holds the writer before each picture until opened.
 class Gate {

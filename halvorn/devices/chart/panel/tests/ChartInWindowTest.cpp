@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include "widgets/TreeWidget.h"
+#include "application/threading/DiskWork.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -301,12 +302,14 @@ TEST_F(ChartInWindow, TheViewsMarkersMenuSavesTheProjectsMarkersToAFileAndLoadsT
     project.addChartMarker(markerAt(57.15, -2.08, QStringLiteral("wreck")));
     project.addChartMarker(markerAt(57.16, -2.09, QStringLiteral("buoy")));
     chooseInMarkersMenu(view, QStringLiteral("Save Markers"));
+    app::diskwork::finish();   // written on the disk worker
     ASSERT_EQ(asked, QStringList{QStringLiteral("Save File")});
     ASSERT_TRUE(QFileInfo::exists(file)) << "the markers were written";
 
     project.clearChartMarkers();
     ASSERT_TRUE(project.chartMarkers().empty());
     chooseInMarkersMenu(view, QStringLiteral("Load Markers"));
+    app::diskwork::finish();   // read on the disk worker, the markers added once it answers
     EXPECT_EQ(asked.back(), QStringLiteral("Load Markers"));
     ASSERT_EQ(project.chartMarkers().size(), 2u) << "read back from the file";
     EXPECT_EQ(project.chartMarkers()[0]->getComment(), QStringLiteral("wreck"));

@@ -14,6 +14,7 @@
 #include "devices/base/DeviceFactory.h"
 #include "widgets/TreeWidget.h"
 #include "application/testsupport/TypeInto.h"
+#include "application/threading/DiskWork.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -407,6 +408,7 @@ TEST_F(ChartPanel, RasterChartsAreImportedNestedRemovedAndSaved)
     });
     tree->setCurrentItem(moved);
     QTest::mouseClick(ui().pushButton_SaveChart, Qt::LeftButton);
+    app::diskwork::finish();   // written on the disk worker
     EXPECT_TRUE(proposed.endsWith("/harbour.tfw")) << proposed.toStdString();
     QFile tfw(dir.filePath("saved.tfw"));
     ASSERT_TRUE(tfw.open(QIODevice::ReadOnly));

@@ -12,12 +12,15 @@
 #include "devices/positioning/render/TrailFile.h"
 
 #include "application/project/ProjectSettings.h"
+#include "application/testsupport/HeldDiskWorker.h"
+#include "application/threading/DiskWork.h"
 
 #include "support/ChildProgram.h"
 
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -191,6 +194,47 @@ print(len(rows), ' '.join('%.6f' % row[0] for row in rows), rows[0][1], rows[0][
     EXPECT_FALSE(QFile::exists(upper));
     EXPECT_FALSE(opengl::trailSaveProblem(upper, false).isEmpty()) << "the user is told";
     EXPECT_TRUE(opengl::trailSaveProblem(path, true).isEmpty());
+}
+
+// The trail save from the view's entry returns while the disk worker is held
+// and the file appears, as the export text, once it goes on; a name that is
+// not written is told to the user.
+TEST_F(GpsRenderer, TheTrailSaveWritesOnTheDiskWorkerAndTellsWhatWasNotWritten)
+{
+    for (int i = 0; i < 3; ++i) {
+        Rec r = fix(57.1 + i * 0.001, -2.05, 100 + i);
+        gps->processGenericData(&r);
+    }
+    project.coordinates.onSetCoordType(app::coordLatLong);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString chosen = folder.filePath("track.trl");
+    QStringList warned;
+    const opengl::TrailSaveAsks asks {[&](const QString&) { return chosen; },
+                                      [&](const QString& problem) { warned << problem; }};
+    renderer.setTrailSaver([&](const std::string& text) { opengl::saveTrailPoints(text, asks); });
+    {
+        apptest::HeldDiskWorker hold;
+        renderer.onExportTrails();
+        EXPECT_FALSE(QFile::exists(chosen)) << "written on the disk worker only";
+    }
+    app::diskwork::finish();
+    QFile written(chosen);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), renderer.exportText());
+    EXPECT_TRUE(warned.isEmpty()) << warned.join('|').toStdString();
+
+    const QString gone = folder.filePath("gone/track.trl");
+    const QString upper = folder.filePath("track.TRL");
+    for (const QString& name : {gone, upper}) {
+        chosen = name;
+        renderer.onExportTrails();
+    }
+    app::diskwork::finish();
+    EXPECT_EQ(warned, (QStringList{"The trail was not saved: " + gone + " could not be written.",
+                                   "The trail was not saved: the file name must end in \".trl\" (in lower case)."}));
+    EXPECT_FALSE(QFile::exists(gone));
+    EXPECT_FALSE(QFile::exists(upper));
 }
 
 TEST_F(GpsRenderer, TheSaveEntryHandsTheTrailToTheSaver)

@@ -10,6 +10,9 @@
 #include "devices/controller/DeviceController.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 
+#include "application/testsupport/FileSizeLimit.h"
+#include "application/threading/DiskWork.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -262,6 +265,7 @@ TEST_F(Panel, TheConfigurationFileLoadsSavesAndRefusesThroughThePanel)
     panel->control<QSpinBox>("spinBox_Threshold")->setValue(99);
     fileName = folder.path() + "/head.UserBBCfg";
     QTest::mouseClick(panel->control<QToolButton>("toolButton_SaveConfigV7"), Qt::LeftButton);
+    app::diskwork::finish();   // written on the disk worker
     QFile saved(fileName);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
@@ -269,11 +273,28 @@ TEST_F(Panel, TheConfigurationFileLoadsSavesAndRefusesThroughThePanel)
     EXPECT_EQ(std::uint8_t(bytes[71]), 99);
     saved.close();
 
+    // A save that fails part-way (the file may grow no further, as on a full disk) leaves it whole.
+    panel->control<QSpinBox>("spinBox_Threshold")->setValue(98);
+    {
+        apptest::FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.applied());
+        QTest::mouseClick(panel->control<QToolButton>("toolButton_SaveConfigV7"), Qt::LeftButton);
+        app::diskwork::finish();
+    }
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), bytes) << "the earlier file is whole";
+    saved.close();
+    ASSERT_EQ(criticals.size(), 1);
+    EXPECT_EQ(criticals[0], "Config Save Failed: The configuration could not be written to " + fileName);
+    criticals.clear();
+    panel->control<QSpinBox>("spinBox_Threshold")->setValue(99);
+
     // Back into a panel whose copy is the head's: the same kind (15) on head type 39 keeps the serial number.
     panel->control<QRadioButton>("radioButton_ch2")->click();
     panel->control<QRadioButton>("radioButton_ch1")->click();   // reloads the head's copy
     EXPECT_EQ(panel->digitalCopy().bytes[71], sonar->digSonUserConfig().bytes[71]);
     QTest::mouseClick(panel->control<QToolButton>("toolButton_LoadConfigV7"), Qt::LeftButton);
+    app::diskwork::finish();   // read on the disk worker
     EXPECT_TRUE(criticals.isEmpty()) << criticals.join('|').toStdString();
     EXPECT_EQ(panel->digitalCopy().bytes[71], 99);
     EXPECT_EQ(panel->control<QSpinBox>("spinBox_Threshold")->value(), 99);
@@ -286,12 +307,14 @@ TEST_F(Panel, TheConfigurationFileLoadsSavesAndRefusesThroughThePanel)
     cut.close();
     fileName = cut.fileName();
     QTest::mouseClick(panel->control<QToolButton>("toolButton_LoadConfigV7"), Qt::LeftButton);
+    app::diskwork::finish();   // read on the disk worker
     QFile junk(folder.path() + "/junk.UserBBCfg");
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(250, '\0'));
     junk.close();
     fileName = junk.fileName();
     QTest::mouseClick(panel->control<QToolButton>("toolButton_LoadConfigV7"), Qt::LeftButton);
+    app::diskwork::finish();   // read on the disk worker
     EXPECT_EQ(criticals, (QStringList{"Config Load Failed: Unexpected file size",
                                       "Config Load Failed: Invalid UserBBCfg format"}));
     EXPECT_EQ(panel->digitalCopy().bytes[71], 99) << "nothing changed";
@@ -299,6 +322,7 @@ TEST_F(Panel, TheConfigurationFileLoadsSavesAndRefusesThroughThePanel)
     // A save that cannot be written is said so.
     fileName = folder.path() + "/no-such-folder/head.UserBBCfg";
     QTest::mouseClick(panel->control<QToolButton>("toolButton_SaveConfigV7"), Qt::LeftButton);
+    app::diskwork::finish();
     ASSERT_EQ(criticals.size(), 3);
     EXPECT_TRUE(criticals[2].startsWith("Config Save Failed")) << criticals[2].toStdString();
 }

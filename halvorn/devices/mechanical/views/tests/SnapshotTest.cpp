@@ -38,6 +38,8 @@
 
 #include <cmath>
 #include "application/testsupport/TypeInto.h"
+#include "application/testsupport/HeldDiskWorker.h"
+#include "application/threading/DiskWork.h"
 
 namespace views {
 namespace {
@@ -171,7 +173,14 @@ TEST(SonarSnapshot, At50MetresItBecomesATiffWithAWorldFileOnTheExpectedUtmCorner
     QSignalSpy done(dialog, &SnapshotDialog::complete);
     auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
     ASSERT_NE(buttons, nullptr);
-    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    {
+        // The click returns while the disk worker is held: the files come once it goes on.
+        apptest::HeldDiskWorker hold;
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        EXPECT_FALSE(QFile::exists(folder.path() + "/scan.tif")) << "written on the disk worker only";
+        EXPECT_EQ(done.count(), 0) << "the charts take the record once its files are on the disk";
+    }
+    app::diskwork::finish();
     ASSERT_EQ(done.count(), 1);
     EXPECT_FALSE(done.at(0).at(0).toBool());
     EXPECT_EQ(opened, folder.path());

@@ -12,6 +12,7 @@
 #include "widgets/ColourButton.h"
 #include "widgets/ConfigFileSave.h"
 #include "widgets/TypedPortPath.h"
+#include "widgets/ConfigFileLoad.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectSettings.h"
@@ -612,23 +613,23 @@ void DeviceZephalModemProps::on_toolButton_LoadConfig_clicked()
     const QString fileName = m_openFile(this, tr("Open UserBB Config File"), tr(kUserBBFilter));
     if (fileName.isEmpty())
         return;
-    QFile file(fileName);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    positioning::ModemUserCfg block;
-    switch (positioning::userBBFromFile(bytes, block)) {
-    case positioning::UserBBLoadError::Size:
-        QMessageBox::critical(this, tr("Config Load Failed"), tr("Unexpected file size"));
-        return;
-    case positioning::UserBBLoadError::Format:
-        QMessageBox::critical(this, tr("Config Load Failed"), tr("Invalid UserBBCfg format"));
-        return;
-    case positioning::UserBBLoadError::None:
-        break;
-    }
-    applyUserConfig(block, true);
-    updateApplyButtons();
+    // Read on the disk worker; one byte past the block shows a longer file.
+    const qint64 limit = static_cast<qint64>(positioning::kUserBBFileSize) + 1;
+    widgets::readConfigFile(this, fileName, limit, [this](const widgets::ConfigFileRead& read) {
+        positioning::ModemUserCfg block;
+        switch (positioning::userBBFromFile(read.bytes, block)) {
+        case positioning::UserBBLoadError::Size:
+            QMessageBox::critical(this, tr("Config Load Failed"), tr("Unexpected file size"));
+            return;
+        case positioning::UserBBLoadError::Format:
+            QMessageBox::critical(this, tr("Config Load Failed"), tr("Invalid UserBBCfg format"));
+            return;
+        case positioning::UserBBLoadError::None:
+            break;
+        }
+        applyUserConfig(block, true);
+        updateApplyButtons();
+    });
 }
 
 void DeviceZephalModemProps::on_toolButton_SaveConfig_clicked()

@@ -20,6 +20,7 @@
 #include "widgets/ColourButton.h"
 #include "widgets/ConfigFileSave.h"
 #include "widgets/IpAddressWidget.h"
+#include "widgets/ConfigFileLoad.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/geodesy/AngleText.h"
@@ -396,26 +397,25 @@ void DeviceZephalNavProps::on_toolButton_LoadConfig_clicked()
     const QString name = m_openFile(this, tr("Open UserBB Config File"), QString::fromLatin1(kHubFilter));
     if (name.isEmpty())
         return;
-    QFile file(name);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    Hub loaded;
-    switch (positioning::hubFromFile(bytes, loaded)) {
-    case positioning::HubLoadError::Size:
-        QMessageBox::critical(this, tr("Config Load Failed"), tr("Unexpected file size"));
-        return;
-    case positioning::HubLoadError::Format:
-        QMessageBox::critical(this, tr("Config Load Failed"), tr("Invalid UserBBCfg format"));
-        return;
-    case positioning::HubLoadError::None:
-        break;
-    }
-    positioning::mergeLoadedHubBlock(m_pendingHub, loaded);
-    showHubVersionInfo();
-    applyHubVisibility(true);
-    OnNavStatusChanged();
-    markHubChanges();
+    // Read on the disk worker; one byte past the 250 of the file shows a longer one.
+    widgets::readConfigFile(this, name, 251, [this](const widgets::ConfigFileRead& read) {
+        Hub loaded;
+        switch (positioning::hubFromFile(read.bytes, loaded)) {
+        case positioning::HubLoadError::Size:
+            QMessageBox::critical(this, tr("Config Load Failed"), tr("Unexpected file size"));
+            return;
+        case positioning::HubLoadError::Format:
+            QMessageBox::critical(this, tr("Config Load Failed"), tr("Invalid UserBBCfg format"));
+            return;
+        case positioning::HubLoadError::None:
+            break;
+        }
+        positioning::mergeLoadedHubBlock(m_pendingHub, loaded);
+        showHubVersionInfo();
+        applyHubVisibility(true);
+        OnNavStatusChanged();
+        markHubChanges();
+    });
 }
 
 void DeviceZephalNavProps::on_toolButton_SaveConfig_clicked()

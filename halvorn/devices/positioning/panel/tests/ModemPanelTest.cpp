@@ -16,6 +16,7 @@
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectSettings.h"
+#include "application/threading/DiskWork.h"
 
 #include <QAction>
 #include <QApplication>
@@ -276,6 +277,7 @@ TEST_F(ModemPanel, SavedFilesHoldTheBlockAndZerosAndLoadedOnesAreChecked)
             return saved;
         });
     QTest::mouseClick(child<QToolButton>("toolButton_SaveConfig"), Qt::LeftButton);
+    app::diskwork::finish();   // written on the disk worker
     EXPECT_EQ(saveTitle, "Save UserBB Config File");
     std::ifstream in(saved.toStdString(), std::ios::binary);
     const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -293,6 +295,7 @@ TEST_F(ModemPanel, SavedFilesHoldTheBlockAndZerosAndLoadedOnesAreChecked)
         box->close();
     });
     QTest::mouseClick(child<QToolButton>("toolButton_SaveConfig"), Qt::LeftButton);
+    app::diskwork::finish();   // written on the disk worker
     EXPECT_EQ(failedTitle, "Config Save Failed");
     EXPECT_FALSE(QFileInfo::exists(saved));
 
@@ -319,6 +322,7 @@ TEST_F(ModemPanel, SavedFilesHoldTheBlockAndZerosAndLoadedOnesAreChecked)
             box->close();
         });
         QTest::mouseClick(child<QToolButton>("toolButton_LoadConfig"), Qt::LeftButton);
+        app::diskwork::finish();   // read on the disk worker
         EXPECT_EQ(title, "Config Load Failed");
         EXPECT_EQ(text, r.text);
         EXPECT_EQ(panel->workingConfig(), kept);
@@ -335,6 +339,7 @@ TEST_F(ModemPanel, SavedFilesHoldTheBlockAndZerosAndLoadedOnesAreChecked)
     const QByteArray otherFile = positioning::userBBFileBytes(other);
     toOpen = write("other.UserBBCfg", Bytes(otherFile.begin(), otherFile.end()));
     QTest::mouseClick(child<QToolButton>("toolButton_LoadConfig"), Qt::LeftButton);
+    app::diskwork::finish();   // read on the disk worker
     EXPECT_EQ(panel->workingConfig().serialNumber(), 4242u);
     EXPECT_EQ(panel->workingConfig().runTime(), 7200u);
     EXPECT_EQ(panel->workingConfig().field(ModemUserCfg::DutyCycle), 3);
@@ -348,6 +353,7 @@ TEST_F(ModemPanel, SavedFilesHoldTheBlockAndZerosAndLoadedOnesAreChecked)
     const QByteArray plainFile = positioning::userBBFileBytes(other);
     toOpen = write("plain.UserBBCfg", Bytes(plainFile.begin(), plainFile.end()));
     QTest::mouseClick(child<QToolButton>("toolButton_LoadConfig"), Qt::LeftButton);
+    app::diskwork::finish();   // read on the disk worker
     EXPECT_EQ(panel->workingConfig(), current);
 }
 

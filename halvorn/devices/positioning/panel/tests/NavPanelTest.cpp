@@ -51,6 +51,7 @@
 #include <iterator>
 #include <map>
 #include "application/testsupport/TypeInto.h"
+#include "application/threading/DiskWork.h"
 
 namespace {
 
@@ -297,6 +298,7 @@ TEST_F(NavPanel, HubFilesHoldTheBlockAndZerosAndLoadedOnesAreChecked)
     panel->setFileChoosers([&](QWidget*, const QString&, const QString&) { return toOpen; },
                            [&](QWidget*, const QString&, const QString&) { return path("hub.UserBBCfg"); });
     QTest::mouseClick(child<QToolButton>("toolButton_SaveConfig"), Qt::LeftButton);
+    app::diskwork::finish();   // written on the disk worker
     std::ifstream in(path("hub.UserBBCfg").toStdString(), std::ios::binary);
     const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(file.size(), 250u);
@@ -324,6 +326,7 @@ TEST_F(NavPanel, HubFilesHoldTheBlockAndZerosAndLoadedOnesAreChecked)
             box->close();
         });
         QTest::mouseClick(child<QToolButton>("toolButton_LoadConfig"), Qt::LeftButton);
+        app::diskwork::finish();   // read on the disk worker
         EXPECT_EQ(text, QString("Config Load Failed|") + r.text);
         EXPECT_EQ(panel->pendingHubConfig(), kept);
     }
@@ -334,6 +337,7 @@ TEST_F(NavPanel, HubFilesHoldTheBlockAndZerosAndLoadedOnesAreChecked)
     const QByteArray otherBytes = positioning::hubFileBytes(other);
     toOpen = write("other.UserBBCfg", Bytes(otherBytes.begin(), otherBytes.end()));
     QTest::mouseClick(child<QToolButton>("toolButton_LoadConfig"), Qt::LeftButton);
+    app::diskwork::finish();   // read on the disk worker
     EXPECT_EQ(panel->pendingHubConfig().serialNumber(), 777u);
     EXPECT_EQ(panel->pendingHubConfig().headVersion(), 138);
     EXPECT_EQ(panel->pendingHubConfig().bytes[135], 7);
