@@ -41,6 +41,29 @@ void ClientNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, QByteArray val
     onMessage(node, msgType, static_cast<rdx::UInt32>(value.size()), value.constData());
 }
 
+void ClientNode::linkModel(QObject* modelObject)
+{
+    if (!modelObject)
+        return;
+    std::lock_guard<std::mutex> lock(m_modelObjectsMutex);
+    for (const QPointer<QObject>& named : m_modelObjects)
+        if (named == modelObject)
+            return;
+    m_modelObjects.emplace_back(modelObject);
+}
+
+void ClientNode::unlinkModel()
+{
+    std::vector<QPointer<QObject>> named;
+    {
+        std::lock_guard<std::mutex> lock(m_modelObjectsMutex);
+        named = m_modelObjects;
+    }
+    for (const QPointer<QObject>& object : named)
+        if (object)
+            disconnect(object.data(), nullptr, this, nullptr);
+}
+
 void ClientNode::sendOwnProperty(rdx::UInt32 propertyId, rdx::UInt32 size, void* value)
 {
     const rdx::UInt16 id = m_nodeID.load();

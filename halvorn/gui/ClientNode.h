@@ -8,8 +8,11 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 namespace gui {
 
@@ -26,11 +29,11 @@ public:
     // Called by the client when it removes the node, before the node is unlinked.
     virtual void detach() {}
     // Called on the GUI thread, where the device models live, once the client
-    // has removed the node: the node cuts the links its model's signals have
-    // to it there, on the thread that sends on them. Cut on the node's own
-    // thread as it ends, while the model sends, Qt loses its hold on a send
-    // under way (its slot object is never freed).
-    virtual void unlinkModel() {}
+    // has removed the node: cuts every link from the model's objects named
+    // with linkModel to this node there, on the thread that sends on them.
+    // Cut on the node's own thread as it ends, while the model sends, Qt loses
+    // its hold on a send under way (its slot object is never freed).
+    void unlinkModel();
 
     // Announces the change (nodeIDChanging, then nodeIDChanged). Called on
     // another thread than the node's, the change is carried out on the
@@ -63,11 +66,19 @@ signals:
 protected:
     // Sends a property to this node's own id (nothing while unbound or without a node).
     void sendOwnProperty(rdx::UInt32 propertyId, rdx::UInt32 size, void* value);
+    // Names an object of the node's model (the model itself, its status, its
+    // firmware) whose signals reach this node, so that unlinkModel cuts them.
+    // Every object a node connects from is named.
+    void linkModel(QObject* modelObject);
 
 private:
     void changeNodeID(rdx::UInt16 id);
 
     std::atomic<rdx::UInt16> m_nodeID;
+    // Named on the console thread, cut on the GUI thread. The lock stands
+    // alone and is held only to add to the list or copy it.
+    std::mutex m_modelObjectsMutex;
+    std::vector<QPointer<QObject>> m_modelObjects;
 };
 
 // Shares a new node so that it is destroyed on its own thread: the console

@@ -22,6 +22,7 @@ void LoggerNode::connectCommon()
     LoggerController* controller = m_loggerControllerPtr.get();
     if (!controller)
         return;
+    linkModel(controller);
     connect(this, &LoggerNode::recordStatus, controller, &LoggerController::onRecordStatus);
     connect(this, &LoggerNode::setStatusInfo, controller, &LoggerController::onStatusInfo);
     connect(controller, &LoggerController::recordLogDirectory, this, &LoggerNode::onSetRecordDirectory);

@@ -64,8 +64,9 @@ void DepthSim::play(Form form, double value, std::chrono::milliseconds interval)
 
 void DepthSim::silence()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_playing = false;
+    m_wake.wait(lock, [this] { return !m_writing; });
 }
 
 void DepthSim::sendLine(const std::string& body) { write(framed(body)); }
@@ -95,9 +96,12 @@ void DepthSim::run()
         }
         const std::string line = framed(bodyOf(m_form, m_value));
         const auto interval = m_interval;
+        m_writing = true;
         lock.unlock();
         write(line);
         lock.lock();
+        m_writing = false;
+        m_wake.notify_all();
         m_wake.wait_for(lock, interval, [this] { return m_stop; });
     }
 }

@@ -34,7 +34,7 @@ public:
 
     // From now on, one line of `form` carrying `value` per interval.
     void play(Form form, double value, std::chrono::milliseconds interval = std::chrono::milliseconds(100));
-    // Stops the periodic lines.
+    // Stops the periodic lines: once it returns, none more is written.
     void silence();
     // Writes one framed line now.
     void sendLine(const std::string& body);
@@ -49,6 +49,7 @@ private:
     std::condition_variable m_wake;
     bool m_stop = false;
     bool m_playing = false;
+    bool m_writing = false;   // a periodic line taken and not yet written
     Form m_form = Form::Dbs;
     double m_value = 0.0;
     std::chrono::milliseconds m_interval{100};

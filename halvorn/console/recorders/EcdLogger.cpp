@@ -160,15 +160,15 @@ void EcdLogger::process()
             m_reader->processEvents();
         break;
     case ShowCurrent:
+        // Taken before the frame goes out: a seek that comes while it goes
+        // out sets this state again, and the frame it set is kept, so the
+        // next pass shows it.
+        m_state.compare_exchange_strong(state, m_paused.load() ? ReplayPaused : Replaying);
         if (m_reader) {
             uint32_t frame = m_next.load();
             showFrame(frame);
-            // A seek that came while the frame went out set this state
-            // again: its frame is shown by the next pass, so the state stays.
-            if (!m_next.compare_exchange_strong(frame, frame + 1))
-                break;
+            m_next.compare_exchange_strong(frame, frame + 1);
         }
-        m_state.compare_exchange_strong(state, m_paused.load() ? ReplayPaused : Replaying);
         break;
     case SeekToFile:
         if (m_reader) {

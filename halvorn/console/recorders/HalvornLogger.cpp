@@ -216,8 +216,11 @@ void HalvornLogger::process()
         advanceReplay();
         break;
     case ShowCurrent:
-        stepOnce();
+        // Taken before the record goes out: a seek that comes while it goes
+        // out (a step, the Stop's return to the first record) sets this state
+        // again, and the position it set is kept, so the next pass shows it.
         m_state.compare_exchange_strong(state, m_paused.load() ? ReplayPaused : Replaying);
+        stepOnce();
         break;
     case SeekToFile: {
         uint32_t position = 0;

@@ -25,6 +25,7 @@ DeviceGenericNode::DeviceGenericNode(const DeviceBasePtr& device, rdx::UInt16 no
 {
     qRegisterMetaType<std::string>("std::string");
     if (m_device) {
+        linkModel(m_device.get());
         m_deviceID = m_device->getDeviceID();
         // Direct: the id is read on the delivering thread, so it is kept here as an atomic copy.
         connect(m_device.get(), &DeviceBase::deviceIDChanged, this, [this](uint id) { m_deviceID = id; },

@@ -9,9 +9,13 @@
 
 #include "application/threading/DiskWork.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMetaObject>
 
+#include <atomic>
 #include <memory>
 
 namespace guitest {
@@ -59,6 +63,36 @@ protected:
     {
         onConsole([&] { client->onRemoveNode(node); });
         QCoreApplication::sendPostedEvents();
+    }
+
+    // Links a node from `makeNode` on the console thread, as the client does,
+    // and removes it there as the device controller's request arrives, while
+    // `ask(round)` keeps its model sending to it from this (the GUI) thread;
+    // `rounds` times. Fails when a removed node does not end.
+    template <typename MakeNode, typename Ask>
+    void removeWhileModelAsks(MakeNode makeNode, Ask ask, int rounds = 400)
+    {
+        int asked = 0;
+        for (int round = 0; round < rounds; ++round) {
+            std::atomic<bool> ended { false };
+            {
+                gui::ClientNodePtr node = gui::shareNode(makeNode());
+                ASSERT_TRUE(node);
+                QObject::connect(node.get(), &QObject::destroyed, [&ended] { ended = true; });
+                addNode(7, node);
+                QMetaObject::invokeMethod(client.get(), [this, node] { client->onRemoveNode(node); },
+                                          Qt::QueuedConnection);
+            }
+            QElapsedTimer clock;
+            clock.start();
+            while (!ended.load() && clock.elapsed() < 30000) {
+                ask(round);
+                ++asked;
+                QCoreApplication::processEvents();
+            }
+            ASSERT_TRUE(ended.load()) << "round " << round << ": the removed node did not end";
+        }
+        EXPECT_GT(asked, 0);
     }
 
     gui::ConsoleThread thread;

@@ -8,6 +8,7 @@
 #include "logger/segy/SegyTraceWriter.h"
 
 #include "HalvornSerializer/VqfLoggerCommonInterface.h"
+#include "common/UsableProcessors.h"
 #include "vqf/SensorDataRecords.h"
 
 #include <logger/Log.h>
@@ -131,7 +132,7 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
     // Three threads converting beside the one reading: the file system takes
     // one write at a time, and more converters only queue for it.
     const unsigned threads =
-        m_writerThreads > 0 ? m_writerThreads : std::clamp(std::thread::hardware_concurrency() - 1, 1u, 3u);
+        m_writerThreads > 0 ? m_writerThreads : std::clamp(rdx::usableProcessors() - 1, 1u, 3u);
     const bool returnTime = m_sampleIntervalAsReturnTime;
     const bool fixedRange = m_fixedRangeOutput;
 

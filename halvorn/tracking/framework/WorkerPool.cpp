@@ -1,5 +1,7 @@
 #include "tracking/framework/WorkerPool.h"
 
+#include "common/UsableProcessors.h"
+
 #include <algorithm>
 #include <system_error>
 
@@ -28,7 +30,7 @@ WorkerPool::~WorkerPool()
 
 unsigned WorkerPool::defaultHelpers(unsigned most)
 {
-    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned processors = rdx::usableProcessors();
     return std::min(most, processors - 1);
 }
 

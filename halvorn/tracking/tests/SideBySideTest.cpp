@@ -2,6 +2,7 @@
 // itself, the template searches side by side, and trackers whose objects
 // are updated side by side, each against the same work done on one thread.
 
+#include "PinnedThread.h"
 #include "SyntheticFrames.h"
 
 #include "support/ScopedEnv.h"
@@ -41,6 +42,18 @@ TEST(WorkerPool, RunsEveryPartOnceInEveryJob)
                     ASSERT_EQ(runs[k].load(), 1) << helpers << " helpers, part " << k << " of " << count;
             }
         }
+    }
+}
+
+// Under a processor mask the pool starts no more helpers than can run
+// beside the caller, whatever the machine's count.
+TEST(WorkerPool, TakesItsHelpersFromTheProcessorsTheThreadMayUse)
+{
+    for (const int processors : {1, 2, 3}) {
+        const auto helpers = rdxtest::onProcessors(processors, [] { return WorkerPool::defaultHelpers(8); });
+        if (!helpers)
+            continue;   // fewer processors here than this row asks for
+        EXPECT_EQ(*helpers, unsigned(processors - 1)) << "under a mask of " << processors;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tracking/trackers/ObjectTracking.h"
 
+#include "common/UsableProcessors.h"
+
 #include <boost/property_tree/ptree.hpp>
 
 #include <opencv2/imgproc.hpp>
@@ -160,7 +162,7 @@ void ObjectTracking::detectByTemplate(const CTgtImg& frame, TargetTrackingStatus
         }
     };
     const unsigned helpers =
-        std::min(unsigned(scales.size()) - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
+        std::min(unsigned(scales.size()) - 1, rdx::usableProcessors() - 1);
     std::vector<std::thread> threads;
     try {
         for (unsigned i = 0; i < helpers; ++i)

@@ -1,6 +1,7 @@
 #include "ImagePackingPool.h"
 
 #include "HalvornSerializer/VqfLoggerLumoraSerialize.h"
+#include "common/UsableProcessors.h"
 
 #include <algorithm>
 #include <exception>
@@ -9,7 +10,7 @@ namespace VQF {
 
 unsigned ImagePackingPool::defaultWorkers()
 {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = rdx::usableProcessors();
     return std::min(4u, std::max(1u, cores / 2));
 }
 

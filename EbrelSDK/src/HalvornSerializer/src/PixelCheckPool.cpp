@@ -2,6 +2,8 @@
 
 #include "PixelCompression.h"
 
+#include "common/UsableProcessors.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,7 +57,7 @@ bool inflatesWhole(const std::vector<PixelCheckPool::Block>& blocks, int file, s
 
 unsigned PixelCheckPool::defaultWorkers()
 {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = rdx::usableProcessors();
     return std::min(16u, std::max(1u, cores - 1));
 }
 

@@ -2,6 +2,7 @@
 // order the workers finish in, the index grows in file order and ends at the
 // first record whose pixels do not inflate, as a walk that inflated each
 // record in turn would, on hand-made files and on a recording the writer made.
+#include "PinnedThread.h"
 #include "TestSupport.h"
 
 #include "PixelCheckPool.h"
@@ -136,6 +137,18 @@ TEST(IndexedReader, ARecordWhosePixelsDoNotInflateEndsTheIndexInFileOrder)
         }
         VqfRecord past;
         EXPECT_FALSE(reader.GetRecord(expected, past));
+    }
+}
+
+// Under a processor mask the checks take one processor fewer than the
+// thread may use (the walk keeps one), however many the machine has.
+TEST(PixelCheckPool, TakesItsWorkersFromTheProcessorsTheThreadMayUse)
+{
+    for (const int processors : {1, 2, 3}) {
+        const auto workers = rdxtest::onProcessors(processors, [] { return PixelCheckPool::defaultWorkers(); });
+        if (!workers)
+            continue;   // fewer processors here than this row asks for
+        EXPECT_EQ(*workers, unsigned(std::max(1, processors - 1))) << "under a mask of " << processors;
     }
 }
 

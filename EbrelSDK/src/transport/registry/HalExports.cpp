@@ -2,6 +2,7 @@
 // to the connection objects.
 
 #include "transport/LumoraHal.h"
+#include "transport/SerialOpenPause.h"
 
 #include "common/SystemErrors.h"
 #include "registry/HalIoService.h"
@@ -14,6 +15,7 @@
 #include "logger/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -29,7 +31,7 @@ lmr::OrderedMutex g_registryMutex{lmr::LockLevel::Registry};
 lmr::OrderedMutex g_serialOpenMutex{lmr::LockLevel::SerialOpenAttempt};
 
 constexpr int SerialOpenAttempts = 3;
-constexpr auto SerialOpenPause = std::chrono::seconds(1);
+std::atomic<std::chrono::milliseconds::rep> g_serialOpenPauseMs{1000};
 
 // The registry when hal is the handle HAL_Open gave, else null. Callers hold g_registryMutex.
 HalIoService* registry(HalHandle hal)
@@ -179,6 +181,17 @@ HAL_EXPORT uint32_t HAL_OpenSocketConnection(HalHandle hal, const char* localAdd
     return hal::ErrNoHal;
 }
 
+namespace hal {
+
+void setSerialOpenPause(std::chrono::milliseconds pause)
+{
+    g_serialOpenPauseMs = std::max<std::chrono::milliseconds::rep>(0, pause.count());
+}
+
+std::chrono::milliseconds serialOpenPause() { return std::chrono::milliseconds(g_serialOpenPauseMs.load()); }
+
+} // namespace hal
+
 HAL_EXPORT uint32_t HAL_OpenSerialConnection(HalHandle hal, const char* portName, uint32_t baud, int32_t id,
                                              uint32_t inputQueueSize, uint32_t outputQueueSize,
                                              HalReceiveCallback onReceive, HalNotifyCallback onWritten,
@@ -201,7 +214,7 @@ HAL_EXPORT uint32_t HAL_OpenSerialConnection(HalHandle hal, const char* portName
 
     uint32_t result = hal::ErrPortInUse;
     for (int attempt = 0; attempt < SerialOpenAttempts && result == hal::ErrPortInUse; ++attempt) {
-        std::this_thread::sleep_until(std::chrono::steady_clock::now() + SerialOpenPause);
+        std::this_thread::sleep_until(std::chrono::steady_clock::now() + hal::serialOpenPause());
 
         // The port is opened outside the registry lock: a running stream's
         // receive callback may send through the registry, so the registry

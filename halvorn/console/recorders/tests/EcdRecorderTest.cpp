@@ -336,29 +336,13 @@ TEST_F(EcdRecorder, ASeekThatComesWhileAFrameGoesOutIsKept)
         frames.push_back(makeFrame(k, 20, 10, 1700000000.0 + 0.1 * k));   // 100 ms apart
     const auto files = record(frames, folder.path() + "/", 100);
 
-    // Seeks from inside the delivery of a frame, as the console thread's seek meets the worker's show.
-    struct Armed {
-        bool on = false;
-        uint32_t whileShowing = 0;
-        uint32_t seekTo = 0;
-        uint32_t status = 0;
-    } armed;
-    IClient* seeker = nullptr;
-    ASSERT_EQ(registerClient(kEcdRecorderNode,
-                             [&](int32_t, int32_t type, int32_t length, const uint8_t* data) {
-                                 if (type != MsgReplayedEcdFrame || length < int32_t(sizeof(ReplayedEcdFrameMessage)))
-                                     return;
-                                 const auto* m = reinterpret_cast<const ReplayedEcdFrameMessage*>(data);
-                                 if (!armed.on || m->frameNumber != armed.whileShowing)
-                                     return;
-                                 armed.on = false;
-                                 // Through the client in control, as the window's seek goes.
-                                 armed.status = setProperty(client, kEcdRecorderNode, SeekRecord,
-                                                            sizeof armed.seekTo, &armed.seekTo);
-                             },
-                             &seeker),
-              0u);
-    const std::shared_ptr<void> unregister(nullptr, [&](void*) { unregisterClient(seeker, kEcdRecorderNode); });
+    SeekWhileShowing seeker(kEcdRecorderNode, client, [](int32_t type, int32_t length, const uint8_t* data, uint32_t& number) {
+        if (type != MsgReplayedEcdFrame || length < int32_t(sizeof(ReplayedEcdFrameMessage)))
+            return false;
+        number = reinterpret_cast<const ReplayedEcdFrameMessage*>(data)->frameNumber;
+        return true;
+    });
+    ASSERT_EQ(seeker.registration(), 0u);
 
     ASSERT_EQ(set(ReplayFiles, files), 0u);
     ASSERT_TRUE(pump(
@@ -367,13 +351,6 @@ TEST_F(EcdRecorder, ASeekThatComesWhileAFrameGoesOutIsKept)
             return !lists.empty() && lists.back().total == frames.size() && replayed.count(MsgReplayedEcdFrame) >= 1;
         },
         std::chrono::milliseconds(1)));
-    auto shownSince = [&](size_t from) {
-        std::vector<uint32_t> numbers;
-        const auto shown = replayed.ofType(MsgReplayedEcdFrame);
-        for (size_t i = from; i < shown.size(); ++i)
-            numbers.push_back(shown[i].number);
-        return numbers;
-    };
     auto stepBy = [&](int ms) {
         time.advance(std::chrono::milliseconds(ms));
         recorder->process();
@@ -395,13 +372,13 @@ TEST_F(EcdRecorder, ASeekThatComesWhileAFrameGoesOutIsKept)
     for (const Case& c : cases) {
         ASSERT_EQ(set(Paused, uint8_t(c.paused ? 1 : 0)), 0u) << c.what;
         const size_t before = replayed.count(MsgReplayedEcdFrame);
-        armed = {true, c.from, c.seekTo, 0};
+        seeker.arm(c.from, c.seekTo);
         ASSERT_EQ(set(SeekRecord, c.from), 0u) << c.what;
         for (int pass = 0; pass < 6; ++pass)
             stepBy(100);
-        EXPECT_FALSE(armed.on) << c.what << ": frame " << c.from << " was never shown";
-        EXPECT_EQ(armed.status, 0u) << c.what;
-        EXPECT_EQ(shownSince(before), c.shown) << c.what;
+        EXPECT_FALSE(seeker.stillArmed()) << c.what << ": frame " << c.from << " was never shown";
+        EXPECT_EQ(seeker.seekStatus(), 0u) << c.what;
+        EXPECT_EQ(replayed.numbersOf(MsgReplayedEcdFrame, before), c.shown) << c.what;
         uint32_t current = 0;
         EXPECT_EQ(getProperty(client, kEcdRecorderNode, SeekRecord, sizeof current, &current), 0u);
         EXPECT_EQ(current, c.shown.back()) << c.what;

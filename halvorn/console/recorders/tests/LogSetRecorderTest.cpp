@@ -260,6 +260,73 @@ TEST_F(LogSetRecorder, ASetRecordedThroughTheBusIsReplayedRecordForRecord)
     EXPECT_EQ(fileIndexes, (std::vector<uint32_t>{0, 1, 2}));
 }
 
+// A paused replay shows the record sought on its next pass; a seek that
+// comes while that record goes out (the console thread's seek meeting the
+// worker's show) is kept and shown by the pass after.
+TEST_F(LogSetRecorder, ASeekThatComesWhileARecordGoesOutIsKept)
+{
+    ScratchFolder folder;
+    boost::property_tree::ptree settings;
+    settings.put("record_node", 0);
+    ASSERT_EQ(start(folder.path(), settings), 0u);
+    recorder->process();
+    ASSERT_EQ(recorder->state(), Recording);
+    constexpr uint32_t kImages = 6;
+    for (uint32_t k = 0; k < kImages; ++k)
+        publishImage(makeFrame(k, 20, 10));
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    const auto finished = seen.ofType(MsgFilesFinished);
+    ASSERT_EQ(finished.size(), 1u);
+    ASSERT_EQ(finished[0].names.size(), 2u);
+    std::vector<std::string> replay = {finished[0].names[1], finished[0].names[0]};
+
+    SeekWhileShowing seeker(kLogSetRecorderNode, client, [](int32_t type, int32_t length, const uint8_t* data, uint32_t& number) {
+        if (type != MsgRecordedSonarData || length < int32_t(sizeof(ReplayedImagePayload)))
+            return false;
+        number = reinterpret_cast<const ReplayedImagePayload*>(data)->recordIndex;
+        return true;
+    });
+    ASSERT_EQ(seeker.registration(), 0u);
+
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, ReplayFiles, sizeof replay, &replay), 0u);
+    ASSERT_TRUE(pump([&] {
+        const auto lists = seen.ofType(MsgReplayFileList);
+        return !lists.empty() && lists.back().total == kImages && lists.back().progress == 100u &&
+               seen.count(MsgRecordedSonarData) >= 1;
+    }, std::chrono::milliseconds(1)));
+
+    struct Case {
+        const char* what;
+        uint32_t from;                 // sought first, shown by the next pass
+        uint32_t seekTo;               // sought while `from` goes out
+        std::vector<uint32_t> shown;   // every record shown over six passes from the first seek on
+    };
+    const Case cases[] = {
+        {"a step while the stepped-to record goes out", 3, 4, {3, 4}},
+        {"the Stop's return to the first record", 4, 0, {4, 0}},
+        {"a step back while the record goes out", 2, 1, {2, 1}},
+    };
+    const uint8_t paused = 1;
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, Paused, sizeof paused, &paused), 0u);
+    for (const Case& c : cases) {
+        const size_t before = seen.count(MsgRecordedSonarData);
+        seeker.arm(c.from, c.seekTo);
+        ASSERT_EQ(setProperty(client, kLogSetRecorderNode, SeekRecord, sizeof c.from, &c.from), 0u) << c.what;
+        for (int pass = 0; pass < 6; ++pass) {
+            time.advance(std::chrono::milliseconds(100));
+            recorder->process();
+        }
+        EXPECT_FALSE(seeker.stillArmed()) << c.what << ": record " << c.from << " was never shown";
+        EXPECT_EQ(seeker.seekStatus(), 0u) << c.what;
+        EXPECT_EQ(seen.numbersOf(MsgRecordedSonarData, before), c.shown) << c.what;
+        // The position stands past the record shown last, where a step goes on from.
+        uint32_t current = 0;
+        EXPECT_EQ(getProperty(client, kLogSetRecorderNode, SeekRecord, sizeof current, &current), 0u);
+        EXPECT_EQ(current, c.shown.back() + 1) << c.what;
+    }
+}
+
 TEST_F(LogSetRecorder, TheSettingsChooseWhatIsRecordedAndAStopWithoutRecordingSendsNothing)
 {
     ScratchFolder folder;

@@ -4,6 +4,7 @@
 // that keeps deep copies of what the recorders send, and the output of an
 // independent reader run as a command.
 
+#include "console/ClientApi.h"
 #include "console/ConsoleMessages.h"
 #include "console/IClient.h"
 #include "console/recorders/RecorderMessages.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -189,6 +191,15 @@ public:
         return found;
     }
     size_t count(int32_t type) const { return ofType(type).size(); }
+    // The numbers of the messages of `type` from the `from`th of them on.
+    std::vector<uint32_t> numbersOf(int32_t type, size_t from = 0) const
+    {
+        std::vector<uint32_t> numbers;
+        const std::vector<Seen> found = ofType(type);
+        for (size_t i = from; i < found.size(); ++i)
+            numbers.push_back(found[i].number);
+        return numbers;
+    }
 
 private:
     void take(int32_t type, int32_t length, const uint8_t* data)
@@ -268,6 +279,64 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<Seen> m_seen;
+};
+
+// Seeks through the client in control from inside the delivery of one
+// replayed frame or record, as the console thread's seek meets the worker's
+// show. Listens for as long as it lives.
+class SeekWhileShowing {
+public:
+    // The number of the frame or record a recorder's message shows; false for other messages.
+    using NumberOf = std::function<bool(int32_t type, int32_t length, const uint8_t* data, uint32_t& number)>;
+
+    SeekWhileShowing(uint16_t recorderNode, console::IClient* control, NumberOf numberOf)
+        : m_node(recorderNode), m_control(control), m_numberOf(std::move(numberOf))
+    {
+        m_registration = console::registerClient(
+            m_node, [this](int32_t, int32_t type, int32_t length, const uint8_t* data) { take(type, length, data); },
+            &m_listener);
+    }
+    ~SeekWhileShowing()
+    {
+        if (m_listener)
+            console::unregisterClient(m_listener, m_node);
+    }
+    SeekWhileShowing(const SeekWhileShowing&) = delete;
+    SeekWhileShowing& operator=(const SeekWhileShowing&) = delete;
+
+    // 0 once listening.
+    uint32_t registration() const { return m_registration; }
+    // The seek to `seekTo` goes out while `whileShowing` is delivered.
+    void arm(uint32_t whileShowing, uint32_t seekTo)
+    {
+        m_armed = true;
+        m_whileShowing = whileShowing;
+        m_seekTo = seekTo;
+        m_status = 0;
+    }
+    bool stillArmed() const { return m_armed; }
+    // The seek's status word.
+    uint32_t seekStatus() const { return m_status; }
+
+private:
+    void take(int32_t type, int32_t length, const uint8_t* data)
+    {
+        uint32_t number = 0;
+        if (!m_armed || !m_numberOf(type, length, data, number) || number != m_whileShowing)
+            return;
+        m_armed = false;
+        m_status = console::setProperty(m_control, m_node, console::recorder::SeekRecord, sizeof m_seekTo, &m_seekTo);
+    }
+
+    const uint16_t m_node;
+    console::IClient* const m_control;
+    const NumberOf m_numberOf;
+    console::IClient* m_listener = nullptr;
+    uint32_t m_registration = 0;
+    bool m_armed = false;
+    uint32_t m_whileShowing = 0;
+    uint32_t m_seekTo = 0;
+    uint32_t m_status = 0;
 };
 
 // What `command` prints; a command that fails fails the test.

@@ -60,6 +60,7 @@ void DeviceAltimeterNode::attach()
         connect(altimeter, &Model::setPeakDetect, this, &Node::onSetPeakDetect);
         connect(altimeter, &Model::setOnline, this, &Node::onSetOnline);
         DeviceFirmware* firmware = &altimeter->firmware();
+        linkModel(firmware);
         connect(firmware, &DeviceFirmware::updateFirmware, this, &Node::onUpdateFirmware);
         connect(firmware, &DeviceFirmware::cancelUpdate, this, &Node::onCancelFirmwareUpdate);
         connect(this, &Node::firmwareUpdateStatus, firmware, &DeviceFirmware::onFirmwareUpdateStatus);

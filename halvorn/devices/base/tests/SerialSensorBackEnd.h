@@ -9,15 +9,21 @@
 #include "console/NodeTable.h"
 #include "console/StatusDevice.h"
 #include "console/devices/generic/GenericFactory.h"
+#include "transport/SerialOpenPause.h"
+
+#include <chrono>
 
 #include <cstdint>
 #include <string>
 
 namespace devicestest {
 
-// Gives the back end the generic sensor family and one COM port; returns the port's name.
+// Gives the back end the generic sensor family and one COM port; returns the
+// port's name. The port is a pseudo-terminal, which needs none of the pause a
+// real port gets before it is opened: the process's opens take none.
 inline std::string offerSerialSensorPort(std::int32_t portNumber)
 {
+    hal::setSerialOpenPause(std::chrono::milliseconds(0));
     console::DeviceFactories factories;
     console::installGenericSensorDevice(factories);
     auto& backEnd = console::DeviceController::instance();

@@ -79,6 +79,7 @@ DeviceBathyNode::DeviceBathyNode(const DeviceBasePtr& device, rdx::UInt16 nodeID
     bathy::registerBathyMetaTypes();
     qRegisterMetaType<bathy::RemV4Routing>("bathy::RemV4Routing");
     if (m_device) {
+        linkModel(m_device.get());
         m_deviceID = m_device->getDeviceID();
         // Read on the delivering thread, so kept here as an atomic copy.
         connect(m_device.get(), &DeviceBase::deviceIDChanged, this, [this](uint id) { m_deviceID = id; },
@@ -128,6 +129,7 @@ void DeviceBathyNode::attach()
         connect(this, &ClientNode::nodeConnected, model, &DeviceBathy::onConnectedToNode);
         connect(this, &DeviceBathyNode::bathyProfilePtr, model, &DeviceBathy::onBathyProfilePtr);
         connect(this, &DeviceBathyNode::adoptNode, model, &DeviceBathy::onNodeChangeRequest);
+        linkModel(&model->firmware());
         connect(&model->firmware(), &DeviceFirmware::updateFirmware, this, &DeviceBathyNode::onUpdateFirmware);
         connect(&model->firmware(), &DeviceFirmware::cancelUpdate, this, &DeviceBathyNode::onCancelFirmwareUpdate);
         connect(this, &DeviceBathyNode::firmwareUpdateStatus, &model->firmware(),

@@ -24,6 +24,7 @@ void DeviceCameraNode::attach()
 {
     if (!m_camera)
         return;
+    linkModel(m_camera.get());
     connect(m_camera.get(), &DeviceCamera::setCurrentImage, this, &DeviceCameraNode::onSendFrame);
     connect(m_camera.get(), &DeviceCamera::attachToNode, this, &DeviceCameraNode::onAttachToNode);
     emit nodeConnected();

@@ -31,6 +31,7 @@
 #include "AhrsSim.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
+#include "transport/SerialOpenPause.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,8 @@ protected:
     {
         warmUpQuick();
         ClientFixture::SetUp();
+        // The compass's line is a pseudo-terminal: its opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         console::installGenericSensorDevice(factories);
         console::DeviceController::instance().setFactories(factories);

@@ -14,6 +14,7 @@
 
 #include "application/units/AppUnits.h"
 
+#include "devices/base/tests/ManualTimers.h"
 #include "devices/base/tests/SerialSensorBackEnd.h"
 
 #include "application/project/ProjectSettings.h"
@@ -29,8 +30,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalSpy>
-#include <QTimer>
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -215,6 +214,7 @@ TEST_F(DepthPath, WhilePassiveLiveReadingsAreDropped)
 TEST_F(DepthPath, TheReadOutShowsADbsLineInTheUnitsOfTheMomentAndGreysWhenTheReadingsStop)
 {
     AppUnits::instance()->onSetUnitSystem(units::metric);
+    devicestest::ManualTimers timers;   // the read-out's staleness on the test's clock
     DeviceDepthWidget widget;
     ASSERT_TRUE(widget.acceptsDevice(depth));
     widget.addDevice(depth);
@@ -229,18 +229,22 @@ TEST_F(DepthPath, TheReadOutShowsADbsLineInTheUnitsOfTheMomentAndGreysWhenTheRea
     sensor.play(depthsim::Form::Dbs, 12.345, std::chrono::milliseconds(50));
     ASSERT_TRUE(arrives([&] { return shown->text() == "12.3m"; })) << shown->text().toStdString();
     EXPECT_EQ(shown->styleSheet(), "color: white;");
-    EXPECT_TRUE(widget.staleTimer()->isActive());
-    EXPECT_EQ(widget.staleTimer()->interval(), DeviceDepthWidget::kStaleMs);
+    EXPECT_TRUE(widget.staleTimer().isActive());
 
-    // A change of units redraws the last depth with two decimals and a blank.
+    // The last reading, after which the sensor stays silent.
     sensor.silence();
+    sensor.sendLine(depthsim::bodyOf(depthsim::Form::Dbs, 12.5));
+    ASSERT_TRUE(arrives([&] { return shown->text() == "12.5m"; })) << shown->text().toStdString();
+    // A change of units redraws the last depth with two decimals and a blank.
     AppUnits::instance()->onSetUnitSystem(units::imperial);
-    EXPECT_EQ(shown->text(), "40.50 ft");
+    EXPECT_EQ(shown->text(), "41.01 ft");
     // Three seconds after the last reading the value turns grey.
-    QSignalSpy stale(widget.staleTimer(), &QTimer::timeout);
-    ASSERT_TRUE(stale.wait(DeviceDepthWidget::kStaleMs + 2000));
+    timers.advance(DeviceDepthWidget::kStaleMs - 1);
+    EXPECT_EQ(shown->styleSheet(), "color: white;");
+    ASSERT_TRUE(widget.staleTimer().isActive());
+    timers.advance(1);
     EXPECT_EQ(shown->styleSheet(), "color: grey;");
-    EXPECT_FALSE(widget.staleTimer()->isActive());
+    EXPECT_FALSE(widget.staleTimer().isActive());
     AppUnits::instance()->onSetUnitSystem(units::metric);
 
     // An invalid reading changes nothing.
@@ -248,7 +252,7 @@ TEST_F(DepthPath, TheReadOutShowsADbsLineInTheUnitsOfTheMomentAndGreysWhenTheRea
     invalid.depthM = 99.0;
     widget.onProcessDepthRec(invalid);
     EXPECT_EQ(shown->styleSheet(), "color: grey;");
-    EXPECT_FALSE(widget.staleTimer()->isActive());
+    EXPECT_FALSE(widget.staleTimer().isActive());
 
     boost::property_tree::ptree layout;
     widget.saveSettings(layout);

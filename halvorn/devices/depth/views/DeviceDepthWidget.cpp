@@ -3,11 +3,11 @@
 #include "devices/depth/model/DeviceDepth.h"
 
 #include "application/units/AppUnits.h"
+#include "devices/base/AliveTimer.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -24,7 +24,8 @@ QFont pointFont(const QWidget* widget, int points)
 
 } // namespace
 
-DeviceDepthWidget::DeviceDepthWidget(QWidget* parent) : ViewWidget(parent), m_timer(new QTimer(this))
+DeviceDepthWidget::DeviceDepthWidget(QWidget* parent)
+    : ViewWidget(parent), m_staleTimer(makeAliveTimer([this] { onTimer(); }))
 {
     setObjectName(QStringLiteral("DeviceDepthWidget"));
     setWindowTitle(QStringLiteral("Form"));
@@ -58,7 +59,6 @@ DeviceDepthWidget::DeviceDepthWidget(QWidget* parent) : ViewWidget(parent), m_ti
     setProperty("controlsOwnVisibility", true);
 
     connect(AppUnits::instance(), &AppUnits::unitSystemChanged, this, &DeviceDepthWidget::onUnitSystemChanged);
-    connect(m_timer, &QTimer::timeout, this, &DeviceDepthWidget::onTimer);
 }
 
 DeviceDepthWidget::~DeviceDepthWidget() = default;
@@ -111,7 +111,7 @@ void DeviceDepthWidget::onProcessDepthRec(VQF::DepthDataRecord depthRec)
     if (depthRec.valid == 0)
         return;
     m_lastDepth = depthRec.depthM;
-    m_timer->start(kStaleMs);
+    m_staleTimer->start(kStaleMs);
     m_depth->setStyleSheet(QStringLiteral("color: white;"));
     m_depth->setText(QStringLiteral("%1%2")
                          .arg(QString::number(AppUnits::toDisplay(units::length, m_lastDepth), 'f', 1))
@@ -120,7 +120,7 @@ void DeviceDepthWidget::onProcessDepthRec(VQF::DepthDataRecord depthRec)
 
 void DeviceDepthWidget::onTimer()
 {
-    m_timer->stop();
+    m_staleTimer->stop();
     m_depth->setStyleSheet(QStringLiteral("color: grey;"));
 }
 

@@ -12,10 +12,10 @@
 
 class QLabel;
 class QLineEdit;
-class QTimer;
 
 namespace gui {
 
+class AliveTimer;
 class DeviceDepth;
 
 class DeviceDepthWidget : public views::ViewWidget {
@@ -35,7 +35,7 @@ public:
     views::ViewDevicePtr getDevice() const override;
 
     QLineEdit* depthEdit() const { return m_depth; }
-    QTimer* staleTimer() const { return m_timer; }
+    const AliveTimer& staleTimer() const { return *m_staleTimer; }
 
 public slots:
     void onProcessDepthRec(VQF::DepthDataRecord depthRec);
@@ -47,7 +47,7 @@ private:
     views::ViewDevicePtr m_viewDevice;
     double m_lastDepth = 0.0;
     QLineEdit* m_depth = nullptr;
-    QTimer* m_timer = nullptr;
+    std::unique_ptr<AliveTimer> m_staleTimer;
 };
 
 } // namespace gui

@@ -213,18 +213,23 @@ TEST_F(GpsNmeaSimPath, TwoDFixesSatellitesAndHdopComeThroughAndBadChecksumsAreRe
     ASSERT_TRUE(sent.back().verifyChecksum);
     // A good epoch first, so that the block is known to be in place.
     ASSERT_GE(playFull([](const Gps&) { return true; }), 0);
+    const std::int64_t lastGood = full.lastEpoch().utcSeconds;
     full.setBadChecksums(true);
     const std::size_t before = fixes.size();
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(full.writeEpoch());
+    const std::int64_t lastBad = full.lastEpoch().utcSeconds;
+    ASSERT_GT(lastBad, lastGood);
     full.setBadChecksums(false);
     const int good = playFull([](const Gps& fix) { return hasPosition(fix); });
     ASSERT_GE(good, 0);
-    // Only records of the good epochs arrived: none has a time of the bad ones.
-    const std::int64_t lastBad = full.lastEpoch().utcSeconds - 1;
+    // Only records of the good epochs arrived: none has a time of the bad
+    // ones (the last records of the good epochs before them may still have
+    // been on their way when the bad ones were written).
     for (std::size_t i = before; i < fixes.size(); ++i)
         if (fixes[i].flags & Gps::TimeValid)
-            EXPECT_GT(fixes[i].fixTime, lastBad) << "record " << i;
+            EXPECT_TRUE(fixes[i].fixTime <= lastGood || fixes[i].fixTime > lastBad)
+                << "record " << i << " has the time " << fixes[i].fixTime << " of a bad epoch";
 }
 
 } // namespace

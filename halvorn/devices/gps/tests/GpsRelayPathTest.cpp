@@ -26,11 +26,14 @@
 #include "NavHubSim.h"
 #include "support/Eventually.h"
 #include "support/ScopedEnv.h"
+#include "transport/SerialOpenPause.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using namespace gui;
 using namespace std::chrono_literals;
@@ -48,6 +51,8 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
+        // The hub's lines are the simulator's local sockets: their opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         console::installGenericSensorDevice(factories);
         console::installHubDevices(factories);

@@ -71,6 +71,7 @@ void DeviceKestrelAHRSNode::attach()
         connect(this, &Node::processKestrelAHRSBBUserMsg, model, &Model::onProcessKestrelAHRSBBUserMsg);
         connect(this, &Node::processKestrelAHRSFpgaVersionMsg, model, &Model::onProcessKestrelAHRSFpgaVersionMsg);
         connect(this, &Node::processKestrelAHRSProgStatusMsg, model, &Model::onProcessKestrelAHRSProgStatusMsg);
+        linkModel(&model->firmware());
         connect(&model->firmware(), &DeviceFirmware::updateFirmware, this, &Node::onUpdateFirmware);
         connect(&model->firmware(), &DeviceFirmware::cancelUpdate, this, &Node::onCancelFirmwareUpdate);
         connect(this, &Node::firmwareUpdateStatus, &model->firmware(), &DeviceFirmware::onFirmwareUpdateStatus);

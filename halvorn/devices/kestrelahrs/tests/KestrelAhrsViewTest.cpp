@@ -37,6 +37,7 @@
 
 #include "KestrelSim.h"
 #include "support/PseudoTerminal.h"
+#include "transport/SerialOpenPause.h"
 #include "support/ScopedComPort.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,8 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
+        // The line is a pseudo-terminal: its opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         console::installGenericSensorDevice(factories);
         console::DeviceController::instance().setFactories(factories);

@@ -86,9 +86,11 @@ uint16_t gainWord(double gain)
 DeviceLumoraNode::DeviceLumoraNode(const DeviceBasePtr& device, rdx::UInt16 nodeID)
     : ClientNode(nodeID), m_device(device), m_deviceId(device ? device->getDeviceID() : 0)
 {
-    if (device)
+    if (device) {
+        linkModel(device.get());
         connect(device.get(), &DeviceBase::deviceIDChanged, this, [this](uint id) { m_deviceId.store(id); },
                 Qt::DirectConnection);
+    }
 }
 
 DeviceLumoraNode::~DeviceLumoraNode() = default;
@@ -537,6 +539,9 @@ void DeviceLumoraNode::attach()
     // Queued to the node's thread when the model lives on another: the records travel as copies
     // and every request leaves from the node's own thread.
     const auto toNode = Qt::AutoConnection;
+    linkModel(model);
+    linkModel(&model->getStatus());
+    linkModel(&model->deviceFirmware());
     connect(&model->getStatus(), &DeviceStatus::transmitChanged, this, &DeviceLumoraNode::onOnline, toNode);
     connect(model, &DeviceLumora::setSonarOnline, this, &DeviceLumoraNode::onOnline, toNode);
     connect(model, &DeviceLumora::rangeChanged, this, &DeviceLumoraNode::onSetRange, toNode);
@@ -665,16 +670,6 @@ void DeviceLumoraNode::attach()
         announce();
     else
         QMetaObject::invokeMethod(model, announce, Qt::QueuedConnection);
-}
-
-void DeviceLumoraNode::unlinkModel()
-{
-    auto* model = dynamic_cast<DeviceLumora*>(m_device.get());
-    if (!model)
-        return;
-    disconnect(model, nullptr, this, nullptr);
-    disconnect(&model->getStatus(), nullptr, this, nullptr);
-    disconnect(&model->deviceFirmware(), nullptr, this, nullptr);
 }
 
 // ---- inbound -----------------------------------------------------------------

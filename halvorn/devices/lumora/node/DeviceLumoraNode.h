@@ -48,7 +48,6 @@ public:
     ~DeviceLumoraNode() override;
 
     void attach() override;
-    void unlinkModel() override;
     void onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value) override;
 
     // Messages refused for their size, terminator or content since construction.

@@ -23,12 +23,15 @@
 #include "ScanHeadSim.h"
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
+#include "transport/SerialOpenPause.h"
 #include "support/ScopedComPort.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using namespace gui;
 
@@ -44,6 +47,8 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
+        // The sonar's line is a pseudo-terminal: its opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         console::installGenericSensorDevice(factories);
         console::installScanningSonarDevice(factories);
@@ -207,7 +212,8 @@ TEST_F(MechanicalSonarPath, TheHeadsIdentityBlocksAndCommandsCrossTheBackEndWhol
     EXPECT_EQ(model->firmware().components().count(DeviceMechanicalSonar::kFirmwareFpga), 1u);
 
     QStringList diagnostics;
-    QObject::connect(model.get(), &DeviceMechanicalSonar::displayDiagnosticsString,
+    QObject diagnosticsReceiver;   // the receiver goes before the list its slot fills
+    QObject::connect(model.get(), &DeviceMechanicalSonar::displayDiagnosticsString, &diagnosticsReceiver,
                      [&](QString text) { diagnostics << text; });
     head.sendAuxText("$HDG,12.5*00\r\n");
     ASSERT_TRUE(arrives([&] { return diagnostics.contains("<< Aux Msg Reply, string = $HDG,12.5*00"); }))
@@ -257,7 +263,8 @@ TEST_F(MechanicalSonarPath, TheHandControllerOnTheHeadStepsTheFocusedSonar)
     head.sendAlive();
     ASSERT_TRUE(arrives([&] { return head.parametersReceived(); }));
     std::vector<std::pair<int, QVariant>> announced;
-    QObject::connect(model.get(), &DeviceBase::propertyChanged,
+    QObject announcedReceiver;   // the receivers go before the lists their slots fill
+    QObject::connect(model.get(), &DeviceBase::propertyChanged, &announcedReceiver,
                      [&](int key, QVariant value) { announced.emplace_back(key, value); });
     const auto keyed = [&](int key) {
         for (const auto& [k, v] : announced)
@@ -269,7 +276,8 @@ TEST_F(MechanicalSonarPath, TheHandControllerOnTheHeadStepsTheFocusedSonar)
     // Not the focused view's sonar: the controller is ignored. The aux text after it
     // takes the same way, so once it is in, the controller's reply was too.
     QStringList diagnostics;
-    QObject::connect(model.get(), &DeviceMechanicalSonar::displayDiagnosticsString,
+    QObject diagnosticsReceiver;
+    QObject::connect(model.get(), &DeviceMechanicalSonar::displayDiagnosticsString, &diagnosticsReceiver,
                      [&](QString text) { diagnostics << text; });
     head.sendRemoteControl(0x81, {0, 0, 0, 0, 0});
     head.sendAuxText("after");

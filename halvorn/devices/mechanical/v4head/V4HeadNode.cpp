@@ -45,6 +45,7 @@ V4HeadNode::V4HeadNode(const DeviceBasePtr& model, rdx::UInt16 nodeID, Rules rul
     : ClientNode(nodeID), m_model(model), m_rules(rules)
 {
     if (m_model) {
+        linkModel(m_model.get());
         m_deviceID = m_model->getDeviceID();
         connect(m_model.get(), &DeviceBase::deviceIDChanged, this, [this](uint id) { m_deviceID = id; },
                 Qt::DirectConnection);
@@ -270,6 +271,8 @@ void V4HeadNode::connectModel(V4HeadDevice* model)
 {
     using Model = V4HeadDevice;
     using Node = V4HeadNode;
+    linkModel(model);
+    linkModel(&model->getStatus());
     connect(&model->getStatus(), &DeviceStatus::transmitChanged, this, &Node::onOnline);
     connect(model, &Model::closeDevice, this, &Node::onCloseDevice);
     connect(model, &Model::setBaudRate, this, &Node::onSetBaudRate);
@@ -292,6 +295,7 @@ void V4HeadNode::connectModel(V4HeadDevice* model)
     connect(this, &Node::setAlive, &model->getStatus(), &DeviceStatus::onSetAlive);
 
     DeviceFirmware* firmware = &model->firmware();
+    linkModel(firmware);
     connect(firmware, &DeviceFirmware::updateFirmware, this, &Node::onUpdateFirmware);
     connect(firmware, &DeviceFirmware::cancelUpdate, this, &Node::onCancelFirmwareUpdate);
     connect(this, &Node::firmwareUpdateStatus, firmware,

@@ -50,6 +50,8 @@ void DeviceZephalModemNode::attach()
     if (DeviceZephalModem* d = m_device.get()) {
         using M = DeviceZephalModem;
         using N = DeviceZephalModemNode;
+        linkModel(d);
+        linkModel(&d->firmware());
         connect(d, &M::findDevice, this, &N::onFindDevice);
         connect(d, &M::sendConfig, this, &N::onSendConfig);
         connect(d, &M::rebootModem, this, &N::onRebootModem);

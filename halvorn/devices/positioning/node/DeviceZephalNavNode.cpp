@@ -42,6 +42,7 @@ void DeviceZephalNavNode::attach()
     if (DeviceZephalNav* device = m_device.get()) {
         using M = DeviceZephalNav;
         using N = DeviceZephalNavNode;
+        linkModel(device);
         connect(device, &M::setNavConfig, this, &N::onSetNavConfig);
         connect(device, &M::setWayholdUserConfig, this, &N::onSetWayholdUserConfig);
         connect(device, &M::setNavPipitSenUserConfig, this, &N::onSetNavPipitSenUserConfig);
@@ -104,6 +105,8 @@ void DeviceZephalNavNode::attach()
 
         DeviceFirmware* hub = &device->hubFirmware();
         DeviceFirmware* att = &device->attitudeFirmware();
+        linkModel(hub);
+        linkModel(att);
         connect(hub, &DeviceFirmware::updateFirmware, this, &N::onUpdateFirmware);
         connect(hub, &DeviceFirmware::cancelUpdate, this, &N::onCancelFirmwareUpdate);
         connect(att, &DeviceFirmware::updateFirmware, this, &N::onUpdateFirmwareAtt);

@@ -23,11 +23,14 @@
 #include "ModemSim.h"
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
+#include "transport/SerialOpenPause.h"
 #include "support/ScopedComPort.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using namespace gui;
 using namespace std::chrono_literals;
@@ -43,6 +46,8 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
+        // The line is a pseudo-terminal: its opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         console::installGenericSensorDevice(factories);
         auto& backEnd = console::DeviceController::instance();

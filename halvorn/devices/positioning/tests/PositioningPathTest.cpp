@@ -28,11 +28,13 @@
 #include "NavHubSim.h"
 #include "support/Eventually.h"
 #include "support/ScopedEnv.h"
+#include "transport/SerialOpenPause.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -49,6 +51,8 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
+        // The hub's lines are the simulator's local sockets: their opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         console::installGenericSensorDevice(factories);
         console::installHubDevices(factories);

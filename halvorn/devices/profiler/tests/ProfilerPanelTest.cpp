@@ -27,6 +27,7 @@
 #include "ScanHeadSim.h"
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
+#include "transport/SerialOpenPause.h"
 #include "support/ScopedComPort.h"
 
 #include <QAbstractButton>
@@ -52,6 +53,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <cstring>
@@ -100,6 +102,8 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
+        // The sonar's line is a pseudo-terminal: its opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         console::installGenericSensorDevice(factories);
         console::installScanningSonarDevice(factories);

@@ -22,11 +22,13 @@
 #include "ScanHeadSim.h"
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
+#include "transport/SerialOpenPause.h"
 #include "support/ScopedComPort.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include <chrono>
 #include <cmath>
 #include <tuple>
 
@@ -46,6 +48,8 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
+        // The sonar's line is a pseudo-terminal: its opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         console::installGenericSensorDevice(factories);
         console::installScanningSonarDevice(factories);
@@ -179,7 +183,8 @@ TEST_P(ProfilerPath, TheHeadsDataRepliesBecomeTheModelsTrace)
     EXPECT_EQ(model->appendedBlock(1)[0], 13u);
 
     QStringList diagnostics;
-    QObject::connect(model.get(), &DeviceSubBottomProfiler::displayDiagnosticsString,
+    QObject diagnosticsReceiver;   // the receiver goes before the list its slot fills
+    QObject::connect(model.get(), &DeviceSubBottomProfiler::displayDiagnosticsString, &diagnosticsReceiver,
                      [&](QString text) { diagnostics << text; });
     head.sendAuxText("  depth   12.5 ");
     ASSERT_TRUE(arrives([&] { return diagnostics.contains("<< Aux Msg Reply, string = depth 12.5"); }))

@@ -29,6 +29,7 @@
 #include "ScanHeadSim.h"
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
+#include "transport/SerialOpenPause.h"
 #include "support/ScopedComPort.h"
 #include "support/ServerPointer.h"
 
@@ -54,6 +55,8 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using namespace gui;
 
@@ -436,6 +439,8 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
+        // The sonar's line is a pseudo-terminal: its opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         console::installGenericSensorDevice(factories);
         console::installScanningSonarDevice(factories);

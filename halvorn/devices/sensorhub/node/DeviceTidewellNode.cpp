@@ -11,6 +11,7 @@ DeviceTidewellNode::DeviceTidewellNode(const DeviceBasePtr& device, rdx::UInt16 
 {
     sensorhub::registerHubMetaTypes();
     if (m_device) {
+        linkModel(m_device.get());
         m_deviceID = static_cast<std::uint16_t>(m_device->getDeviceID());
         // Direct: the id is read on the delivering thread, so it is kept here as an atomic copy.
         connect(m_device.get(), &DeviceBase::deviceIDChanged, this,
@@ -40,6 +41,7 @@ void DeviceTidewellNode::attach()
         connect(this, &ClientNode::nodeConnected, device, &DeviceTidewell::onConnectedToNode);
         connect(this, &DeviceTidewellNode::hubKeyPressed, device, &DeviceTidewell::onHubKey);
         DeviceFirmware* firmware = &device->firmware();
+        linkModel(firmware);
         connect(firmware, &DeviceFirmware::updateFirmware, this, &DeviceTidewellNode::onUpdateFirmware);
         connect(firmware, &DeviceFirmware::cancelUpdate, this, &DeviceTidewellNode::onCancelFirmwareUpdate);
         connect(this, &DeviceTidewellNode::firmwareUpdateStatus, firmware, &DeviceFirmware::onFirmwareUpdateStatus);

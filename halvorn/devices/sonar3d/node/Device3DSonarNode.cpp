@@ -13,8 +13,10 @@ Device3DSonarNode::~Device3DSonarNode() = default;
 
 void Device3DSonarNode::attach()
 {
-    if (m_device)
+    if (m_device) {
+        linkModel(&m_device->getStatus());
         connect(&m_device->getStatus(), &DeviceStatus::transmitChanged, this, &Device3DSonarNode::onOnline);
+    }
     emit nodeConnected();
 }
 

@@ -1,5 +1,7 @@
 #include "codec/H264DecoderPool.h"
 
+#include "common/UsableProcessors.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -14,7 +16,7 @@ constexpr int DefaultThreadsPerDecoder = 2;
 constexpr int MaxDecoders = 16;
 constexpr int MaxThreads = 16;
 
-int coresOfMachine() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+int coresOfMachine() { return static_cast<int>(rdx::usableProcessors()); }
 } // namespace
 
 bool H264DecoderPool::startsAfresh(const uint8_t* data, size_t length)

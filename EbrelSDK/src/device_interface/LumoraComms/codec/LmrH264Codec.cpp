@@ -2,6 +2,8 @@
 
 #include "codec/CodecLogging.h"
 
+#include "common/UsableProcessors.h"
+
 #include "logger/Log.h"
 
 extern "C" {
@@ -13,7 +15,6 @@ extern "C" {
 #include <algorithm>
 #include <string>
 #include <cstring>
-#include <thread>
 
 namespace lmr {
 
@@ -23,8 +24,7 @@ constexpr unsigned MaxDecoderThreads = 16;
 
 int decoderThreadCount()
 {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(cores, 1u, MaxDecoderThreads));
+    return static_cast<int>(std::clamp(rdx::usableProcessors(), 1u, MaxDecoderThreads));
 }
 
 // The codec's messages carry their own line ends; the log adds its own.

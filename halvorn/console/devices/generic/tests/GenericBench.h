@@ -18,9 +18,11 @@
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
+#include "transport/SerialOpenPause.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -102,6 +104,8 @@ protected:
     void SetUp() override
     {
         FreshController::SetUp();
+        // The line is a pseudo-terminal: its opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         installFactories(factories);
         console::DeviceController::instance().setFactories(factories);

@@ -21,6 +21,7 @@
 
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
+#include "transport/SerialOpenPause.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,8 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
+        // The line is a pseudo-terminal: its opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         console::installGenericSensorDevice(factories);
         console::DeviceController::instance().setFactories(factories);

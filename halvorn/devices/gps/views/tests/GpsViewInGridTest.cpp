@@ -35,6 +35,7 @@
 
 #include "NmeaSim.h"
 #include "support/PseudoTerminal.h"
+#include "transport/SerialOpenPause.h"
 #include "support/ScopedComPort.h"
 #include "application/testsupport/TypeInto.h"
 
@@ -94,6 +95,8 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
+        // The line is a pseudo-terminal: its opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         console::installGenericSensorDevice(factories);
         console::DeviceController::instance().setFactories(factories);

@@ -13,10 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
-#include <atomic>
 #include <memory>
 
 using namespace gui;
@@ -31,26 +27,6 @@ TEST_F(LumoraNodeThreads, ANodeRemovedWhileItsModelAsksEndsWithoutLeavingItsLink
 {
     const auto model = std::make_shared<DeviceLumora>(DeviceCatalogue().findType(41));
     model->setDeviceID(300);
-    int asked = 0;
-    for (int round = 0; round < 400; ++round) {
-        std::atomic<bool> ended { false };
-        {
-            ClientNodePtr node = shareNode(new DeviceLumoraNode(model, 7));
-            QObject::connect(node.get(), &QObject::destroyed, [&ended] { ended = true; });
-            // Linked on the console thread, as the client does.
-            addNode(7, node);
-            // Removed there as the device controller's request arrives, while the model goes on.
-            QMetaObject::invokeMethod(client.get(), [this, node] { client->onRemoveNode(node); },
-                                      Qt::QueuedConnection);
-        }
-        QElapsedTimer clock;
-        clock.start();
-        while (!ended.load() && clock.elapsed() < 30000) {
-            emit model->rangeChanged(10.0 + round);
-            ++asked;
-            QCoreApplication::processEvents();
-        }
-        ASSERT_TRUE(ended.load()) << "round " << round << ": the removed node did not end";
-    }
-    EXPECT_GT(asked, 0);
+    removeWhileModelAsks([&] { return new DeviceLumoraNode(model, 7); },
+                         [&](int round) { emit model->rangeChanged(10.0 + round); });
 }

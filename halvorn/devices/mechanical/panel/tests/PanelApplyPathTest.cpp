@@ -24,6 +24,7 @@
 #include "ScanHeadSim.h"
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
+#include "transport/SerialOpenPause.h"
 #include "support/ScopedComPort.h"
 #include "application/testsupport/TypeInto.h"
 
@@ -37,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace devset {
 namespace {
 
@@ -49,6 +52,8 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
+        // The sonar's line is a pseudo-terminal: its opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         console::installGenericSensorDevice(factories);
         console::installScanningSonarDevice(factories);

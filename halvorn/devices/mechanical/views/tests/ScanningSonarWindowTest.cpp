@@ -41,6 +41,7 @@
 #include "support/ScopedComPort.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/project/AppProjects.h"
+#include "transport/SerialOpenPause.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,6 +61,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <algorithm>
 
 namespace {
@@ -75,6 +77,8 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
+        // The sonar's line is a pseudo-terminal: its opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         console::installGenericSensorDevice(factories);
         console::installScanningSonarDevice(factories);

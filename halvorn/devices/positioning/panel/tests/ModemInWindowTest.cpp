@@ -34,6 +34,7 @@
 #include "ModemSim.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
+#include "transport/SerialOpenPause.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -47,6 +48,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 
@@ -67,6 +70,8 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
+        // The modem's line is a pseudo-terminal: its opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         console::installGenericSensorDevice(factories);
         auto& backEnd = console::DeviceController::instance();

@@ -23,6 +23,7 @@
 #include "application/testsupport/TypeInto.h"
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
+#include "transport/SerialOpenPause.h"
 #include "support/ScopedEnv.h"
 
 #include <QComboBox>
@@ -32,6 +33,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <asm/termbits.h>
 #include <fcntl.h>
@@ -62,6 +65,8 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
+        // The line is a pseudo-terminal: its opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         console::installGenericSensorDevice(factories);
         console::installHubDevices(factories);

@@ -50,6 +50,7 @@
 #include "NavHubSim.h"
 #include "support/ScopedEnv.h"
 #include "application/testsupport/TypeInto.h"
+#include "transport/SerialOpenPause.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,6 +82,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 namespace views {
@@ -103,6 +105,8 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
+        // The hub's lines are the simulator's local sockets: their opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         console::installGenericSensorDevice(factories);
         console::installHubDevices(factories);

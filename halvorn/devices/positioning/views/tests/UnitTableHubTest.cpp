@@ -22,6 +22,7 @@
 #include "NavHubSim.h"
 #include "support/Eventually.h"
 #include "support/ScopedEnv.h"
+#include "transport/SerialOpenPause.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,6 +31,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using namespace std::chrono_literals;
 
@@ -42,6 +45,8 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
+        // The hub's lines are the simulator's local sockets: their opens need no pause before them.
+        hal::setSerialOpenPause(std::chrono::milliseconds(0));
         console::DeviceFactories factories;
         console::installGenericSensorDevice(factories);
         console::installHubDevices(factories);
