@@ -31,6 +31,7 @@
 #include "mainwindow/widget/ScreencastIndicator.h"
 #include "mainwindow/widget/StatusWidget.h"
 #include "mainwindow/LostPingsStatus.h"
+#include "opengl/widget/FramePacer.h"
 #include "mainwindow/widget/WidgetResources.h"
 #include "tracking/settings/TargetTrackingSettings.h"
 #include "tracking/view/ViewTrackingSettings.h"
@@ -159,6 +160,8 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
         setFixedSize(800, 600);
         setFullScreen(true);
     }
+    // The window's views repaint in the sonar's frames rather than each in a frame of its own.
+    new opengl::FramePacer(this);
     m_refresh = new mainwindow::RefreshHeartbeat({}, this);
     connect(m_refresh, &mainwindow::RefreshHeartbeat::refreshTimeout, this, &MainWindow::refreshTimeout);
     buildFrameRateGauge();

@@ -8,6 +8,7 @@
 #include "opengl/sonar/SonarZoomLimits.h"
 #include "opengl/sonar/TrackingImages.h"
 #include "opengl/text/GLText.h"
+#include "opengl/widget/FramePacer.h"
 
 #include "application/project/Notification.h"
 #include "logger/Log.h"
@@ -75,6 +76,8 @@ void SonarGLWidget::onNewImage()
 {
     m_newImage = true;
     update();
+    if (FramePacer* pacer = FramePacer::of(this))
+        pacer->showNow();
 }
 
 void SonarGLWidget::onImageArriving()

@@ -1,0 +1,139 @@
+#include "opengl/widget/FramePacer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <memory>
+
+namespace opengl {
+
+FramePacer::FramePacer(QWidget* window, Clock clock, Schedule schedule)
+    : QObject(window), m_window(window), m_clock(std::move(clock)), m_schedule(std::move(schedule))
+{
+    if (!m_clock) {
+        auto started = std::make_shared<QElapsedTimer>();
+        started->start();
+        m_clock = [started] { return started->elapsed(); };
+    }
+    if (!m_schedule)
+        m_schedule = [this](int ms, std::function<void()> step) {
+            QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(step));
+        };
+    m_window->installEventFilter(this);
+    watchInput();
+}
+
+FramePacer* FramePacer::of(const QWidget* widget)
+{
+    const QWidget* window = widget ? widget->window() : nullptr;
+    return window ? window->findChild<FramePacer*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void FramePacer::showNow()
+{
+    m_urgent = true;
+    if (m_holding)
+        postRequest();
+}
+
+bool FramePacer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window) {
+        if (event->type() == QEvent::UpdateRequest)
+            return holdRequest();
+        if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)
+            watchInput();
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+        m_anyInput = true;
+        m_lastInput = m_clock();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+qint64 FramePacer::intervalAt(qint64 now) const
+{
+    const bool working = m_anyInput && now - m_lastInput < kInputMs;
+    const bool urgentFlowing = m_anyUrgent && now - m_lastUrgent < kUrgentFlowMs;
+    return urgentFlowing && !working ? kGatherMs : kRefreshMs;
+}
+
+bool FramePacer::holdRequest()
+{
+    const qint64 now = m_clock();
+    m_posted = false;
+    if (!m_urgent && !m_releasing && m_anyFrame) {
+        const qint64 due = m_lastFrame + intervalAt(now);
+        if (now < due) {
+            if (!m_holding) {
+                m_holding = true;
+                ++m_requestsHeld;
+                m_schedule(int(std::max<qint64>(1, due - now)), [this, frames = m_framesLetThrough] {
+                    // A frame let through since has shown what was held.
+                    if (frames == m_framesLetThrough)
+                        release();
+                });
+            }
+            return true;
+        }
+    }
+    if (m_urgent) {
+        m_anyUrgent = true;
+        m_lastUrgent = now;
+    }
+    m_urgent = false;
+    m_releasing = false;
+    m_holding = false;
+    m_anyFrame = true;
+    m_lastFrame = now;
+    ++m_framesLetThrough;
+    return false;
+}
+
+void FramePacer::release()
+{
+    if (!m_holding)
+        return;
+    m_releasing = true;
+    postRequest();
+}
+
+void FramePacer::postRequest()
+{
+    if (m_posted)
+        return;
+    m_posted = true;
+    // As the window's own requests are posted: after the input and timers waiting.
+    QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+void FramePacer::watchInput()
+{
+    QWindow* handle = m_window->windowHandle();
+    if (!handle || handle == m_inputWindow)
+        return;
+    if (m_inputWindow)
+        m_inputWindow->removeEventFilter(this);
+    m_inputWindow = handle;
+    handle->installEventFilter(this);
+}
+
+} // namespace opengl

@@ -1,0 +1,228 @@
+// The window's frames as the pacer lets them through: a window holding an
+// OpenGL view (the sonar's stand-in, which asks for its frames at once) and a
+// readout painted by the raster engine, on a clock and a schedule the test
+// runs by hand.
+
+#include "opengl/widget/FramePacer.h"
+#include "opengl/widget/GLWidget.h"
+#include "opengl/widget/RefreshTick.h"
+#include "opengl/widget/tests/ViewTestSupport.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace opengl {
+namespace {
+
+class Readout : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+struct Step {
+    qint64 due;
+    std::function<void()> run;
+};
+
+class FramePacerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QHBoxLayout(&window);
+        view = new GLWidget(&window, &tick);
+        readout = new Readout(&window);
+        layout->addWidget(view);
+        layout->addWidget(readout);
+        window.resize(240, 120);
+        sonar = new test::FillRenderer("sonar", 0, Qt::blue);
+        view->addRenderer(sonar);
+        pacer = new FramePacer(
+            &window, [this] { return now; },
+            [this](int ms, std::function<void()> step) { steps.push_back({now + ms, std::move(step)}); });
+        ASSERT_TRUE(test::showAndWait(window));
+        settle();
+        steps.clear();
+    }
+
+    // Delivers what is posted, the window's update requests among them.
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    // Moves the clock on and runs the steps that fall due.
+    void advanceTo(qint64 ms)
+    {
+        now = ms;
+        std::vector<Step> due;
+        for (auto it = steps.begin(); it != steps.end();)
+            if (it->due <= now) {
+                due.push_back(std::move(*it));
+                it = steps.erase(it);
+            } else {
+                ++it;
+            }
+        for (Step& step : due)
+            step.run();
+        settle();
+    }
+    // A new image for the sonar's view: painted in a frame asked for at once.
+    void image()
+    {
+        view->update();
+        pacer->showNow();
+        settle();
+    }
+    void reading()
+    {
+        readout->update();
+        settle();
+    }
+
+    qint64 now = 1000;
+    RefreshTick tick;
+    QWidget window;
+    GLWidget* view = nullptr;
+    Readout* readout = nullptr;
+    test::FillRenderer* sonar = nullptr;
+    FramePacer* pacer = nullptr;
+    std::vector<Step> steps;
+};
+
+TEST_F(FramePacerTest, AChangeRightAfterAFrameWaitsForTheScreensRefreshAndIsNotLost)
+{
+    reading();   // long after the last frame: at once
+    ASSERT_EQ(readout->paints, 1);
+    const int frames = pacer->framesLetThrough();
+
+    advanceTo(now + 5);
+    reading();
+    EXPECT_EQ(readout->paints, 1);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps.front().due, 1000 + FramePacer::kRefreshMs);
+    reading();   // a second change joins the one held
+    EXPECT_EQ(steps.size(), 1u);
+
+    advanceTo(1000 + FramePacer::kRefreshMs);
+    EXPECT_EQ(readout->paints, 2);
+    EXPECT_EQ(pacer->framesLetThrough(), frames + 1);
+}
+
+TEST_F(FramePacerTest, WhileImagesComeTheOtherChangesJoinTheirFrames)
+{
+    image();
+    const int sonarPaints = sonar->paints;
+    const int readoutPaints = readout->paints;
+    const int frames = pacer->framesLetThrough();
+    ASSERT_GE(sonarPaints, 1);
+
+    // Readings between two images of a 20 pings/s sonar.
+    for (qint64 t : {1010, 1025, 1040}) {
+        advanceTo(t);
+        reading();
+    }
+    EXPECT_EQ(readout->paints, readoutPaints);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps.front().due, 1000 + FramePacer::kGatherMs);
+
+    // The next image's frame shows them: one frame for both.
+    advanceTo(1050);
+    image();
+    EXPECT_EQ(sonar->paints, sonarPaints + 1);
+    EXPECT_EQ(readout->paints, readoutPaints + 1);
+    EXPECT_EQ(pacer->framesLetThrough(), frames + 1);
+
+    // The held request's time comes after that frame: no frame of its own.
+    advanceTo(1000 + FramePacer::kGatherMs);
+    EXPECT_EQ(pacer->framesLetThrough(), frames + 1);
+    EXPECT_EQ(readout->paints, readoutPaints + 1);
+}
+
+TEST_F(FramePacerTest, AnImageThatIsLateLetsTheHeldChangesThroughAtTheirTime)
+{
+    image();
+    const int readoutPaints = readout->paints;
+    advanceTo(1030);
+    reading();
+    advanceTo(1000 + FramePacer::kGatherMs - 1);
+    EXPECT_EQ(readout->paints, readoutPaints);
+    advanceTo(1000 + FramePacer::kGatherMs);
+    EXPECT_EQ(readout->paints, readoutPaints + 1);
+}
+
+TEST_F(FramePacerTest, ImagesAreNeverHeld)
+{
+    image();
+    const int frames = pacer->framesLetThrough();
+    // Images closer together than the screen's refresh, readings between them.
+    for (int i = 1; i <= 4; ++i) {
+        advanceTo(1000 + 10 * i);
+        reading();
+        image();
+        EXPECT_EQ(pacer->framesLetThrough(), frames + i) << "image " << i;
+    }
+}
+
+TEST_F(FramePacerTest, GatheringEndsWhenTheImagesStopAndWhileTheUserWorksTheWindow)
+{
+    struct Case {
+        const char* what;
+        qint64 readingAfter;   // ms after the last image's frame
+        bool input;
+        qint64 heldFor;
+    };
+    const Case cases[] = {
+        {"images flowing", 20, false, FramePacer::kGatherMs},
+        {"the user's mouse on the window", 5, true, FramePacer::kRefreshMs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        advanceTo(now + 1000);
+        image();
+        const qint64 frame = now;
+        steps.clear();
+        if (c.input) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window.windowHandle(), &move);
+            settle();
+        }
+        advanceTo(frame + c.readingAfter);
+        const int paints = readout->paints;
+        reading();
+        EXPECT_EQ(readout->paints, paints);
+        ASSERT_EQ(steps.size(), 1u);
+        EXPECT_EQ(steps.front().due, frame + c.heldFor);
+        advanceTo(frame + c.heldFor);
+        EXPECT_EQ(readout->paints, paints + 1);
+    }
+    // Long after the last image, readings are paced at the screen's refresh only.
+    advanceTo(now + FramePacer::kUrgentFlowMs + FramePacer::kInputMs);
+    reading();
+    const int paints = readout->paints;
+    advanceTo(now + FramePacer::kRefreshMs);
+    reading();
+    EXPECT_EQ(readout->paints, paints + 1);
+}
+
+TEST_F(FramePacerTest, ViewsFindTheirWindowsPacer)
+{
+    EXPECT_EQ(FramePacer::of(view), pacer);
+    EXPECT_EQ(FramePacer::of(&window), pacer);
+    QWidget other;
+    EXPECT_EQ(FramePacer::of(&other), nullptr);
+    EXPECT_EQ(FramePacer::of(nullptr), nullptr);
+}
+
+} // namespace
+} // namespace opengl
