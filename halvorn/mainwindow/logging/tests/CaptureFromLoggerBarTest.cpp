@@ -12,6 +12,7 @@
 #include "application/project/Notification.h"
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QAction>
 #include <QDir>
@@ -27,7 +28,7 @@
 
 namespace {
 
-class CaptureFromLoggerBar : public ::testing::Test {
+class CaptureFromLoggerBar : public guitest::GuiWaitCheckedTest {
 protected:
     void SetUp() override
     {

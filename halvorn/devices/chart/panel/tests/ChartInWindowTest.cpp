@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include "widgets/TreeWidget.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -82,7 +83,7 @@ std::shared_ptr<ChartMarker> markerAt(double lat, double lon, const QString& com
     return marker;
 }
 
-class ChartInWindow : public ::testing::Test {
+class ChartInWindow : public guitest::GuiWaitCheckedTest {
 protected:
     void SetUp() override
     {

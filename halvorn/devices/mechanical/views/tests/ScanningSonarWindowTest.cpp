@@ -41,6 +41,7 @@
 #include "support/ScopedComPort.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/project/AppProjects.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -137,6 +138,7 @@ protected:
         return seen ? double(lit) / seen : 0.0;
     }
 
+    guitest::GuiWaitCheck guiWaits;   // first: it outlives the window and what the window uses
     testsupport::PseudoTerminal line;
     testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
     scanheadsim::ScanHeadSim head{line.masterFd(), kHeadNode};
