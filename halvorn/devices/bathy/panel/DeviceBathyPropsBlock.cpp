@@ -18,7 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -544,7 +544,7 @@ void DeviceBathyProps::on_toolButton_SaveConfig_clicked()
     const QString caption = tr("Save UserBB Config File");
     const auto asks = currentFileAsks();
     const QString name = asks.saveName ? asks.saveName(caption)
-                                       : QFileDialog::getSaveFileName(nullptr, caption, QString(),
+                                       : filechooser::saveFileName(nullptr, caption, QString(),
                                                                       tr("UserBB Config File (*.UserBBCfg)"));
     if (name.isEmpty())
         return;
@@ -556,7 +556,7 @@ void DeviceBathyProps::on_toolButton_LoadConfig_clicked()
     const QString caption = tr("Open UserBB Config File");
     const auto asks = currentFileAsks();
     const QString name = asks.openName ? asks.openName(caption)
-                                       : QFileDialog::getOpenFileName(nullptr, caption, QString(),
+                                       : filechooser::openFileName(nullptr, caption, QString(),
                                                                       tr("UserBB Config File (*.UserBBCfg)"));
     if (name.isEmpty())
         return;

@@ -2,7 +2,7 @@
 
 #include "application/settings/StoreWrites.h"
 
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
@@ -33,7 +33,7 @@ void saveTrailPoints(const std::string& text)
 {
     const QString folderKey = QStringLiteral("trails/save_directory");
     const QString folder = app::store::value(folderKey).toString();
-    const QString path = QFileDialog::getSaveFileName(nullptr, QObject::tr("Save File"), folder,
+    const QString path = filechooser::saveFileName(nullptr, QObject::tr("Save File"), folder,
                                                       QObject::tr("Trail Points CSV File (*.trl);"));
     if (path.isEmpty())
         return;
