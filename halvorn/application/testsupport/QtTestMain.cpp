@@ -5,8 +5,8 @@
 #include "application/shell/QtLeakSuppressions.h"
 #include "application/shell/SystemLibraryWarmUp.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "application/testsupport/TestApplication.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -55,7 +55,11 @@ int main(int argc, char** argv)
     QFile::setPermissions(sandbox.path() + "/runtime",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    QApplication application(argc, argv);
+    // As the program does: Qt would write and sync its cache of linked GL
+    // programs on the GUI thread, and the window tests fail a GUI thread that
+    // waits on the disk.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+    apptest::TestApplication application(argc, argv);
     app::setUpSystemLibrariesUntracked();
     QCoreApplication::setOrganizationName(QStringLiteral("HalvornTest"));
     QCoreApplication::setApplicationName(QStringLiteral("HalvornTest"));

@@ -4,7 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -256,7 +256,7 @@ void CaptureSettingsControls::loadCaptureTab()
 
 QString CaptureSettingsControls::chooseFolder(const QString& start)
 {
-    return QFileDialog::getExistingDirectory(nullptr, tr("Select Folder"), start, QFileDialog::ShowDirsOnly);
+    return filechooser::existingDirectory(nullptr, tr("Select Folder"), start, QFileDialog::ShowDirsOnly);
 }
 
 void CaptureSettingsControls::on_groupBox_ScreenShotAutoNaming_clicked(bool checked)

@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
@@ -98,7 +98,7 @@ void ScreenshotHandler::onSaveScreenshot()
     } else {
         const int preselected = settings.imageType == 1 ? 1 : settings.imageType == 2 ? 3 : settings.imageType == 3 ? 0 : 2;
         QString chosenFilter = QString::fromLatin1(kImageFilters[preselected]);
-        path = QFileDialog::getSaveFileName(nullptr, tr("Save Screenshot As"), path, joined(kImageFilters), &chosenFilter);
+        path = filechooser::saveFileName(nullptr, tr("Save Screenshot As"), path, joined(kImageFilters), &chosenFilter);
         if (!path.isEmpty()) {
             for (int i = 0; i < 4; ++i)
                 if (chosenFilter == QLatin1String(kImageFilters[i]))
@@ -170,7 +170,7 @@ void ScreenshotHandler::onStartVideoCapture()
     } else {
         const int preselected = settings.captureType == 0 ? 0 : settings.captureType == 2 ? 2 : settings.captureType == 3 ? 3 : 1;
         QString chosenFilter = QString::fromLatin1(kVideoFilters[preselected]);
-        path = QFileDialog::getSaveFileName(nullptr, tr("Save Video As"), path, joined(kVideoFilters), &chosenFilter);
+        path = filechooser::saveFileName(nullptr, tr("Save Video As"), path, joined(kVideoFilters), &chosenFilter);
         if (!path.isEmpty()) {
             for (int i = 0; i < 4; ++i)
                 if (chosenFilter == QLatin1String(kVideoFilters[i]))

@@ -19,7 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -272,14 +272,14 @@ void LoggerControls::onOpenReplayFiles()
     QString folder = app::store::value(folderKey, logFolder).toString();
     if (!QDir(folder).exists())
         folder = logFolder;
-    QFileDialog dialog(this, tr("Open Log File(s)"), folder,
-                       tr("Vellmora Log Formats (*.ecd *.vqf);; Vellmora Data File Format (*.dat)"));
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setViewMode(QFileDialog::Detail);
-    if (dialog.exec() != QDialog::Accepted)
+    const filechooser::Answer answer = filechooser::ask(
+        this, {tr("Open Log File(s)"), folder,
+               tr("Vellmora Log Formats (*.ecd *.vqf);; Vellmora Data File Format (*.dat)"), QString(),
+               QFileDialog::ExistingFiles, QFileDialog::AcceptOpen, QFileDialog::Detail, {}});
+    if (!answer.accepted)
         return;
-    onReplayFiles(dialog.selectedFiles());
-    app::store::writeLater({{folderKey, dialog.directory().absolutePath()}});   // on the disk worker
+    onReplayFiles(answer.files);
+    app::store::writeLater({{folderKey, answer.folder}});   // on the disk worker
 }
 
 void LoggerControls::onReplayFiles(QStringList files)

@@ -28,6 +28,7 @@ class QToolBar;
 class QUrl;
 namespace app { class DevelopmentSettings; }
 class VQFtoSEGY;
+class VQFtoSEGYFileDialog;
 
 class LoggerControls : public QWidget {
     Q_OBJECT
@@ -133,5 +134,7 @@ private:
     QString m_restoringStatus;
     // Every running export is kept until its end has been handled.
     std::vector<std::shared_ptr<VQFtoSEGY>> m_segyConverters;
+    // Kept for the window's life: a file dialog saves Qt's state to the disk as it goes.
+    VQFtoSEGYFileDialog* m_segySaveDialog = nullptr;
     FolderOpener m_openFolder;
 };

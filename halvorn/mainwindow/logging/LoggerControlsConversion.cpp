@@ -17,7 +17,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -51,13 +51,13 @@ void LoggerControls::on_actionConvert_VQF_SEG_Y_triggered(bool)
     QString folder = app::store::value(folderKey, logFolder).toString();
     if (!QDir(folder).exists())
         folder = logFolder;
-    QFileDialog dialog(this, tr("Select Halvorn Log File"), folder, tr("Vellmora Log File (*.vqf)"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setViewMode(QFileDialog::Detail);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const filechooser::Answer answer = filechooser::ask(
+        this, {tr("Select Halvorn Log File"), folder, tr("Vellmora Log File (*.vqf)"), QString(),
+               QFileDialog::ExistingFile, QFileDialog::AcceptOpen, QFileDialog::Detail, {}});
+    if (!answer.accepted || answer.files.isEmpty())
         return;
-    startExtraction({dialog.selectedFiles().front().toStdString()}, true);
-    app::store::writeLater({{folderKey, dialog.directory().absolutePath()}});   // on the disk worker
+    startExtraction({answer.files.front().toStdString()}, true);
+    app::store::writeLater({{folderKey, answer.folder}});   // on the disk worker
 }
 
 void LoggerControls::onConversionFilesReady(std::map<std::string, std::vector<std::string>> unzipMap)
@@ -81,7 +81,8 @@ void LoggerControls::onConversionFilesReady(std::map<std::string, std::vector<st
             ++dataFiles;
             app::clearMainWindowBusy();
             QApplication::restoreOverrideCursor();
-            VQFtoSEGYFileDialog dialog(this, tr("Save As..."), proposed, tr("SEG-Y Seismic Data (*.sgy)"));
+            VQFtoSEGYFileDialog& dialog = VQFtoSEGYFileDialog::reuse(m_segySaveDialog, this, tr("Save As..."), proposed,
+                                                                     tr("SEG-Y Seismic Data (*.sgy)"));
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.selectNameFilter(tr("SEG-Y Seismic Data (*.sgy)"));
             if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() ||

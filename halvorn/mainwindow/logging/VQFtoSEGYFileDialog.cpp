@@ -1,6 +1,7 @@
 #include "mainwindow/logging/VQFtoSEGYFileDialog.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QSpacerItem>
@@ -27,4 +28,19 @@ VQFtoSEGYFileDialog::VQFtoSEGYFileDialog(QWidget* parent, const QString& caption
     row->addLayout(boxes);
     row->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Fixed));
     grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+VQFtoSEGYFileDialog& VQFtoSEGYFileDialog::reuse(VQFtoSEGYFileDialog*& kept, QWidget* parent, const QString& caption,
+                                                const QString& proposed, const QString& filter)
+{
+    if (!kept)
+        return *(kept = new VQFtoSEGYFileDialog(parent, caption, proposed, filter));
+    kept->setWindowTitle(caption);
+    kept->setNameFilter(filter);
+    const QFileInfo file(proposed);
+    kept->setDirectory(file.absolutePath());
+    kept->selectFile(file.fileName());
+    kept->m_sampleIntervalCheckBox->setChecked(false);
+    kept->m_fixedRangeCheckBox->setChecked(true);
+    return *kept;
 }

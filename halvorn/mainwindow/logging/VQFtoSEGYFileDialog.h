@@ -11,6 +11,12 @@ class VQFtoSEGYFileDialog : public QFileDialog {
 public:
     VQFtoSEGYFileDialog(QWidget* parent, const QString& caption, const QString& directory, const QString& filter);
 
+    // The dialog kept in `kept` (made as the parent's child on first use),
+    // asking afresh: a dialog destroyed after each answer would save Qt's
+    // state to the disk on the GUI thread each time.
+    static VQFtoSEGYFileDialog& reuse(VQFtoSEGYFileDialog*& kept, QWidget* parent, const QString& caption,
+                                      const QString& proposed, const QString& filter);
+
     QCheckBox* m_sampleIntervalCheckBox = nullptr;
     QCheckBox* m_fixedRangeCheckBox = nullptr;
 };

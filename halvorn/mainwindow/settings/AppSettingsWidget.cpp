@@ -23,7 +23,7 @@
 #include <QAbstractSlider>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -71,7 +71,7 @@ AppSettingsWidget::FileDialogs systemDialogs()
 {
     AppSettingsWidget::FileDialogs dialogs;
     dialogs.folder = [](const QString& title, const QString& start) {
-        return QFileDialog::getExistingDirectory(nullptr, title, start, QFileDialog::ShowDirsOnly);
+        return filechooser::existingDirectory(nullptr, title, start, QFileDialog::ShowDirsOnly);
     };
     dialogs.openFile = systemOpenFileDialog();
     dialogs.saveFile = systemSaveFileDialog();

@@ -7,7 +7,7 @@
 #include "devices/chart/model/MarkerFiles.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QFileInfo>
 #include <QThread>
 
@@ -26,14 +26,14 @@ QString tr(const char* text) { return QCoreApplication::translate("AppSettingsWi
 MarkerFileDialog systemOpenFileDialog()
 {
     return [](const QString& title, const QString& start, const QString& filter, QString* chosen) {
-        return QFileDialog::getOpenFileName(nullptr, title, start, filter, chosen);
+        return filechooser::openFileName(nullptr, title, start, filter, chosen);
     };
 }
 
 MarkerFileDialog systemSaveFileDialog()
 {
     return [](const QString& title, const QString& start, const QString& filter, QString* chosen) {
-        return QFileDialog::getSaveFileName(nullptr, title, start, filter, chosen);
+        return filechooser::saveFileName(nullptr, title, start, filter, chosen);
     };
 }
 

@@ -74,6 +74,42 @@ bool isEventLoopWait(long call)
     }
 }
 
+// Whether a thread sleeps and how often it has been switched off a
+// processor, from its proc entry: a thread seen asleep twice with no switch
+// in between slept all the while, in one sleep.
+struct Sleeper {
+    bool readable = false;
+    bool asleep = false;
+    unsigned long long switches = 0;
+};
+
+unsigned long long numberAfter(const char* text, const char* label)
+{
+    const char* at = std::strstr(text, label);
+    return at ? std::strtoull(at + std::strlen(label), nullptr, 10) : 0;
+}
+
+Sleeper sleeperFrom(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char text[4096] = {};
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    const char* state = got > 0 ? std::strstr(text, "\nState:") : nullptr;
+    if (!state || !std::strstr(text, "nonvoluntary_ctxt_switches:"))
+        return {};
+    state += std::strlen("\nState:");
+    while (*state == ' ' || *state == '\t')
+        ++state;
+    Sleeper sleeper;
+    sleeper.readable = true;
+    sleeper.asleep = *state == 'S' || *state == 'D';
+    sleeper.switches = numberAfter(text, "\nvoluntary_ctxt_switches:") + numberAfter(text, "nonvoluntary_ctxt_switches:");
+    return sleeper;
+}
+
 std::optional<long> positiveNumber(const QByteArray& text)
 {
     bool ok = false;
@@ -83,23 +119,39 @@ std::optional<long> positiveNumber(const QByteArray& text)
 
 } // namespace
 
-GuiLoopWatchdog::GuiLoopWatchdog(GuiWatchLimits limits, QObject* parent)
+std::string describe(const BlockedWait& wait)
+{
+    std::string text = std::to_string(wait.length.count()) + " ms " + phraseOf(wait.kind) + " " + wait.call;
+    if (!wait.on.empty())
+        text += " on " + wait.on;
+    if (!wait.where.empty())
+        text += "; code addresses on its stack: " + wait.where;
+    return text;
+}
+
+GuiLoopWatchdog::GuiLoopWatchdog(GuiWatchLimits limits, QObject* parent, std::function<bool()> waitsCount)
     : QObject(parent)
     , m_limits(limits)
+    , m_waitsCount(std::move(waitsCount))
     , m_guiThread(static_cast<pid_t>(::syscall(SYS_gettid)))
 {
     m_thread = std::thread([this] { watch(); });
 }
 
-GuiLoopWatchdog::~GuiLoopWatchdog()
+GuiLoopWatchdog::~GuiLoopWatchdog() { stop(); }
+
+void GuiLoopWatchdog::stop()
 {
+    if (!m_thread.joinable())
+        return;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
     }
     m_wake.notify_all();
     m_thread.join();
-    logSummary("at the end", report());
+    if (m_limits.logged)
+        logSummary("at the end", report());
 }
 
 std::optional<GuiWatchLimits> GuiLoopWatchdog::limitsFromEnvironment()
@@ -142,7 +194,7 @@ bool GuiLoopWatchdog::event(QEvent* event)
         if (answer > m_limits.stall)
             ++m_report.stalls;
     }
-    if (answer > m_limits.stall) {
+    if (answer > m_limits.stall && m_limits.logged) {
         SYS_LOG(warning) << "GUI event loop stalled: a probe was answered after " << answer.count() << " ms";
     }
     return true;
@@ -150,10 +202,13 @@ bool GuiLoopWatchdog::event(QEvent* event)
 
 void GuiLoopWatchdog::watch()
 {
-    const std::string syscallFile = "/proc/self/task/" + std::to_string(m_guiThread) + "/syscall";
+    const std::string taskFolder = "/proc/self/task/" + std::to_string(m_guiThread);
+    const std::string syscallFile = taskFolder + "/syscall";
+    const std::string statusFile = taskFolder + "/status";
     auto nextProbe = Clock::now();
     auto nextSummary = Clock::now() + m_limits.summaryEvery;
     long blockedCall = kRunning;
+    unsigned long long blockedSwitches = 0;   // the GUI thread's switch count through the current blocked wait
     Clock::time_point blockedSince, blockedSeen;
     bool toldUnanswered = false;
     milliseconds intervalLongest {};
@@ -178,13 +233,8 @@ void GuiLoopWatchdog::watch()
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_report.blockedWaits.push_back(wait);
             }
-            const std::string what = std::string(" ms ") + phraseOf(kind) + " " + wait.call +
-                                     (wait.on.empty() ? std::string() : " on " + wait.on);
-            if (!logStack) {
-                SYS_LOG(error) << "GUI thread blocked " << length.count() << what;
-            } else {
-                SYS_LOG(error) << "GUI thread blocked " << length.count() << what
-                               << "; code addresses on its stack: " << where;
+            if (m_limits.logged) {
+                SYS_LOG(error) << "GUI thread blocked " << describe(wait);
             }
         }
         blockedCall = kRunning;
@@ -215,37 +265,58 @@ void GuiLoopWatchdog::watch()
 
         if (post)
             QCoreApplication::postEvent(this, new QEvent(kProbeEvent), Qt::HighEventPriority);
-        if (unanswered > m_limits.stall && !toldUnanswered) {
+        if (unanswered > m_limits.stall && !toldUnanswered && m_limits.logged) {
             toldUnanswered = true;
             SYS_LOG(warning) << "GUI event loop has not answered a probe for " << unanswered.count() << " ms";
         }
 
+        // Asleep at both reads of its state with no switch between them: the
+        // thread slept in the call read between them, and whether its waits
+        // count, read while it slept, held for that sleep.
+        const Sleeper before = sleeperFrom(statusFile);
+        const auto asleepSince = Clock::now();
         const long call = sleepingIn(syscallFile);
-        if (call == kUnreadable && !unreadableTold) {
+        const bool counts = !m_waitsCount || m_waitsCount();
+        const auto asleepUntil = Clock::now();
+        const Sleeper after = sleeperFrom(statusFile);
+        if ((call == kUnreadable || !before.readable) && !unreadableTold) {
             unreadableTold = true;
-            SYS_LOG(warning) << "GUI watchdog cannot read " << syscallFile << ": blocked waits go unseen";
+            if (m_limits.logged) {
+                SYS_LOG(warning) << "GUI watchdog cannot read " << taskFolder << ": blocked waits go unseen";
+            }
         }
-        const bool blocked = call >= 0 && !isEventLoopWait(call);
-        if (blocked && call == blockedCall) {
-            blockedSeen = now;
+        const bool oneSleep = before.readable && after.readable && before.asleep && after.asleep &&
+                              before.switches == after.switches;
+        const bool blocked = call >= 0 && !isEventLoopWait(call) && oneSleep && counts;
+        if (blocked && call == blockedCall && after.switches == blockedSwitches) {
+            blockedSeen = asleepUntil;
             // Read half-way to the limit: a wait that ends just past it has
             // then been seen still in its call, with its stack to tell whose it was.
             const bool halfway = blockedSeen - blockedSince > m_limits.blocking / 2;
-            if (!sleepingOn && halfway)
+            if (halfway && (!sleepingOn || where.empty())) {
                 sleepingOn = describeSleepingCall(m_guiThread, call);
-            if (where.empty() && halfway)
                 where = threadStackSample(m_guiThread, 24);
+                // Read in the same sleep, or taken again at the next look.
+                const Sleeper still = sleeperFrom(statusFile);
+                if (!still.asleep || still.switches != blockedSwitches) {
+                    sleepingOn.reset();
+                    where.clear();
+                }
+            }
         } else {
             endBlocked();
             if (blocked) {
                 blockedCall = call;
-                blockedSince = blockedSeen = now;
+                blockedSwitches = after.switches;
+                blockedSince = asleepSince;
+                blockedSeen = asleepUntil;
             }
         }
 
         if (summaryDue) {
             nextSummary = now + m_limits.summaryEvery;
-            SYS_LOG(info) << "GUI watchdog: " << summary.probesAnswered - answeredBefore << " probes answered in "
+            if (m_limits.logged)
+                SYS_LOG(info) << "GUI watchdog: " << summary.probesAnswered - answeredBefore << " probes answered in "
                           << m_limits.summaryEvery.count() << " s, longest wait for an answer "
                           << intervalLongest.count() << " ms; " << summary.stalls << " stalls and "
                           << summary.blockedWaits.size() << " blocked waits so far";

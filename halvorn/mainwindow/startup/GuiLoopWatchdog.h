@@ -5,8 +5,10 @@
 //  - every few milliseconds it reads which system call the GUI thread is
 //    sleeping in. Sleeping in anything but the event loop's own wait (a
 //    mutex or condition, a file, a device, a sleep) for longer than the
-//    blocking limit is a blocked wait: the GUI thread waited on a worker, a
-//    device or the disk.
+//    blocking limit, in one sleep (the thread not woken and switched in
+//    between, so a thread that merely waited for a processor on a loaded
+//    machine is not taken for a blocked one), is a blocked wait: the GUI
+//    thread waited on a worker, a device or the disk.
 // What it finds goes through the logging facility: every blocked wait as an
 // error when it ends, with what the call was on and whose wait it was (the
 // program's on the disk, a device or a lock, or the software rasteriser's or
@@ -25,6 +27,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -41,6 +44,7 @@ struct GuiWatchLimits {
     std::chrono::milliseconds blocking { 50 };     // a wait outside the event loop longer than this is a fault
     std::chrono::milliseconds sampling { 5 };      // how often the GUI thread's system call is read
     std::chrono::seconds summaryEvery { 10 };
+    bool logged = true;   // blocked waits, stalls and summaries logged; the report holds them either way
 };
 
 struct BlockedWait {
@@ -53,6 +57,10 @@ struct BlockedWait {
     WaitKind kind = WaitKind::other;     // whose wait it was; isFault(kind) for the program's own
 };
 
+// One line of what is known of a blocked wait: how long, whose, in what call,
+// on what, and the code addresses on the GUI thread's stack when sampled.
+std::string describe(const BlockedWait& wait);
+
 struct GuiWatchReport {
     std::uint64_t probesAnswered = 0;
     std::chrono::milliseconds longestAnswer {};
@@ -63,7 +71,12 @@ struct GuiWatchReport {
 class GuiLoopWatchdog : public QObject {
     Q_OBJECT
 public:
-    explicit GuiLoopWatchdog(GuiWatchLimits limits, QObject* parent = nullptr);
+    // `waitsCount`, asked on the watchdog's thread, tells whether the GUI
+    // thread's waits count now (a test's own code run on the GUI thread
+    // between turns of the loop does not); by default they always do. A wait
+    // counts when it was asked while the thread slept in it.
+    explicit GuiLoopWatchdog(GuiWatchLimits limits, QObject* parent = nullptr,
+                             std::function<bool()> waitsCount = {});
     ~GuiLoopWatchdog() override;
     GuiLoopWatchdog(const GuiLoopWatchdog&) = delete;
     GuiLoopWatchdog& operator=(const GuiLoopWatchdog&) = delete;
@@ -73,6 +86,8 @@ public:
     static std::optional<GuiWatchLimits> limitsFromEnvironment();
 
     GuiWatchReport report() const;
+    // Ends the watch (as the destructor does): what report() gives is then final.
+    void stop();
 
 protected:
     bool event(QEvent* event) override;
@@ -82,6 +97,7 @@ private:
     void logSummary(const char* what, const GuiWatchReport& report);
 
     const GuiWatchLimits m_limits;
+    const std::function<bool()> m_waitsCount;
     const pid_t m_guiThread;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

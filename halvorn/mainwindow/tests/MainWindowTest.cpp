@@ -20,6 +20,7 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/manager/DeviceManagerWidget.h"
 #include "gui/RunState.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -94,7 +95,7 @@ struct LeapingClock {
     }
 };
 
-class MainWindowClose : public ::testing::Test {
+class MainWindowClose : public guitest::GuiWaitCheckedTest {
 protected:
     apptest::SettingsSandbox sandbox;
 };
@@ -443,7 +444,7 @@ QAction* actionAt(QMenuBar* bar, const QString& path)
     return found;
 }
 
-class FileMenuPaths : public ::testing::TestWithParam<MenuPath> {
+class FileMenuPaths : public guitest::GuiWaitCheckedTest, public ::testing::WithParamInterface<MenuPath> {
 protected:
     apptest::SettingsSandbox sandbox;
 };
@@ -473,7 +474,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuPath {"Help/Technical Support...", "actionSupport"},
                       MenuPath {"Help/About...", "actionAbout"}));
 
-TEST(FileMenuOrder, TheProjectsMenuKeepsItsOrderWithSeparators)
+class FileMenuOrder : public guitest::GuiWaitCheckedTest {};
+
+TEST_F(FileMenuOrder, TheProjectsMenuKeepsItsOrderWithSeparators)
 {
     apptest::SettingsSandbox sandbox;
     MainWindow window(nullptr);
@@ -500,7 +503,9 @@ public:
     QList<QUrl> urls;
 };
 
-TEST(MainWindowActions, HelpManualOpensTheManualFromTheHelpFolderBesideTheProgram)
+class MainWindowActions : public guitest::GuiWaitCheckedTest {};
+
+TEST_F(MainWindowActions, HelpManualOpensTheManualFromTheHelpFolderBesideTheProgram)
 {
     apptest::SettingsSandbox sandbox;
     UrlCatcher catcher;
@@ -525,7 +530,7 @@ TEST(MainWindowActions, HelpManualOpensTheManualFromTheHelpFolderBesideTheProgra
     EXPECT_TRUE(words.contains(QStringLiteral("Recording"))) << words.left(400).toStdString();
 }
 
-TEST(MainWindowActions, AlwaysOnTopCheckedAndUncheckedLeavesTheFlagsAsTheyWere)
+TEST_F(MainWindowActions, AlwaysOnTopCheckedAndUncheckedLeavesTheFlagsAsTheyWere)
 {
     apptest::SettingsSandbox sandbox;
     MainWindow window(nullptr);
@@ -537,7 +542,7 @@ TEST(MainWindowActions, AlwaysOnTopCheckedAndUncheckedLeavesTheFlagsAsTheyWere)
     EXPECT_EQ(window.windowFlags(), before);
 }
 
-TEST(MainWindowActions, DevicePropertiesTwiceOnOneDeviceOpenAndCloseTheManager)
+TEST_F(MainWindowActions, DevicePropertiesTwiceOnOneDeviceOpenAndCloseTheManager)
 {
     apptest::SettingsSandbox sandbox;
     gui::registerFrameworkFamilies();
@@ -567,7 +572,9 @@ TEST(MainWindowActions, DevicePropertiesTwiceOnOneDeviceOpenAndCloseTheManager)
 // In the minified surface mode the RZD toolbar's two buttons reach the real
 // window: Open asks for log files to replay, Settings opens the settings page
 // over the central area and closes it again.
-TEST(MainWindowRequests, TheSurfaceModeToolBarsButtonsReachTheWindow)
+class MainWindowRequests : public guitest::GuiWaitCheckedTest {};
+
+TEST_F(MainWindowRequests, TheSurfaceModeToolBarsButtonsReachTheWindow)
 {
     apptest::SettingsSandbox sandbox;
     app::runmodes_detail::setFlag(app::RunMode::surface, true);
@@ -603,7 +610,9 @@ TEST(MainWindowRequests, TheSurfaceModeToolBarsButtonsReachTheWindow)
 
 // The gauge over the central area shows the event loop's rate only when the
 // program was started to show it; otherwise it is there but hidden and off.
-TEST(MainWindowFrameRate, TheGaugeShowsTheLoopRateOnlyInDisplayFpsMode)
+class MainWindowFrameRate : public guitest::GuiWaitCheckedTest {};
+
+TEST_F(MainWindowFrameRate, TheGaugeShowsTheLoopRateOnlyInDisplayFpsMode)
 {
     for (const bool displayFps : {true, false}) {
         SCOPED_TRACE(displayFps);

@@ -19,6 +19,7 @@
 #include "devices/base/DeviceFactory.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -37,7 +38,7 @@ namespace {
 using boost::property_tree::ptree;
 using Listed = std::vector<std::pair<int, unsigned>>;   // type id, device ID
 
-class ProjectHooks : public ::testing::Test {
+class ProjectHooks : public guitest::GuiWaitCheckedTest {
 protected:
     void SetUp() override
     {

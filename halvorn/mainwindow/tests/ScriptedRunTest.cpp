@@ -25,6 +25,7 @@
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 #include "views/ViewWidget.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,6 +135,7 @@ protected:
         watcher->start(20);
     }
 
+    guitest::GuiWaitCheck guiWaits;   // first: it outlives the window and what the window uses
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<sonarsim::SonarSimulator> simulator;
 };

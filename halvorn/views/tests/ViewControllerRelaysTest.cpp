@@ -5,6 +5,7 @@
 
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 
 using fakes::View;
 
-class ControllerRelays : public ::testing::Test {
+class ControllerRelays : public guitest::GuiWaitCheckedTest {
 protected:
     void SetUp() override
     {

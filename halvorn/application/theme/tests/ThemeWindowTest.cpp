@@ -2,6 +2,7 @@
 // are kept under the build folder's test-artefacts.
 
 #include "application/theme/AppThemes.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,7 +53,9 @@ QImage shoot(const QString& theme)
     return image;
 }
 
-TEST(ThemeWindow, NightIsDarkGreyAndOceanDeepBlue)
+class ThemeWindow : public guitest::GuiWaitCheckedTest {};
+
+TEST_F(ThemeWindow, NightIsDarkGreyAndOceanDeepBlue)
 {
     app::AppThemes::setDefaultPalette(QApplication::style()->standardPalette());
     const QImage night = shoot("Night");

@@ -24,7 +24,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -451,7 +451,7 @@ void DeviceBathyProps::on_pushButton_BPBrowser_clicked()
     const QString current = QString::fromStdString(m_model->settings().profileFolder);
     const auto asks = currentFileAsks();
     const QString chosen = asks.folder ? asks.folder(current)
-                                       : QFileDialog::getExistingDirectory(this, tr("Select Bathy Profile folder"),
+                                       : filechooser::existingDirectory(this, tr("Select Bathy Profile folder"),
                                                                            current, QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty() || chosen == current)
         return;

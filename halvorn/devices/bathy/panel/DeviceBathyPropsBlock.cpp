@@ -19,7 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -545,7 +545,7 @@ void DeviceBathyProps::on_toolButton_SaveConfig_clicked()
     const QString caption = tr("Save UserBB Config File");
     const auto asks = currentFileAsks();
     const QString name = asks.saveName ? asks.saveName(caption)
-                                       : QFileDialog::getSaveFileName(nullptr, caption, QString(),
+                                       : filechooser::saveFileName(nullptr, caption, QString(),
                                                                       tr("UserBB Config File (*.UserBBCfg)"));
     if (name.isEmpty())
         return;
@@ -557,7 +557,7 @@ void DeviceBathyProps::on_toolButton_LoadConfig_clicked()
     const QString caption = tr("Open UserBB Config File");
     const auto asks = currentFileAsks();
     const QString name = asks.openName ? asks.openName(caption)
-                                       : QFileDialog::getOpenFileName(nullptr, caption, QString(),
+                                       : filechooser::openFileName(nullptr, caption, QString(),
                                                                       tr("UserBB Config File (*.UserBBCfg)"));
     if (name.isEmpty())
         return;

@@ -16,7 +16,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -377,7 +377,7 @@ void DeviceBathyToolbar::on_pushButton_Load_clicked()
         ask = g_openAsk;
     }
     const QString name = ask ? ask(folder)
-                             : QFileDialog::getOpenFileName(this, tr("Select bathy profile"), folder,
+                             : filechooser::openFileName(this, tr("Select bathy profile"), folder,
                                                             tr("Select Bathy Profile (*.bp3)"));
     if (name.isEmpty())
         return;

@@ -22,7 +22,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -353,12 +353,8 @@ void DeviceChartProps::saveChartAsWorldFile(BaseChartData* record)
     if (const SaveFileChooser& chooser = saveChooser()) {
         chosen = chooser(proposed);
     } else {
-        QFileDialog dialog(nullptr, text("Save World File"), proposed, text("ESRI World File (*.tfw)"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.selectFile(proposed);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().first();
+        chosen = filechooser::saveFileName(nullptr, text("Save World File"), proposed, text("ESRI World File (*.tfw)"),
+                                           nullptr, QFileDialog::DontUseNativeDialog);
     }
     if (chosen.isEmpty())
         return;

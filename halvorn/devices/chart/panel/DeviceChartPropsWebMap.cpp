@@ -20,7 +20,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -195,13 +195,13 @@ void DeviceChartProps::on_pushButton_RefreshMapView_clicked() { emit m_chart->re
 void DeviceChartProps::on_pushButton_GoogleCacheFolder_clicked()
 {
     const QString folderKey = QStringLiteral("googleMaps/load_directory");
-    QFileDialog dialog(nullptr, text("Select Google Maps cache directory"),
-                       app::store::value(folderKey, webMapSettings()->cacheFolder).toString());
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setViewMode(QFileDialog::Detail);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        app::store::writeLater({{folderKey, dialog.selectedFiles().first()}});   // on the disk worker
+    const filechooser::Answer answer = filechooser::ask(
+        nullptr, {text("Select Google Maps cache directory"),
+                  app::store::value(folderKey, webMapSettings()->cacheFolder).toString(), QString(), QString(),
+                  QFileDialog::Directory, QFileDialog::AcceptOpen, QFileDialog::Detail,
+                  QFileDialog::DontUseNativeDialog});
+    if (answer.accepted && !answer.files.isEmpty())
+        app::store::writeLater({{folderKey, answer.files.first()}});   // on the disk worker
 }
 
 void DeviceChartProps::onCacheUpdateTimeout() { m_cacheCheck->check(webMapSettings()->cacheFolder); }

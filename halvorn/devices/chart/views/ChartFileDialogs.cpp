@@ -9,7 +9,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QFileInfo>
 #include <QPixmap>
 
@@ -30,20 +30,17 @@ QString text(const char* source) { return QCoreApplication::translate("ChartFile
 
 QString runChartFileDialog(const QString& caption, const QString& filter)
 {
-    QFileDialog dialog(nullptr, caption, app::store::value(chartsKey("load_directory")).toString(), filter);
-    dialog.setObjectName(QStringLiteral("ChartFileDialog"));
-    // The program's own dialog: the same on every desktop.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setViewMode(QFileDialog::Detail);
     const QString format = app::store::value(chartsKey("default_format")).toString();
-    if (!format.isEmpty())
-        dialog.selectNameFilter(format);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    // The program's own dialog: the same on every desktop.
+    const filechooser::Answer answer = filechooser::ask(
+        nullptr, {caption, app::store::value(chartsKey("load_directory")).toString(), filter, format,
+                  QFileDialog::ExistingFile, QFileDialog::AcceptOpen, QFileDialog::Detail,
+                  QFileDialog::DontUseNativeDialog});
+    if (!answer.accepted || answer.files.isEmpty())
         return QString();
-    const QString path = dialog.selectedFiles().first();
+    const QString path = answer.files.first();
     app::store::writeLater({{chartsKey("load_directory"), QFileInfo(path).absolutePath()},
-                            {chartsKey("default_format"), dialog.selectedNameFilter()}});
+                            {chartsKey("default_format"), answer.selectedFilter}});
     return path;
 }
 

@@ -9,7 +9,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QFileInfo>
 
 #include <boost/property_tree/ptree.hpp>
@@ -47,7 +47,7 @@ DeviceCompass::DeviceCompass(const DeviceType& type, QObject* parent) : DeviceGe
             .count();
     };
     m_chooseSaveFile = [](const QString& folder) {
-        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Save File"), folder,
+        return filechooser::saveFileName(nullptr, QStringLiteral("Save File"), folder,
                                             QStringLiteral("CSV File (*.csv);"));
     };
 }

@@ -21,7 +21,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDebug>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QFileInfo>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsPolygonItem>
@@ -518,13 +518,12 @@ QString DeviceGpsProps::chooseIconFile() const
     if (m_pickIcon)
         return m_pickIcon();
     const QString start = app::store::value(QStringLiteral("charts/load_directory")).toString();
-    QFileDialog dialog(nullptr, QStringLiteral("Select Image"), start,
-                       QStringLiteral("Portable Network Graphic file (*.png)"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setViewMode(QFileDialog::Detail);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const filechooser::Answer answer = filechooser::ask(
+        nullptr, {QStringLiteral("Select Image"), start, QStringLiteral("Portable Network Graphic file (*.png)"),
+                  QString(), QFileDialog::ExistingFile, QFileDialog::AcceptOpen, QFileDialog::Detail, {}});
+    if (!answer.accepted || answer.files.isEmpty())
         return QString();
-    return dialog.selectedFiles().front();
+    return answer.files.front();
 }
 
 void DeviceGpsProps::on_pushButton_CustomIconBrowse_clicked()

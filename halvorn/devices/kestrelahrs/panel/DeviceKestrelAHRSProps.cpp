@@ -24,7 +24,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -635,8 +635,8 @@ QString DeviceKestrelAHRSProps::chooseFile(bool save)
     if (m_chooseFile)
         return m_chooseFile(save);
     const QString filter = tr("UserBB Config File (*.UserBBCfg)");
-    return save ? QFileDialog::getSaveFileName(nullptr, tr("Save UserBB Config File"), QString(), filter)
-                : QFileDialog::getOpenFileName(nullptr, tr("Open UserBB Config File"), QString(), filter);
+    return save ? filechooser::saveFileName(nullptr, tr("Save UserBB Config File"), QString(), filter)
+                : filechooser::openFileName(nullptr, tr("Open UserBB Config File"), QString(), filter);
 }
 
 void DeviceKestrelAHRSProps::saveUserBlock(const QString& path)

@@ -23,7 +23,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -776,7 +776,7 @@ void DeviceMechanicalSonarProps::saveConfig(bool digital)
     const QString caption = tr("Save UserBB Config File");
     const QString filter = tr("UserBB Config File (*.UserBBCfg)");
     const auto choose = asks().saveFile;
-    const QString name = choose ? choose(caption, filter) : QFileDialog::getSaveFileName(nullptr, caption, QString(), filter);
+    const QString name = choose ? choose(caption, filter) : filechooser::saveFileName(nullptr, caption, QString(), filter);
     if (name.isEmpty())
         return;
     const QByteArray bytes = digital ? mechsonar::encodeUserConfigFile(m_digSonUserCfg)
@@ -796,7 +796,7 @@ void DeviceMechanicalSonarProps::loadConfig(bool digital)
     const QString caption = tr("Open UserBB Config File");
     const QString filter = tr("UserBB Config File (*.UserBBCfg)");
     const auto choose = asks().openFile;
-    const QString name = choose ? choose(caption, filter) : QFileDialog::getOpenFileName(nullptr, caption, QString(), filter);
+    const QString name = choose ? choose(caption, filter) : filechooser::openFileName(nullptr, caption, QString(), filter);
     if (name.isEmpty())
         return;
     // Read on the disk worker, applied here once it is back.

@@ -20,7 +20,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QEvent>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -358,7 +358,7 @@ void SnapshotDialog::onButtonBoxAccepted()
     const QString proposed = folder + QLatin1Char('/') + name + QStringLiteral(".tfw");
     const auto choose = hook(g_choose);
     const QString chosen = choose ? choose(this, proposed)
-                                  : QFileDialog::getSaveFileName(this, tr("Save World File"), proposed,
+                                  : filechooser::saveFileName(this, tr("Save World File"), proposed,
                                                                  tr("ESRI World File (*.tfw)"));
     if (chosen.isEmpty()) {
         handOver();

@@ -21,7 +21,7 @@
 #include <QKeyEvent>
 
 #include <QDir>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QFileInfo>
 
 #include <cmath>
@@ -377,7 +377,7 @@ void DeviceZephalNav::exportAhrsHistory()
     const QString folderKey = QStringLiteral("AHRS Raw Data/save_directory");
     const QString folder = app::store::value(folderKey).toString();
     const QString path = m_chooseSaveFile ? m_chooseSaveFile(folder)
-                                          : QFileDialog::getSaveFileName(nullptr, tr("Save File"), folder,
+                                          : filechooser::saveFileName(nullptr, tr("Save File"), folder,
                                                                          tr("CSV File (*.csv);"));
     if (path.isEmpty())
         return;

@@ -4,7 +4,7 @@
 #include "application/settings/StoreWrites.h"
 #include "application/threading/DiskAnswer.h"
 
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -31,8 +31,8 @@ void saveTrailPoints(const std::string& text, const TrailSaveAsks& asks)
     const QString folderKey = QStringLiteral("trails/save_directory");
     const QString folder = app::store::value(folderKey).toString();
     const QString path = asks.saveFile ? asks.saveFile(folder)
-                                       : QFileDialog::getSaveFileName(nullptr, QObject::tr("Save File"), folder,
-                                                                      QObject::tr("Trail Points CSV File (*.trl);"));
+                                       : filechooser::saveFileName(nullptr, QObject::tr("Save File"), folder,
+                                                                   QObject::tr("Trail Points CSV File (*.trl);"));
     if (path.isEmpty())
         return;
     // The folder is remembered for the next save either way.

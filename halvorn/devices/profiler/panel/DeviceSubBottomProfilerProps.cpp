@@ -26,7 +26,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -1078,7 +1078,7 @@ void DeviceSubBottomProfilerProps::on_toolButton_LoadDigConfig_clicked()
 {
     const QString caption = tr("Open UserBB Config File");
     const QString name = asks().openName ? asks().openName(caption)
-                                         : QFileDialog::getOpenFileName(nullptr, caption, QString(),
+                                         : filechooser::openFileName(nullptr, caption, QString(),
                                                                         tr("UserBB Config File (*.UserBBCfg)"));
     if (name.isEmpty())
         return;
@@ -1104,7 +1104,7 @@ void DeviceSubBottomProfilerProps::on_toolButton_SaveDigConfig_clicked()
 {
     const QString caption = tr("Save UserBB Config File");
     const QString name = asks().saveName ? asks().saveName(caption)
-                                         : QFileDialog::getSaveFileName(nullptr, caption, QString(),
+                                         : filechooser::saveFileName(nullptr, caption, QString(),
                                                                         tr("UserBB Config File (*.UserBBCfg)"));
     if (name.isEmpty())
         return;

@@ -5,6 +5,7 @@
 #include "devices/base/DeviceTypeIds.h"
 
 #include "application/shell/MainShell.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -20,7 +21,10 @@ using namespace hubtest;
 
 namespace {
 
-class HubNode : public HubFixture {};
+class HubNode : public HubFixture {
+protected:
+    guitest::GuiWaitCheck guiWaits;
+};
 
 TEST_F(HubNode, ConfigurationReplyReachesTheModelAndIsAcknowledged)
 {

@@ -19,7 +19,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QMouseEvent>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QFileInfo>
 #include <QDir>
 #include <QMessageBox>
@@ -95,11 +95,11 @@ DeviceVehicleProps::DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QW
         m_dialogs.openFile = [](QWidget* parent, const QString& caption, const QString& filter) {
             const QString folder = app::store::value(QStringLiteral("vehicles/load_directory")).toString();
             QString selected = app::store::value(QStringLiteral("vehicles/default_format")).toString();
-            return QFileDialog::getOpenFileName(parent, caption, folder, filter, &selected);
+            return filechooser::openFileName(parent, caption, folder, filter, &selected);
         };
     if (!m_dialogs.saveFile)
         m_dialogs.saveFile = [](QWidget* parent, const QString& caption, const QString& filter) {
-            return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+            return filechooser::saveFileName(parent, caption, QString(), filter);
         };
     if (!m_dialogs.confirm)
         m_dialogs.confirm = [](QWidget* parent, const QString& title, const QString& text) {

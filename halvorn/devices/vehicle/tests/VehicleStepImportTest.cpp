@@ -8,6 +8,7 @@
 
 #include "application/project/Notification.h"
 #include "support/Eventually.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -25,7 +26,7 @@ using namespace gui;
 
 namespace {
 
-class StepImport : public ::testing::Test {
+class StepImport : public guitest::GuiWaitCheckedTest {
 protected:
     void SetUp() override
     {

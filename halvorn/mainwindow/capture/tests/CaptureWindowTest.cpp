@@ -8,6 +8,7 @@
 
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,7 +23,7 @@
 
 namespace {
 
-class CaptureWindow : public ::testing::Test {
+class CaptureWindow : public guitest::GuiWaitCheckedTest {
 protected:
     void SetUp() override
     {

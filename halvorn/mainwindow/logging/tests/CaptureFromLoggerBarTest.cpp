@@ -12,6 +12,7 @@
 #include "application/project/Notification.h"
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "mainwindow/logging/tests/LoggerBarInWindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -27,46 +28,7 @@
 
 namespace {
 
-class CaptureFromLoggerBar : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        app::registerMetaTypes();
-        window = std::make_unique<MainWindow>(nullptr);
-        settings = window->getAppSettings();
-        settings->dataFolders.screenshots.folder = (dir.path() + "/Screenshots").toStdString();
-        settings->dataFolders.screenshots.imageType = 1;
-        settings->dataFolders.video.folder = (dir.path() + "/Videos").toStdString();
-        settings->dataFolders.video.autoFileName = true;
-        settings->dataFolders.logging.logFolder = dir.path().toStdString();
-        logger = std::make_shared<LoggerController>(nullptr, [this] { return settings; });
-        controls = installLoggerControls(*window, logger);
-        window->resize(1000, 700);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        logger.reset();
-    }
-
-    QToolButton* buttonOf(QAction* action) const
-    {
-        auto* bar = controls->findChild<QToolBar*>();
-        return action && bar ? qobject_cast<QToolButton*>(bar->widgetForAction(action)) : nullptr;
-    }
-    QStringList filesIn(const QString& sub) const { return QDir(dir.path() + "/" + sub).entryList(QDir::Files); }
-
-    apptest::SettingsSandbox sandbox;
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
-    std::shared_ptr<app::AppSettings> settings;
-    std::shared_ptr<LoggerController> logger;
-    LoggerControls* controls = nullptr;
-};
+using CaptureFromLoggerBar = loggertest::LoggerBarInWindow;
 
 TEST_F(CaptureFromLoggerBar, TheToolBarAndMenuHoldTheWindowsCaptureActionsInTheirPlaces)
 {

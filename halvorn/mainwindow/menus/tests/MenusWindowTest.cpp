@@ -15,6 +15,7 @@
 #include "application/project/ProjectTree.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/threading/DiskWork.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QAction>
 #include <QDir>
@@ -81,7 +82,9 @@ public:
     QPointer<QWidget> page;
 };
 
-TEST(RZDToolBar, OpenButtonAsksForReplayFilesAndFallsBackToUnchecked)
+class RZDToolBarInAWindow : public guitest::GuiWaitCheckedTest {};
+
+TEST_F(RZDToolBarInAWindow, OpenButtonAsksForReplayFilesAndFallsBackToUnchecked)
 {
     FakeMainWindow window;
     RZDToolBar bar;
@@ -116,7 +119,7 @@ TEST(RZDToolBar, OpenButtonAsksForReplayFilesAndFallsBackToUnchecked)
     EXPECT_FALSE(open->isChecked());
 }
 
-TEST(RZDToolBar, SettingsButtonOpensThePageAndUnchecksWhenItGoes)
+TEST_F(RZDToolBarInAWindow, SettingsButtonOpensThePageAndUnchecksWhenItGoes)
 {
     FakeMainWindow window;
     RZDToolBar bar;
@@ -138,7 +141,7 @@ TEST(RZDToolBar, SettingsButtonOpensThePageAndUnchecksWhenItGoes)
     EXPECT_EQ(window.hideRequests, 1);
 }
 
-TEST(RZDToolBar, WithoutAMainWindowNothingStaysChecked)
+TEST_F(RZDToolBarInAWindow, WithoutAMainWindowNothingStaysChecked)
 {
     RZDToolBar bar;
     auto* open = bar.findChild<QToolButton*>("toolButton_OpenLogFiles");
@@ -151,7 +154,9 @@ TEST(RZDToolBar, WithoutAMainWindowNothingStaysChecked)
 
 // ---- Custom toolbar -------------------------------------------------------
 
-TEST(CustomToolBar, ExtensionButtonIsRenamedByOrientationAndStyledAgain)
+class CustomToolBarInAWindow : public guitest::GuiWaitCheckedTest {};
+
+TEST_F(CustomToolBarInAWindow, ExtensionButtonIsRenamedByOrientationAndStyledAgain)
 {
     QMainWindow window;
     auto* bar = new CustomToolBar(&window);
@@ -180,7 +185,9 @@ TEST(CustomToolBar, ExtensionButtonIsRenamedByOrientationAndStyledAgain)
 
 // ---- File menu paths ------------------------------------------------------
 
-TEST(FileMenu, MenusAndActionsHangWhereTheirPathSays)
+class FileMenuInAWindow : public guitest::GuiWaitCheckedTest {};
+
+TEST_F(FileMenuInAWindow, MenusAndActionsHangWhereTheirPathSays)
 {
     FileMenu bar;
     EXPECT_EQ(bar.styleSheet(), "QMenuBar{background: transparent; border: none; color: white;}");
@@ -227,7 +234,7 @@ TEST(FileMenu, MenusAndActionsHangWhereTheirPathSays)
     EXPECT_EQ(projects->actions().at(1)->menu()->actions().value(0), &recent);
 }
 
-TEST(FileMenu, ActionHungByPathIsReachedWithTheMouse)
+TEST_F(FileMenuInAWindow, ActionHungByPathIsReachedWithTheMouse)
 {
     QMainWindow window;
     auto* bar = new FileMenu;
@@ -297,7 +304,7 @@ public:
     void setProjectName(const QString&) override {}
 };
 
-class RecentProjects : public ::testing::Test {
+class RecentProjects : public guitest::GuiWaitCheckedTest {
 protected:
     void SetUp() override
     {

@@ -8,6 +8,7 @@
 
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/threading/DiskWork.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QAction>
 #include <QDialog>
@@ -69,7 +70,9 @@ public:
     NotificationWidget* widget = nullptr;
 };
 
-TEST(Notifications, PostedFromAWorkerWhileAModalDialogIsActiveTheyAreShown)
+class Notifications : public guitest::GuiWaitCheckedTest {};
+
+TEST_F(Notifications, PostedFromAWorkerWhileAModalDialogIsActiveTheyAreShown)
 {
     Window main;
     ASSERT_TRUE(main.show());
@@ -99,7 +102,7 @@ TEST(Notifications, PostedFromAWorkerWhileAModalDialogIsActiveTheyAreShown)
     ASSERT_TRUE(waitFor([&] { return main.text() == "Saved"; }));
 }
 
-TEST(Notifications, ManyWorkersPostingAtOnceLoseNothingButTheOlderMessages)
+TEST_F(Notifications, ManyWorkersPostingAtOnceLoseNothingButTheOlderMessages)
 {
     Window main;
     ASSERT_TRUE(main.show());
@@ -119,7 +122,7 @@ TEST(Notifications, ManyWorkersPostingAtOnceLoseNothingButTheOlderMessages)
     EXPECT_EQ(main.bar()->value(), 96);
 }
 
-TEST(Notifications, AfterTheHandlerIsGoneTheActiveWindowReceivesThem)
+TEST_F(Notifications, AfterTheHandlerIsGoneTheActiveWindowReceivesThem)
 {
     struct Catcher : QObject {
         QStringList texts;
@@ -145,7 +148,9 @@ TEST(Notifications, AfterTheHandlerIsGoneTheActiveWindowReceivesThem)
     ASSERT_TRUE(waitFor([&] { return catcher.texts == QStringList{"after"}; }));
 }
 
-TEST(NotificationWidget, IconsAndProgressFollowTheMessages)
+class NotificationWidgetInAWindow : public guitest::GuiWaitCheckedTest {};
+
+TEST_F(NotificationWidgetInAWindow, IconsAndProgressFollowTheMessages)
 {
     Window main;
     ASSERT_TRUE(main.show());
@@ -206,7 +211,7 @@ TEST(NotificationWidget, IconsAndProgressFollowTheMessages)
     EXPECT_EQ(label->textFormat(), Qt::AutoText);
 }
 
-TEST(NotificationWidget, TheMouseOnTheLineHoldsTheMessage)
+TEST_F(NotificationWidgetInAWindow, TheMouseOnTheLineHoldsTheMessage)
 {
     Window main;
     ASSERT_TRUE(main.show());
@@ -224,7 +229,7 @@ TEST(NotificationWidget, TheMouseOnTheLineHoldsTheMessage)
     EXPECT_EQ(main.text(), "Recording started");
 }
 
-TEST(NotificationWidget, StoredTimeoutClearsTheMessageAndIsWrittenBack)
+TEST_F(NotificationWidgetInAWindow, StoredTimeoutClearsTheMessageAndIsWrittenBack)
 {
     apptest::SettingsSandbox sandbox;
     {

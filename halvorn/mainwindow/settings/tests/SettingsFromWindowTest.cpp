@@ -26,6 +26,7 @@
 #include "application/testsupport/SettingsSandbox.h"
 #include "logger/LoggerController.h"
 #include "application/testsupport/TypeInto.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -54,7 +55,7 @@ namespace {
 
 using settingspage::AppSettingsWidget;
 
-class SettingsFromWindow : public ::testing::Test {
+class SettingsFromWindow : public guitest::GuiWaitCheckedTest {
 protected:
     void SetUp() override
     {

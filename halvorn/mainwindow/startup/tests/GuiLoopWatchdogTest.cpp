@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -165,6 +166,43 @@ INSTANTIATE_TEST_SUITE_P(ThreeWays, GuiLoopWatchdogKeptAway,
                                                      [] { return g_fifo; }},
                                            KeptAway {"Busy", busy, nullptr}),
                          [](const ::testing::TestParamInfo<KeptAway>& info) { return std::string(info.param.name); });
+
+// Many short sleeps in the same call, with the thread woken between them, as
+// a busy loop of short lock waits or a loaded machine makes them: no one of
+// them is a blocked wait, however long they last together.
+void manyShortSleeps()
+{
+    const auto end = std::chrono::steady_clock::now() + kKeptAway;
+    while (std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(3ms);
+}
+
+TEST(GuiLoopWatchdog, OnlyOneSleepLongerThanTheLimitIsABlockedWaitNotManyShortOnes)
+{
+    GuiLoopWatchdog watchdog(testLimits());
+    ASSERT_GE(afterAnswers(watchdog, 3).probesAnswered, 3u);
+    manyShortSleeps();
+    const GuiWatchReport report = afterAnswers(watchdog, 3);
+    EXPECT_TRUE(report.blockedWaits.empty()) << startup::describe(report.blockedWaits.front());
+}
+
+TEST(GuiLoopWatchdog, AWaitWhileTheWaitsDoNotCountIsNoBlockedWait)
+{
+    std::atomic<bool> counting {false};
+    GuiLoopWatchdog watchdog(testLimits(), nullptr, [&counting] { return counting.load(); });
+    ASSERT_GE(afterAnswers(watchdog, 3).probesAnswered, 3u);
+    onAWorkersMutex();
+    GuiWatchReport report = afterAnswers(watchdog, 3);
+    EXPECT_TRUE(report.blockedWaits.empty()) << startup::describe(report.blockedWaits.front());
+
+    counting = true;
+    onAWorkersMutex();
+    ASSERT_TRUE(loopUntil([&] { return !watchdog.report().blockedWaits.empty(); }));
+    report = watchdog.report();
+    ASSERT_EQ(report.blockedWaits.size(), 1u);
+    EXPECT_EQ(report.blockedWaits.front().kind, WaitKind::programLock) << startup::describe(report.blockedWaits.front());
+    EXPECT_GT(report.blockedWaits.front().length, testLimits().blocking);
+}
 
 TEST(GuiLoopWatchdog, AnIdleLoopAnswersEveryProbeAndIsNeverBlocked)
 {

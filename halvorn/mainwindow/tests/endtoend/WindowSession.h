@@ -13,6 +13,7 @@
 #include "sonarsim/SonarSimulator.h"
 
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QImage>
 #include <QPoint>
@@ -70,6 +71,7 @@ protected:
     // The ping ids follow each other from 0, as a sonar's do.
     void sendPaced(const sonarsim::PingScript& script);
 
+    guitest::GuiWaitCheck guiWaits;   // first: it outlives the window and what the window uses
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<sonarsim::SonarSimulator> simulator;
     std::vector<gui::ClientNodePtr> clientNodes;

@@ -34,6 +34,7 @@
 
 #include "widgets/TreeWidget.h"
 #include "application/threading/DiskWork.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -83,7 +84,7 @@ std::shared_ptr<ChartMarker> markerAt(double lat, double lon, const QString& com
     return marker;
 }
 
-class ChartInWindow : public ::testing::Test {
+class ChartInWindow : public guitest::GuiWaitCheckedTest {
 protected:
     void SetUp() override
     {

@@ -8,6 +8,7 @@
 #include "devices/chart/panel/RasterChartImport.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/threading/DiskWork.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/records/ChartData.h"
 #include "charts/s57/S57Catalogue.h"
@@ -305,6 +306,7 @@ TEST_F(ChartPanel, AnS57ExchangeSetIsImportedAndHandedToTheChart)
     EXPECT_NEAR(set57->getArea().west, -2.05, 1e-7) << "the cell's area is computed";
     EXPECT_NEAR(set57->getArea().north, 57.1, 1e-7);
     EXPECT_EQ(ui().lineEdit_CatalogFile->text(), QString::fromStdString(catalogue));
+    app::diskwork::finish();   // the folder is written on the disk worker
     QSettings store;
     EXPECT_EQ(store.value("charts/load_directory").toString(),
               QFileInfo(QString::fromStdString(catalogue)).absolutePath())

@@ -35,6 +35,7 @@
 #include "opengl/widget/GLWidget.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ bool isTileColour(const QColor& seen, double lat, double lon)
     return false;
 }
 
-class ChartSceneInWindow : public ::testing::Test {
+class ChartSceneInWindow : public guitest::GuiWaitCheckedTest {
 protected:
     void SetUp() override
     {

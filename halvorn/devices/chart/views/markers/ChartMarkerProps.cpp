@@ -16,7 +16,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -49,14 +49,13 @@ QString chooseImage(const QString& folder)
 {
     if (const ChartMarkerProps::ImageChooser& chooser = imageChooser())
         return chooser(folder);
-    QFileDialog dialog(nullptr, QObject::tr("Select Image"), folder,
-                       QObject::tr("Portable Network Graphic file (*.png)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setViewMode(QFileDialog::Detail);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const filechooser::Answer answer = filechooser::ask(
+        nullptr, {QObject::tr("Select Image"), folder, QObject::tr("Portable Network Graphic file (*.png)"), QString(),
+                  QFileDialog::ExistingFile, QFileDialog::AcceptOpen, QFileDialog::Detail,
+                  QFileDialog::DontUseNativeDialog});
+    if (!answer.accepted || answer.files.isEmpty())
         return QString();
-    return dialog.selectedFiles().first();
+    return answer.files.first();
 }
 
 int projectEllipsoid()

@@ -42,6 +42,7 @@
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/project/AppProjects.h"
 #include "transport/SerialOpenPause.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,6 +142,7 @@ protected:
         return seen ? double(lit) / seen : 0.0;
     }
 
+    guitest::GuiWaitCheck guiWaits;   // first: it outlives the window and what the window uses
     testsupport::PseudoTerminal line;
     testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
     scanheadsim::ScanHeadSim head{line.masterFd(), kHeadNode};

@@ -24,7 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -60,10 +60,10 @@ DeviceZephalModemProps::DeviceZephalModemProps(std::shared_ptr<DeviceZephalModem
     , m_device(std::move(device))
     , m_confirm(confirmWithDisable)
     , m_openFile([](QWidget* p, const QString& title, const QString& filter) {
-        return QFileDialog::getOpenFileName(p, title, QString(), filter);
+        return filechooser::openFileName(p, title, QString(), filter);
     })
     , m_saveFile([](QWidget* p, const QString& title, const QString& filter) {
-        return QFileDialog::getSaveFileName(p, title, QString(), filter);
+        return filechooser::saveFileName(p, title, QString(), filter);
     })
 {
     // 1. The form, on the tab shown when the last modem panel closed.

@@ -34,7 +34,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QFileDialog>
+#include "widgets/dialogs/FileChooser.h"
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -69,10 +69,10 @@ DeviceZephalNavProps::DeviceZephalNavProps(std::shared_ptr<DeviceZephalNav> devi
     , m_device(std::move(device))
     , m_confirm(confirmWithDisable)
     , m_openFile([](QWidget* p, const QString& title, const QString& filter) {
-        return QFileDialog::getOpenFileName(p, title, QString(), filter);
+        return filechooser::openFileName(p, title, QString(), filter);
     })
     , m_saveFile([](QWidget* p, const QString& title, const QString& filter) {
-        return QFileDialog::getSaveFileName(p, title, QString(), filter);
+        return filechooser::saveFileName(p, title, QString(), filter);
     })
 {
     resources::ensureImages();

@@ -13,6 +13,7 @@
 #include "mainwindow/startup/MetaTypes.h"
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QAction>
 #include <QDir>
@@ -55,7 +56,9 @@ void clickScreencastInTools(MainWindow& window)
     QTest::mouseClick(tools, Qt::LeftButton, {}, tools->actionGeometry(cast).center());
 }
 
-TEST(ScreencastFromWindow, TheToolsMenuServesTheCentralWidgetUntilThePageStopsIt)
+class ScreencastFromWindow : public guitest::GuiWaitCheckedTest {};
+
+TEST_F(ScreencastFromWindow, TheToolsMenuServesTheCentralWidgetUntilThePageStopsIt)
 {
     apptest::SettingsSandbox sandbox;
     app::registerMetaTypes();

@@ -7,6 +7,7 @@
 #include "mainwindow/startup/MetaTypes.h"
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QAction>
 #include <QTemporaryDir>
@@ -19,7 +20,9 @@
 
 namespace {
 
-TEST(ScreencastWithoutLibrary, StartingIsRefusedAndShownAsOff)
+class ScreencastWithoutLibrary : public guitest::GuiWaitCheckedTest {};
+
+TEST_F(ScreencastWithoutLibrary, StartingIsRefusedAndShownAsOff)
 {
     apptest::SettingsSandbox sandbox;
     app::registerMetaTypes();

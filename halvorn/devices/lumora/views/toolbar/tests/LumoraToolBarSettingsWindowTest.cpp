@@ -28,6 +28,7 @@
 #include "devices/lumora/views/toolbar/LumoraToolBarRegistration.h"
 #include "gui/RunState.h"
 #include "sonarsim/SonarSimulator.h"
+#include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,7 @@ protected:
         return panels;
     }
 
+    guitest::GuiWaitCheck guiWaits;   // first: it outlives the window and what the window uses
     devicestest::ScopedRunMode surface {app::RunMode::surface, true};
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<sonarsim::SonarSimulator> simulator;
