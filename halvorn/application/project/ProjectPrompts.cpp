@@ -1,7 +1,8 @@
 #include "application/project/ProjectPrompts.h"
 
+#include "application/widgets/FileChooser.h"
+
 #include <QApplication>
-#include <QFileDialog>
 #include <QMessageBox>
 
 namespace app {
@@ -27,14 +28,14 @@ ProjectPrompts::SaveAnswer DialogProjectPrompts::askSaveChanges(const QString& q
 
 QString DialogProjectPrompts::askSaveFileName(const QString& folder)
 {
-    return QFileDialog::getSaveFileName(nullptr, QApplication::translate("AppProjects", "Save Project File"), folder,
-                                        QApplication::translate("AppProjects", "Halvorn Project Files (*.nrp)"));
+    return filechooser::saveFileName(nullptr, QApplication::translate("AppProjects", "Save Project File"), folder,
+                                     QApplication::translate("AppProjects", "Halvorn Project Files (*.nrp)"));
 }
 
 QString DialogProjectPrompts::askOpenFileName(const QString& folder)
 {
-    return QFileDialog::getOpenFileName(nullptr, QApplication::translate("AppProjects", "Open Project File"), folder,
-                                        QApplication::translate("AppProjects", "Halvorn Project Files (*.nrp)"));
+    return filechooser::openFileName(nullptr, QApplication::translate("AppProjects", "Open Project File"), folder,
+                                     QApplication::translate("AppProjects", "Halvorn Project Files (*.nrp)"));
 }
 
 void DialogProjectPrompts::showLoadFailed(const QString& text)

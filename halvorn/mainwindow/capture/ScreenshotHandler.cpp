@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>

@@ -19,7 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>

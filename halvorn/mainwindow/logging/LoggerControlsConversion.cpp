@@ -17,7 +17,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>

@@ -23,7 +23,7 @@
 #include <QAbstractSlider>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "devices/chart/model/MarkerFiles.h"
 
 #include <QCoreApplication>
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QFileInfo>
 #include <QThread>
 

@@ -24,7 +24,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>

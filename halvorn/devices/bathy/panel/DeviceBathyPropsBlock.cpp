@@ -19,7 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>

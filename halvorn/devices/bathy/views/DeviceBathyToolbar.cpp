@@ -16,7 +16,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -9,7 +9,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QFileInfo>
 #include <QPixmap>
 

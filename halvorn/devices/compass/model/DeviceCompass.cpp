@@ -9,7 +9,7 @@
 
 #include <QDir>
 #include <QFile>
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QFileInfo>
 
 #include <boost/property_tree/ptree.hpp>

@@ -21,7 +21,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDebug>
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QFileInfo>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsPolygonItem>

@@ -24,7 +24,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>

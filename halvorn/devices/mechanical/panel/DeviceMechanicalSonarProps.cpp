@@ -23,7 +23,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -20,7 +20,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QEvent>
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>

@@ -21,7 +21,7 @@
 #include <QKeyEvent>
 
 #include <QDir>
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QFileInfo>
 
 #include <cmath>

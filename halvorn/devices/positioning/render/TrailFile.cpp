@@ -4,7 +4,7 @@
 #include "application/settings/StoreWrites.h"
 #include "application/threading/DiskAnswer.h"
 
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QFileInfo>
 #include <QMessageBox>
 

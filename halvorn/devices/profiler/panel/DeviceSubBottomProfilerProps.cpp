@@ -26,7 +26,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>

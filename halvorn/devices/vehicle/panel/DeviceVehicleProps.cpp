@@ -19,7 +19,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QMouseEvent>
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QFileInfo>
 #include <QDir>
 #include <QMessageBox>

@@ -3,7 +3,7 @@
 // leaves Qt's own settings file (where a file dialog saves its state as it is
 // destroyed, synced to the disk) untouched while the program runs.
 #include "mainwindow/logging/tests/LoggerBarInWindow.h"
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 
 #include <QApplication>
 #include <QFile>

@@ -16,7 +16,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>

@@ -34,7 +34,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "widgets/dialogs/FileChooser.h"
+#include "application/widgets/FileChooser.h"
 
 #include <QApplication>
 #include <QDir>
