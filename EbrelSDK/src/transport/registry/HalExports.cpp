@@ -31,7 +31,11 @@ lmr::OrderedMutex g_registryMutex{lmr::LockLevel::Registry};
 lmr::OrderedMutex g_serialOpenMutex{lmr::LockLevel::SerialOpenAttempt};
 
 constexpr int SerialOpenAttempts = 3;
-std::atomic<std::chrono::milliseconds::rep> g_serialOpenPauseMs{1000};
+// The pause before each attempt at a serial port. A test may shorten the one
+// before the first attempt; the attempts at a port still in use keep the
+// whole second, which is what lets its holder let go of it.
+constexpr std::chrono::milliseconds kSerialOpenPause{1000};
+std::atomic<std::chrono::milliseconds::rep> g_serialOpenPauseMs{kSerialOpenPause.count()};
 
 // The registry when hal is the handle HAL_Open gave, else null. Callers hold g_registryMutex.
 HalIoService* registry(HalHandle hal)
@@ -214,7 +218,8 @@ HAL_EXPORT uint32_t HAL_OpenSerialConnection(HalHandle hal, const char* portName
 
     uint32_t result = hal::ErrPortInUse;
     for (int attempt = 0; attempt < SerialOpenAttempts && result == hal::ErrPortInUse; ++attempt) {
-        std::this_thread::sleep_until(std::chrono::steady_clock::now() + hal::serialOpenPause());
+        std::this_thread::sleep_until(std::chrono::steady_clock::now() +
+                                      (attempt == 0 ? hal::serialOpenPause() : kSerialOpenPause));
 
         // The port is opened outside the registry lock: a running stream's
         // receive callback may send through the registry, so the registry
