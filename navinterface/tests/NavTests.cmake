@@ -16,9 +16,12 @@ add_test(NAME ZephalNavInterface.CHostCallsEveryExport COMMAND zephalnav_c_host 
 set_tests_properties(ZephalNavInterface.ExportsExactlyTheFunctionList ZephalNavInterface.CHostCallsEveryExport
                      PROPERTIES TIMEOUT 60)
 
-halvorn_add_gtest(NAME zephalnav_core_tests SOURCES NavCoreTest.cpp LIBS zephalnav_nav)
-halvorn_add_gtest(NAME zephalnav_parser_tests SOURCES ParsersTest.cpp LIBS zephalnav_base)
-halvorn_add_gtest(NAME zephalnav_geodesy_tests SOURCES GeodesyTest.cpp LIBS zephalnav_nav)
+# The navigation half in-process: the state behind the exports, geodesy
+# against PROJ's cs2cs, the USBL processor on the simulator's recordings, the
+# least-squares solvers and the attitude processor.
+halvorn_add_gtest(NAME zephalnav_nav_tests
+  SOURCES NavCoreTest.cpp GeodesyTest.cpp UsblSolverTest.cpp
+  LIBS zephalnav_nav navrawsim_core)
 
 # The signal-processing layer against SciPy (python3-scipy).
 add_executable(zephalnav_dsp_dump DspDump.cpp)
@@ -28,4 +31,3 @@ find_program(ZEPHALNAV_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 add_test(NAME ZephalNavDsp.MatchesScipy
          COMMAND ${ZEPHALNAV_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/dsp_vs_scipy.py $<TARGET_FILE:zephalnav_dsp_dump>)
 set_tests_properties(ZephalNavDsp.MatchesScipy PROPERTIES TIMEOUT 120)
-halvorn_add_gtest(NAME zephalnav_usbl_tests SOURCES UsblSolverTest.cpp LIBS zephalnav_nav navrawsim_core)

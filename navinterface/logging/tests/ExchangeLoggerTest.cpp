@@ -59,7 +59,7 @@ public:
     std::vector<zephalnav::BasicConExchange*> remotes;
 };
 
-std::vector<std::string> readBack(const std::string& path)
+std::vector<std::string> readExchangeLog(const std::string& path)
 {
     ChildProgram reader(NAV_PYTHON3, {V4LOG_READER, path});
     const auto status = reader.finish(std::chrono::seconds(60));
@@ -106,7 +106,7 @@ TEST(ExchangeLogger, LogsThroughTheExchangeWithOnlyTheNamedSectionsInTheSnapshot
     logger.stopLogging();
     node.setActive(false);
 
-    const auto lines = readBack(dir.file("exchange.V4LOG"));
+    const auto lines = readExchangeLog(dir.file("exchange.V4LOG"));
     std::string snapshot, nodes;
     size_t records = 0;
     for (const auto& line : lines) {
@@ -152,7 +152,7 @@ TEST(ExchangeLogger, TheTimerListsTickRunsTheAutomaticStart)
         logger.stopLogging();
     }
     EXPECT_EQ(timers.size(), 0u);
-    EXPECT_FALSE(readBack(dir.file("AutoLog1.V4LOG")).empty());
+    EXPECT_FALSE(readExchangeLog(dir.file("AutoLog1.V4LOG")).empty());
 }
 
 namespace {
@@ -209,7 +209,7 @@ TEST(ExchangeLogger, StoppingAlsoTakesTheRecordsOfTheFirstNodeOfEachRemoteExchan
     for (const auto& n : nodes)
         n.node->setActive(false);
     // Local channel 40, then remote node 60 and 254; never the socket nodes under 255.
-    EXPECT_EQ(loggedNodeIds(readBack(setup.dir.file("remote.V4LOG"))), (std::vector<int>{40, 60, 254}));
+    EXPECT_EQ(loggedNodeIds(readExchangeLog(setup.dir.file("remote.V4LOG"))), (std::vector<int>{40, 60, 254}));
 }
 
 TEST(ExchangeLogger, LogStateFourSendsEachStoredPairInfoFirstToItsNode)

@@ -2,6 +2,7 @@
 // the test's own network namespace: connect handling, the node kinds,
 // property answers and the sonar ghost's paced output.
 
+#include "ManualClock.h"
 #include "PeerProcess.h"
 
 #include "net/ExchangeServerSocket.h"
@@ -18,20 +19,12 @@
 #include <mutex>
 
 using namespace navnet;
+using navtest::ManualClock;
 using navtest::PeerProcess;
 using testsupport::eventually;
 using zephalnav::ConMsg;
 
 namespace {
-
-class ManualClock : public Clock {
-public:
-    std::chrono::milliseconds now() const override { return std::chrono::milliseconds(m_now.load()); }
-    void advance(std::chrono::milliseconds by) { m_now += by.count(); }
-
-private:
-    std::atomic<long long> m_now{1000000};
-};
 
 // A node of this computer that keeps what reaches it.
 class LocalNode : public zephalnav::ConNode {

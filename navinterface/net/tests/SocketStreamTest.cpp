@@ -1,6 +1,7 @@
 // The server and client sockets against the Python node peer, on loopback
 // inside the test's own network namespace.
 
+#include "ManualClock.h"
 #include "PeerProcess.h"
 
 #include "net/ClientSocket.h"
@@ -14,6 +15,7 @@
 #include <mutex>
 
 using namespace navnet;
+using navtest::ManualClock;
 using navtest::PeerProcess;
 using testsupport::eventually;
 
@@ -32,15 +34,6 @@ struct Received {
         std::lock_guard<std::mutex> lock(mutex);
         return records;
     }
-};
-
-class ManualClock : public Clock {
-public:
-    std::chrono::milliseconds now() const override { return std::chrono::milliseconds(m_now.load()); }
-    void advance(std::chrono::milliseconds by) { m_now += by.count(); }
-
-private:
-    std::atomic<long long> m_now{1000000};
 };
 
 class ServerFixture : public ::testing::Test {

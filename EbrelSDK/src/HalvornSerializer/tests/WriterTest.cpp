@@ -20,7 +20,7 @@ namespace {
 
 constexpr int64_t kStart = 1773748800;   // 2026-03-17 12:00:00 UTC
 
-struct Reports {
+struct WriterReports {
     std::mutex lock;
     std::vector<SOutputFileInfo> outputs;
     std::vector<std::string> errors;
@@ -136,7 +136,7 @@ TEST(Writer, AStalledWriterRefusesAfterOneShortWaitCountsAndReports)
     TempFolder dir;
     auto clock = std::make_shared<ManualClock>(kStart);
     FirstReportGate gate;
-    Reports reports;
+    WriterReports reports;
     const char* current = nullptr;
     VqfWriter writer(dir.path(), gate.callback(), reports.errorCallback(), 100, &current, clock);
 
@@ -171,7 +171,7 @@ TEST(Writer, ABurstBeyondThePoolWaitsForTheWriterAndLosesNothing)
     TempFolder dir;
     auto clock = std::make_shared<ManualClock>(kStart);
     FirstReportGate gate;
-    Reports reports;
+    WriterReports reports;
     const char* current = nullptr;
     std::string path;
     std::vector<uint8_t> expected;
@@ -216,7 +216,7 @@ TEST(Writer, RecordsRefusedJustBeforeTheEndAreReportedWhenTheWriterCloses)
     TempFolder dir;
     auto clock = std::make_shared<ManualClock>(kStart);
     FirstReportGate gate;
-    Reports reports;
+    WriterReports reports;
     const char* current = nullptr;
     {
         VqfWriter writer(dir.path(), gate.callback(), reports.errorCallback(), 100, &current, clock);
@@ -240,7 +240,7 @@ TEST(Writer, ProgressIsReportedAtMostOnceASecondAfterASuccessfulWrite)
 {
     TempFolder dir;
     auto clock = std::make_shared<ManualClock>(kStart);
-    Reports reports;
+    WriterReports reports;
     const char* current = nullptr;
     VqfWriter writer(dir.path(), reports.outputCallback(), nullptr, 100, &current, clock);
 
@@ -277,7 +277,7 @@ TEST(Writer, RotationAtTheSizeLimitNeverTruncatesAFileOfTheSameSecond)
 {
     TempFolder dir;
     auto clock = std::make_shared<ManualClock>(kStart);
-    Reports reports;
+    WriterReports reports;
     const char* current = nullptr;
     // Raw images of 400,000 pixels: two fit in 1 MiB, a third does not.
     std::vector<GLogTargetImage> images;
@@ -331,7 +331,7 @@ TEST(Writer, AFailedRotationIsReportedAndLaterRecordsAreRefused)
 {
     TempFolder dir;
     auto clock = std::make_shared<ManualClock>(kStart);
-    Reports reports;
+    WriterReports reports;
     const char* current = nullptr;
     VqfWriter writer(dir.path(), nullptr, reports.errorCallback(), 0, &current, clock);
     // The next day's folder cannot be made: a plain file holds its name.
@@ -350,7 +350,7 @@ TEST(Writer, AFirstFileThatCannotBeOpenedFailsTheConstruction)
 {
     TempFolder dir;
     writeWholeFile(dir.path() + "/blocker", {1});
-    Reports reports;
+    WriterReports reports;
     const char* current = "untouched";
     try {
         VqfWriter writer(dir.path() + "/blocker", nullptr, reports.errorCallback(), 1, &current,

@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr uint32_t Port = 52900;
+constexpr uint32_t SocketPort = 52900;
 
 // Threads of this process named as the HAL names its I/O thread.
 int ioThreads()
@@ -54,7 +54,7 @@ protected:
     }
     uint32_t openSocket(HalReceiveCallback onReceive = nullptr)
     {
-        return HAL_OpenSocketConnection(m_hal, "", Port, std::move(onReceive), nullptr, nullptr, &m_connection);
+        return HAL_OpenSocketConnection(m_hal, "", SocketPort, std::move(onReceive), nullptr, nullptr, &m_connection);
     }
 
     HalHandle m_hal = nullptr;
@@ -71,7 +71,7 @@ TEST_F(HalExports, EveryHandleExportRefusesAHandleOpenDidNotGive)
     EXPECT_EQ(HAL_Start(foreign), 0x80000001u);
     EXPECT_EQ(HAL_Stop(foreign), 0x80000001u);
     EXPECT_EQ(HAL_Pause(foreign, true), 0x80000001u);
-    EXPECT_EQ(HAL_OpenSocketConnection(foreign, "", Port, nullptr, nullptr, nullptr, &connection), 0x80000001u);
+    EXPECT_EQ(HAL_OpenSocketConnection(foreign, "", SocketPort, nullptr, nullptr, nullptr, &connection), 0x80000001u);
     EXPECT_EQ(HAL_OpenSerialConnection(foreign, "COM1", 9600, 1, 0, 0, nullptr, nullptr, nullptr, &connection),
               0x80000001u);
     EXPECT_EQ(HAL_CloseConnection(foreign, &connection), 0x80000001u);
@@ -112,7 +112,7 @@ TEST_F(HalExports, ZeroHandlesAndUnknownConnections)
         { "zero handle: start", HAL_Start(nullptr), 0x80000001u },
         { "zero handle: stop", HAL_Stop(nullptr), 0x80000001u },
         { "zero handle: pause", HAL_Pause(nullptr, false), 0x80000001u },
-        { "null out-pointer: socket", HAL_OpenSocketConnection(m_hal, "", Port, nullptr, nullptr, nullptr, nullptr), 0x80000001u },
+        { "null out-pointer: socket", HAL_OpenSocketConnection(m_hal, "", SocketPort, nullptr, nullptr, nullptr, nullptr), 0x80000001u },
         { "null out-pointer: serial", HAL_OpenSerialConnection(m_hal, "COM1", 9600, 1, 0, 0, nullptr, nullptr, nullptr, nullptr), 0x80000001u },
         { "close: null pointer", HAL_CloseConnection(m_hal, nullptr), 0x80000002u },
         { "network send: zero connection", HAL_NetworkSend(m_hal, nullptr, 0, 0, 0, &byte, 1, 0), 0x80000002u },
@@ -155,7 +155,7 @@ TEST_F(HalExports, StartTwiceRunsOneThreadAndStartAfterStopRunsAgain)
     ASSERT_EQ(HAL_Start(m_hal), 0u);
     EXPECT_EQ(ioThreads(), 1);
     haltest::PlainUdp peer;
-    peer.sendTo("127.0.0.1", Port, { 1 });
+    peer.sendTo("127.0.0.1", SocketPort, { 1 });
     EXPECT_TRUE(data.waitForReceived(1));
     EXPECT_EQ(HAL_CloseConnection(m_hal, &m_connection), 0u);
 }
@@ -177,7 +177,7 @@ TEST_F(HalExports, StopPauseStartCyclesNeitherHangNorLoseTheIoThread)
         ASSERT_EQ(HAL_Pause(m_hal, false), 0u);
     }
     EXPECT_EQ(ioThreads(), 1);
-    peer.sendTo("127.0.0.1", Port, { 7 });
+    peer.sendTo("127.0.0.1", SocketPort, { 7 });
     EXPECT_TRUE(data.waitForReceived(1));
     EXPECT_EQ(HAL_CloseConnection(m_hal, &m_connection), 0u);
 }

@@ -13,7 +13,7 @@ using haltest::Collector;
 
 namespace {
 
-constexpr uint16_t Port = 52900;       // our receiver
+constexpr uint16_t ReceiverPort = 52900;   // our receiver
 constexpr uint16_t PeerPort = 52901;   // the peer's, and so the transmitter's local port
 
 class UdpTwoHosts : public ::testing::Test {
@@ -27,7 +27,7 @@ protected:
                   });
         ASSERT_EQ(HAL_Open(&m_hal), 0u);
         ASSERT_EQ(HAL_Start(m_hal), 0u);
-        ASSERT_EQ(HAL_OpenSocketConnection(m_hal, "", Port, m_data.receiver(), m_sent.notifier(), m_errors.notifier(),
+        ASSERT_EQ(HAL_OpenSocketConnection(m_hal, "", ReceiverPort, m_data.receiver(), m_sent.notifier(), m_errors.notifier(),
                                            &m_connection),
                   0u);
     }
@@ -51,10 +51,10 @@ protected:
 TEST_F(UdpTwoHosts, PeerDatagramsArriveAndOwnAddressEchoesAreDropped)
 {
     haltest::PlainUdp self("198.18.1.1", 40000);
-    self.sendTo("198.18.1.1", Port, { 1 });          // from one of our own adapters
-    m_peer->send("198.18.1.1", Port, 40001, 5);      // from the other host
+    self.sendTo("198.18.1.1", ReceiverPort, { 1 });          // from one of our own adapters
+    m_peer->send("198.18.1.1", ReceiverPort, 40001, 5);      // from the other host
     haltest::PlainUdp loopback;
-    loopback.sendTo("127.0.0.1", Port, { 2, 2 });    // loopback is not an adapter address
+    loopback.sendTo("127.0.0.1", ReceiverPort, { 2, 2 });    // loopback is not an adapter address
 
     ASSERT_TRUE(m_data.waitForReceived(2));
     EXPECT_FALSE(m_data.waitForReceived(3, 300ms));

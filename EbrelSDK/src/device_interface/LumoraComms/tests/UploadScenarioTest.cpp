@@ -20,13 +20,13 @@ using namespace std::chrono_literals;
 using sonarsim::UploadKind;
 using testsupport::eventually;
 
-constexpr uint16_t SimulatedId = 0x3456;
+constexpr uint16_t UploadSonarId = 0x3456;
 
 class LmrUploadScenario : public ::testing::Test, protected SimulatedSonar {
 protected:
     void start(uint8_t model)
     {
-        ASSERT_NO_FATAL_FAILURE(SimulatedSonar::start(SimulatedId, model, 5));
+        ASSERT_NO_FATAL_FAILURE(SimulatedSonar::start(UploadSonarId, model, 5));
         // The node's status after the restart re-arms every upload; a test
         // that arms its own before that would see them put back to idle.
         ASSERT_TRUE(eventually([&] { return sonar->rearmCount() >= 1; }));
@@ -34,7 +34,7 @@ protected:
 
     void TearDown() override { stop(); }
 
-    std::vector<sonarsim::Bytes> blocks(UploadKind kind) const { return simulator->uploadBlocks(SimulatedId, kind); }
+    std::vector<sonarsim::Bytes> blocks(UploadKind kind) const { return simulator->uploadBlocks(UploadSonarId, kind); }
 };
 
 TEST_F(LmrUploadScenario, ProfilerUploadsBothRangeTablesInFourBlocks)
@@ -64,7 +64,7 @@ TEST_F(LmrUploadScenario, ProfilerUploadsBothRangeTablesInFourBlocks)
 TEST_F(LmrUploadScenario, WrongAcknowledgementsEndTheTransferAfterTheResendLimit)
 {
     start(3);
-    simulator->setUploadFault(SimulatedId, UploadKind::RangeTableA, sonarsim::node::Node2,
+    simulator->setUploadFault(UploadSonarId, UploadKind::RangeTableA, sonarsim::node::Node2,
                               {sonarsim::AckFault::WrongBlock, 0});
     sonar->AutoPingConfig(30.0f, 50, 1500.0f);
     sonar->SendPingConfig();
@@ -116,8 +116,8 @@ TEST_F(LmrUploadScenario, CurrentHeadUploadsRescaleAndThreeGainTablesToTheirNode
     simulator->clearReceived();
     sonar->SendPingConfig();
     sonar->SendPingConfig();
-    ASSERT_TRUE(simulator->waitForCount(sonarsim::ofTypeAndId(0x21, SimulatedId), 2, 10s));
-    const auto configs = simulator->received(sonarsim::ofTypeAndId(0x21, SimulatedId));
+    ASSERT_TRUE(simulator->waitForCount(sonarsim::ofTypeAndId(0x21, UploadSonarId), 2, 10s));
+    const auto configs = simulator->received(sonarsim::ofTypeAndId(0x21, UploadSonarId));
     const auto gainWord = [](const sonarsim::ReceivedMessage& m) { return m.bytes[32] | (m.bytes[33] << 8); };
     EXPECT_NE(gainWord(configs[0]) & 0x1000, 0);
     EXPECT_NE(gainWord(configs[1]) & 0x1000, 0) << "tables still ready: rescale and gains complete";
@@ -136,14 +136,14 @@ TEST_F(LmrUploadScenario, ZoomMessageGoesOutBeforeTheConfigurationItFollows)
     sonar->AutoPingConfig(30.0f, 50, 1500.0f);   // range lines that hold the window
     simulator->clearReceived();
     sonar->SendPingConfig();
-    ASSERT_TRUE(simulator->waitForMessage(sonarsim::ofTypeAndId(0x21, SimulatedId), 10s).has_value());
+    ASSERT_TRUE(simulator->waitForMessage(sonarsim::ofTypeAndId(0x21, UploadSonarId), 10s).has_value());
     std::vector<uint8_t> order;
     for (const auto& m : simulator->received())
         if (m.type() == 0xC9 || m.type() == 0x21)
             order.push_back(m.type());
     ASSERT_EQ(order.size(), 2u);
     EXPECT_EQ(order[0], 0xC9);
-    const auto zoom = simulator->received(sonarsim::ofTypeAndId(0xC9, SimulatedId)).at(0).bytes;
+    const auto zoom = simulator->received(sonarsim::ofTypeAndId(0xC9, UploadSonarId)).at(0).bytes;
     ASSERT_EQ(zoom.size(), 28u);
     EXPECT_EQ(zoom[8] & 1, 1) << "zoom on";
     EXPECT_EQ(zoom[26] | (zoom[27] << 8), static_cast<int>(1.5 * 1638));
