@@ -19,7 +19,7 @@ using Gps = VQF::GpsDataRecord;
 
 namespace {
 
-constexpr int kGpsType = 34;
+constexpr int kModelGpsType = 34;
 
 Gps fixAt(double latitude, std::uint8_t flags)
 {
@@ -41,7 +41,7 @@ protected:
     void feed(const Gps& fix) { gps.processGenericData(&fix); }
 
     app::ProjectSettings project;
-    DeviceGps gps{DeviceCatalogue().findType(kGpsType)};
+    DeviceGps gps{DeviceCatalogue().findType(kModelGpsType)};
     std::vector<Processor::GpsConfig> sent;
 };
 
@@ -111,7 +111,7 @@ TEST_F(DeviceGpsModel, ItsSettingsComeBackFromTheProjectWithItsLabel)
     boost::property_tree::ptree node;
     gps.saveSettings(node);
 
-    DeviceGps loaded(DeviceCatalogue().findType(kGpsType));
+    DeviceGps loaded(DeviceCatalogue().findType(kModelGpsType));
     loaded.loadSettings(node);
     EXPECT_EQ(loaded.label(), "GPS - Ship");
     const Processor::GpsConfig config = loaded.configuration();
@@ -136,14 +136,14 @@ struct Listed {
     }
     std::shared_ptr<DeviceGps> addGps()
     {
-        auto gps = std::make_shared<DeviceGps>(DeviceCatalogue().findType(kGpsType));
+        auto gps = std::make_shared<DeviceGps>(DeviceCatalogue().findType(kModelGpsType));
         gps->setDeviceListLookup(lookup());
         devices.push_back(gps);
         return gps;
     }
     void addOfType(int typeId)
     {
-        auto device = std::make_shared<DeviceGps>(DeviceCatalogue().findType(kGpsType));
+        auto device = std::make_shared<DeviceGps>(DeviceCatalogue().findType(kModelGpsType));
         device->setDeviceType(typeId);
         devices.push_back(device);
     }
@@ -219,7 +219,7 @@ TEST(DeviceGpsWithOthers, ItAsksForTheMessagesOfEveryBoundNavigationUnit)
     Listed listed;
     std::map<const DeviceBase*, rdx::UInt16> nodes;
     const auto addLabelled = [&](const char* label, rdx::UInt16 node) {
-        auto device = std::make_shared<DeviceGps>(DeviceCatalogue().findType(kGpsType));
+        auto device = std::make_shared<DeviceGps>(DeviceCatalogue().findType(kModelGpsType));
         device->setDeviceType(kPositioningType);
         device->setLabel(QString::fromLatin1(label));
         nodes[device.get()] = node;
@@ -258,7 +258,7 @@ TEST(DeviceGpsWithOthers, ItAsksForTheMessagesOfEveryBoundNavigationUnit)
 TEST(DeviceGpsWithOthers, ItsNodeJoinsTheNavigationUnitsNodeOnlyOnceBound)
 {
     Listed listed;
-    auto unit = std::make_shared<DeviceGps>(DeviceCatalogue().findType(kGpsType));
+    auto unit = std::make_shared<DeviceGps>(DeviceCatalogue().findType(kModelGpsType));
     unit->setDeviceType(kPositioningType);
     unit->setLabel(QStringLiteral("ZephalNav"));
     listed.devices.push_back(unit);

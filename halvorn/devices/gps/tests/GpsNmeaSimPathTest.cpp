@@ -33,10 +33,10 @@ using Gps = VQF::GpsDataRecord;
 
 namespace {
 
-constexpr std::int32_t kLinePort = 7;
-constexpr std::uint32_t kNmeaConnectionKind = 0;
-constexpr std::int32_t kNmeaDeviceType = 25;
-constexpr int kGpsType = 34;
+constexpr std::int32_t kSimLinePort = 7;
+constexpr std::uint32_t kSimConnectionKind = 0;
+constexpr std::int32_t kSimDeviceType = 25;
+constexpr int kSimGpsType = 34;
 constexpr long long kAliveTimeoutMs = 5000;
 // The RMC sentences of the simulator lie this far north of the track.
 constexpr double kRmcOffsetDeg = 0.01;
@@ -46,10 +46,10 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
-        const std::string portName = devicestest::offerSerialSensorPort(kLinePort);
-        gps = std::make_shared<DeviceGps>(DeviceCatalogue().findType(kGpsType));
+        const std::string portName = devicestest::offerSerialSensorPort(kSimLinePort);
+        gps = std::make_shared<DeviceGps>(DeviceCatalogue().findType(kSimGpsType));
         const std::uint16_t backEndNode =
-            devicestest::openSerialSensor(kNmeaConnectionKind, portName, gps->getDeviceID(), kNmeaDeviceType);
+            devicestest::openSerialSensor(kSimConnectionKind, portName, gps->getDeviceID(), kSimDeviceType);
         ASSERT_NE(backEndNode, console::kNoNode);
         node = std::make_shared<DeviceGpsNode>(gps, backEndNode);
         addNode(backEndNode, node);
@@ -110,7 +110,7 @@ protected:
 
     devicestest::ManualTimers timers;   // before the model: its alive timer runs on the test's clock
     testsupport::PseudoTerminal line;
-    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    testsupport::ScopedComPort comPort{kSimLinePort, line.slavePath()};
     nmeasim::NmeaSim sim{line.masterFd(), [] {
                              nmeasim::Options options;
                              options.sentences = {nmeasim::Sentence::Gga, nmeasim::Sentence::Rmc};

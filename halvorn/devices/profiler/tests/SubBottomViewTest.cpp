@@ -64,10 +64,10 @@ namespace {
 
 constexpr std::int32_t kLinePort = 13;
 constexpr std::uint16_t kHeadNode = 15;
-constexpr int kLfEcho = 100;   // samples 100..110 of the first channel
-constexpr int kHfEcho = 250;   // samples 250..260 of the second
+constexpr int kViewLfEcho = 100;   // samples 100..110 of the first channel
+constexpr int kViewHfEcho = 250;   // samples 250..260 of the second
 
-int distance(QColor a, QColor b)
+int colourDistance(QColor a, QColor b)
 {
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
@@ -468,8 +468,8 @@ protected:
         ping.twoByteSamples = true;   // both channels interleaved
         ping.samples.assign(2u * samples, 12);
         for (int j = 0; j <= 10; ++j) {
-            ping.samples[2 * (kLfEcho + j)] = 230;
-            ping.samples[2 * (kHfEcho + j) + 1] = 230;
+            ping.samples[2 * (kViewLfEcho + j)] = 230;
+            ping.samples[2 * (kViewHfEcho + j) + 1] = 230;
         }
         return ping;
     }
@@ -503,7 +503,7 @@ TEST_F(ProfilerViewOverBackEnd, TheHeadsTwoChannelsShowTheirReflectorsInTheirOwn
     ASSERT_TRUE(arrives([&] { return model->digSonUserReceived() && head->parametersReceived(); }));
     ASSERT_TRUE(arrives([&] { return head->parameters().adInterval != 0 && head->parameters().bins != 0; }));
     const std::uint16_t samples = head->parameters().bins;
-    ASSERT_GT(samples, kHfEcho + 20);
+    ASSERT_GT(samples, kViewHfEcho + 20);
 
     // Pings until three seconds of them are drawn: each waits for the one before to arrive.
     QSignalSpy received(model.get(), &DeviceSubBottomProfiler::processSonarDataReplyMsg);
@@ -522,7 +522,7 @@ TEST_F(ProfilerViewOverBackEnd, TheHeadsTwoChannelsShowTheirReflectorsInTheirOwn
     const auto newest = renderer->ring().read().back(0);
     EXPECT_EQ(newest.dual, 1);
     EXPECT_EQ(newest.sampleCount, samples);
-    EXPECT_EQ(newest.channel2[kHfEcho + 5], 230);
+    EXPECT_EQ(newest.channel2[kViewHfEcho + 5], 230);
     EXPECT_FLOAT_EQ(newest.sampleInterval, static_cast<float>(head->parameters().adInterval * 640.0 / 1e6));
 
     const QImage image = view.glWidget()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
@@ -538,9 +538,9 @@ TEST_F(ProfilerViewOverBackEnd, TheHeadsTwoChannelsShowTheirReflectorsInTheirOwn
         const int x = static_cast<int>(pane.right * drawable) - 4;   // just inside the newest columns
         return image.pixelColor(x, image.height() - 1 - static_cast<int>(yUp));
     };
-    EXPECT_GT(distance(pixel(l.lfWaterfall, kLfEcho), pixel(l.lfWaterfall, kHfEcho)), 60);
-    EXPECT_GT(distance(pixel(l.hfWaterfall, kHfEcho), pixel(l.hfWaterfall, kLfEcho)), 60);
-    EXPECT_LE(distance(pixel(l.lfWaterfall, kLfEcho), pixel(l.hfWaterfall, kHfEcho)), 8);
+    EXPECT_GT(colourDistance(pixel(l.lfWaterfall, kViewLfEcho), pixel(l.lfWaterfall, kViewHfEcho)), 60);
+    EXPECT_GT(colourDistance(pixel(l.hfWaterfall, kViewHfEcho), pixel(l.hfWaterfall, kViewLfEcho)), 60);
+    EXPECT_LE(colourDistance(pixel(l.lfWaterfall, kViewLfEcho), pixel(l.hfWaterfall, kViewHfEcho)), 8);
 
     // The view's zoom button narrows the echo-time window of the renderer, not the camera.
     const double span = renderer->window().span;

@@ -28,7 +28,7 @@
 namespace opengl {
 namespace {
 
-constexpr int kSize = 128;
+constexpr int kLitViewSize = 128;
 const QColor kGrey(150, 150, 150);
 
 // What the model shader makes of the grey for a face with that normal.
@@ -89,10 +89,10 @@ protected:
         const QImage image = offscreen.read();
         QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
         image.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/scene_vehicle_light_") + QLatin1String(name) + ".png");
-        return image.pixelColor(kSize / 2, kSize / 2);
+        return image.pixelColor(kLitViewSize / 2, kLitViewSize / 2);
     }
 
-    test::OffscreenGL offscreen{QSize(kSize, kSize)};
+    test::OffscreenGL offscreen{QSize(kLitViewSize, kLitViewSize)};
     QTemporaryDir folder;
     QTemporaryDir images;   // the sky without its pictures still sets the sun
     RefreshTick tick;

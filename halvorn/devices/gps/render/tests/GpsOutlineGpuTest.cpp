@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kView = 256;
-constexpr int kGpsType = 34;
+constexpr int kOutlineGpsType = 34;
 const app::CLatLong kOrigin(57.1, -2.1, 0.0);
 
 struct OutlineCase {
@@ -58,7 +58,7 @@ TEST_P(GpsOutlineGpu, TheOutlineIsDrawnAtLeastTwelvePixelsAcross)
     const OutlineCase& c = GetParam();
     opengl::test::OffscreenGL offscreen{QSize(kView, kView)};
     ASSERT_TRUE(offscreen.valid());
-    auto gps = std::make_shared<gui::DeviceGps>(gui::DeviceCatalogue().findType(kGpsType));
+    auto gps = std::make_shared<gui::DeviceGps>(gui::DeviceCatalogue().findType(kOutlineGpsType));
     devset::GPSMarker& marker = *gps->settings().marker;
     // The default hull: 2 m long, 1 m across.
     ASSERT_EQ(marker.vesselLengthDm, 20);

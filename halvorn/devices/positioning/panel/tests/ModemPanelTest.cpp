@@ -55,7 +55,7 @@ using gui::DeviceZephalModemProps;
 using positioning::ModemUserCfg;
 using Bytes = std::vector<std::uint8_t>;
 
-positioning::MurmelBBUserMsg replyOf(const ModemUserCfg& block)
+positioning::MurmelBBUserMsg modemReplyOf(const ModemUserCfg& block)
 {
     positioning::MurmelBBUserMsg m;
     m.bytes[5] = 6;
@@ -65,7 +65,7 @@ positioning::MurmelBBUserMsg replyOf(const ModemUserCfg& block)
 }
 
 // The offsets at which two blocks differ, with the new value.
-std::map<int, int> differences(const ModemUserCfg& before, const ModemUserCfg& after)
+std::map<int, int> modemDifferences(const ModemUserCfg& before, const ModemUserCfg& after)
 {
     std::map<int, int> d;
     for (std::size_t i = 0; i < before.bytes.size(); ++i)
@@ -107,7 +107,7 @@ protected:
         const std::uint32_t userCode = 3054;
         std::memcpy(fpga.bytes.data() + 18, &userCode, 4);
         model->onProcessModemFpgaVersionMsg(fpga);
-        model->onProcessModemBBUserMsg(replyOf(block));
+        model->onProcessModemBBUserMsg(modemReplyOf(block));
     }
     template <typename W>
     W* child(const char* name) const
@@ -185,15 +185,15 @@ TEST_F(ModemPanel, EachControlWritesItsByteOfTheWorkingCopy)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Back to the modem's block without touching the buttons.
-        model->onProcessModemBBUserMsg(replyOf(before));
+        model->onProcessModemBBUserMsg(modemReplyOf(before));
         ASSERT_EQ(panel->workingConfig(), before);
         c.edit();
-        EXPECT_EQ(differences(before, panel->workingConfig()), c.changed);
+        EXPECT_EQ(modemDifferences(before, panel->workingConfig()), c.changed);
         EXPECT_TRUE(child<QPushButton>("pushButton_ApplyChanges")->isEnabled());
         EXPECT_EQ(child<QPushButton>("pushButton_ApplyChanges_3")->styleSheet(), "QPushButton{border:2px solid #00ff00;}");
     }
     // An edit that comes back to the modem's block leaves nothing to apply.
-    model->onProcessModemBBUserMsg(replyOf(before));
+    model->onProcessModemBBUserMsg(modemReplyOf(before));
     child<QComboBox>("comboBox_IDCode")->setCurrentIndex(5);
     child<QComboBox>("comboBox_IDCode")->setCurrentIndex(0);
     EXPECT_FALSE(child<QPushButton>("pushButton_ApplyChanges")->isEnabled());
@@ -220,7 +220,7 @@ TEST_F(ModemPanel, ApplyAsksThenSendsTheWorkingCopyAndADeclineSendsNothing)
     child<QComboBox>("comboBox_IDCode")->setCurrentIndex(7);
     QTest::mouseClick(child<QPushButton>("pushButton_ApplyChanges"), Qt::LeftButton);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(differences(model->userConfig(), sent[0]), (std::map<int, int>{{56, 7}}));
+    EXPECT_EQ(modemDifferences(model->userConfig(), sent[0]), (std::map<int, int>{{56, 7}}));
     EXPECT_FALSE(child<QPushButton>("pushButton_ApplyChanges")->isEnabled());
 
     // Confirmations off: no question.
@@ -347,7 +347,7 @@ TEST_F(ModemPanel, SavedFilesHoldTheBlockAndZerosAndLoadedOnesAreChecked)
     EXPECT_TRUE(child<QPushButton>("pushButton_ApplyChanges")->isEnabled());
 
     // Byte 6 = 15 but byte 46 not 22: nothing changes.
-    model->onProcessModemBBUserMsg(replyOf(block));
+    model->onProcessModemBBUserMsg(modemReplyOf(block));
     const ModemUserCfg current = panel->workingConfig();
     other.bytes[46] = 0;
     const QByteArray plainFile = positioning::userBBFileBytes(other);
@@ -403,7 +403,7 @@ TEST_F(ModemPanel, ABatteryModemShowsItsLampsVoltageAndSwitch)
     status[17] = char(0x01 | 0x08 | 0x10);
     status[18] = 6;
     model->onSetV4Status({status});
-    model->onProcessModemBBUserMsg(replyOf(ModemUserCfg()));
+    model->onProcessModemBBUserMsg(modemReplyOf(ModemUserCfg()));
     EXPECT_EQ(child<QGroupBox>("groupBox_Modem")->title(), "Battery Modem");
     EXPECT_FALSE(child<QGroupBox>("groupBox_BatteryStatus")->isHidden());
     EXPECT_EQ(child<widgets::ColourButton>("led_PCBDetected")->colour(), QColor(0, 143, 0));
