@@ -87,6 +87,7 @@ set(HALVORN_UNITY_OPT_OUT
   halvorn/devices/controller/AuxPortDevices.cpp
   halvorn/devices/controller/ControllerHooks.cpp
   halvorn/devices/controller/DeviceController.cpp
+  halvorn/devices/controller/tests/ReplayFileTest.cpp
   halvorn/devices/gps/model/GpsFamily.cpp
   halvorn/devices/kestrelahrs/node/DeviceKestrelAHRSNode.cpp
   halvorn/devices/kestrelahrs/panel/DeviceKestrelAHRSProps.cpp

@@ -35,9 +35,9 @@ using namespace gui;
 
 namespace {
 
-constexpr std::int32_t kLinePort = 8;
-constexpr std::uint32_t kMk2ConnectionKind = 9;
-constexpr std::int32_t kMk2DeviceType = 45;
+constexpr std::int32_t kWaterfallLinePort = 8;
+constexpr std::uint32_t kWaterfallConnectionKind = 9;
+constexpr std::int32_t kWaterfallDeviceType = 45;
 constexpr double kSeabedM = 12.345;
 
 int distance(QColor a, QColor b)
@@ -50,13 +50,13 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
-        const std::string portName = devicestest::offerSerialSensorPort(kLinePort);
+        const std::string portName = devicestest::offerSerialSensorPort(kWaterfallLinePort);
         altimeter = std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(DeviceAltimeter::kMk2TypeId));
         altimeter->setLabel("Altimeter MKII - Skid");
         altimeter->onSetConnectionPort(portName);
         altimeter->getStatus().onSetEnabled(true);
-        backEndNode = devicestest::openSerialSensor(kMk2ConnectionKind, portName, altimeter->getDeviceID(),
-                                                    kMk2DeviceType);
+        backEndNode = devicestest::openSerialSensor(kWaterfallConnectionKind, portName, altimeter->getDeviceID(),
+                                                    kWaterfallDeviceType);
         ASSERT_NE(backEndNode, console::kNoNode);
         node = std::make_shared<DeviceAltimeterNode>(altimeter, backEndNode);
     }
@@ -77,7 +77,7 @@ protected:
     }
 
     testsupport::PseudoTerminal line;
-    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    testsupport::ScopedComPort comPort{kWaterfallLinePort, line.slavePath()};
     altimetersim::AltimeterSim unit{line.masterFd(), {{0, kSeabedM}, {1000, kSeabedM}}};
     std::shared_ptr<DeviceAltimeter> altimeter;
     std::shared_ptr<DeviceAltimeterNode> node;

@@ -32,8 +32,8 @@
 
 namespace {
 
-constexpr int kWidth = 520;
-constexpr int kHeight = 330;
+constexpr int kImageWidth = 520;
+constexpr int kImageHeight = 330;
 
 // Record i: a scan whose length, window and echoes change from record to record.
 VQF::AltimeterDataRecordMk2 scanAt(int i)
@@ -90,7 +90,7 @@ protected:
         altimeter->onSetProperty(gui::DeviceAltimeter::RangeMetres, 20.0);
         renderer = std::make_unique<opengl::DeviceAltiRenderer>(altimeter, [this] { return now; });
         renderer->initialiseGL(off.gl());
-        renderer->resizeGL(off.gl(), kWidth, kHeight);
+        renderer->resizeGL(off.gl(), kImageWidth, kImageHeight);
         emit altimeter->setViewAltiLine(false);
     }
     void TearDown() override
@@ -105,7 +105,7 @@ protected:
         renderer->paintGL(off.gl());
         const QImage view = off.read().convertToFormat(QImage::Format_RGB32);
         const QRect plot = renderer->plotRect();
-        return view.copy(plot.x(), kHeight - plot.y() - plot.height(), plot.width(), plot.height());
+        return view.copy(plot.x(), kImageHeight - plot.y() - plot.height(), plot.width(), plot.height());
     }
     // Records 100 ms apart, painted every few as a view would be.
     void feed(int from, int to)
@@ -133,7 +133,7 @@ protected:
         EXPECT_LE(d.mostInOneColumn, image.height() / 25) << at;
     }
 
-    opengl::test::OffscreenGL off{QSize(kWidth, kHeight)};
+    opengl::test::OffscreenGL off{QSize(kImageWidth, kImageHeight)};
     std::shared_ptr<gui::DeviceAltimeter> altimeter = std::make_shared<gui::DeviceAltimeter>(
         gui::DeviceCatalogue().findType(gui::DeviceAltimeter::kMk2TypeId));
     QDateTime now{QDate(2026, 12, 27), QTime(10, 0), Qt::UTC};

@@ -17,7 +17,7 @@ using namespace gui::overlay;
 
 namespace {
 
-constexpr int kWgs84 = 9;
+constexpr int kLaneEllipsoidWgs84 = 9;
 
 devset::CV3 point(double latitude, double longitude)
 {
@@ -69,7 +69,7 @@ TEST(BearingTarget, TheLaneWaypointIsSteeredToFromTheOwnPositionWhenItCanBe)
         {"own position at 0, 0", lanes(1), {0.0, 0.0, 0}, false, 0},
     };
     for (const Case& c : cases) {
-        const BearingTarget t = laneTarget(c.lanes, c.own, kWgs84);
+        const BearingTarget t = laneTarget(c.lanes, c.own, kLaneEllipsoidWgs84);
         EXPECT_EQ(t.valid, c.valid) << c.what;
         if (!c.valid || !t.valid)
             continue;
@@ -120,12 +120,12 @@ TEST(BearingTarget, AWaypointIsPassedWhenCloseAndAbeamAndTheNextLaneIsNotFarToSt
         {"odd waypoint, no lane check", 3, 30, 100, 80, 280, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(lanePointReached(lanes(c.index), c.index, c.distance, c.relative, c.lastRelative, c.heading, kWgs84),
+        EXPECT_EQ(lanePointReached(lanes(c.index), c.index, c.distance, c.relative, c.lastRelative, c.heading, kLaneEllipsoidWgs84),
                   c.reached)
             << c.what;
     devset::AreaDefinitionSettings two = lanes(1);
     two.lanePoints.resize(2);
-    EXPECT_FALSE(lanePointReached(two, 1, 1, 170, 0, 0, kWgs84)) << "fewer than three lane points";
+    EXPECT_FALSE(lanePointReached(two, 1, 1, 170, 0, 0, kLaneEllipsoidWgs84)) << "fewer than three lane points";
     EXPECT_EQ(nextLanePoint(lanes(3), 3), 0u);
     EXPECT_EQ(nextLanePoint(lanes(1), 1), 2u);
 }
@@ -141,22 +141,22 @@ TEST(LaneGuide, OneCrossingAdvancesTheProjectsLaneOnceWhateverTheViewsReporting)
 
     // Two views see waypoint 1 ahead, then abeam: the first report of the
     // crossing advances, the second is about a waypoint no longer current.
-    EXPECT_FALSE(guide.report(1, 30, 80, 90, kWgs84));
-    EXPECT_FALSE(guide.report(1, 30, 80, 90, kWgs84));
-    EXPECT_TRUE(guide.report(1, 30, 100, 90, kWgs84));
-    EXPECT_FALSE(guide.report(1, 30, 100, 90, kWgs84));
+    EXPECT_FALSE(guide.report(1, 30, 80, 90, kLaneEllipsoidWgs84));
+    EXPECT_FALSE(guide.report(1, 30, 80, 90, kLaneEllipsoidWgs84));
+    EXPECT_TRUE(guide.report(1, 30, 100, 90, kLaneEllipsoidWgs84));
+    EXPECT_FALSE(guide.report(1, 30, 100, 90, kLaneEllipsoidWgs84));
     EXPECT_EQ(project.lanesMatrix().word, 2u);
     EXPECT_EQ(updates, 1);
 
     // The next waypoint, close and abeam at once, is first measured, then passed when it moves further aft.
-    EXPECT_FALSE(guide.report(2, 10, 150, 90, kWgs84));
+    EXPECT_FALSE(guide.report(2, 10, 150, 90, kLaneEllipsoidWgs84));
     EXPECT_EQ(project.lanesMatrix().word, 2u);
-    EXPECT_FALSE(guide.report(2, 10, 150, 90, kWgs84)) << "not growing";
-    EXPECT_TRUE(guide.report(2, 10, 160, 180, kWgs84));   // lane 2 -> 3 runs south, dead ahead
+    EXPECT_FALSE(guide.report(2, 10, 150, 90, kLaneEllipsoidWgs84)) << "not growing";
+    EXPECT_TRUE(guide.report(2, 10, 160, 180, kLaneEllipsoidWgs84));   // lane 2 -> 3 runs south, dead ahead
     EXPECT_EQ(project.lanesMatrix().word, 3u);
     // The last waypoint wraps to the first.
-    EXPECT_FALSE(guide.report(3, 10, 120, 0, kWgs84));
-    EXPECT_TRUE(guide.report(3, 10, 130, 0, kWgs84));
+    EXPECT_FALSE(guide.report(3, 10, 120, 0, kLaneEllipsoidWgs84));
+    EXPECT_TRUE(guide.report(3, 10, 130, 0, kLaneEllipsoidWgs84));
     EXPECT_EQ(project.lanesMatrix().word, 0u);
     EXPECT_EQ(updates, 3);
 }

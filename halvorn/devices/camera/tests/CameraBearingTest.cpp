@@ -51,7 +51,7 @@ namespace {
 
 constexpr int kWgs84 = 9;
 
-void saveScreenshot(QWidget& widget, const QString& name)
+void saveBearingScreenshot(QWidget& widget, const QString& name)
 {
     QDir().mkpath(QStringLiteral(HALVORN_SCREENSHOT_DIR));
     EXPECT_TRUE(widget.grab().save(QStringLiteral(HALVORN_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
@@ -177,7 +177,7 @@ TEST_F(CameraBearing, TheBarAndMarkFollowTheMarkersTargetBearingWithItsColour)
             EXPECT_EQ(mark->pen().color(), QColor(0, 0, 255)) << c.what;
         }
     }
-    saveScreenshot(*view, QStringLiteral("camera-bearing-marker"));
+    saveBearingScreenshot(*view, QStringLiteral("camera-bearing-marker"));
 
     // Every marker at 0: no indicator.
     marker->setTargetBearing(0.0);
@@ -208,7 +208,7 @@ TEST_F(CameraBearing, ADueNorthWaypointOnADueNorthHeadingIsDrawnFromTheGpsOnTheC
     EXPECT_NEAR(mark->line().x1(), 320.0, 1.0);
     EXPECT_EQ(mark->pen().color(), QColor(255, 0, 255));
     EXPECT_NEAR(view->bearingBar()->rect().width(), 0.0, 6.0);
-    saveScreenshot(*view, QStringLiteral("camera-bearing-due-north"));
+    saveBearingScreenshot(*view, QStringLiteral("camera-bearing-due-north"));
 
     // A record without a fix (satellites only) leaves the position standing.
     VQF::GpsDataRecord status;
@@ -402,7 +402,7 @@ TEST_F(CameraBearingFromGps, TheSimulatorsFixTurnsTheBarToTheWaypoint)
     EXPECT_GT(view.bearingBar()->rect().width(), 0.0);
     EXPECT_EQ(view.bearingBar()->brush().color(), QColor::fromRgbF(0, 1, 0, 0.5));
     EXPECT_EQ(project.lanesMatrix().word, 1u) << "far from the waypoint: no advance";
-    saveScreenshot(view, QStringLiteral("camera-bearing-gps-fix"));
+    saveBearingScreenshot(view, QStringLiteral("camera-bearing-gps-fix"));
 }
 
 } // namespace

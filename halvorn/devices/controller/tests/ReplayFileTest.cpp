@@ -219,12 +219,12 @@ TEST_F(ReplayFile, EveryListedHeadGetsTheRecordsOnlyWhileReplaying)
 namespace {
 
 // The program's own families only: the GPS receiver's and the compass's are the real models.
-class ProgramFamilies {
+class ReplayFamilies {
 public:
-    ProgramFamilies() { registerFrameworkFamilies(); }
-    ~ProgramFamilies() { clearDeviceFamilies(); }
-    ProgramFamilies(const ProgramFamilies&) = delete;
-    ProgramFamilies& operator=(const ProgramFamilies&) = delete;
+    ReplayFamilies() { registerFrameworkFamilies(); }
+    ~ReplayFamilies() { clearDeviceFamilies(); }
+    ReplayFamilies(const ReplayFamilies&) = delete;
+    ReplayFamilies& operator=(const ReplayFamilies&) = delete;
 };
 
 class ReplayFileToTheSensors : public ::testing::Test {
@@ -252,7 +252,7 @@ protected:
         return writer.writeSonarFrame(frame);
     }
 
-    ProgramFamilies families;
+    ReplayFamilies families;
     DeviceController controller;
     rectest::ScratchFolder folder;
 };

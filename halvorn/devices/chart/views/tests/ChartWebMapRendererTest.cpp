@@ -38,10 +38,10 @@
 namespace views {
 namespace {
 
-constexpr double kLat = 57.15;
-constexpr double kLon = -2.09;
+constexpr double kOriginLat = 57.15;
+constexpr double kOriginLon = -2.09;
 
-QColor tileColour(int x, int y, int z) { return QColor((97 * x) % 256, (89 * y) % 256, (64 + 8 * z) % 256); }
+QColor standInTileColour(int x, int y, int z) { return QColor((97 * x) % 256, (89 * y) % 256, (64 + 8 * z) % 256); }
 
 TEST(ChartWebMapTree, ATileFilesDownItsPathFromTheRoot)
 {
@@ -73,7 +73,7 @@ protected:
         chart = std::make_shared<gui::DeviceChart>(gui::DeviceCatalogue().findType(gui::TypeChart));
         chart->setDeviceID(1);
         chart->settings.charts.clear();
-        chart->settings.displayOrigin = CLatLong(kLat, kLon, 0.0);
+        chart->settings.displayOrigin = CLatLong(kOriginLat, kOriginLon, 0.0);
         chart->settings.displayProjection = WebMercatorProjection;
         chart->settings.gridLinesOn = false;
         chart->settings.googleMaps.enabled = true;
@@ -113,7 +113,7 @@ protected:
     QPoint pixelOf(double lon, double lat) const
     {
         const QPointF d = chart->latLongToDisplay(app::CLatLong(lat, lon, 0.0)) -
-                          chart->latLongToDisplay(app::CLatLong(kLat, kLon, 0.0));
+                          chart->latLongToDisplay(app::CLatLong(kOriginLat, kOriginLon, 0.0));
         const QVector3D c = view->glWidget()->getCamera().translation();
         const double scale = view->glWidget()->getViewScale();
         const QSize size = view->glWidget()->size();
@@ -123,11 +123,11 @@ protected:
     // The zoom and tile the service picks for the view centre, as it does.
     void centreTile(int& x, int& y, int& z) const
     {
-        const QSizeF area = view->glWidget()->getVisibleExtents() * chart->getScaleAt(kLat, 17);
+        const QSizeF area = view->glWidget()->getVisibleExtents() * chart->getScaleAt(kOriginLat, 17);
         int nx = 0, ny = 0;
-        z = gui::zoomForArea(area / metresPerMapPixel(kLat, 17), nx, ny);
-        x = longitudeToMapTileX(kLon, z);
-        y = latitudeToMapTileY(kLat, z);
+        z = gui::zoomForArea(area / metresPerMapPixel(kOriginLat, 17), nx, ny);
+        x = longitudeToMapTileX(kOriginLon, z);
+        y = latitudeToMapTileY(kOriginLat, z);
     }
     QPoint tileCentrePixel(int x, int y, int z) const
     {
@@ -167,10 +167,10 @@ TEST_F(ChartWebMap, TilesLieInTheirPlacesAtTwoZooms)
     int x = 0, y = 0, z = 0;
     centreTile(x, y, z);
     QImage image;
-    ASSERT_TRUE(showsSoon(tileCentrePixel(x, y, z), tileColour(x, y, z), image))
+    ASSERT_TRUE(showsSoon(tileCentrePixel(x, y, z), standInTileColour(x, y, z), image))
         << x << "," << y << " at " << z << ": " << image.pixelColor(tileCentrePixel(x, y, z)).name().toStdString();
     // Its neighbours to the east and south too.
-    ASSERT_TRUE(showsSoon(tileCentrePixel(x + 1, y, z), tileColour(x + 1, y, z), image) ||
+    ASSERT_TRUE(showsSoon(tileCentrePixel(x + 1, y, z), standInTileColour(x + 1, y, z), image) ||
                 !image.rect().contains(tileCentrePixel(x + 1, y, z)));
     keep(image, QStringLiteral("chart-webmap-zoom-%1").arg(z));
     EXPECT_GT(renderer()->drawnInLastFrame(), 0u);
@@ -181,7 +181,7 @@ TEST_F(ChartWebMap, TilesLieInTheirPlacesAtTwoZooms)
     int x2 = 0, y2 = 0, z2 = 0;
     centreTile(x2, y2, z2);
     ASSERT_LT(z2, z);
-    ASSERT_TRUE(showsSoon(tileCentrePixel(x2, y2, z2), tileColour(x2, y2, z2), image))
+    ASSERT_TRUE(showsSoon(tileCentrePixel(x2, y2, z2), standInTileColour(x2, y2, z2), image))
         << image.pixelColor(tileCentrePixel(x2, y2, z2)).name().toStdString();
     keep(image, QStringLiteral("chart-webmap-zoom-%1").arg(z2));
 }
@@ -224,14 +224,14 @@ TEST_F(ChartWebMap, AnotherMapTypeOrARefreshFreesTheTexturesAndAsksAgain)
     int x = 0, y = 0, z = 0;
     centreTile(x, y, z);
     QImage image;
-    ASSERT_TRUE(showsSoon(tileCentrePixel(x, y, z), tileColour(x, y, z), image));
+    ASSERT_TRUE(showsSoon(tileCentrePixel(x, y, z), standInTileColour(x, y, z), image));
     ASSERT_GT(renderer()->textureCount(), 0u);
 
     chart->settings.googleMaps.terrainType = GoogleMapsChartSettings::ETerrainType(2);
     emit chart->updateGoogleMapsSettings();
     grab();
     EXPECT_EQ(renderer()->textureCount(), 0u) << "the satellite tiles' textures are gone";
-    ASSERT_TRUE(showsSoon(tileCentrePixel(x, y, z), tileColour(x, y, z), image)) << "terrain tiles arrive";
+    ASSERT_TRUE(showsSoon(tileCentrePixel(x, y, z), standInTileColour(x, y, z), image)) << "terrain tiles arrive";
     // Saved by the service's file worker, after the tile is shown.
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(gui::tileCachePath(dir.path() + "/Google", x, y, z, 2)); },
                                 20000));
@@ -239,7 +239,7 @@ TEST_F(ChartWebMap, AnotherMapTypeOrARefreshFreesTheTexturesAndAsksAgain)
     emit chart->refreshMapView();
     grab();
     EXPECT_EQ(renderer()->textureCount(), 0u) << "every request cancelled, its texture freed";
-    ASSERT_TRUE(showsSoon(tileCentrePixel(x, y, z), tileColour(x, y, z), image)) << "read back from the cache";
+    ASSERT_TRUE(showsSoon(tileCentrePixel(x, y, z), standInTileColour(x, y, z), image)) << "read back from the cache";
 }
 
 
@@ -260,7 +260,7 @@ TEST_F(ChartWebMap, TilesLongUnseenLetGoOfTheirTexturesAndBranchesAndComeBackWhe
     int x = 0, y = 0, z = 0;
     centreTile(x, y, z);
     QImage image;
-    ASSERT_TRUE(showsSoon(tileCentrePixel(x, y, z), tileColour(x, y, z), image));
+    ASSERT_TRUE(showsSoon(tileCentrePixel(x, y, z), standInTileColour(x, y, z), image));
     ASSERT_EQ(deepest(*renderer()->root()), z);
 
     // Out, a few notches at a time: each zoom's tiles replace the finer ones.
@@ -270,7 +270,7 @@ TEST_F(ChartWebMap, TilesLongUnseenLetGoOfTheirTexturesAndBranchesAndComeBackWhe
             wheel(-120);
         int x2 = 0, y2 = 0;
         centreTile(x2, y2, coarse);
-        ASSERT_TRUE(showsSoon(tileCentrePixel(x2, y2, coarse), tileColour(x2, y2, coarse), image)) << coarse;
+        ASSERT_TRUE(showsSoon(tileCentrePixel(x2, y2, coarse), standInTileColour(x2, y2, coarse), image)) << coarse;
         // Requests replaced in a frame give up their textures in the next.
         grab();
         grab();
@@ -293,7 +293,7 @@ TEST_F(ChartWebMap, TilesLongUnseenLetGoOfTheirTexturesAndBranchesAndComeBackWhe
     int x3 = 0, y3 = 0, z3 = 0;
     centreTile(x3, y3, z3);
     ASSERT_EQ(z3, z);
-    EXPECT_TRUE(showsSoon(tileCentrePixel(x, y, z), tileColour(x, y, z), image));
+    EXPECT_TRUE(showsSoon(tileCentrePixel(x, y, z), standInTileColour(x, y, z), image));
     grab();
     grab();
     EXPECT_LE(renderer()->textureCount(), std::max(kLimit, renderer()->drawnInLastFrame()));
