@@ -32,11 +32,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr std::uint16_t kSonarId = 0x0322;
+constexpr std::uint16_t kOutputsSonarId = 0x0322;
 
 class LumoraOutputsEndToEnd : public lumoratest::LumoraSimulatorFixture {
 protected:
-    LumoraOutputsEndToEnd() : LumoraSimulatorFixture(kSonarId) {}
+    LumoraOutputsEndToEnd() : LumoraSimulatorFixture(kOutputsSonarId) {}
     // As the program: the imaging sonar with its data outputs.
     void installBackEndDevices() override { console::installDeviceFamilies(); }
 
@@ -67,7 +67,7 @@ protected:
 // once a setting of the model has reached the sonar's ping configuration.
 class LumoraAddressEndToEnd : public lumoratest::LumoraSimulatorFixture {
 protected:
-    LumoraAddressEndToEnd() : LumoraSimulatorFixture(kSonarId) {}
+    LumoraAddressEndToEnd() : LumoraSimulatorFixture(kOutputsSonarId) {}
 
     DeviceLumora* startSonar()
     {
@@ -87,7 +87,7 @@ protected:
         model->changePerformanceLevel(2);
         model->getStatus().setTransmitting(true);
         const bool talking = processUntil([&] {
-            const auto configs = simulator.pingConfigs(kSonarId);
+            const auto configs = simulator.pingConfigs(kOutputsSonarId);
             return model->statusCount() >= 1 &&
                    std::any_of(configs.begin(), configs.end(), [](const sonarsim::PingConfig& p) { return p.txMark == 31; });
         });
@@ -163,7 +163,7 @@ TEST_F(LumoraAddressEndToEnd, ATransmitMarkReachesTheSonarWhileTheLibraryRefuses
     DeviceLumora* model = startSonar();
     ASSERT_NE(model, nullptr);
     const auto newConfigs = [this](std::size_t from) {
-        const auto all = simulator.pingConfigs(kSonarId);
+        const auto all = simulator.pingConfigs(kOutputsSonarId);
         return std::vector<sonarsim::PingConfig>(all.begin() + std::min(from, all.size()), all.end());
     };
     const auto firstMarkOtherThan = [&](std::size_t from, std::uint8_t mark) -> std::optional<std::uint8_t> {
@@ -174,14 +174,14 @@ TEST_F(LumoraAddressEndToEnd, ATransmitMarkReachesTheSonarWhileTheLibraryRefuses
     };
 
     // From 31 (set while starting) to 11.
-    std::size_t seen = simulator.pingConfigs(kSonarId).size();
+    std::size_t seen = simulator.pingConfigs(kOutputsSonarId).size();
     model->onSetTxMarkConfig(11);
     std::optional<std::uint8_t> arrived;
     ASSERT_TRUE(processUntil([&] { return (arrived = firstMarkOtherThan(seen, 31)).has_value(); }));
     EXPECT_EQ(*arrived, 11);
 
     // 77 leaves the model for the back end, and the library refuses it.
-    seen = simulator.pingConfigs(kSonarId).size();
+    seen = simulator.pingConfigs(kOutputsSonarId).size();
     model->onSetTxMarkConfig(77);
     EXPECT_EQ(model->lumoraConfig().txMark, 77);
     ASSERT_TRUE(processUntil([&] { return (arrived = firstMarkOtherThan(seen, 11)).has_value(); }));
@@ -231,7 +231,7 @@ TEST_F(LumoraAddressEndToEnd, TheFixedSpeedOfSoundOfALoadedProjectIsWhatTheSonar
         model->onSetTxMarkConfig(++marker);
         std::optional<sonarsim::PingConfig> marked;
         ASSERT_TRUE(processUntil([&] {
-            for (const sonarsim::PingConfig& p : simulator.pingConfigs(kSonarId))
+            for (const sonarsim::PingConfig& p : simulator.pingConfigs(kOutputsSonarId))
                 if (p.txMark == marker)
                     marked = p;
             return marked.has_value();

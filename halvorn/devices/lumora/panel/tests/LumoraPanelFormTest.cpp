@@ -24,8 +24,8 @@
 namespace gui {
 namespace {
 
-struct Panel {
-    explicit Panel(int type, lumora_panel::PanelModelInputs in = {})
+struct FormPanel {
+    explicit FormPanel(int type, lumora_panel::PanelModelInputs in = {})
     {
         form.setupUi(&widget);
         in.deviceType = type;
@@ -194,7 +194,7 @@ TEST(LumoraPanelForm, EastingStepsToItsLimits)
 
 TEST(LumoraPanelForm, ModelPlanAppliedToTheWidgets)
 {
-    Panel r200(65);
+    FormPanel r200(65);
     EXPECT_TRUE(r200.hidden("groupBox_MaxFrameRate"));
     EXPECT_TRUE(r200.hidden("widget_DataCompression"));
     EXPECT_TRUE(r200.hidden("groupBox_PerformanceOptions"));
@@ -208,7 +208,7 @@ TEST(LumoraPanelForm, ModelPlanAppliedToTheWidgets)
     EXPECT_EQ(r200.tabs(), QStringList({"tabGeneral", "tabPosition", "tabSonar", "tabSerialPorts", "tabDisplay",
                                         "tabDiagnostics", "tabTargetTracking"}));
 
-    Panel r261(41);
+    FormPanel r261(41);
     EXPECT_FALSE(r261.hidden("widget_Aperture"));
     EXPECT_EQ(r261.form.doubleSpinBox_ApertureStart->minimum(), -60.0);
     // Whole degrees: the 2.5 degree limits round away from the centre line.
@@ -227,7 +227,7 @@ TEST(LumoraPanelForm, ModelPlanAppliedToTheWidgets)
     modes.developerMode = true;
     modes.displayBroadcastMode = true;
     modes.outOfWaterMode = true;
-    Panel all(60, modes);
+    FormPanel all(60, modes);
     EXPECT_EQ(all.form.tabWidget->count(), 9);
     EXPECT_FALSE(all.hidden("comboBox_HostIPAddress"));
     EXPECT_FALSE(all.hidden("groupBox_IpProgramming"));

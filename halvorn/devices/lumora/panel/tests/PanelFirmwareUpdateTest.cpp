@@ -43,7 +43,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr std::uint16_t kSonarId = 0x0324;
+constexpr std::uint16_t kFirmwareSonarId = 0x0324;
 constexpr std::uint8_t kModelCode = 41;   // a network sonar the program knows as type 64
 constexpr int kSonarType = 64;
 constexpr std::uint16_t kFileVersion = 0x2105;   // newer than the simulated sonar's 0x2021
@@ -191,14 +191,14 @@ private:
 
 class PanelFirmwareUpdate : public lumoratest::LivePanelFixture {
 protected:
-    PanelFirmwareUpdate() : LivePanelFixture(kSonarId, kModelCode, kSonarType) {}
+    PanelFirmwareUpdate() : LivePanelFixture(kFirmwareSonarId, kModelCode, kSonarType) {}
 };
 
 TEST_F(PanelFirmwareUpdate, TheUpdateChosenInThePanelIsWrittenIntoTheSonarsFlashAndTheSonarReboots)
 {
     QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS "/lumora"));
     // Both processors report their firmware, which the back end waits for before it programs.
-    simulator.modifySonar(kSonarId, [](sonarsim::SimulatedSonar& s) {
+    simulator.modifySonar(kFirmwareSonarId, [](sonarsim::SimulatedSonar& s) {
         s.statusNodes = {sonarsim::node::Node2, sonarsim::node::Node4};
     });
     const auto model = startLiveSonar();
@@ -215,8 +215,8 @@ TEST_F(PanelFirmwareUpdate, TheUpdateChosenInThePanelIsWrittenIntoTheSonarsFlash
     EXPECT_TRUE(model->getStatus().alerts().hasAlert(EDeviceAlertType(11))) << "firmware update needed";
     panel.grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/lumora/firmware-panel-offer.png"));
 
-    const auto flashWrites = sonarsim::ofTypeAndId(sonarsim::type::WriteToFlash, kSonarId);
-    const auto reboots = sonarsim::ofTypeAndId(sonarsim::type::Reboot, kSonarId);
+    const auto flashWrites = sonarsim::ofTypeAndId(sonarsim::type::WriteToFlash, kFirmwareSonarId);
+    const auto reboots = sonarsim::ofTypeAndId(sonarsim::type::Reboot, kFirmwareSonarId);
     ASSERT_TRUE(simulator.received(flashWrites).empty());
     ASSERT_TRUE(simulator.received(reboots).empty());
 
@@ -242,7 +242,7 @@ TEST_F(PanelFirmwareUpdate, TheUpdateChosenInThePanelIsWrittenIntoTheSonarsFlash
     const std::vector<uint8_t>& image = firmwareImage();
     std::vector<uint8_t> expected(image.size());
     std::transform(image.begin(), image.end(), expected.begin(), mirrored);
-    EXPECT_EQ(simulator.readFlash(kSonarId, kMainFlashStart, image.size()), expected);
+    EXPECT_EQ(simulator.readFlash(kFirmwareSonarId, kMainFlashStart, image.size()), expected);
     EXPECT_EQ(simulator.received(flashWrites).size(), 3u);
     // Started, written block by block, complete; once the dialog had the sonar rebooted, back in normal mode.
     EXPECT_EQ(states, (std::vector<int> {0, 1, 2, 4}));

@@ -17,7 +17,7 @@ namespace {
 
 using namespace gui::lumora;
 
-CTgtImg blobFrame(int row, double time)
+CTgtImg blobFrameAtRow(int row, double time)
 {
     CTgtImg frame;
     const int rows = 200;
@@ -84,7 +84,7 @@ protected:
                 std::lock_guard<std::mutex> lock(results.mutex);
                 before = results.statuses.size();
             }
-            control->onHandleImage(blobFrame(firstRow + i, 1.0e9 + 0.05 * i));
+            control->onHandleImage(blobFrameAtRow(firstRow + i, 1.0e9 + 0.05 * i));
             ASSERT_TRUE(results.waitUntil([&] { return results.statuses.size() > before; }));
         }
     }
@@ -102,7 +102,7 @@ TEST_F(RealTrackers, AClickedBlobIsFollowedOnTheWorkerAndReportedAsDetected)
     control->onSetTargetTrackingState(true);
     ASSERT_TRUE(control->hasTracker());
 
-    const CTgtImg first = blobFrame(100, 1.0e9);
+    const CTgtImg first = blobFrameAtRow(100, 1.0e9);
     tracking::TargetTracking::Target centre;
     ASSERT_TRUE(centre.setDimensionsFromBox(first, cv::Rect2d(64, 104, 1, 1)));
     control->onSetSelectTarget(first, QPointF(centre.position.x, centre.position.y));

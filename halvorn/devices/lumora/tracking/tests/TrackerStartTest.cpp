@@ -22,7 +22,7 @@ namespace {
 
 using namespace gui::lumora;
 
-CTgtImg blobFrame(double time)
+CTgtImg centredBlobFrame(double time)
 {
     CTgtImg frame;
     const int rows = 200;
@@ -151,7 +151,7 @@ TEST(TrackerStart, SettingsChangedWhileTheWorkerStartsATrackerNeverHoldTheWindow
     ASSERT_TRUE(control.hasTracker());
 
     // The blob is found and a followed object starts: the worker is now inside init.
-    control.onHandleImage(blobFrame(1.0e9));
+    control.onHandleImage(centredBlobFrame(1.0e9));
     ASSERT_TRUE(gate.waitEntered());
 
     // Mouse-wheel steps over a spin box, then the mode and display switches,
@@ -188,7 +188,7 @@ TEST(TrackerStart, SettingsChangedWhileTheWorkerStartsATrackerNeverHoldTheWindow
     // The held frame is answered; a frame after the changes runs with the last of them.
     const std::size_t seen = statuses.now();
     ASSERT_TRUE(statuses.waitBeyond(0));
-    control.onHandleImage(blobFrame(1.0e9 + 0.05));
+    control.onHandleImage(centredBlobFrame(1.0e9 + 0.05));
     ASSERT_TRUE(statuses.waitBeyond(std::max<std::size_t>(seen, 1)));
     const QStringList written = QDir(logs.path()).entryList({QStringLiteral("Korrant_Log*.csv")}, QDir::Files);
     EXPECT_EQ(written.size(), 1) << "the last change (the CSV log on) reached the worker";

@@ -43,11 +43,11 @@ namespace {
 
 using devicestest::processUntil;
 
-constexpr std::uint16_t kSonarId = 0x0215;
+constexpr std::uint16_t kLiveSonarId = 0x0215;
 
 class LiveSonarView : public lumoratest::LumoraSimulatorFixture {
 protected:
-    LiveSonarView() : LumoraSimulatorFixture(kSonarId) {}
+    LiveSonarView() : LumoraSimulatorFixture(kLiveSonarId) {}
 
     void SetUp() override
     {
@@ -86,7 +86,7 @@ protected:
         auto nextPing = std::chrono::steady_clock::now();
         return processUntil([&] {
             if (std::chrono::steady_clock::now() >= nextPing) {
-                simulator.sendPing(kSonarId, script);
+                simulator.sendPing(kLiveSonarId, script);
                 script.pingId = static_cast<std::uint8_t>((script.pingId + 1) % 255);
                 nextPing = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
             }
@@ -97,7 +97,7 @@ protected:
     gui::DeviceBasePtr m_device;
 };
 
-opengl::DeviceLumoraRenderer* fanRendererOf(const DeviceSonarWidget& view)
+opengl::DeviceLumoraRenderer* liveFanRendererOf(const DeviceSonarWidget& view)
 {
     for (opengl::GLRendererBase* renderer : view.glWidget()->getRenderers().renderers())
         if (auto* fan = qobject_cast<opengl::DeviceLumoraRenderer*>(renderer))
@@ -114,12 +114,12 @@ TEST_F(LiveSonarView, ASimulatedSonarsPingsAreDrawnByTheModelsFanRenderer)
     DeviceSonarWidget view(nullptr, &tick);
     view.addDevice(m_device);
     ASSERT_TRUE(opengl::test::showAndWait(view));
-    opengl::DeviceLumoraRenderer* fan = fanRendererOf(view);
+    opengl::DeviceLumoraRenderer* fan = liveFanRendererOf(view);
     ASSERT_NE(fan, nullptr) << "the sonar view has no fan renderer for the model";
     ASSERT_NE(fan->imageRenderer(), nullptr);
 
     model->getStatus().setTransmitting(true);
-    ASSERT_TRUE(processUntil([&] { return !simulator.pingConfigs(kSonarId).empty(); }));
+    ASSERT_TRUE(processUntil([&] { return !simulator.pingConfigs(kLiveSonarId).empty(); }));
     sonarsim::PingScript script = noisePing(256, 120, 20, 7);
     ASSERT_TRUE(pingUntilImaged(*model, script));
 
@@ -149,13 +149,13 @@ TEST_F(LiveSonarView, EachPingIsPaintedOnceTheModelHasItsImageWithoutWaitingForT
     DeviceSonarWidget view(nullptr, &tick);
     view.addDevice(m_device);
     ASSERT_TRUE(opengl::test::showAndWait(view));
-    opengl::DeviceLumoraRenderer* fan = fanRendererOf(view);
+    opengl::DeviceLumoraRenderer* fan = liveFanRendererOf(view);
     ASSERT_NE(fan, nullptr);
     ASSERT_NE(fan->imageRenderer(), nullptr);
     QSignalSpy swaps(view.glWidget(), &QOpenGLWidget::frameSwapped);
 
     model->getStatus().setTransmitting(true);
-    ASSERT_TRUE(processUntil([&] { return !simulator.pingConfigs(kSonarId).empty(); }));
+    ASSERT_TRUE(processUntil([&] { return !simulator.pingConfigs(kLiveSonarId).empty(); }));
     sonarsim::PingScript script = noisePing(128, 100, 40, 3);
     const auto shownPing = [&] { return fan->imageRenderer()->fanState().pingTime; };
     const auto modelPing = [&] {
@@ -169,7 +169,7 @@ TEST_F(LiveSonarView, EachPingIsPaintedOnceTheModelHasItsImageWithoutWaitingForT
     for (int ping = 0; ping < 4; ++ping) {
         const std::uint64_t serial = model->imageSerial();
         const int swapped = swaps.count();
-        simulator.sendPing(kSonarId, script);
+        simulator.sendPing(kLiveSonarId, script);
         script.pingId = static_cast<std::uint8_t>((script.pingId + 1) % 255);
         ASSERT_TRUE(processUntil([&] { return model->imageSerial() > serial; })) << "ping " << ping;
         ASSERT_TRUE(processUntil([&] { return shownPing() == modelPing() && swaps.count() > swapped; }))
@@ -202,7 +202,7 @@ std::unique_ptr<LumoraControls> controlsFor(const gui::DeviceBasePtr& device)
 // and comes back in the pings, and the fan's rings are drawn for that range.
 TEST_F(LiveSonarView, TheFansRangeRingsFollowARangeTypedOnTheViewsControls)
 {
-    simulator.modifySonar(kSonarId, [](sonarsim::SimulatedSonar& sonar) { sonar.pingOnConfig = noisePing(256, 120, 60, 5); });
+    simulator.modifySonar(kLiveSonarId, [](sonarsim::SimulatedSonar& sonar) { sonar.pingOnConfig = noisePing(256, 120, 60, 5); });
     gui::DeviceLumora* model = startLiveSonar();
     ASSERT_NE(model, nullptr);
 
@@ -210,7 +210,7 @@ TEST_F(LiveSonarView, TheFansRangeRingsFollowARangeTypedOnTheViewsControls)
     DeviceSonarWidget view(nullptr, &tick);
     view.addDevice(m_device);
     ASSERT_TRUE(opengl::test::showAndWait(view));
-    opengl::DeviceLumoraRenderer* fan = fanRendererOf(view);
+    opengl::DeviceLumoraRenderer* fan = liveFanRendererOf(view);
     ASSERT_NE(fan, nullptr);
     ASSERT_NE(fan->gridRenderer(), nullptr);
     const std::unique_ptr<LumoraControls> controls = controlsFor(m_device);

@@ -30,7 +30,7 @@
 namespace views {
 namespace {
 
-CTgtImg greyFrame()
+CTgtImg gridGreyFrame()
 {
     constexpr int beams = 128, lines = 200;
     CTgtImg frame;
@@ -112,7 +112,7 @@ TEST(SonarOnChartInGrid, TheSonarsIconDroppedOnTheChartsFramePutsItsImageOnTheCh
     fix.longitudeDeg = -2.08;
     fix.flags = VQF::GpsDataRecord::PositionValid;
     sonar->onSetGPSRecord(fix);
-    sonar->onSetImage(greyFrame());
+    sonar->onSetImage(gridGreyFrame());
     chartView->glWidget()->setCameraFromViewWidget(QRectF(-25.0, -5.0, 50.0, 35.0));
     QImage shot;
     int grey = 0;

@@ -27,7 +27,7 @@ namespace test {
 namespace {
 
 constexpr int kGrey = 200;
-constexpr double kRange = 20.0;
+constexpr double kMountedRange = 20.0;
 
 // The pixel a point of the view's plane is drawn at, or none when it lies off the view.
 bool pixelOf(opengl::GLWidget& gl, const QPointF& world, QPoint& pixel)
@@ -81,7 +81,7 @@ TEST(SonarViewMounting, TheFanIsDrawnAtTheMountingOriginAndTurnedByTheMountingHe
     ASSERT_TRUE(opengl::test::showAndWait(view));
     opengl::SonarGLWidget& gl = *view.glWidget();
 
-    CTgtImg frame = opengl::test::rampFrame(128, 256, 60, kRange);
+    CTgtImg frame = opengl::test::rampFrame(128, 256, 60, kMountedRange);
     std::fill(frame.m_pixels.begin(), frame.m_pixels.end(), std::uint8_t(kGrey));
     head->onSetImage(frame);
 
@@ -127,7 +127,7 @@ TEST(SonarViewMounting, TheFanIsDrawnAtTheMountingOriginAndTurnedByTheMountingHe
             // Unmounted, the fan lies within the range ahead of the view's
             // origin and 60 degrees either side: the mounted point is not there.
             const double bearing = std::atan2(-mounted.x(), mounted.y()) * 180.0 / M_PI;
-            ASSERT_TRUE(std::hypot(mounted.x(), mounted.y()) > kRange || std::fabs(bearing) > 60.0);
+            ASSERT_TRUE(std::hypot(mounted.x(), mounted.y()) > kMountedRange || std::fabs(bearing) > 60.0);
             QPoint at;
             ASSERT_TRUE(pixelOf(gl, mounted, at)) << "the mounted fan is off the fitted view";
             QVector3D back;

@@ -90,8 +90,8 @@ int openSonarPanels()
     return panels;
 }
 
-struct Bar {
-    Bar()
+struct SettingsBar {
+    SettingsBar()
     {
         toolbar->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(toolbar.get()));
@@ -130,7 +130,7 @@ TEST_P(SettingsButtonPages, EveryBoundSonarLendsItsPagesUntilThePageCloses)
     const ModeCase& c = GetParam();
     ModeFlag surface(app::RunMode::surface, c.surface);
     FakeHost host;
-    Bar b;
+    SettingsBar b;
     auto first = b.bind(41);
     auto second = b.bind(41);
     ASSERT_NE(b.button, nullptr);
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, SettingsButtonPages,
 TEST(SettingsButton, WithoutAWindowToOpenAPageTheButtonIsReleased)
 {
     ModeFlag surface(app::RunMode::surface, true);
-    Bar b;
+    SettingsBar b;
     b.bind(41);
     ASSERT_NE(b.button, nullptr);
     ASSERT_EQ(lumoraSettingsHost(), nullptr);

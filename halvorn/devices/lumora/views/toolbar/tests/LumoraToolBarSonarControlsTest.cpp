@@ -9,6 +9,7 @@
 #include "application/shell/MainShell.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/views/toolbar/tests/MenuChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -53,13 +54,13 @@ struct RecorderSource {
     ~RecorderSource() { setLumoraRecorderSource({}); }
 };
 
-struct Bar {
-    Bar()
+struct SonarBar {
+    SonarBar()
     {
         toolbar->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(toolbar));
     }
-    ~Bar() { delete toolbar; }
+    ~SonarBar() { delete toolbar; }
     std::shared_ptr<DeviceLumora> bind(int type)
     {
         auto sonar = std::make_shared<DeviceLumora>(DeviceCatalogue().findType(type));
@@ -87,7 +88,7 @@ double brightnessOfPercent(int percent)
 
 TEST(LumoraToolBarSonarControls, PowerFollowsTheSonarAndSwitchesIt)
 {
-    Bar b;
+    SonarBar b;
     auto sonar = b.bind(16);
     QToolButton* power = b.find("toolButton_Power");
     ASSERT_TRUE(sonar->sonarPower());
@@ -112,7 +113,7 @@ TEST(LumoraToolBarSonarControls, PowerFollowsTheSonarAndSwitchesIt)
 
 TEST(LumoraToolBarSonarControls, PowerCycleRebootsEveryLiveSonar)
 {
-    Bar b;
+    SonarBar b;
     auto live = b.bind(50);
     auto silent = b.bind(50);
     live->getStatus().onSetAlive(true);
@@ -127,7 +128,7 @@ TEST(LumoraToolBarSonarControls, PowerCycleRebootsEveryLiveSonar)
 TEST(LumoraToolBarSonarControls, BrightnessArrowsReachEveryBoundSonar)
 {
     ModeFlag surface(app::RunMode::surface, true);
-    Bar b;
+    SonarBar b;
     auto first = b.bind(50);
     auto second = b.bind(50);
     auto* box = b.find<QSpinBox>("spinButton_Brightness");
@@ -159,7 +160,7 @@ TEST(LumoraToolBarSonarControls, RecordAsksTheRecordingControlAndFollowsIt)
     ModeFlag untethered(app::RunMode::untethered, true);
     FakeRecorder recorder;
     RecorderSource source(&recorder);
-    Bar b;
+    SonarBar b;
     b.bind(17);
     QToolButton* record = b.find("toolButton_Record");
     ASSERT_TRUE(record->isVisible());
@@ -179,7 +180,7 @@ TEST(LumoraToolBarSonarControls, RecordAsksTheRecordingControlAndFollowsIt)
 TEST(LumoraToolBarSonarControls, RecordWithoutARecordingControlStaysOff)
 {
     ModeFlag untethered(app::RunMode::untethered, true);
-    Bar b;
+    SonarBar b;
     b.bind(17);
     QToolButton* record = b.find("toolButton_Record");
     QTest::mouseClick(record, Qt::LeftButton);
@@ -193,7 +194,7 @@ TEST(LumoraToolBarSonarControls, OpenLogFilesAsksTheWindowAndDoesNotStayPressed)
     ASSERT_TRUE(data.isValid());
     app::MainShell window(nullptr, data.path());
     QSignalSpy asked(&window, &app::MainShell::openReplayFiles);
-    Bar b;
+    SonarBar b;
     b.bind(17);
     QToolButton* open = b.find("toolButton_OpenLogFiles");
     ASSERT_TRUE(open->isVisible());
@@ -210,7 +211,7 @@ TEST(LumoraToolBarSonarControls, AReplayThatKeepsTheDevicesMakesTheToolbarPassiv
     app::MainShell window(nullptr, data.path());
     FakeRecorder recorder;
     RecorderSource source(&recorder);
-    Bar b;
+    SonarBar b;
     b.bind(41);
     QToolButton* online = b.find("toolButton_Online");
     ASSERT_TRUE(online->isVisible());
@@ -249,7 +250,7 @@ TEST(LumoraToolBarSonarControls, InSurfaceModeTheDiverTargetCursorFollowsThePoin
         return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::CrossCursor;
     };
     {
-        Bar b;
+        SonarBar b;
         b.bind(17);
         QToolButton* target = b.find("toolButton_DiverTarget");
         ASSERT_TRUE(target->isVisible());
@@ -276,22 +277,12 @@ TEST(LumoraToolBarSonarControls, InSurfaceModeTheDiverTargetCursorFollowsThePoin
         QApplication::restoreOverrideCursor();
 }
 
-// Opens a tool button's menu with a click and clicks one of its entries.
-void chooseFromMenu(QToolButton* button, QAction* action)
-{
-    // The menu runs its own event loop once open; the entry is clicked from there.
-    QTimer::singleShot(0, [action] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    });
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using lumoratoolbartest::chooseFromMenu;
 
 TEST(LumoraToolBarSonarControls, DualDisplayMenuSwitchesTheSonarAndFollowsIt)
 {
     ModeFlag developer(app::RunMode::developer, true);
-    Bar b;
+    SonarBar b;
     auto sonar = b.bind(64);
     QToolButton* dual = b.find("toolButton_DualDisplay");
     ASSERT_TRUE(dual->isVisible());

@@ -12,6 +12,7 @@
 #include "devices/lumora/model/DeviceLumoraFanSource.h"
 #include "devices/lumora/render/DeviceLumoraRenderer.h"
 #include "devices/lumora/render/overlays/RegistrationDiagnostics.h"
+#include "devices/lumora/views/toolbar/tests/MenuChoice.h"
 #include "opengl/testsupport/OffscreenGL.h"
 
 #include "support/Eventually.h"
@@ -66,26 +67,16 @@ CTgtImg frameOf(double shift)
     return frame;
 }
 
-// Opens a tool button's menu with a click and clicks one of its entries.
-void chooseFromMenu(QToolButton* button, QAction* action)
-{
-    // The menu runs its own event loop once open; the entry is clicked from there.
-    QTimer::singleShot(0, [action] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    });
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using lumoratoolbartest::chooseFromMenu;
 
-struct Bar {
-    Bar()
+struct SamplingBar {
+    SamplingBar()
     {
         toolbar->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(toolbar));
         toolbar->addDevice(sonar);
     }
-    ~Bar() { delete toolbar; }
+    ~SamplingBar() { delete toolbar; }
     template <typename W = QToolButton>
     W* find(const char* name) const
     {
@@ -101,7 +92,7 @@ struct Bar {
 TEST(LumoraToolBarSuperSampling, EachMenuEntrySetsTheSonarsSwitchAndFactorAndShowsOnTheButton)
 {
     ModeFlag developer(app::RunMode::developer, true);
-    Bar b;
+    SamplingBar b;
     QToolButton* button = b.find("toolButton_Averaging");
     ASSERT_TRUE(button->isVisible());
     EXPECT_FALSE(button->isChecked()) << "developers start from an unchecked button";
@@ -200,7 +191,7 @@ int litPixelsInRows(const QImage& image, int bottom, int top)
 TEST(LumoraToolBarSuperSampling, FramesChosenFromTheMenuAreRegisteredAndTheViewShowsTheHistories)
 {
     ModeFlag developer(app::RunMode::developer, true);
-    Bar b;
+    SamplingBar b;
     chooseFromMenu(b.find("toolButton_Averaging"), b.find<QAction>("actionSuperSampling_x2"));
     ASSERT_TRUE(b.sonar->superSamplingEnabled());
 

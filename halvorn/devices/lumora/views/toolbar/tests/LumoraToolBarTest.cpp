@@ -39,15 +39,15 @@ struct NoDevices : views::ViewDeviceList {
     views::ViewDevicePtr findDevice(int, unsigned) const override { return {}; }
 };
 
-struct Bar {
-    Bar()
+struct PlainBar {
+    PlainBar()
     {
         QObject::connect(toolbar, &views::ViewWidget::propertyChanged,
                          [this](int key, QVariant value) { emitted.emplace_back(key, value); });
         toolbar->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(toolbar));
     }
-    ~Bar() { delete toolbar; }
+    ~PlainBar() { delete toolbar; }
     std::shared_ptr<FakePropertyDevice> bind(int type, std::map<int, QVariant> properties = {})
     {
         auto device = std::make_shared<FakePropertyDevice>(type, unsigned(devices.size() + 1));
@@ -99,7 +99,7 @@ TEST(LumoraToolBar, ModelButtonsForOneActiveSonar)
     };
     for (const Case& c : cases) {
         ModeFlag developer(app::RunMode::developer, c.developer);
-        Bar b;
+        PlainBar b;
         b.bind(c.type);
         const std::string at = std::to_string(c.type) + (c.developer ? " developer" : "");
         EXPECT_EQ(b.shown("toolButton_Chirp"), c.chirp) << at;
@@ -123,7 +123,7 @@ TEST(LumoraToolBar, ModelButtonsForOneActiveSonar)
 
 TEST(LumoraToolBar, APassiveToolbarShowsLabelsInsteadOfButtons)
 {
-    Bar b;
+    PlainBar b;
     auto device = b.bind(60);
     b.toolbar->onPropertyChanged(101, true);
     EXPECT_TRUE(b.toolbar->isPassive());
@@ -133,7 +133,7 @@ TEST(LumoraToolBar, APassiveToolbarShowsLabelsInsteadOfButtons)
     for (const char* label : {"label_Chirp", "label_Frequency", "label_Aperture", "label_AcousticZoom"})
         EXPECT_TRUE(b.shown(label)) << label;
     // A replayed device makes the toolbar passive when it is bound.
-    Bar replay;
+    PlainBar replay;
     auto replayed = std::make_shared<FakePropertyDevice>(41);
     replayed->setReplayMode(true);
     replay.toolbar->addDevice(replayed);
@@ -144,7 +144,7 @@ TEST(LumoraToolBar, APassiveToolbarShowsLabelsInsteadOfButtons)
 TEST(LumoraToolBar, DualDisplayNeedsEveryBoundSonarToHaveIt)
 {
     ModeFlag developer(app::RunMode::developer, true);
-    Bar b;
+    PlainBar b;
     b.bind(64);
     EXPECT_TRUE(b.shown("toolButton_DualDisplay"));
     b.bind(41);
@@ -154,7 +154,7 @@ TEST(LumoraToolBar, DualDisplayNeedsEveryBoundSonarToHaveIt)
 TEST(LumoraToolBar, MinifiedSurfaceModeControls)
 {
     ModeFlag surface(app::RunMode::surface, true);
-    Bar b;
+    PlainBar b;
     b.bind(60);
     for (const char* name : {"toolButton_Grid", "toolButton_DiverTarget", "toolButton_OpenLogFiles",
                              "toolButton_Settings", "toolButton_Record", "toolButton_measuringCtl",
@@ -173,7 +173,7 @@ TEST(LumoraToolBar, MinifiedSurfaceModeControls)
 
 TEST(LumoraToolBar, ControlsReachTheBoundSonar)
 {
-    Bar b;
+    PlainBar b;
     auto sonar = b.bind(60);
     b.click("toolButton_Online");
     b.action("actionGridOffLabelsOn")->trigger();
@@ -202,7 +202,7 @@ TEST(LumoraToolBar, ControlsReachTheBoundSonar)
 
 TEST(LumoraToolBar, ApertureButtonAlternatesAndDrawsEvenDegrees)
 {
-    Bar b;
+    PlainBar b;
     b.bind(41);
     EXPECT_EQ(b.toolbar->shownAperture(), 120.0);
     b.click("toolButton_Aperture");
@@ -222,7 +222,7 @@ TEST(LumoraToolBar, ApertureButtonAlternatesAndDrawsEvenDegrees)
 
 TEST(LumoraToolBar, CombinedSonarAperturesFollowTheFrequency)
 {
-    Bar b;
+    PlainBar b;
     b.bind(65);
     // The sonar reports the frequency mode the toolbar asked for.
     b.toolbar->onPropertyChanged(46, 1);
@@ -246,7 +246,7 @@ TEST(LumoraToolBar, CombinedSonarAperturesFollowTheFrequency)
 
 TEST(LumoraToolBar, PropertyGateForSeveralSonars)
 {
-    Bar mixed;
+    PlainBar mixed;
     mixed.bind(16);
     mixed.bind(41);
     mixed.toolbar->onPropertyChanged(11, 1);
@@ -254,7 +254,7 @@ TEST(LumoraToolBar, PropertyGateForSeveralSonars)
     mixed.toolbar->onPropertyChanged(92, true);
     EXPECT_TRUE(mixed.button("toolButton_Trencher")->isChecked());
 
-    Bar heads;
+    PlainBar heads;
     heads.bind(50);
     heads.bind(50);
     heads.toolbar->onPropertyChanged(11, 1);
@@ -263,7 +263,7 @@ TEST(LumoraToolBar, PropertyGateForSeveralSonars)
 
 TEST(LumoraToolBar, BindingASecondSonarCopiesTheToolbarState)
 {
-    Bar b;
+    PlainBar b;
     b.bind(41, {{1, true}, {18, true}, {19, false}, {11, 1}, {46, 2}, {13, true}, {73, true}});
     EXPECT_TRUE(b.button("toolButton_Online")->isChecked());
     EXPECT_TRUE(b.action("actionGridOnLabelsOff")->isChecked());
@@ -298,7 +298,7 @@ TEST(LumoraToolBar, BindingASecondSonarCopiesTheToolbarState)
 
 TEST(LumoraToolBar, BatterySectorOrderMeasurementAndFreeze)
 {
-    Bar b;
+    PlainBar b;
     b.bind(50);
     const struct {
         double percent;
@@ -332,7 +332,7 @@ TEST(LumoraToolBar, BatterySectorOrderMeasurementAndFreeze)
 
 TEST(LumoraToolBar, LayoutNode)
 {
-    Bar b;
+    PlainBar b;
     b.bind(41);
     boost::property_tree::ptree node;
     b.toolbar->saveSettings(node);
