@@ -66,9 +66,6 @@ set(HALVORN_UNITY_OPT_OUT
   halvorn/devices/chart/tests/MarkerFilesTest.cpp
   halvorn/devices/chart/views/tests/ChartS57RendererTest.cpp
   halvorn/devices/chart/views/tests/MarkerWindowsTest.cpp
-  # MapRequestFileIO.cpp and GoogleMaps.cpp declare the same two Qt meta-types; they want one shared declaration.
-  halvorn/devices/chart/webmap/MapRequest.cpp
-  halvorn/devices/chart/webmap/MapRequestFileIO.cpp
   halvorn/devices/compass/tests/CompassAuxPanelTest.cpp
   # With their neighbours, these reach two headers that each declare std::string a Qt meta-type
   # (DeviceGeneric.h, ProgramMetaTypes.h); one shared declaration would let them merge.
