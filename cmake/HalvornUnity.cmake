@@ -67,15 +67,6 @@ set(HALVORN_UNITY_OPT_OUT
   halvorn/devices/chart/views/tests/ChartS57RendererTest.cpp
   halvorn/devices/chart/views/tests/MarkerWindowsTest.cpp
   halvorn/devices/compass/tests/CompassAuxPanelTest.cpp
-  # With their neighbours, these reach two headers that each declare std::string a Qt meta-type
-  # (DeviceGeneric.h, ProgramMetaTypes.h); one shared declaration would let them merge.
-  halvorn/devices/controller/AuxPortDevices.cpp
-  halvorn/devices/controller/ControllerHooks.cpp
-  halvorn/devices/controller/DeviceController.cpp
-  # Reach both std::string meta-type declarations, as the controller's files do.
-  halvorn/devices/kestrelahrs/node/DeviceKestrelAHRSNode.cpp
-  halvorn/devices/kestrelahrs/panel/DeviceKestrelAHRSProps.cpp
-  halvorn/devices/kestrelahrs/records/KestrelAhrsRecords.cpp
   halvorn/devices/kestrelahrs/tests/KestrelAhrsPanelOptionsTest.cpp
   halvorn/devices/kestrelahrs/tests/KestrelAhrsPanelTest.cpp
   halvorn/devices/lumora/imagepath/tests/SuperSamplingTest.cpp
