@@ -87,7 +87,8 @@ set(HALVORN_UNITY_OPT_OUT
   halvorn/devices/lumora/render/tests/TerrainMeshTest.cpp
   halvorn/devices/lumora/views/tests/LiveZoomPingTest.cpp
   halvorn/devices/mechanical/panel/tests/PositionPageTest.cpp
-  # The navprops files' `using namespace navprops` makes their neighbours' names ambiguous (kApplyStyle).
+  # NavPropsHelpers.h and ModemPropsHelpers.h give helpers of one name (named, confirmWithDisable, kApplyStyle),
+  # and these files' neighbours take them in by a file-scope `using namespace`: merged, every call is ambiguous.
   halvorn/devices/positioning/panel/nav/DeviceZephalNavAhrsTab.cpp
   halvorn/devices/positioning/panel/nav/DeviceZephalNavEngineeringTab.cpp
   halvorn/devices/positioning/panel/nav/DeviceZephalNavMfmTab.cpp
