@@ -31,12 +31,8 @@ option(HALVORN_UNITY "Compile a target's files a few to a compiler run (sanitize
 set(HALVORN_UNITY_BATCH 8)
 # Paths from the top of the tree.
 set(HALVORN_UNITY_OPT_OUT
-  EbrelSDK/src/Echowright/core/BathyOutputSentences.cpp
   EbrelSDK/src/Echowright/tests/GpsSentencesTest.cpp
   EbrelSDK/src/Echowright/tests/KestrelLinesTest.cpp
-  EbrelSDK/src/device_interface/LumoraComms/serial/LumoraR140.cpp
-  EbrelSDK/src/device_interface/LumoraComms/serial/NegotiateComm.cpp
-  EbrelSDK/src/device_interface/LumoraComms/serial/ZephalLumora.cpp
   EbrelSDK/src/device_interface/LumoraComms/serial/tests/SerialLineHolderCloseTest.cpp
   EbrelSDK/src/device_interface/LumoraComms/strategies/tests/RollCompensationTest.cpp
   EbrelSDK/src/device_interface/LumoraComms/tests/HandlerWaitsForHostTest.cpp
@@ -44,6 +40,7 @@ set(HALVORN_UNITY_OPT_OUT
   EbrelSDK/src/device_interface/LumoraComms/tests/PingConfigTest.cpp
   EbrelSDK/src/device_interface/LumoraComms/tests/SectorPingTest.cpp
   EbrelSDK/src/device_interface/LumoraComms/tests/SonarGainTest.cpp
+  # The kernel's termios2 header (asm/termbits.h) cannot share a compile with the C library's termios.h.
   EbrelSDK/src/transport/serial/LineControl.cpp
   halvorn/application/cmdline/tests/DeveloperGateTest.cpp
   halvorn/application/geodesy/tests/UtmGridTest.cpp
@@ -53,8 +50,6 @@ set(HALVORN_UNITY_OPT_OUT
   halvorn/application/project/tests/ProjectRecordsFileTest.cpp
   halvorn/application/project/tests/ProjectSettingsTest.cpp
   halvorn/application/project/tests/ProjectTrackingSettingsTest.cpp
-  halvorn/charts/geodesy/MapTiles.cpp
-  halvorn/charts/records/ChartSettings.cpp
   halvorn/console/devices/diver/tests/DiverDeviceTest.cpp
   halvorn/console/devices/generic/tests/GenericAhrsScanTest.cpp
   halvorn/console/devices/generic/tests/GenericDecodedTableTest.cpp
@@ -63,42 +58,19 @@ set(HALVORN_UNITY_OPT_OUT
   halvorn/console/devices/lumora/tests/AuxPortLoopbackTest.cpp
   halvorn/console/devices/lumora/tests/AuxPortsDeviceTest.cpp
   halvorn/console/devices/lumora/tests/DeviceLoopbackTest.cpp
-  halvorn/devices/altimeter/panel/DeviceAltimeterProps.cpp
   halvorn/devices/altimeter/tests/AltimeterMk2PathTest.cpp
   halvorn/devices/altimeter/tests/AltimeterPanelTest.cpp
   halvorn/devices/annotate/views/tests/AnnotateThroughBackEndTest.cpp
   halvorn/devices/base/tests/DeviceBaseTest.cpp
-  halvorn/devices/bathy/node/DeviceBathyNode.cpp
-  halvorn/devices/chart/panel/DeviceChartPropsWebMap.cpp
-  halvorn/devices/chart/panel/WorldFileImport.cpp
   halvorn/devices/chart/tests/ChartDeviceFilesTest.cpp
   halvorn/devices/chart/tests/MarkerFilesTest.cpp
-  halvorn/devices/chart/views/DeviceChartWidgetOverlays.cpp
-  halvorn/devices/chart/views/markers/ChartMarkerProps.cpp
-  halvorn/devices/chart/views/markers/MarkersPanels.cpp
-  halvorn/devices/chart/views/renderers/DeviceChartGridRenderer.cpp
-  halvorn/devices/chart/views/renderers/DeviceChartMapRenderer.cpp
-  halvorn/devices/chart/views/renderers/DeviceChartRasterRenderer.cpp
   halvorn/devices/chart/views/tests/ChartS57RendererTest.cpp
   halvorn/devices/chart/views/tests/MarkerWindowsTest.cpp
-  halvorn/devices/chart/webmap/MapRequest.cpp
-  halvorn/devices/chart/webmap/MapRequestFileIO.cpp
   halvorn/devices/compass/tests/CompassAuxPanelTest.cpp
-  halvorn/devices/controller/AuxPortDevices.cpp
-  halvorn/devices/controller/ControllerHooks.cpp
-  halvorn/devices/controller/DeviceController.cpp
   halvorn/devices/controller/tests/ReplayFileTest.cpp
-  halvorn/devices/gps/model/GpsFamily.cpp
-  halvorn/devices/kestrelahrs/node/DeviceKestrelAHRSNode.cpp
-  halvorn/devices/kestrelahrs/panel/DeviceKestrelAHRSProps.cpp
-  halvorn/devices/kestrelahrs/records/KestrelAhrsRecords.cpp
   halvorn/devices/kestrelahrs/tests/KestrelAhrsPanelOptionsTest.cpp
   halvorn/devices/kestrelahrs/tests/KestrelAhrsPanelTest.cpp
   halvorn/devices/lumora/imagepath/tests/SuperSamplingTest.cpp
-  halvorn/devices/lumora/model/DeviceLumoraConnection.cpp
-  halvorn/devices/lumora/model/DeviceLumoraDisplay.cpp
-  halvorn/devices/lumora/model/DeviceLumoraImageFiltering.cpp
-  halvorn/devices/lumora/model/DeviceLumoraSpeedOfSound.cpp
   halvorn/devices/lumora/model/tests/ImageFilteringTest.cpp
   halvorn/devices/lumora/model/tests/ModelPositionDisplayTest.cpp
   halvorn/devices/lumora/model/tests/ModelSettingsTest.cpp
@@ -113,54 +85,22 @@ set(HALVORN_UNITY_OPT_OUT
   halvorn/devices/lumora/panel/tests/DeviceLumoraPropsTabsTest.cpp
   halvorn/devices/lumora/panel/tests/DeviceLumoraPropsTrackingTest.cpp
   halvorn/devices/lumora/panel/tests/DeviceLumoraPropsTrencherTest.cpp
-  halvorn/devices/lumora/render/CombinedFreqRenderer.cpp
-  halvorn/devices/lumora/render/DeviceLumoraGridRenderer.cpp
-  halvorn/devices/lumora/render/GridEdgeDrag.cpp
-  halvorn/devices/lumora/render/LumoraRenderer.cpp
-  halvorn/devices/lumora/render/overlays/PriorityAlertMessage.cpp
   halvorn/devices/lumora/render/tests/TerrainMeshTest.cpp
   halvorn/devices/lumora/views/tests/LiveZoomPingTest.cpp
-  halvorn/devices/lumora/views/toolbar/LumoraToolBarForm.cpp
-  halvorn/devices/manager/DeviceCarouselItem.cpp
-  halvorn/devices/mechanical/panel/DeviceMechanicalSonarPropsV5.cpp
-  halvorn/devices/mechanical/panel/PositionPageForm.cpp
-  halvorn/devices/mechanical/panel/SetupPageForm.cpp
   halvorn/devices/mechanical/panel/tests/PositionPageTest.cpp
-  halvorn/devices/mechanical/render/DeviceMechanicalSonarRenderer.cpp
-  halvorn/devices/mechanical/render/MechanicalSonarSweepRenderer.cpp
-  halvorn/devices/mechanical/render/ScanGrid.cpp
-  halvorn/devices/mechanical/render/SectorDrag.cpp
-  halvorn/devices/positioning/geometry/PlanGeometry.cpp
+  # NavPropsHelpers.h and ModemPropsHelpers.h give helpers of one name (named, confirmWithDisable, kApplyStyle),
+  # and these files' neighbours take them in by a file-scope `using namespace`: merged, every call is ambiguous.
   halvorn/devices/positioning/panel/nav/DeviceZephalNavAhrsTab.cpp
   halvorn/devices/positioning/panel/nav/DeviceZephalNavEngineeringTab.cpp
   halvorn/devices/positioning/panel/nav/DeviceZephalNavMfmTab.cpp
   halvorn/devices/positioning/panel/nav/DeviceZephalNavProps.cpp
   halvorn/devices/positioning/panel/nav/DeviceZephalNavPropsHub.cpp
   halvorn/devices/positioning/panel/nav/DeviceZephalNavPropsTabs.cpp
-  halvorn/devices/positioning/render/ZephalNavSceneCentreSupplier.cpp
-  halvorn/devices/positioning/views/ZephalNavControls.cpp
-  halvorn/devices/positioning/views/ZephalNavToolBar.cpp
-  halvorn/devices/positioning/views/ZephalNavUnitTable.cpp
-  halvorn/devices/profiler/panel/DeviceSubBottomProfilerPropsAnalog.cpp
-  halvorn/devices/scene/render/Ocean.cpp
-  halvorn/devices/scene/render/Skybox.cpp
-  halvorn/devices/sonar3d/render/Device3DSonarRenderer.cpp
-  halvorn/devices/vehicle/model/DeviceVehicleRecords.cpp
-  halvorn/devices/vehicle/panel/VehicleModelEditor.cpp
-  halvorn/devices/vehicle/render/DeviceVehicleMarkerRenderer.cpp
-  halvorn/devices/vehicle/render/DeviceVehicleModelRenderer.cpp
   halvorn/logger/tests/RecordConfigurationTest.cpp
-  halvorn/mainwindow/database/ReportingDialog.cpp
-  halvorn/mainwindow/startup/WaitKind.cpp
   halvorn/opengl/sonar/tests/SonarGLWidgetTest.cpp
-  halvorn/opengl/tools/DistanceMarkerToolRenderer.cpp
-  halvorn/tracking/model/ProtectedMembers.cpp
   halvorn/tracking/tests/TrainedViewTrackerTest.cpp
   halvorn/views/tests/AnchorLayoutTest.cpp
   magrelay/tests/RelayedLifetimeTest.cpp
-  navinterface/parsers/CompassProcessor.cpp
-  navinterface/solvers/NavFiltLsqProcessor.cpp
-  tools/navhubsim/ModemSim.cpp
   tools/sonarsim/tests/DeviceMessagesTest.cpp
   tools/sonarsim/tests/PingSimulatorTest.cpp
   tools/sonarsim/tests/SimulatorAnswerTest.cpp

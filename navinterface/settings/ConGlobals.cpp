@@ -22,7 +22,7 @@ ConGlobals* g_current = nullptr;
 
 double clamp(double v, double lo, double hi) { return std::min(std::max(v, lo), hi); }
 
-bool parseInteger(const std::string& text, int32_t& out)
+bool parseInt32(const std::string& text, int32_t& out)
 {
     std::string t = text;
     while (!t.empty() && t.front() == ' ')
@@ -323,7 +323,7 @@ bool ConGlobals::loadSettings()
     std::string item;
     for (int i = 0; i < 10 && std::getline(ids, item, ','); ++i) {
         int32_t id;
-        if (parseInteger(item, id))
+        if (parseInt32(item, id))
             m_lumoraIds[i] = static_cast<uint16_t>(id);
         else
             debugOutputF("Globals: LumoraIDList item %d is not a number, skipped", i + 1);

@@ -5,7 +5,7 @@
 namespace zephalnav {
 
 namespace {
-bool invert(const Eigen::MatrixXd& m, Eigen::MatrixXd& out)
+bool invertFilterMatrix(const Eigen::MatrixXd& m, Eigen::MatrixXd& out)
 {
     if (m.rows() != m.cols() || m.rows() == 0)
         return false;
@@ -155,7 +155,7 @@ bool NavFiltLsqProcessor::refreshWeights()
         if (m_p != m_u || m_m + m_p != m_w.rows())
             return false;
         Eigen::MatrixXd w2;
-        if (!invert(m_h + m_g2, w2))
+        if (!invertFilterMatrix(m_h + m_g2, w2))
             return false;
         m_w2 = w2;
         m_w.block(m_m, m_m, m_p, m_p) = m_w2;
@@ -254,7 +254,7 @@ bool NavFiltLsqProcessor::solve()
         const Eigen::MatrixXd atw = m_a.transpose() * m_w;
         const Eigen::MatrixXd n = atw * m_a;
         Eigen::MatrixXd ntnInv, covariance;
-        if (!invert(n.transpose() * n, ntnInv) || !invert(n, covariance))
+        if (!invertFilterMatrix(n.transpose() * n, ntnInv) || !invertFilterMatrix(n, covariance))
             return false;
         const Eigen::VectorXd dx = ntnInv * n.transpose() * (atw * b);
         m_y0 += dx;

@@ -15,9 +15,9 @@ namespace navhubsim {
 
 namespace {
 
-constexpr std::size_t kFrameHead = 5;
-constexpr std::size_t kPacketHead = 8;
-constexpr std::size_t kMaxPacket = 4096;
+constexpr std::size_t kModemFrameHead = 5;
+constexpr std::size_t kModemPacketHead = 8;
+constexpr std::size_t kModemMaxPacket = 4096;
 constexpr std::uint8_t kAlive = 0x0A;
 constexpr std::uint8_t kVersion = 1;
 constexpr std::uint8_t kUserConfig = 6;
@@ -30,12 +30,12 @@ constexpr int kPollMs = 5;
 constexpr int kSettleMs = 50;
 
 template <typename T>
-void put(Bytes& b, std::size_t at, T value)
+void putModemField(Bytes& b, std::size_t at, T value)
 {
     std::memcpy(b.data() + at, &value, sizeof(T));
 }
 
-int hexValue(std::uint8_t c)
+int modemHexValue(std::uint8_t c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -50,7 +50,7 @@ int hexValue(std::uint8_t c)
 Bytes modemPacket(std::uint8_t type, std::size_t size)
 {
     Bytes p(size, 0);
-    put<std::uint16_t>(p, 0, static_cast<std::uint16_t>(size));
+    putModemField<std::uint16_t>(p, 0, static_cast<std::uint16_t>(size));
     p[2] = kModemNode;
     p[3] = 0xFF;
     p[4] = static_cast<std::uint8_t>(size - 5);
@@ -170,7 +170,7 @@ void ModemSim::sendAlive()
     // A battery modem's status is 19 bytes: voltage at 13, power flags at 17, ID switch at 18.
     Bytes p = modemPacket(kAlive, battery ? 19 : 20);
     if (battery) {
-        put<std::uint16_t>(p, 13, voltage);
+        putModemField<std::uint16_t>(p, 13, voltage);
         p[17] = flags;
         p[18] = id;
     }
@@ -182,19 +182,19 @@ void ModemSim::sendReplies()
     sendAlive();
     Bytes version = modemPacket(kVersion, 19);
     version[8] = 2;
-    put<std::uint32_t>(version, 12, 0x00010203);
-    put<std::uint16_t>(version, 16, 7);
+    putModemField<std::uint32_t>(version, 12, 0x00010203);
+    putModemField<std::uint16_t>(version, 16, 7);
     version[18] = kModemNode;
     write(framePacket(version));
     Bytes fpga = modemPacket(kFpgaVersion, 22);
     fpga[8] = 10;
-    put<std::uint16_t>(fpga, 15, 0x1234);
+    putModemField<std::uint16_t>(fpga, 15, 0x1234);
     fpga[17] = 3;
-    put<std::uint32_t>(fpga, 18, 3054);
+    putModemField<std::uint32_t>(fpga, 18, 3054);
     write(framePacket(fpga));
-    Bytes user = modemPacket(kUserConfig, kPacketHead + kModemUserConfigSize);
+    Bytes user = modemPacket(kUserConfig, kModemPacketHead + kModemUserConfigSize);
     const Bytes block = userConfig();
-    std::copy(block.begin(), block.end(), user.begin() + kPacketHead);
+    std::copy(block.begin(), block.end(), user.begin() + kModemPacketHead);
     write(framePacket(user));
 }
 
@@ -260,30 +260,30 @@ void ModemSim::takeBytes(const std::uint8_t* bytes, std::size_t count)
     while (true) {
         const auto start = std::find(m_pending.begin() + static_cast<std::ptrdiff_t>(at), m_pending.end(), '@');
         at = static_cast<std::size_t>(start - m_pending.begin());
-        if (m_pending.size() - at < kFrameHead)
+        if (m_pending.size() - at < kModemFrameHead)
             break;
         std::size_t length = 0;
         bool hex = true;
-        for (std::size_t i = 1; i < kFrameHead; ++i) {
-            const int digit = hexValue(m_pending[at + i]);
+        for (std::size_t i = 1; i < kModemFrameHead; ++i) {
+            const int digit = modemHexValue(m_pending[at + i]);
             hex = hex && digit >= 0;
             length = length * 16 + static_cast<std::size_t>(std::max(digit, 0));
         }
-        if (!hex || length < kPacketHead || length > kMaxPacket) {
+        if (!hex || length < kModemPacketHead || length > kModemMaxPacket) {
             ++at;
             continue;
         }
-        if (m_pending.size() - at < kFrameHead + length)
+        if (m_pending.size() - at < kModemFrameHead + length)
             break;
-        const std::uint8_t* p = m_pending.data() + at + kFrameHead;
+        const std::uint8_t* p = m_pending.data() + at + kModemFrameHead;
         ModemCommand command;
         command.code = p[5];
         command.node = p[7];
-        command.payload.assign(p + kPacketHead, p + length);
+        command.payload.assign(p + kModemPacketHead, p + length);
         command.baud = lineBaud();
         command.at = std::chrono::steady_clock::now();
         commands.push_back(std::move(command));
-        at += kFrameHead + length;
+        at += kModemFrameHead + length;
     }
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(at));
     for (const ModemCommand& command : commands) {

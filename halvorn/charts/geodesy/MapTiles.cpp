@@ -6,21 +6,21 @@
 #include <cmath>
 
 namespace {
-constexpr double Pi = 3.141592653589793;
-constexpr double RadToDeg = 57.29577951308232;
+constexpr double kTilesPi = 3.141592653589793;
+constexpr double kTilesRadToDeg = 57.29577951308232;
 constexpr double Zoom17 = 131072.0; // 2^17
 constexpr double TileSize = 256.0;
 
 // 0 at the northern edge of the Mercator square, 1 at the equator, 2 south.
 double mercatorFraction(double latitude)
 {
-    const double phi = latitude * Pi / 180.0;
-    return 1.0 - std::log(std::tan(phi) + 1.0 / std::cos(phi)) / Pi;
+    const double phi = latitude * kTilesPi / 180.0;
+    return 1.0 - std::log(std::tan(phi) + 1.0 / std::cos(phi)) / kTilesPi;
 }
 
 double latitudeOf(double n)
 {
-    return std::atan((std::exp(n) - std::exp(-n)) / 2.0) * RadToDeg;
+    return std::atan((std::exp(n) - std::exp(-n)) / 2.0) * kTilesRadToDeg;
 }
 } // namespace
 
@@ -41,7 +41,7 @@ double mapPixelXToLongitude(double x)
 
 double mapPixelYToLatitude(double y)
 {
-    const double n = Pi - ((Zoom17 * TileSize - y) / TileSize) * 2.0 * Pi / Zoom17;
+    const double n = kTilesPi - ((Zoom17 * TileSize - y) / TileSize) * 2.0 * kTilesPi / Zoom17;
     return latitudeOf(n);
 }
 
@@ -72,12 +72,12 @@ double mapTileXToLongitude(double tileX, int zoom)
 
 double mapTileYToLatitude(double tileY, int zoom)
 {
-    return latitudeOf(Pi - 2.0 * Pi * tileY / std::pow(2.0, zoom));
+    return latitudeOf(kTilesPi - 2.0 * kTilesPi * tileY / std::pow(2.0, zoom));
 }
 
 double metresPerMapPixel(double latitude, int zoom)
 {
-    return std::cos(latitude * Pi / 180.0) * 156543.03 / std::pow(2.0, zoom);
+    return std::cos(latitude * kTilesPi / 180.0) * 156543.03 / std::pow(2.0, zoom);
 }
 
 void mapTileSpan(int zoom, double& width, double& height)

@@ -10,7 +10,7 @@ namespace gui {
 
 namespace {
 
-std::vector<std::pair<std::string, ControllerHook>>& registeredHooks()
+std::vector<std::pair<std::string, ControllerHook>>& controllerHookRegistry()
 {
     static std::vector<std::pair<std::string, ControllerHook>> hooks;
     return hooks;
@@ -20,7 +20,7 @@ std::vector<std::pair<std::string, ControllerHook>>& registeredHooks()
 
 void registerControllerHook(const std::string& name, ControllerHook hook)
 {
-    auto& hooks = registeredHooks();
+    auto& hooks = controllerHookRegistry();
     DeviceController* controller = DeviceController::instance();
     const auto found = std::find_if(hooks.begin(), hooks.end(), [&name](const auto& h) { return h.first == name; });
     if (found == hooks.end()) {
@@ -37,27 +37,27 @@ void registerControllerHook(const std::string& name, ControllerHook hook)
 const ControllerHook& DeviceController::hookNamed(const std::string& name)
 {
     static const ControllerHook none;
-    const auto& hooks = registeredHooks();
+    const auto& hooks = controllerHookRegistry();
     const auto found = std::find_if(hooks.begin(), hooks.end(), [&name](const auto& h) { return h.first == name; });
     return found == hooks.end() ? none : found->second;
 }
 
 void DeviceController::attachHooks()
 {
-    for (const auto& [name, hook] : registeredHooks())
+    for (const auto& [name, hook] : controllerHookRegistry())
         attachHook(name, hook);
 }
 
 void DeviceController::detachHooks()
 {
-    const auto& hooks = registeredHooks();
+    const auto& hooks = controllerHookRegistry();
     for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
         detachHook(it->first, it->second);
 }
 
 void DeviceController::handDeviceToHooks(const DeviceBasePtr& device)
 {
-    for (const auto& [name, hook] : registeredHooks())
+    for (const auto& [name, hook] : controllerHookRegistry())
         if (hook.deviceAdded && m_hookContexts.count(name))
             hook.deviceAdded(*this, device);
 }

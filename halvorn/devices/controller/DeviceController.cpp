@@ -3,6 +3,7 @@
 #include "devices/controller/DeviceController.h"
 
 #include "devices/base/DeviceFactory.h"
+#include "devices/base/StringMetaType.h"
 
 #include "application/cmdline/RunModes.h"
 #include "gui/ClientNode.h"

@@ -3,6 +3,7 @@
 // open/close/baud requests for its node, and text lines as signs of life.
 
 #include "devices/base/DeviceBase.h"
+#include "devices/base/StringMetaType.h"
 
 #include <QStringList>
 
@@ -48,5 +49,3 @@ protected:
 };
 
 } // namespace gui
-
-Q_DECLARE_METATYPE(std::string)

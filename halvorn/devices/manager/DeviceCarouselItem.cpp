@@ -27,7 +27,7 @@ namespace gui {
 
 namespace {
 
-bool askUser(const QString& title, const QString& text)
+bool askUserAboutDevice(const QString& title, const QString& text)
 {
     return QMessageBox::question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
@@ -43,7 +43,7 @@ QStackedWidget* stackAll(QWidget* parent, const char* name)
 } // namespace
 
 DeviceCarouselItem::DeviceCarouselItem(const DeviceBasePtr& device, QWidget* parent)
-    : QWidget(parent), m_device(device), m_confirm(askUser)
+    : QWidget(parent), m_device(device), m_confirm(askUserAboutDevice)
 {
     buildForm();
     m_movie = new QMovie(QStringLiteral(":/images/loading.gif"), QByteArray(), m_loading);

@@ -15,7 +15,7 @@ namespace targetdb {
 
 namespace {
 
-QString text(const std::string& s) { return QString::fromStdString(s); }
+QString reportText(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
@@ -29,7 +29,7 @@ ReportingDialog::ReportingDialog(const tracking::odbc::OdbcSettings& settings, Q
     m_columns = new QListWidget(this);
     m_columns->setObjectName(QStringLiteral("listWidget_columns"));
     layout->addWidget(m_columns);
-    m_status = new QLabel(tr("Opening %1...").arg(text(settings.databaseName)), this);
+    m_status = new QLabel(tr("Opening %1...").arg(reportText(settings.databaseName)), this);
     m_status->setObjectName(QStringLiteral("label_status"));
     m_status->setWordWrap(true);
     layout->addWidget(m_status);
@@ -50,8 +50,8 @@ ReportingDialog::ReportingDialog(const tracking::odbc::OdbcSettings& settings, Q
                                         return;
                                     }
                                     const QString why = answer.missing
-                                        ? tr("The database %1 does not exist.").arg(text(m_settings.databaseName))
-                                        : text(answer.error);
+                                        ? tr("The database %1 does not exist.").arg(reportText(m_settings.databaseName))
+                                        : reportText(answer.error);
                                     m_status->setText(why);
                                     databaseAsks().warn(this, tr("Target Database Report"), why);
                                 });
@@ -65,7 +65,7 @@ void ReportingDialog::showColumns(const std::vector<std::string>& titles)
 {
     m_columns->clear();
     for (std::size_t i = 0; i < titles.size(); ++i) {
-        auto* item = new QListWidgetItem(text(titles[i]), m_columns);
+        auto* item = new QListWidgetItem(reportText(titles[i]), m_columns);
         item->setCheckState(Qt::Checked);
         // The target's id names every row: it cannot be left out.
         if (i == 0)
@@ -90,13 +90,13 @@ void ReportingDialog::showReport()
                              --m_pending;
                              m_report->setEnabled(true);
                              if (!report.read) {
-                                 m_status->setText(text(report.error));
-                                 databaseAsks().warn(this, tr("Target Database Report"), text(report.error));
+                                 m_status->setText(reportText(report.error));
+                                 databaseAsks().warn(this, tr("Target Database Report"), reportText(report.error));
                                  return;
                              }
                              m_status->setText(tr("%1 targets").arg(report.targets.rows.size()));
                              delete m_results;
-                             auto* results = new ReportingResultsDialog(report, text(m_settings.databaseName), this);
+                             auto* results = new ReportingResultsDialog(report, reportText(m_settings.databaseName), this);
                              results->setAttribute(Qt::WA_DeleteOnClose);
                              m_results = results;
                              results->show();

@@ -12,6 +12,7 @@
 #include "console/LumoraR140Config.h"
 #include "devices/base/DeviceBase.h"
 #include "devices/base/DeviceTypeIds.h"
+#include "devices/base/StringMetaType.h"
 #include "devices/controller/RawV4Reply.h"
 #include "devices/global/records/CursorRecord.h"
 #include "devices/lumora/LumoraAuxConfig.h"
@@ -40,7 +41,6 @@
 #include <string>
 #include <vector>
 
-Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(rdx::CommPortMapping)
 Q_DECLARE_METATYPE(boost::property_tree::ptree)
 Q_DECLARE_METATYPE(std::shared_ptr<boost::property_tree::ptree>)

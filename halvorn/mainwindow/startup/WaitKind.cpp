@@ -63,7 +63,7 @@ std::vector<std::string> modulesOf(const std::string& stack)
     return modules;
 }
 
-bool startsWith(const std::string& text, const char* prefix)
+bool hasPrefix(const std::string& text, const char* prefix)
 {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
@@ -88,7 +88,7 @@ WaitKind kindOfWait(long call, const SleepingCall& on, const std::string& stack)
         return WaitKind::disk;
     if (inSoftwareRasteriser(stack))
         return WaitKind::rasteriser;
-    if (startsWith(on.on, "/dev/"))
+    if (hasPrefix(on.on, "/dev/"))
         return WaitKind::device;
     if (call != SYS_futex)
         return WaitKind::other;

@@ -11,10 +11,10 @@ namespace gui {
 
 namespace {
 
-constexpr int kRingSteps = 100;
+constexpr int kDistanceRingSteps = 100;
 constexpr float kRingRadiusPixels = 5.0f;
 constexpr float kTickHalfLength = 0.1f;
-constexpr float kLineWidth = 2.0f;
+constexpr float kDistanceLineWidth = 2.0f;
 constexpr unsigned kFontSize = 16;
 constexpr double kTwoPi = 6.283185307179586;
 
@@ -87,15 +87,15 @@ void DistanceMarkerToolRenderer::paintGL(opengl::GLContext& gl)
     gl->glUniformMatrix4fv(m_projection, 1, GL_FALSE, gl.m_projection.constData());
     gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
     gl->glEnableVertexAttribArray(static_cast<GLuint>(m_position));
-    gl->glLineWidth(kLineWidth);
+    gl->glLineWidth(kDistanceLineWidth);
 
     const QColor setColour = settings.setPointColour;
     gl->glUniform4f(m_colour, float(setColour.redF()), float(setColour.greenF()), float(setColour.blueF()), 1.0f);
     const float radius = kRingRadiusPixels * gl.m_scale;
     std::vector<QVector3D> ring;
-    ring.reserve(kRingSteps + 1);
-    for (int i = 0; i <= kRingSteps; ++i) {
-        const double angle = kTwoPi * i / kRingSteps;
+    ring.reserve(kDistanceRingSteps + 1);
+    for (int i = 0; i <= kDistanceRingSteps; ++i) {
+        const double angle = kTwoPi * i / kDistanceRingSteps;
         ring.emplace_back(setX + radius * float(std::cos(angle)), setY + radius * float(std::sin(angle)), setZ);
     }
     drawStrip(gl, ring);

@@ -51,7 +51,7 @@ private:
     std::array<std::uint32_t, 3> m_keys {305419896u, 591751049u, 878082192u};
 };
 
-std::string extensionOf(const std::string& name)
+std::string memberExtension(const std::string& name)
 {
     const std::size_t dot = name.find_last_of('.');
     return dot == std::string::npos ? std::string() : name.substr(dot);
@@ -195,7 +195,7 @@ std::vector<std::string> extractProtectedMembers(const std::string& archive, con
             SYS_LOG(warning) << "Archive member refused: " << member << " in " << archive;
             continue;
         }
-        if (std::find(plainExtensions.begin(), plainExtensions.end(), extensionOf(member)) != plainExtensions.end())
+        if (std::find(plainExtensions.begin(), plainExtensions.end(), memberExtension(member)) != plainExtensions.end())
             continue;
         std::vector<std::uint8_t> plain;
         const bool encrypted = (info.flag & 0x1u) != 0;

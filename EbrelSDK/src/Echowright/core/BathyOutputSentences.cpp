@@ -10,7 +10,7 @@ namespace echowright {
 
 namespace {
 
-struct Field {
+struct SentenceField {
     double value;
     int decimals;
     bool valid;
@@ -18,21 +18,21 @@ struct Field {
 
 struct Line {
     const char* tag;
-    std::vector<Field> fields;
+    std::vector<SentenceField> fields;
 };
 
-std::optional<Line> lineOf(uint32_t format, const VQF::DuskfinBathyRec& r, double absoluteMbar)
+std::optional<Line> sentenceLineOf(uint32_t format, const VQF::DuskfinBathyRec& r, double absoluteMbar)
 {
-    const Field depth {r.depthM, 3, r.depthValid != 0};
-    const Field altitude {r.altitudeM, 3, r.altitudeValid != 0};
-    const Field temperature {r.temperatureC, 3, true};
-    const Field conductivity {r.conductivityMsCm, 3, r.conductivityValid != 0};
-    const Field salinity {r.salinityPpt, 3, r.salinityValid != 0};
-    const Field density {r.densityGcm3, 5, r.densityValid != 0};
-    const Field sos {r.localSosMs, 2, r.sosValid != 0};
-    const Field meanSos {r.meanSosMs, 2, r.sosValid != 0};
-    const Field time {r.timeOfDayMs / 1000.0, 3, true};
-    const Field pressure {absoluteMbar, 2, true};
+    const SentenceField depth {r.depthM, 3, r.depthValid != 0};
+    const SentenceField altitude {r.altitudeM, 3, r.altitudeValid != 0};
+    const SentenceField temperature {r.temperatureC, 3, true};
+    const SentenceField conductivity {r.conductivityMsCm, 3, r.conductivityValid != 0};
+    const SentenceField salinity {r.salinityPpt, 3, r.salinityValid != 0};
+    const SentenceField density {r.densityGcm3, 5, r.densityValid != 0};
+    const SentenceField sos {r.localSosMs, 2, r.sosValid != 0};
+    const SentenceField meanSos {r.meanSosMs, 2, r.sosValid != 0};
+    const SentenceField time {r.timeOfDayMs / 1000.0, 3, true};
+    const SentenceField pressure {absoluteMbar, 2, true};
     switch (format) {
     case OutputCorvaleProc: return Line {"CVP", {depth, altitude, temperature, conductivity, salinity, density, sos}};
     case OutputCorvaleRaw: return Line {"CVR", {pressure, temperature, conductivity}};
@@ -50,7 +50,7 @@ std::optional<Line> lineOf(uint32_t format, const VQF::DuskfinBathyRec& r, doubl
 
 void appendText(std::vector<uint8_t>& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
 
-std::string number(const Field& f)
+std::string number(const SentenceField& f)
 {
     if (!std::isfinite(f.value))
         return {};
@@ -63,7 +63,7 @@ std::vector<uint8_t> binaryOf(const Line& line)
 {
     std::vector<uint8_t> out(line.tag, line.tag + 3);
     out.push_back(static_cast<uint8_t>(line.fields.size()));
-    for (const Field& f : line.fields) {
+    for (const SentenceField& f : line.fields) {
         const double value = f.valid ? f.value : std::numeric_limits<double>::quiet_NaN();
         uint64_t bits = 0;
         std::memcpy(&bits, &value, sizeof(bits));
@@ -78,7 +78,7 @@ std::vector<uint8_t> binaryOf(const Line& line)
 std::optional<std::vector<uint8_t>> bathyOutputLine(uint32_t format, uint32_t mode, const VQF::DuskfinBathyRec& reading,
                                                     double absolutePressureMbar)
 {
-    const auto line = lineOf(format, reading, absolutePressureMbar);
+    const auto line = sentenceLineOf(format, reading, absolutePressureMbar);
     if (!line)
         return std::nullopt;
     std::vector<uint8_t> out;
@@ -87,7 +87,7 @@ std::optional<std::vector<uint8_t>> bathyOutputLine(uint32_t format, uint32_t mo
     case OutputCsv: {
         const bool csv = mode == OutputCsv;
         appendText(out, csv ? line->tag : std::string("$") + line->tag);
-        for (const Field& f : line->fields) {
+        for (const SentenceField& f : line->fields) {
             out.push_back(csv ? ',' : ' ');
             const std::string text = f.valid ? number(f) : std::string();
             appendText(out, text.empty() && !csv ? "-" : text);

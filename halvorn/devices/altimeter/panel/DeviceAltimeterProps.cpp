@@ -44,7 +44,7 @@ namespace {
 constexpr int kFastestStandardBaud = 6;   // 115200
 const int kBaudRates[] = {2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800};
 
-QString tr(const char* text) { return QCoreApplication::translate("DeviceAltimeterProps", text); }
+QString altimeterPropsText(const char* text) { return QCoreApplication::translate("DeviceAltimeterProps", text); }
 
 bool confirmationsOff()
 {
@@ -58,7 +58,7 @@ bool askWithDisable(const QString& title, const QString& text, bool routine)
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
     QCheckBox* never = nullptr;
     if (routine && !confirmationsOff()) {
-        never = new QCheckBox(tr("Do not show this again"), &box);
+        never = new QCheckBox(altimeterPropsText("Do not show this again"), &box);
         box.setCheckBox(never);
     }
     const bool yes = box.exec() == QMessageBox::Yes;

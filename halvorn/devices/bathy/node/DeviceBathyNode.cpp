@@ -39,9 +39,9 @@ constexpr std::uint8_t kReplyKindReading = 13;
 constexpr std::uint8_t kReplyKindNodeChange = 105;
 constexpr std::uint32_t kRoutedKind = 10;
 constexpr std::uint32_t kNoInstanceNode = 0xFFFF;
-const std::string kNone = "<None>";
+const std::string kNoNodePort = "<None>";
 
-bool isSensorNode(std::uint32_t node) { return node >= 40 && node <= 44; }
+bool isSensorNodeAddress(std::uint32_t node) { return node >= 40 && node <= 44; }
 
 // The text of a text record, never read beyond its length.
 std::string textOf(const std::uint8_t* data, std::size_t length)
@@ -304,7 +304,7 @@ void DeviceBathyNode::onOpenDevice(std::string portName, int baudRate, uint inst
         sendPortRequest(kUnboundNode, bathyprop::Open, kConnectionKind, portName, baudRate, instance, kFirstNode);
         return;
     }
-    if (portName == kNone) {
+    if (portName == kNoNodePort) {
         std::uint8_t release = 1;
         emit setProperty(nodeID(), bathyprop::Open, sizeof release, &release);
         return;
@@ -314,19 +314,19 @@ void DeviceBathyNode::onOpenDevice(std::string portName, int baudRate, uint inst
 
 void DeviceBathyNode::onOpenPort(std::string portName, int baudRate, uint instance)
 {
-    if (!portName.empty() && isSensorNode(nodeID()))
+    if (!portName.empty() && isSensorNodeAddress(nodeID()))
         sendPortRequest(nodeID(), bathyprop::OpenRouted, kConnectionKind, portName, baudRate, instance, nodeID());
 }
 
 void DeviceBathyNode::onClosePort(std::string portName, int baudRate, uint instance)
 {
-    if (!portName.empty() && portName != kNone && ownIdUsable())
+    if (!portName.empty() && portName != kNoNodePort && ownIdUsable())
         sendPortRequest(nodeID(), bathyprop::CloseRouted, kConnectionKind, portName, baudRate, instance, nodeID());
 }
 
 void DeviceBathyNode::onChangePort(std::string portName, int baudRate, uint instance)
 {
-    if (!portName.empty() && isSensorNode(nodeID()))
+    if (!portName.empty() && isSensorNodeAddress(nodeID()))
         sendPortRequest(nodeID(), bathyprop::ChangeRouted, kConnectionKind, portName, baudRate, instance, nodeID());
 }
 
@@ -397,7 +397,7 @@ void DeviceBathyNode::decodeStatus(rdx::UInt32 size, const char* value)
         const std::uint32_t deviceId = m_deviceID.load();
         if (deviceId == headerNode) {
             setNodeID(headerNode);
-        } else if (isSensorNode(deviceId)) {
+        } else if (isSensorNodeAddress(deviceId)) {
             return;   // another bathymetric sensor's device
         } else {
             // The model takes the node's id as its device ID on the GUI thread.
@@ -460,7 +460,7 @@ void DeviceBathyNode::decodeSensorReply(const std::uint8_t* data, std::size_t le
         return;
     }
     case bathy::UserBlockReply: {
-        if (!isSensorNode(data[bathy::kSenderNodeAt]))
+        if (!isSensorNodeAddress(data[bathy::kSenderNodeAt]))
             return;
         constexpr std::size_t kMarkAt = bathy::kPrefixSize + BatV7UserCfg::kLayoutMark;
         if (length > kMarkAt && data[kMarkAt] == bathy::kV7LayoutMark) {

@@ -55,7 +55,7 @@ namespace {
 
 QString sizeText(qint64 size) { return QLocale(QLocale::English).toString(size) + QStringLiteral(" bytes"); }
 
-QString text(const char* source) { return QCoreApplication::translate("DeviceChartProps", source); }
+QString webMapText(const char* source) { return QCoreApplication::translate("DeviceChartProps", source); }
 
 } // namespace
 
@@ -123,7 +123,7 @@ void DeviceChartProps::on_checkBox_EnableGoogleMaps_toggled(bool checked)
     QTabWidget* tabs = m_ui.tabWidget;
     if (checked) {
         if (tabs->indexOf(m_ui.tabGoogleMaps) < 0)
-            tabs->insertTab(kWebMapTabIndex, m_ui.tabGoogleMaps, text("Google Maps"));
+            tabs->insertTab(kWebMapTabIndex, m_ui.tabGoogleMaps, webMapText("Google Maps"));
     } else if (tabs->indexOf(m_ui.tabGoogleMaps) == kWebMapTabIndex) {
         tabs->removeTab(kWebMapTabIndex);
     }
@@ -179,8 +179,8 @@ void DeviceChartProps::on_pushButton_OpenGoogleCacheFolder_clicked()
 void DeviceChartProps::on_pushButton_GoogleClearCache_clicked()
 {
     app::GoogleMapsAppSettings* maps = webMapSettings();
-    if (!confirm(text("Clear cache"),
-                 text("Are you sure you want to delete the contents of '") + maps->cacheFolder + QStringLiteral("'")))
+    if (!confirm(webMapText("Clear cache"),
+                 webMapText("Are you sure you want to delete the contents of '") + maps->cacheFolder + QStringLiteral("'")))
         return;
     maps->clearCache();
     m_lastCacheSize = 0;
@@ -196,7 +196,7 @@ void DeviceChartProps::on_pushButton_GoogleCacheFolder_clicked()
 {
     const QString folderKey = QStringLiteral("googleMaps/load_directory");
     const filechooser::Answer answer = filechooser::ask(
-        nullptr, {text("Select Google Maps cache directory"),
+        nullptr, {webMapText("Select Google Maps cache directory"),
                   app::store::value(folderKey, webMapSettings()->cacheFolder).toString(), QString(), QString(),
                   QFileDialog::Directory, QFileDialog::AcceptOpen, QFileDialog::Detail,
                   QFileDialog::DontUseNativeDialog});

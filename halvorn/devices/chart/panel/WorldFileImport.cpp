@@ -40,7 +40,7 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-template <class W> W* named(W* widget, const char* name)
+template <class W> W* namedWorldWidget(W* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -48,7 +48,7 @@ template <class W> W* named(W* widget, const char* name)
 
 QLabel* sizedLabel(QWidget* parent, const char* name, const QString& text, int width = 105)
 {
-    auto* label = named(new QLabel(text, parent), name);
+    auto* label = namedWorldWidget(new QLabel(text, parent), name);
     if (width > 0)
         label->setFixedWidth(width);
     return label;
@@ -57,7 +57,7 @@ QLabel* sizedLabel(QWidget* parent, const char* name, const QString& text, int w
 QDoubleSpinBox* valueSpin(QWidget* parent, const char* name, int decimals, double minimum, double maximum,
                           bool tracking)
 {
-    auto* spin = named(new QDoubleSpinBox(parent), name);
+    auto* spin = namedWorldWidget(new QDoubleSpinBox(parent), name);
     spin->setDecimals(decimals);
     spin->setRange(minimum, maximum);
     spin->setEnabled(false);
@@ -67,7 +67,7 @@ QDoubleSpinBox* valueSpin(QWidget* parent, const char* name, int decimals, doubl
     return spin;
 }
 
-int projectEllipsoid()
+int worldFileEllipsoid()
 {
     const app::ProjectSettings* project = views::chartProject();
     return project ? project->coordinates.ellipsoid : 9;
@@ -83,7 +83,7 @@ WorldFileImport::WorldFileImport(std::shared_ptr<DeviceChart> chart, std::shared
     buildForm();
     onSetUnitSystem(gui::AppUnits::instance()->system());
     buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
-    m_work.gridEllipsoid = projectEllipsoid();
+    m_work.gridEllipsoid = worldFileEllipsoid();
     {
         const QSignalBlocker block(comboBox_Ellipsoid);
         comboBox_Ellipsoid->setCurrentIndex(m_work.gridEllipsoid);
@@ -116,43 +116,43 @@ void WorldFileImport::buildForm()
     resize(500, 729);
     setMinimumSize(0, 0);
     setWindowTitle(tr("Import World File"));
-    auto* grid = named(new QGridLayout(this), "gridLayout_4");
+    auto* grid = namedWorldWidget(new QGridLayout(this), "gridLayout_4");
 
-    auto* selection = named(new QGroupBox(tr("Chart Selection"), this), "groupBox_ChartSelection");
+    auto* selection = namedWorldWidget(new QGroupBox(tr("Chart Selection"), this), "groupBox_ChartSelection");
     selection->setToolTip(tr("Allows selection of the world file data from disk"));
-    auto* selectionGrid = named(new QGridLayout(selection), "gridLayout_3");
+    auto* selectionGrid = namedWorldWidget(new QGridLayout(selection), "gridLayout_3");
     selectionGrid->addWidget(sizedLabel(selection, "label_WorldFile", tr("World File"), 103), 0, 0);
-    lineEdit_WorldFile = named(new QLineEdit(selection), "lineEdit_WorldFile");
+    lineEdit_WorldFile = namedWorldWidget(new QLineEdit(selection), "lineEdit_WorldFile");
     lineEdit_WorldFile->setEnabled(false);
     selectionGrid->addWidget(lineEdit_WorldFile, 0, 1);
-    pushButton_ImportWorldFile = named(new QPushButton(tr("Import..."), selection), "pushButton_ImportWorldFile");
+    pushButton_ImportWorldFile = namedWorldWidget(new QPushButton(tr("Import..."), selection), "pushButton_ImportWorldFile");
     pushButton_ImportWorldFile->setAutoDefault(false);
     selectionGrid->addWidget(pushButton_ImportWorldFile, 0, 2);
     selectionGrid->addWidget(sizedLabel(selection, "label_BitmapFile", tr("Bitmap File"), 103), 1, 0);
-    lineEdit_BitmapFile = named(new QLineEdit(selection), "lineEdit_BitmapFile");
+    lineEdit_BitmapFile = namedWorldWidget(new QLineEdit(selection), "lineEdit_BitmapFile");
     lineEdit_BitmapFile->setEnabled(false);
     selectionGrid->addWidget(lineEdit_BitmapFile, 1, 1, 1, 2);
     grid->addWidget(selection, 1, 0);
 
-    auto* settings = named(new QGroupBox(tr("Import Settings"), this), "groupBox_2");
+    auto* settings = namedWorldWidget(new QGroupBox(tr("Import Settings"), this), "groupBox_2");
     settings->setToolTip(
         tr("These parameters affect how the world file data is processed into displayable data when imported"));
-    auto* settingsGrid = named(new QGridLayout(settings), "gridLayout_2");
+    auto* settingsGrid = namedWorldWidget(new QGridLayout(settings), "gridLayout_2");
     settingsGrid->addWidget(sizedLabel(settings, "label_Ellipsoid", tr("Ellipsoid"), 0), 0, 0);
-    comboBox_Ellipsoid = named(new QComboBox(settings), "comboBox_Ellipsoid");
+    comboBox_Ellipsoid = namedWorldWidget(new QComboBox(settings), "comboBox_Ellipsoid");
     comboBox_Ellipsoid->addItems(ellipsoidListNames());
     comboBox_Ellipsoid->setMinimumHeight(20);
     settingsGrid->addWidget(comboBox_Ellipsoid, 0, 1);
     settingsGrid->addWidget(sizedLabel(settings, "label_MGRSZone", tr("UTM Zone"), 0), 2, 0);
-    auto* zoneRow = named(new QHBoxLayout, "horizontalLayout_4");
+    auto* zoneRow = namedWorldWidget(new QHBoxLayout, "horizontalLayout_4");
     zoneRow->setSpacing(4);
     zoneRow->setContentsMargins(0, 0, 0, 0);
-    spinBox_UTMZone = named(new QSpinBox(settings), "spinBox_UTMZone");
+    spinBox_UTMZone = namedWorldWidget(new QSpinBox(settings), "spinBox_UTMZone");
     spinBox_UTMZone->setRange(1, 60);
     spinBox_UTMZone->setValue(30);
     spinBox_UTMZone->setKeyboardTracking(false);
     spinBox_UTMZone->setMaximumWidth(60);
-    lineEdit_MGRSZone = named(new QLineEdit(QStringLiteral("N"), settings), "lineEdit_MGRSZone");
+    lineEdit_MGRSZone = namedWorldWidget(new QLineEdit(QStringLiteral("N"), settings), "lineEdit_MGRSZone");
     lineEdit_MGRSZone->setEnabled(false);
     lineEdit_MGRSZone->setMaximumWidth(40);
     zoneRow->addWidget(spinBox_UTMZone);
@@ -163,22 +163,22 @@ void WorldFileImport::buildForm()
     hemisphereLabel->setMinimumWidth(80);
     hemisphereLabel->setMaximumWidth(105);
     settingsGrid->addWidget(hemisphereLabel, 2, 2);
-    comboBox_UTMZoneHemisphere = named(new QComboBox(settings), "comboBox_UTMZoneHemisphere");
+    comboBox_UTMZoneHemisphere = namedWorldWidget(new QComboBox(settings), "comboBox_UTMZoneHemisphere");
     comboBox_UTMZoneHemisphere->addItems({tr("North"), tr("South")});
     comboBox_UTMZoneHemisphere->setMinimumWidth(60);
     comboBox_UTMZoneHemisphere->setMaximumWidth(70);
     settingsGrid->addWidget(comboBox_UTMZoneHemisphere, 2, 3);
     settingsGrid->setColumnStretch(4, 1);
     settingsGrid->addWidget(sizedLabel(settings, "label_ChartOrigin", tr("Chart Origin")), 3, 0);
-    comboBox_ChartOrigin = named(new QComboBox(settings), "comboBox_ChartOrigin");
+    comboBox_ChartOrigin = namedWorldWidget(new QComboBox(settings), "comboBox_ChartOrigin");
     comboBox_ChartOrigin->addItems({tr("Top left"), tr("Bottom left"), tr("Top right"), tr("Bottom right"), tr("Centre")});
     comboBox_ChartOrigin->setMinimumHeight(20);
     settingsGrid->addWidget(comboBox_ChartOrigin, 3, 1);
     grid->addWidget(settings, 2, 0);
 
-    auto* values = named(new QGroupBox(tr("Imported Values"), this), "groupBox_ChartSettings");
+    auto* values = namedWorldWidget(new QGroupBox(tr("Imported Values"), this), "groupBox_ChartSettings");
     values->setToolTip(tr("After a world chart has been imported these will be populated and then editable"));
-    auto* valuesGrid = named(new QGridLayout(values), "gridLayout");
+    auto* valuesGrid = namedWorldWidget(new QGridLayout(values), "gridLayout");
     label_ChartLength = sizedLabel(values, "label_ChartLength", tr("Length (m)"));
     valuesGrid->addWidget(label_ChartLength, 1, 1);
     doubleSpinBox_ChartLength = valueSpin(values, "doubleSpinBox_ChartLength", 4, -1000000, 1000000, true);
@@ -197,11 +197,11 @@ void WorldFileImport::buildForm()
     doubleSpinBox_Convergence = valueSpin(values, "doubleSpinBox_Convergence", 2, 0, 360, true);
     valuesGrid->addWidget(doubleSpinBox_Convergence, 3, 4);
     valuesGrid->addWidget(sizedLabel(values, "label_LatDecDegrees", tr("Latitude")), 4, 1);
-    lineEdit_Latitude = named(new QLineEdit(QStringLiteral("0"), values), "lineEdit_Latitude");
+    lineEdit_Latitude = namedWorldWidget(new QLineEdit(QStringLiteral("0"), values), "lineEdit_Latitude");
     lineEdit_Latitude->setEnabled(false);
     valuesGrid->addWidget(lineEdit_Latitude, 4, 2, 1, 3);
     valuesGrid->addWidget(sizedLabel(values, "label_LongDecDegrees", tr("Longitude")), 5, 1);
-    lineEdit_Longitude = named(new QLineEdit(QStringLiteral("0"), values), "lineEdit_Longitude");
+    lineEdit_Longitude = namedWorldWidget(new QLineEdit(QStringLiteral("0"), values), "lineEdit_Longitude");
     lineEdit_Longitude->setEnabled(false);
     valuesGrid->addWidget(lineEdit_Longitude, 5, 2, 1, 3);
     valuesGrid->addWidget(sizedLabel(values, "label_Easting", tr("Easting")), 6, 1);
@@ -213,13 +213,13 @@ void WorldFileImport::buildForm()
     valuesGrid->addWidget(doubleSpinBox_Northing, 7, 2, 1, 3);
     grid->addWidget(values, 3, 0);
 
-    auto* preview = named(new QGroupBox(tr("Preview"), this), "groupBox");
-    auto* previewRow = named(new QHBoxLayout(preview), "horizontalLayout");
-    graphicsView = named(new QGraphicsView(preview), "graphicsView");
+    auto* preview = namedWorldWidget(new QGroupBox(tr("Preview"), this), "groupBox");
+    auto* previewRow = namedWorldWidget(new QHBoxLayout(preview), "horizontalLayout");
+    graphicsView = namedWorldWidget(new QGraphicsView(preview), "graphicsView");
     graphicsView->setMinimumSize(240, 240);
     previewRow->addWidget(graphicsView);
     grid->addWidget(preview, 4, 0);
-    buttonBox = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this), "buttonBox");
+    buttonBox = namedWorldWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this), "buttonBox");
     grid->addWidget(buttonBox, 5, 0);
 
     QWidget* order[] = {comboBox_Ellipsoid,        spinBox_UTMZone,         lineEdit_MGRSZone,

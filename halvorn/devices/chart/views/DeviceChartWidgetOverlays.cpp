@@ -30,7 +30,7 @@ namespace {
 constexpr const char* kMarkersTableClass = "views::TargetInfoPanel";
 constexpr int kGlobalDeviceType = 59;
 
-QString menuText(const char* text) { return QCoreApplication::translate("DeviceChartWidget", text); }
+QString overlayMenuText(const char* text) { return QCoreApplication::translate("DeviceChartWidget", text); }
 
 bool isPositioningType(int type) { return type == 24 || type == 53; }
 
@@ -208,7 +208,7 @@ void DeviceChartWidget::onShowZephalNavOverlay()
 
 void DeviceChartWidget::fillOverlayMenu(QMenu* menu)
 {
-    QMenu* overlays = menu->addMenu(menuText("Device Overlays"));
+    QMenu* overlays = menu->addMenu(overlayMenuText("Device Overlays"));
     const ViewFrame* frame = ViewWidget::getViewFrame(this);
     const auto frameHolds = [frame](const std::function<bool(int)>& kind) {
         if (!frame)

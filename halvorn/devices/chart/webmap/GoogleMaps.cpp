@@ -1,6 +1,7 @@
 #include "devices/chart/webmap/GoogleMaps.h"
 
 #include "devices/chart/webmap/WebMapCacheIndex.h"
+#include "devices/chart/webmap/WebMapMetaTypes.h"
 #include "devices/chart/webmap/WebMapSettings.h"
 #include "devices/chart/webmap/WebMapTileImages.h"
 #include "devices/chart/webmap/WebMapTiles.h"
@@ -25,9 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-Q_DECLARE_METATYPE(std::shared_ptr<QImage>)
-Q_DECLARE_METATYPE(QFile::FileError)
 
 namespace gui {
 

@@ -1,10 +1,9 @@
 #include "devices/chart/webmap/MapRequestFileIO.h"
 
+#include "devices/chart/webmap/WebMapMetaTypes.h"
+
 #include <QMutexLocker>
 #include <QTimer>
-
-Q_DECLARE_METATYPE(std::shared_ptr<QImage>)
-Q_DECLARE_METATYPE(QFile::FileError)
 
 namespace gui {
 

@@ -7,7 +7,7 @@
 namespace gui {
 
 namespace {
-constexpr int kGpsType = 34;
+constexpr int kGpsFamilyType = 34;
 }
 
 void registerGpsFamily(DeviceGps::DeviceListLookup devices, DeviceGps::NodeIdLookup nodes,
@@ -27,7 +27,7 @@ void registerGpsFamily(DeviceGps::DeviceListLookup devices, DeviceGps::NodeIdLoo
             return nullptr;
         return new DeviceGpsNode(device, nodeID);
     };
-    registerDeviceFamily({kGpsType}, gps);
+    registerDeviceFamily({kGpsFamilyType}, gps);
 }
 
 } // namespace gui

@@ -18,7 +18,7 @@ constexpr rdx::UInt16 kUnbound = 255;
 constexpr std::uint8_t kRawReplyKind = 3;
 constexpr std::uint8_t kAltimeterKind = 9;
 constexpr std::uint8_t kCompassKind = 2;
-const std::string kNoPort = "<None>";
+const std::string kNodeNoPort = "<None>";
 
 template <typename T>
 std::vector<std::uint8_t> bytesOf(const T& value)
@@ -124,7 +124,7 @@ void DeviceKestrelAHRSNode::onOpenKestrel(std::string portName, int baudRate)
         request.deviceId = kestrel::kNode;
         request.familyBase = kestrel::kNode;
         emit setProperty(kUnbound, genericprop::Open, sizeof(request), &request);
-    } else if (portName == kNoPort) {
+    } else if (portName == kNodeNoPort) {
         std::uint8_t release = 1;
         sendOwnProperty(genericprop::Open, sizeof release, &release);
     } else {

@@ -75,7 +75,7 @@ QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, in
     return box;
 }
 
-QDoubleSpinBox* readout(QWidget* parent, const char* name)
+QDoubleSpinBox* spinReadout(QWidget* parent, const char* name)
 {
     auto* box = named(new QDoubleSpinBox(parent), name);
     box->setEnabled(false);
@@ -396,11 +396,11 @@ void DeviceKestrelAHRSProps::setupUi()
     diagnosticsLayout->addWidget(input);
     groupBox_KestrelAHRSData = named(new QGroupBox(tr("Sensor Data"), diagnostics), "groupBox_KestrelAHRSData");
     auto* data = new QFormLayout(groupBox_KestrelAHRSData);
-    doubleSpinBox_Heading = readout(groupBox_KestrelAHRSData, "doubleSpinBox_Heading");
-    doubleSpinBox_Pitch = readout(groupBox_KestrelAHRSData, "doubleSpinBox_Pitch");
-    doubleSpinBox_Roll = readout(groupBox_KestrelAHRSData, "doubleSpinBox_Roll");
-    doubleSpinBox_AltitudeA = readout(groupBox_KestrelAHRSData, "doubleSpinBox_AltitudeA");
-    doubleSpinBox_AltitudeB = readout(groupBox_KestrelAHRSData, "doubleSpinBox_AltitudeB");
+    doubleSpinBox_Heading = spinReadout(groupBox_KestrelAHRSData, "doubleSpinBox_Heading");
+    doubleSpinBox_Pitch = spinReadout(groupBox_KestrelAHRSData, "doubleSpinBox_Pitch");
+    doubleSpinBox_Roll = spinReadout(groupBox_KestrelAHRSData, "doubleSpinBox_Roll");
+    doubleSpinBox_AltitudeA = spinReadout(groupBox_KestrelAHRSData, "doubleSpinBox_AltitudeA");
+    doubleSpinBox_AltitudeB = spinReadout(groupBox_KestrelAHRSData, "doubleSpinBox_AltitudeB");
     data->addRow(named(new QLabel(tr("Heading (degs)")), "label_Heading"), doubleSpinBox_Heading);
     data->addRow(named(new QLabel(tr("Pitch (degs)")), "label_Pitch"), doubleSpinBox_Pitch);
     data->addRow(named(new QLabel(tr("Roll (degs)")), "label_Roll"), doubleSpinBox_Roll);

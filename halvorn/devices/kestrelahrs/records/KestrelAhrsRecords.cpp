@@ -1,5 +1,7 @@
 #include "devices/kestrelahrs/records/KestrelAhrsRecords.h"
 
+#include "devices/base/StringMetaType.h"
+
 #include <algorithm>
 #include <string>
 

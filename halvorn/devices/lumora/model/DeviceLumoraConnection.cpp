@@ -12,7 +12,7 @@
 namespace gui {
 
 namespace {
-enum ConnectionKey : int { PingBroadcast = 102 };
+enum ConnectionKey : int { PingBroadcastShown = 102 };
 }
 
 void DeviceLumora::changePingBroadcast(bool on)
@@ -25,7 +25,7 @@ void DeviceLumora::changePingBroadcast(bool on)
     emit sonarIpAddressChanged(lumora::swapOctetOrder(status.sonarIpAddress), lumora::swapOctetOrder(status.subnetMask),
                                lumorarecord::statusBroadcast(m_config) != 0, on, false);
     if (!app::getSurfaceMode() && !isPassive() && m_links->statusMonitor->checkControllingHost(status.hostIpAddress))
-        announce(PingBroadcast, on);
+        announce(PingBroadcastShown, on);
 }
 
 bool DeviceLumora::pingBroadcast() const { return lumorarecord::pingBroadcast(m_config) != 0; }

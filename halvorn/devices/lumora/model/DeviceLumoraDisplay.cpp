@@ -12,7 +12,7 @@
 namespace gui {
 
 namespace {
-constexpr const char* kSettingsNode = "device_lumora_settings";
+constexpr const char* kDisplaySettingsNode = "device_lumora_settings";
 } // namespace
 
 void DeviceLumora::changeDualDisplay(bool on)
@@ -76,7 +76,7 @@ void DeviceLumora::onSyncFreezeButtonVisibleState(bool visible)
 
 void DeviceLumora::saveDisplaySettings(boost::property_tree::ptree& node) const
 {
-    boost::property_tree::ptree& settings = node.put_child(kSettingsNode, node.get_child(kSettingsNode, {}));
+    boost::property_tree::ptree& settings = node.put_child(kDisplaySettingsNode, node.get_child(kDisplaySettingsNode, {}));
     settings.put("show_freeze_button", m_showFreezeButton);
     settings.put("show_depth_as_textonly", m_depthAsTextOnly);
     settings.put("lumora_name", m_lumoraName);
@@ -86,7 +86,7 @@ void DeviceLumora::saveDisplaySettings(boost::property_tree::ptree& node) const
 
 void DeviceLumora::loadDisplaySettings(const boost::property_tree::ptree& node)
 {
-    if (const auto found = node.get_child_optional(kSettingsNode)) {
+    if (const auto found = node.get_child_optional(kDisplaySettingsNode)) {
         m_showFreezeButton = found->get<bool>("show_freeze_button", m_showFreezeButton);
         m_depthAsTextOnly = found->get<bool>("show_depth_as_textonly", m_depthAsTextOnly);
         m_lumoraName = found->get<std::string>("lumora_name", m_lumoraName);

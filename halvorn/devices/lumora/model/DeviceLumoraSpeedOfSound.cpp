@@ -11,7 +11,7 @@
 namespace gui {
 
 namespace {
-constexpr const char* kSettingsNode = "device_lumora_settings";
+constexpr const char* kSpeedOfSoundSettingsNode = "device_lumora_settings";
 constexpr float kMinifiedFixedSos = 1450.0f;
 } // namespace
 
@@ -20,7 +20,7 @@ void DeviceLumora::saveSpeedOfSound(boost::property_tree::ptree& node) const
     node.put("sos_mode", m_sosMode);
     node.put("sos_fixed", m_config.fixedSpeedOfSound);
     node.put("sos_used", static_cast<int>(m_config.speedOfSoundMode));
-    boost::property_tree::ptree& settings = node.put_child(kSettingsNode, node.get_child(kSettingsNode, {}));
+    boost::property_tree::ptree& settings = node.put_child(kSpeedOfSoundSettingsNode, node.get_child(kSpeedOfSoundSettingsNode, {}));
     settings.put("fixed_vos", m_fixedSos);
 }
 
@@ -38,7 +38,7 @@ void DeviceLumora::loadSpeedOfSound(const boost::property_tree::ptree& node)
     m_config.fixedSpeedOfSound = node.get<float>("sos_fixed", m_config.fixedSpeedOfSound);
     m_config.speedOfSoundMode =
         static_cast<uint32_t>(node.get<int>("sos_used", static_cast<int>(m_config.speedOfSoundMode)));
-    const auto fixedValue = node.get_optional<float>(std::string(kSettingsNode) + ".fixed_vos");
+    const auto fixedValue = node.get_optional<float>(std::string(kSpeedOfSoundSettingsNode) + ".fixed_vos");
     if (fixedValue)
         m_fixedSos = *fixedValue;
     else if (m_sosMode == SosFixed)

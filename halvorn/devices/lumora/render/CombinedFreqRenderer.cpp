@@ -15,7 +15,7 @@ namespace opengl {
 
 namespace {
 
-constexpr double kDegrees = 57.29577951308232;
+constexpr double kCombinedDegreesPerRadian = 57.29577951308232;
 
 int frequencyOf(const CTgtImg* frame)
 {
@@ -87,7 +87,7 @@ void CombinedFreqRenderer::update(GLContext& gl, LumoraFanSource& device, const 
         // Until the other frequency has a frame of its own it shows an empty
         // fan: over this frame's bearings while the sonar transmits.
         if (device.transmitting() && table && target.bearings.size() >= 2)
-            setEmptyFan(gl, other, target.bearings.front() * kDegrees, target.bearings.back() * kDegrees, 0.0,
+            setEmptyFan(gl, other, target.bearings.front() * kCombinedDegreesPerRadian, target.bearings.back() * kCombinedDegreesPerRadian, 0.0,
                         range);
         else
             setEmptyFan(gl, other, start, end, 0.0, range);
@@ -215,9 +215,9 @@ QRectF CombinedFreqRenderer::getImageRect(LumoraFanSource& device)
     const double r = dualRange(device);
     const QPointF origin = device.origin();
     const QPointF second = origin + secondFanOffset(device).toPointF();
-    const QRectF low = sectorBoundingRect(m_state.bearings.front() * kDegrees, m_state.bearings.back() * kDegrees, r,
+    const QRectF low = sectorBoundingRect(m_state.bearings.front() * kCombinedDegreesPerRadian, m_state.bearings.back() * kCombinedDegreesPerRadian, r,
                                           origin, device.mountingRotation());
-    const QRectF high = sectorBoundingRect(m_high.bearings.front() * kDegrees, m_high.bearings.back() * kDegrees, r,
+    const QRectF high = sectorBoundingRect(m_high.bearings.front() * kCombinedDegreesPerRadian, m_high.bearings.back() * kCombinedDegreesPerRadian, r,
                                            second, device.mountingRotation());
     return low.united(high);
 }
@@ -231,14 +231,14 @@ bool CombinedFreqRenderer::screenToImage(LumoraFanSource& device, QPointF point,
     // A fan drawn at range r whose own interval is scaled to it: the point's
     // range is scaled back before the fan's test.
     const auto test = [&](const FanState& state, QPointF origin, bool& hit) {
-        const QRectF rect = sectorBoundingRect(state.bearings.front() * kDegrees, state.bearings.back() * kDegrees,
+        const QRectF rect = sectorBoundingRect(state.bearings.front() * kCombinedDegreesPerRadian, state.bearings.back() * kCombinedDegreesPerRadian,
                                                r, origin, rotation);
         if (!rect.contains(point))
             return false;
         const float scale = float(r / (state.maxRange - state.minRange));
         const RangeBearing rb = rangeBearingAt(point, origin, rotation);
-        hit = gui::insideDualFan(rb.bearing, rb.range / double(scale), state.bearings.front() * kDegrees,
-                                 state.bearings.back() * kDegrees, state.minRange, state.maxRange,
+        hit = gui::insideDualFan(rb.bearing, rb.range / double(scale), state.bearings.front() * kCombinedDegreesPerRadian,
+                                 state.bearings.back() * kCombinedDegreesPerRadian, state.minRange, state.maxRange,
                                  device.drawInvertX());
         return true;
     };

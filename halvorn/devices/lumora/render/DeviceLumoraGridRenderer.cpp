@@ -22,7 +22,7 @@ namespace opengl {
 
 namespace {
 
-constexpr double kDegrees = 57.29577951308232;
+constexpr double kGridDegreesPerRadian = 57.29577951308232;
 constexpr double kLimitTolerance = 1e-4;
 constexpr int kHorizontalBits = 0x0F;
 constexpr int kVerticalBits = 0xF0;
@@ -79,8 +79,8 @@ void DeviceLumoraGridRenderer::updateFromImage(const CTgtImg* image)
     double end = device.endAngle();
     double range = device.range();
     if (image && lumora_frame::hasBearingTable(*image)) {
-        const double first = image->m_header.m_bearings.front() * kDegrees;
-        const double last = image->m_header.m_bearings.back() * kDegrees;
+        const double first = image->m_header.m_bearings.front() * kGridDegreesPerRadian;
+        const double last = image->m_header.m_bearings.back() * kGridDegreesPerRadian;
         if (first >= last) {
             start = first;
             end = last;

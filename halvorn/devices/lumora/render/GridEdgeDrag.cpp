@@ -10,7 +10,7 @@ namespace opengl {
 
 namespace {
 
-constexpr double kDegrees = 180.0 / M_PI;
+constexpr double kDragDegreesPerRadian = 180.0 / M_PI;
 constexpr double kGrabDegrees = 1.0;
 constexpr double kClosestEdges = 5.0;
 
@@ -24,10 +24,10 @@ double gridBearingAt(const LumoraFanSource& device, QPointF point)
         return 0.0;
     const double vx = d.x() / length;
     const double vy = d.y() / length;
-    const double heading = (90.0 - device.mountingRotation()) / kDegrees;
+    const double heading = (90.0 - device.mountingRotation()) / kDragDegreesPerRadian;
     const double fx = std::cos(heading);
     const double fy = std::sin(heading);
-    return -std::atan2(fy * vx - fx * vy, fy * vy + fx * vx) * kDegrees;
+    return -std::atan2(fy * vx - fx * vy, fy * vy + fx * vx) * kDragDegreesPerRadian;
 }
 
 bool hitEdge(GridImageState& state, const LumoraFanSource& device, QPointF point)

@@ -26,7 +26,7 @@ namespace opengl {
 
 namespace {
 
-constexpr double kDegrees = 57.29577951308232;
+constexpr double kFanDegreesPerRadian = 57.29577951308232;
 
 void setSampling(GLContext& gl, GLint wrap, GLint filter)
 {
@@ -262,7 +262,7 @@ void LumoraRenderer::setEmptyFan(GLContext& gl, FanState& state, double startDeg
     setSampling(gl, GL_REPEAT, GL_LINEAR);
     QImage image(2, 2, QImage::Format_ARGB32);
     image.fill(m_emptyFanColour);
-    buildFan(state, {startDegrees / kDegrees, endDegrees / kDegrees}, 256, minRange, maxRange);
+    buildFan(state, {startDegrees / kFanDegreesPerRadian, endDegrees / kFanDegreesPerRadian}, 256, minRange, maxRange);
     gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_BGRA, GL_UNSIGNED_BYTE, image.constBits());
     gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -348,7 +348,7 @@ QRectF LumoraRenderer::getImageRect(LumoraFanSource& device)
     const CTgtImg* frame = device.frameToShow();
     if (frame && lumora_frame::hasBearingTable(*frame)) {
         const auto& b = frame->m_header.m_bearings;
-        return sectorBoundingRect(b.front() * kDegrees, b.back() * kDegrees, lumora_frame::range(*frame),
+        return sectorBoundingRect(b.front() * kFanDegreesPerRadian, b.back() * kFanDegreesPerRadian, lumora_frame::range(*frame),
                                   device.origin(), device.mountingRotation());
     }
     return sectorBoundingRect(device.startAngle(), device.endAngle(), device.range(), device.origin(),
@@ -372,7 +372,7 @@ bool LumoraRenderer::screenToImage(LumoraFanSource& device, QPointF point, doubl
     const CTgtImg* frame = device.frameToShow();
     bool hit = false;
     if (frame && lumora_frame::hasBearingTable(*frame))
-        hit = inside(frame->m_header.m_bearings.front() * kDegrees, frame->m_header.m_bearings.back() * kDegrees,
+        hit = inside(frame->m_header.m_bearings.front() * kFanDegreesPerRadian, frame->m_header.m_bearings.back() * kFanDegreesPerRadian,
                      lumora_frame::range(*frame));
     if (!hit)
         hit = inside(device.startAngle(), device.endAngle(), device.range());

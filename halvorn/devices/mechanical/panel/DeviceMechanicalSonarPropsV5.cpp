@@ -35,8 +35,8 @@ const V5Field kChannelWords[] = {{"spinBox_PRFCal", 100, 2}, {"spinBox_SONCal", 
 const char* const kSensorWords[] = {"spinBox_POfsA", "spinBox_TOfsA", "spinBox_TypeA", "spinBox_GainA",
                                     "spinBox_HBmA",  "spinBox_VBmA",  "spinBox_POfsB", "spinBox_TOfsB",
                                     "spinBox_TypeB", "spinBox_GainB", "spinBox_HBmB",  "spinBox_VBmB"};
-const QString kArcNetBauds = QStringLiteral("312,156,78");
-const QString kAuxBauds = QStringLiteral("4800,9600,19200,38400,57600,115200");
+const QString kV5ArcNetBauds = QStringLiteral("312,156,78");
+const QString kV5AuxBauds = QStringLiteral("4800,9600,19200,38400,57600,115200");
 
 void setCombo(QComboBox* combo, const QString& list, int index)
 {
@@ -97,9 +97,9 @@ void DeviceMechanicalSonarProps::fillV5SetupPage()
 
     // Fixed ports: the main port an ArcNet line, the aux port asynchronous serial.
     setCombo(control<QComboBox>("comboBox_MainPortMode"), QStringLiteral("Serial (Async 0),ArcNet"), 1);
-    setCombo(control<QComboBox>("comboBox_MainBaudRate"), kArcNetBauds, int(mechsonar::getAt<std::uint16_t>(b, 14)) - 3);
+    setCombo(control<QComboBox>("comboBox_MainBaudRate"), kV5ArcNetBauds, int(mechsonar::getAt<std::uint16_t>(b, 14)) - 3);
     setCombo(control<QComboBox>("comboBox_AuxMode"), QStringLiteral("Serial (Async 1)"), 0);
-    setCombo(control<QComboBox>("comboBox_AuxBaudRate"), kAuxBauds, int(mechsonar::getAt<std::uint16_t>(b, 36)) - 2);
+    setCombo(control<QComboBox>("comboBox_AuxBaudRate"), kV5AuxBauds, int(mechsonar::getAt<std::uint16_t>(b, 36)) - 2);
     control<QWidget>("label_AuxRate")->hide();
     control<QWidget>("spinBox_AuxRate")->hide();
     selectPortPage();

@@ -18,7 +18,7 @@ namespace devset {
 namespace {
 
 template <typename T>
-T* make(QWidget* parent, const char* name)
+T* makePositionWidget(QWidget* parent, const char* name)
 {
     auto* w = new T(parent);
     w->setObjectName(QString::fromLatin1(name));
@@ -27,7 +27,7 @@ T* make(QWidget* parent, const char* name)
 
 QLabel* rowLabel(QWidget* parent, const char* name)
 {
-    auto* l = make<QLabel>(parent, name);
+    auto* l = makePositionWidget<QLabel>(parent, name);
     l->setMinimumWidth(90);
     l->setMaximumWidth(100);
     return l;
@@ -35,7 +35,7 @@ QLabel* rowLabel(QWidget* parent, const char* name)
 
 QLabel* picture(QWidget* parent, const char* name, const char* icon)
 {
-    auto* l = make<QLabel>(parent, name);
+    auto* l = makePositionWidget<QLabel>(parent, name);
     l->setMaximumWidth(20);
     l->setPixmap(QPixmap(QString::fromLatin1(icon)).scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return l;
@@ -43,7 +43,7 @@ QLabel* picture(QWidget* parent, const char* name, const char* icon)
 
 QComboBox* sign(QWidget* parent, const char* name, int items)
 {
-    auto* c = make<QComboBox>(parent, name);
+    auto* c = makePositionWidget<QComboBox>(parent, name);
     for (int i = 0; i < items; ++i)
         c->addItem(QString());
     c->setFixedWidth(36);
@@ -52,7 +52,7 @@ QComboBox* sign(QWidget* parent, const char* name, int items)
 
 QDoubleSpinBox* grid(QWidget* parent, const char* name, bool easting)
 {
-    auto* s = make<QDoubleSpinBox>(parent, name);
+    auto* s = makePositionWidget<QDoubleSpinBox>(parent, name);
     s->setButtonSymbols(QAbstractSpinBox::NoButtons);
     s->setMinimumWidth(100);
     s->setDecimals(2);
@@ -70,7 +70,7 @@ QDoubleSpinBox* grid(QWidget* parent, const char* name, bool easting)
 
 QLineEdit* zone(QWidget* parent, const char* name)
 {
-    auto* e = make<QLineEdit>(parent, name);
+    auto* e = makePositionWidget<QLineEdit>(parent, name);
     e->setMaxLength(3);
     e->setMaximumWidth(40);
     e->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -80,14 +80,14 @@ QLineEdit* zone(QWidget* parent, const char* name)
 
 QLineEdit* coordinate(QWidget* parent, const char* name)
 {
-    auto* e = make<QLineEdit>(parent, name);
+    auto* e = makePositionWidget<QLineEdit>(parent, name);
     e->setText(QStringLiteral("0"));
     return e;
 }
 
 QLineEdit* result(QWidget* parent, const char* name)
 {
-    auto* e = make<QLineEdit>(parent, name);
+    auto* e = makePositionWidget<QLineEdit>(parent, name);
     e->setReadOnly(true);
     return e;
 }
@@ -96,17 +96,17 @@ QSpacerItem* expanding() { return new QSpacerItem(40, 20, QSizePolicy::Expanding
 
 QWidget* fixedLatLong(QWidget* parent)
 {
-    auto* box = make<QGroupBox>(parent, "groupBox_FixedCoords");
+    auto* box = makePositionWidget<QGroupBox>(parent, "groupBox_FixedCoords");
     auto* g = new QGridLayout(box);
     g->setContentsMargins(6, 6, 6, 6);
     g->addWidget(rowLabel(box, "label_Lat"), 0, 0);
     g->addWidget(coordinate(box, "lineEdit_Lat"), 0, 1);
     g->addWidget(sign(box, "comboBox_NS", 2), 0, 2);
-    g->addWidget(make<QLabel>(box, "label_Lon"), 0, 3);
+    g->addWidget(makePositionWidget<QLabel>(box, "label_Lon"), 0, 3);
     g->addWidget(coordinate(box, "lineEdit_Lon"), 0, 5);
     g->addWidget(sign(box, "comboBox_EW", 2), 0, 6);
     auto* set = new QHBoxLayout;
-    set->addWidget(make<QPushButton>(box, "pushButton_SetFixedCoord"));
+    set->addWidget(makePositionWidget<QPushButton>(box, "pushButton_SetFixedCoord"));
     set->addItem(expanding());
     g->addLayout(set, 1, 0, 1, 2);
     return box;
@@ -114,20 +114,20 @@ QWidget* fixedLatLong(QWidget* parent)
 
 QWidget* fixedGrid(QWidget* parent)
 {
-    auto* box = make<QGroupBox>(parent, "groupBox_FixedCoords_EN");
+    auto* box = makePositionWidget<QGroupBox>(parent, "groupBox_FixedCoords_EN");
     auto* g = new QGridLayout(box);
-    g->addWidget(make<QLabel>(box, "label_Easting"), 0, 0);
+    g->addWidget(makePositionWidget<QLabel>(box, "label_Easting"), 0, 0);
     g->addWidget(grid(box, "doubleSpinBox_Easting", true), 0, 1);
-    g->addWidget(make<QLabel>(box, "label_Northing"), 0, 2);
+    g->addWidget(makePositionWidget<QLabel>(box, "label_Northing"), 0, 2);
     g->addWidget(grid(box, "doubleSpinBox_Northing", false), 0, 3);
     g->addItem(expanding(), 0, 4);
     auto* set = new QHBoxLayout;
-    set->addWidget(make<QPushButton>(box, "pushButton_SetFixedCoord_EN"));
+    set->addWidget(makePositionWidget<QPushButton>(box, "pushButton_SetFixedCoord_EN"));
     set->addItem(expanding());
     g->addLayout(set, 1, 0, 1, 2);
     auto* zoneRow = new QHBoxLayout;
     zoneRow->addItem(expanding());
-    auto* zoneLabel = make<QLabel>(box, "label_MGRSZone");
+    auto* zoneLabel = makePositionWidget<QLabel>(box, "label_MGRSZone");
     zoneLabel->setMaximumWidth(40);
     zoneRow->addWidget(zoneLabel);
     zoneRow->addWidget(zone(box, "lineEdit_MGRSZone"));
@@ -137,68 +137,68 @@ QWidget* fixedGrid(QWidget* parent)
 
 QWidget* markersLatLong(QWidget* parent)
 {
-    auto* box = make<QGroupBox>(parent, "groupBox_Markers");
+    auto* box = makePositionWidget<QGroupBox>(parent, "groupBox_Markers");
     auto* g = new QGridLayout(box);
     g->setContentsMargins(6, 6, 6, 6);
     g->addWidget(picture(box, "label_24", ":/icons/markers/georefmarkera.png"), 0, 0);
-    g->addWidget(make<QLabel>(box, "label_Lat_2"), 0, 1);
+    g->addWidget(makePositionWidget<QLabel>(box, "label_Lat_2"), 0, 1);
     g->addWidget(coordinate(box, "lineEdit_MarkerA_Latitude"), 0, 3);
-    g->addWidget(make<QLabel>(box, "labe_Lon_2"), 0, 4);
+    g->addWidget(makePositionWidget<QLabel>(box, "labe_Lon_2"), 0, 4);
     g->addWidget(coordinate(box, "lineEdit_MarkerA_Longitude"), 0, 5);
     g->addWidget(picture(box, "label_25", ":/icons/markers/georefmarkerb.png"), 1, 0);
-    g->addWidget(make<QLabel>(box, "label_Lat_3"), 1, 1);
+    g->addWidget(makePositionWidget<QLabel>(box, "label_Lat_3"), 1, 1);
     g->addWidget(coordinate(box, "lineEdit_MarkerB_Latitude"), 1, 3);
-    g->addWidget(make<QLabel>(box, "labe_Lon_3"), 1, 4);
+    g->addWidget(makePositionWidget<QLabel>(box, "labe_Lon_3"), 1, 4);
     g->addWidget(coordinate(box, "lineEdit_MarkerB_Longitude"), 1, 5);
-    g->addWidget(make<QLabel>(box, "label_MarkersMsg"), 2, 0, 1, 6);
-    g->addWidget(make<QLabel>(box, "label_17"), 3, 0);
+    g->addWidget(makePositionWidget<QLabel>(box, "label_MarkersMsg"), 2, 0, 1, 6);
+    g->addWidget(makePositionWidget<QLabel>(box, "label_17"), 3, 0);
     g->addWidget(result(box, "lineEdit_MarkersFixedPosition_LL"), 3, 1, 1, 4);
     auto* update = new QHBoxLayout;
     update->addItem(expanding());
-    update->addWidget(make<QPushButton>(box, "pushButton_UpdateFixedPosition"));
+    update->addWidget(makePositionWidget<QPushButton>(box, "pushButton_UpdateFixedPosition"));
     g->addLayout(update, 3, 5);
     return box;
 }
 
 QWidget* markersGrid(QWidget* parent)
 {
-    auto* box = make<QGroupBox>(parent, "groupBox_Markers_EN");
+    auto* box = makePositionWidget<QGroupBox>(parent, "groupBox_Markers_EN");
     auto* g = new QGridLayout(box);
     g->setContentsMargins(6, 6, 6, 6);
     g->addWidget(picture(box, "label_18", ":/icons/markers/georefmarkera.png"), 0, 1);
-    g->addWidget(make<QLabel>(box, "label_26"), 0, 2);
+    g->addWidget(makePositionWidget<QLabel>(box, "label_26"), 0, 2);
     g->addWidget(grid(box, "doubleSpinBox_MarkerA_Easting", true), 0, 3);
-    g->addWidget(make<QLabel>(box, "label_30"), 0, 4);
+    g->addWidget(makePositionWidget<QLabel>(box, "label_30"), 0, 4);
     g->addWidget(grid(box, "doubleSpinBox_MarkerA_Northing", false), 0, 6);
     g->addWidget(picture(box, "label_20", ":/icons/markers/georefmarkerb.png"), 1, 1);
-    g->addWidget(make<QLabel>(box, "label_Easting_MarkerB"), 1, 2);
+    g->addWidget(makePositionWidget<QLabel>(box, "label_Easting_MarkerB"), 1, 2);
     g->addWidget(grid(box, "doubleSpinBox_MarkerB_Easting", true), 1, 3);
-    g->addWidget(make<QLabel>(box, "label_23"), 1, 4);
+    g->addWidget(makePositionWidget<QLabel>(box, "label_23"), 1, 4);
     g->addWidget(grid(box, "doubleSpinBox_MarkerB_Northing", false), 1, 6);
     auto* message = new QHBoxLayout;
-    message->addWidget(make<QLabel>(box, "label_MarkersMsg_EN"));
-    auto* zoneLabel = make<QLabel>(box, "label_MGRSZone_Markers");
+    message->addWidget(makePositionWidget<QLabel>(box, "label_MarkersMsg_EN"));
+    auto* zoneLabel = makePositionWidget<QLabel>(box, "label_MGRSZone_Markers");
     zoneLabel->setMaximumWidth(40);
     zoneLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     message->addWidget(zoneLabel);
     message->addWidget(zone(box, "lineEdit_MGRSZone_Markers"));
     g->addLayout(message, 2, 1, 1, 6);
-    g->addWidget(make<QLabel>(box, "label_19"), 4, 1);
+    g->addWidget(makePositionWidget<QLabel>(box, "label_19"), 4, 1);
     g->addWidget(result(box, "lineEdit_MarkersFixedPosition_EN"), 4, 2, 1, 3);
     auto* update = new QHBoxLayout;
     update->addItem(expanding());
-    update->addWidget(make<QPushButton>(box, "pushButton_UpdateFixedPosition_EN"));
+    update->addWidget(makePositionWidget<QPushButton>(box, "pushButton_UpdateFixedPosition_EN"));
     g->addLayout(update, 4, 6);
     return box;
 }
 
 QWidget* sonarReference(QWidget* parent)
 {
-    auto* box = make<QGroupBox>(parent, "groupBox");
+    auto* box = makePositionWidget<QGroupBox>(parent, "groupBox");
     auto* g = new QGridLayout(box);
     auto* platform = new QHBoxLayout;
     platform->addWidget(rowLabel(box, "label_Platform"));
-    auto* type = make<QComboBox>(box, "comboBox_PlatformType");
+    auto* type = makePositionWidget<QComboBox>(box, "comboBox_PlatformType");
     for (int i = 0; i < 3; ++i)
         type->addItem(QString());
     type->setMinimumWidth(180);
@@ -214,10 +214,10 @@ QWidget* sonarReference(QWidget* parent)
 
 QWidget* referenceSources(QWidget* parent)
 {
-    auto* box = make<QGroupBox>(parent, "groupBox_ReferenceSources");
+    auto* box = makePositionWidget<QGroupBox>(parent, "groupBox_ReferenceSources");
     auto* g = new QGridLayout(box);
     const auto sourceList = [box](const char* name, int items) {
-        auto* c = make<QComboBox>(box, name);
+        auto* c = makePositionWidget<QComboBox>(box, name);
         for (int i = 0; i < items; ++i)
             c->addItem(QString());
         c->setMinimumWidth(180);
@@ -229,8 +229,8 @@ QWidget* referenceSources(QWidget* parent)
     g->addWidget(rowLabel(box, "label_GPS"), 2, 0);
     g->addWidget(sourceList("comboBox_UseGPS", 1), 2, 1, 1, 9);
     auto* transponder = new QHBoxLayout;
-    transponder->addWidget(make<QLabel>(box, "label_Transponder"));
-    auto* modem = make<QComboBox>(box, "comboBox_UseModem");
+    transponder->addWidget(makePositionWidget<QLabel>(box, "label_Transponder"));
+    auto* modem = makePositionWidget<QComboBox>(box, "comboBox_UseModem");
     modem->addItem(QStringLiteral("R0"));
     for (int i = 1; i <= 16; ++i)
         modem->addItem(QStringLiteral("T%1").arg(i));
@@ -241,14 +241,14 @@ QWidget* referenceSources(QWidget* parent)
     for (const auto& [axis, field] : {std::pair<const char*, const char*>{"label_X", "lineEdit_GpsX"},
                                       {"label_Y", "lineEdit_GpsY"},
                                       {"label_Z", "lineEdit_GpsZ"}}) {
-        auto* l = make<QLabel>(box, axis);
+        auto* l = makePositionWidget<QLabel>(box, axis);
         l->setMaximumWidth(9);
         g->addWidget(l, 3, column++);
-        auto* e = make<QLineEdit>(box, field);
+        auto* e = makePositionWidget<QLineEdit>(box, field);
         e->setMaximumWidth(70);
         g->addWidget(e, 3, column++);
     }
-    auto* info = make<QToolButton>(box, "toolButton_GPSOffsets");
+    auto* info = makePositionWidget<QToolButton>(box, "toolButton_GPSOffsets");
     info->setIcon(QIcon(QStringLiteral(":/icons/appbar.information.circle.png")));
     info->setAutoRaise(true);
     g->addWidget(info, 3, 7);

@@ -27,7 +27,7 @@ namespace devset {
 namespace {
 
 template <typename T>
-T* make(QWidget* parent, const char* name)
+T* makeSetupWidget(QWidget* parent, const char* name)
 {
     auto* w = new T(parent);
     w->setObjectName(QString::fromLatin1(name));
@@ -36,7 +36,7 @@ T* make(QWidget* parent, const char* name)
 
 QPlainTextEdit* shownText(QWidget* parent, const char* name, int maximumHeight, bool readOnly)
 {
-    auto* e = make<QPlainTextEdit>(parent, name);
+    auto* e = makeSetupWidget<QPlainTextEdit>(parent, name);
     e->setReadOnly(readOnly);
     e->setMaximumHeight(maximumHeight);
     e->setFrameShape(QFrame::StyledPanel);
@@ -47,7 +47,7 @@ QPlainTextEdit* shownText(QWidget* parent, const char* name, int maximumHeight, 
 
 QLabel* dot(QWidget* parent, const char* name)
 {
-    auto* l = make<QLabel>(parent, name);
+    auto* l = makeSetupWidget<QLabel>(parent, name);
     l->setText(QStringLiteral("."));
     l->setMaximumWidth(5);
     return l;
@@ -67,10 +67,10 @@ QFormLayout* formOf(QGroupBox* group, int top, int bottom)
 void spinRow(QFormLayout* form, QWidget* group, const char* labelName, const char* name, int minimum, int maximum,
              int step, int value)
 {
-    auto* l = make<QLabel>(group, labelName);
+    auto* l = makeSetupWidget<QLabel>(group, labelName);
     if (form->rowCount() == 0)
         l->setMinimumWidth(80);
-    auto* s = make<QSpinBox>(group, name);
+    auto* s = makeSetupWidget<QSpinBox>(group, name);
     s->setRange(minimum, maximum);
     s->setSingleStep(step);
     s->setValue(value);
@@ -81,10 +81,10 @@ void spinRow(QFormLayout* form, QWidget* group, const char* labelName, const cha
 void comboRow(QFormLayout* form, QWidget* group, const char* labelName, const char* name,
               std::initializer_list<const char*> items)
 {
-    auto* l = make<QLabel>(group, labelName);
+    auto* l = makeSetupWidget<QLabel>(group, labelName);
     if (form->rowCount() == 0)
         l->setMinimumWidth(80);
-    auto* c = make<QComboBox>(group, name);
+    auto* c = makeSetupWidget<QComboBox>(group, name);
     for (const char* item : items)
         c->addItem(QString::fromLatin1(item));
     c->setCurrentIndex(0);
@@ -94,29 +94,29 @@ void comboRow(QFormLayout* form, QWidget* group, const char* labelName, const ch
 
 QWidget* buildComBoardPage(QWidget* stack)
 {
-    auto* page = make<QWidget>(stack, "pageComV7");
+    auto* page = makeSetupWidget<QWidget>(stack, "pageComV7");
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(0, 0, 0, 0);
-    auto* format1 = make<QWidget>(page, "widget_ComV7Format1");
+    auto* format1 = makeSetupWidget<QWidget>(page, "widget_ComV7Format1");
     auto* h = new QHBoxLayout(format1);
     h->setContentsMargins(0, 0, 0, 0);
-    auto* format2 = make<QWidget>(format1, "widget_ComV7Format2");
+    auto* format2 = makeSetupWidget<QWidget>(format1, "widget_ComV7Format2");
     auto* left = new QVBoxLayout(format2);
     left->setContentsMargins(0, 0, 0, 0);
 
-    auto* lan = make<QGroupBox>(format2, "groupBox_LAN");
+    auto* lan = makeSetupWidget<QGroupBox>(format2, "groupBox_LAN");
     auto* lf = new QFormLayout(lan);
     int l = 0, t = 0, r = 0, b = 0;
     lf->getContentsMargins(&l, &t, &r, &b);
     lf->setContentsMargins(6, 2, r, 2);
-    auto* lanLabel = make<QLabel>(lan, "label_LANMode");
+    auto* lanLabel = makeSetupWidget<QLabel>(lan, "label_LANMode");
     lanLabel->setMinimumWidth(70);
     auto* lanMode = shownText(lan, "plainTextEdit_LanMode", 22, true);
     lanMode->setFrameShadow(QFrame::Plain);
     lanMode->setLineWidth(1);
     lanMode->setLineWrapMode(QPlainTextEdit::NoWrap);
     lf->addRow(lanLabel, lanMode);
-    auto* ip = make<QWidget>(lan, "widget_IPAddressFormatter");
+    auto* ip = makeSetupWidget<QWidget>(lan, "widget_IPAddressFormatter");
     auto* ih = new QHBoxLayout(ip);
     ih->setSpacing(1);
     ih->setContentsMargins(0, 0, 0, 0);
@@ -124,15 +124,15 @@ QWidget* buildComBoardPage(QWidget* stack)
     const char* dots[3] = {"label_27", "label_28", "label_29"};
     for (int i = 0; i < 4; ++i) {
         // Line edits: the panel validates the dotted address as each field changes.
-        auto* octet = make<QLineEdit>(ip, octets[i]);
+        auto* octet = makeSetupWidget<QLineEdit>(ip, octets[i]);
         octet->setMaximumHeight(24);
         octet->setMaximumWidth(40);
         ih->addWidget(octet);
         if (i < 3)
             ih->addWidget(dot(ip, dots[i]));
     }
-    lf->addRow(make<QLabel>(lan, "label_IPAddress"), ip);
-    auto* mac = make<QWidget>(lan, "widget_MacAddressFormatter");
+    lf->addRow(makeSetupWidget<QLabel>(lan, "label_IPAddress"), ip);
+    auto* mac = makeSetupWidget<QWidget>(lan, "widget_MacAddressFormatter");
     auto* mh = new QHBoxLayout(mac);
     mh->setSpacing(1);
     mh->setContentsMargins(0, 0, 0, 0);
@@ -144,21 +144,21 @@ QWidget* buildComBoardPage(QWidget* stack)
         if (i < 5)
             mh->addWidget(dot(mac, macDots[i]));
     }
-    lf->addRow(make<QLabel>(lan, "label_MacAddress"), mac);
+    lf->addRow(makeSetupWidget<QLabel>(lan, "label_MacAddress"), mac);
     left->addWidget(lan);
 
-    auto* aux = make<QGroupBox>(format2, "groupBox_AuxMode");
+    auto* aux = makeSetupWidget<QGroupBox>(format2, "groupBox_AuxMode");
     aux->setMinimumHeight(34);
     auto* ah = new QHBoxLayout(aux);
     ah->setSpacing(12);
     ah->setContentsMargins(9, 2, 2, 2);
-    ah->addWidget(make<QRadioButton>(aux, "radioButton_AuxOn"));
-    ah->addWidget(make<QRadioButton>(aux, "radioButton_AuxOff"));
+    ah->addWidget(makeSetupWidget<QRadioButton>(aux, "radioButton_AuxOn"));
+    ah->addWidget(makeSetupWidget<QRadioButton>(aux, "radioButton_AuxOff"));
     ah->addStretch();
     left->addWidget(aux);
     h->addWidget(format2);
 
-    auto* boards = make<QGroupBox>(format1, "groupBox_BoardIDs");
+    auto* boards = makeSetupWidget<QGroupBox>(format1, "groupBox_BoardIDs");
     auto* bf = new QFormLayout(boards);
     bf->setVerticalSpacing(2);
     bf->getContentsMargins(&l, &t, &r, &b);
@@ -170,7 +170,7 @@ QWidget* buildComBoardPage(QWidget* stack)
     for (const auto& kind : kinds) {
         auto* field = shownText(boards, kind[1], 22, true);
         field->setFrameShape(QFrame::NoFrame);
-        bf->addRow(make<QLabel>(boards, kind[0]), field);
+        bf->addRow(makeSetupWidget<QLabel>(boards, kind[0]), field);
     }
     h->addWidget(boards);
     v->addWidget(format1);
@@ -180,45 +180,45 @@ QWidget* buildComBoardPage(QWidget* stack)
 
 QWidget* buildChannelPage(QWidget* stack)
 {
-    auto* page = make<QWidget>(stack, "pageChannels");
+    auto* page = makeSetupWidget<QWidget>(stack, "pageChannels");
     auto* g = new QGridLayout(page);
     g->setContentsMargins(0, 0, 0, 0);
 
-    auto* dds = make<QGroupBox>(page, "groupBox_TransmitterDDS");
+    auto* dds = makeSetupWidget<QGroupBox>(page, "groupBox_TransmitterDDS");
     auto* ddsForm = formOf(dds, 2, 2);
     spinRow(ddsForm, dds, "label_StartFreq", "spinBox_StartFreq", 10000, 3000000, 1000, 10000);
     spinRow(ddsForm, dds, "label_EndFreq", "spinBox_EndFreq", 10000, 3000000, 1000, 10000);
     spinRow(ddsForm, dds, "label_PulseLen", "spinBox_PulseLen", 10, 10000, 10, 10000);
     g->addWidget(dds, 0, 0);
 
-    auto* filter = make<QGroupBox>(page, "groupBox_ReceiverFilter");
+    auto* filter = makeSetupWidget<QGroupBox>(page, "groupBox_ReceiverFilter");
     filter->setMinimumSize(200, 120);
     auto* filterForm = formOf(filter, 4, 4);
     spinRow(filterForm, filter, "label_StartFreq_2", "spinBox_FiltStartFreq", 0, 3000000, 1000, 0);
     spinRow(filterForm, filter, "label_EndFreq_2", "spinBox_FiltEndFreq", 0, 3000000, 1000, 10000);
     spinRow(filterForm, filter, "label_FilterLength", "spinBox_FiltLength", 10, 100000, 10, 10000);
-    auto* alpha = make<QDoubleSpinBox>(filter, "doubleSpinBox_FiltAlphaShading");
+    auto* alpha = makeSetupWidget<QDoubleSpinBox>(filter, "doubleSpinBox_FiltAlphaShading");
     alpha->setDecimals(3);
     alpha->setRange(0.0, 1.0);
     alpha->setSingleStep(0.01);
     alpha->setValue(1.0);
     alpha->setReadOnly(true);
-    filterForm->addRow(make<QLabel>(filter, "label_AlphaShading"), alpha);
+    filterForm->addRow(makeSetupWidget<QLabel>(filter, "label_AlphaShading"), alpha);
     g->addWidget(filter, 0, 1, 2, 1);
 
-    auto* transmitter = make<QGroupBox>(page, "groupBox_Transmitter");
+    auto* transmitter = makeSetupWidget<QGroupBox>(page, "groupBox_Transmitter");
     auto* txForm = formOf(transmitter, 2, 2);
     spinRow(txForm, transmitter, "label_DutyCycle", "spinBox_DutyCycle", 1, 16, 1, 10);
     comboRow(txForm, transmitter, "label_Voltage", "comboBox_Voltage", {"Off", "2V", "3V", "6V", "12V", "20V"});
     g->addWidget(transmitter, 1, 0);
 
-    auto* phase = make<QGroupBox>(page, "groupBox_Phase");
+    auto* phase = makeSetupWidget<QGroupBox>(page, "groupBox_Phase");
     auto* phaseForm = formOf(phase, 2, 2);
     spinRow(phaseForm, phase, "label_Limit", "spinBox_Limit", 0, 255, 1, 255);
     spinRow(phaseForm, phase, "label_Scaler", "spinBox_Scaler", 0, 255, 1, 255);
     g->addWidget(phase, 2, 0);
 
-    auto* receiver = make<QGroupBox>(page, "groupBox_Receiver");
+    auto* receiver = makeSetupWidget<QGroupBox>(page, "groupBox_Receiver");
     receiver->setMinimumSize(200, 136);
     auto* rxForm = formOf(receiver, 4, 4);
     spinRow(rxForm, receiver, "label_Threshold", "spinBox_Threshold", 0, 100, 1, 80);
@@ -228,7 +228,7 @@ QWidget* buildChannelPage(QWidget* stack)
     spinRow(rxForm, receiver, "label_TVGSlope", "spinBox_TVGSlope", 10, 300, 1, 80);
     g->addWidget(receiver, 2, 1, 2, 1);
 
-    auto* gain = make<QGroupBox>(page, "groupBox_Gain");
+    auto* gain = makeSetupWidget<QGroupBox>(page, "groupBox_Gain");
     auto* gainForm = formOf(gain, 2, 2);
     comboRow(gainForm, gain, "label_ADCGain", "comboBox_ADCGain", {"0", "2.9", "5.8", "11.8", "14.8", "17.5", "19.5"});
     spinRow(gainForm, gain, "label_XdcrNetGain", "spinBox_XdcrNetGain", 50, 80, 1, 80);
@@ -241,7 +241,7 @@ QWidget* buildControlsAndInfo(QWidget* parent)
     auto* row = new QWidget(parent);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    auto* controls = make<QGroupBox>(row, "groupBox_Controls");
+    auto* controls = makeSetupWidget<QGroupBox>(row, "groupBox_Controls");
     controls->setMinimumSize(200, 70);
     auto* cg = new QGridLayout(controls);
     const char* flags[3][2] = {{"checkBox_HasMotor", "checkBox_DualFilter"},
@@ -249,24 +249,24 @@ QWidget* buildControlsAndInfo(QWidget* parent)
                                {"checkBox_HasAttitude", "checkBox_HasCOMV6"}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 2; ++c) {
-            auto* box = make<QCheckBox>(controls, flags[r][c]);
+            auto* box = makeSetupWidget<QCheckBox>(controls, flags[r][c]);
             box->setEnabled(c == 0 && r < 2);
             cg->addWidget(box, r, c + 1);
         }
     h->addWidget(controls);
 
-    auto* info = make<QGroupBox>(row, "groupBox_Info");
+    auto* info = makeSetupWidget<QGroupBox>(row, "groupBox_Info");
     info->setMinimumSize(150, 70);
     info->setMaximumWidth(200);
     auto* ig = new QGridLayout(info);
     const char* lines[2][2] = {{"label_SerialNo", "lineEdit_SerialNo"}, {"label_RunTime", "lineEdit_RunTime"}};
     for (int r = 0; r < 2; ++r) {
-        auto* l = make<QLabel>(info, lines[r][0]);
+        auto* l = makeSetupWidget<QLabel>(info, lines[r][0]);
         l->setEnabled(false);
         l->setMinimumWidth(50);
         l->setMaximumWidth(60);
         ig->addWidget(l, r, 0);
-        auto* e = make<QLineEdit>(info, lines[r][1]);
+        auto* e = makeSetupWidget<QLineEdit>(info, lines[r][1]);
         e->setEnabled(false);
         e->setReadOnly(true);
         e->setMinimumWidth(100);
@@ -277,9 +277,9 @@ QWidget* buildControlsAndInfo(QWidget* parent)
     return row;
 }
 
-QToolButton* fileButton(QWidget* parent, const char* name, const char* icon)
+QToolButton* setupFileButton(QWidget* parent, const char* name, const char* icon)
 {
-    auto* b = make<QToolButton>(parent, name);
+    auto* b = makeSetupWidget<QToolButton>(parent, name);
     b->setIcon(QIcon(QString::fromLatin1(icon)));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setEnabled(false);
@@ -305,18 +305,18 @@ void setTexts(QWidget* page, const char* const (*texts)[2], std::size_t count)
 void buildSetupPage(QWidget* page)
 {
     auto* v = new QVBoxLayout(page);
-    auto* choice = make<QWidget>(page, "widget_ChannelRadioButtons");
+    auto* choice = makeSetupWidget<QWidget>(page, "widget_ChannelRadioButtons");
     auto* ch = new QHBoxLayout(choice);
     ch->setContentsMargins(0, 0, 0, 0);
-    auto* ch1 = make<QRadioButton>(choice, "radioButton_ch1");
+    auto* ch1 = makeSetupWidget<QRadioButton>(choice, "radioButton_ch1");
     ch1->setChecked(true);
     ch->addWidget(ch1, 0, Qt::AlignLeft);
-    ch->addWidget(make<QRadioButton>(choice, "radioButton_ch2"), 0, Qt::AlignLeft);
-    ch->addWidget(make<QRadioButton>(choice, "radioButton_v7"));
+    ch->addWidget(makeSetupWidget<QRadioButton>(choice, "radioButton_ch2"), 0, Qt::AlignLeft);
+    ch->addWidget(makeSetupWidget<QRadioButton>(choice, "radioButton_v7"));
     ch->addStretch();
     v->addWidget(choice);
 
-    auto* frame = make<QFrame>(page, "frame_SetupApplyContainer");
+    auto* frame = makeSetupWidget<QFrame>(page, "frame_SetupApplyContainer");
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Raised);
     auto* g = new QGridLayout(frame);
@@ -324,7 +324,7 @@ void buildSetupPage(QWidget* page)
     int l = 0, t = 0, r = 0, b = 0;
     g->getContentsMargins(&l, &t, &r, &b);
     g->setContentsMargins(l, 4, r, 2);
-    auto* stack = make<QStackedWidget>(frame, "stackedWidget_SetupComType");
+    auto* stack = makeSetupWidget<QStackedWidget>(frame, "stackedWidget_SetupComType");
     stack->addWidget(buildComBoardPage(stack));
     stack->addWidget(buildChannelPage(stack));
     stack->setCurrentIndex(1);
@@ -332,23 +332,23 @@ void buildSetupPage(QWidget* page)
     g->addWidget(buildControlsAndInfo(frame), 2, 0);
 
     auto* files = new QHBoxLayout;
-    files->addWidget(fileButton(frame, "toolButton_LoadConfigV7", ":/icons/appbar.folder.open.png"));
-    files->addWidget(fileButton(frame, "toolButton_SaveConfigV7", ":/icons/appbar.save.png"));
+    files->addWidget(setupFileButton(frame, "toolButton_LoadConfigV7", ":/icons/appbar.folder.open.png"));
+    files->addWidget(setupFileButton(frame, "toolButton_SaveConfigV7", ":/icons/appbar.save.png"));
     files->addStretch();
     g->addLayout(files, 6, 0);
 
-    auto* programming = make<QWidget>(frame, "widget_Programming");
+    auto* programming = makeSetupWidget<QWidget>(frame, "widget_Programming");
     auto* ph = new QHBoxLayout(programming);
     ph->setContentsMargins(0, 0, 0, 0);
     ph->addStretch();
-    auto* status = make<QLabel>(programming, "label_ProgramStatus");
+    auto* status = makeSetupWidget<QLabel>(programming, "label_ProgramStatus");
     status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ph->addWidget(status, 0, Qt::AlignRight);
-    auto* bar = make<QProgressBar>(programming, "progressBar_ProgramStatus");
+    auto* bar = makeSetupWidget<QProgressBar>(programming, "progressBar_ProgramStatus");
     bar->setMaximumWidth(65);
     bar->setValue(0);
     ph->addWidget(bar, 0, Qt::AlignRight);
-    auto* apply = make<QPushButton>(programming, "pushButton_ApplyChanges");
+    auto* apply = makeSetupWidget<QPushButton>(programming, "pushButton_ApplyChanges");
     apply->setFixedWidth(80);
     apply->setEnabled(false);
     ph->addWidget(apply, 0, Qt::AlignRight);
@@ -387,7 +387,7 @@ void buildSetupV5Page(QWidget* page)
 {
     int l = 0, t = 0, r = 0, b = 0;
     auto* v = new QVBoxLayout(page);
-    auto* frame = make<QFrame>(page, "frame_SetupColumns");
+    auto* frame = makeSetupWidget<QFrame>(page, "frame_SetupColumns");
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Raised);
     auto* g = new QGridLayout(frame);
@@ -395,28 +395,28 @@ void buildSetupV5Page(QWidget* page)
     g->setColumnStretch(0, 1);
     g->setColumnStretch(1, 1);
 
-    auto* column1 = make<QWidget>(frame, "widget_SetupColumn1");
+    auto* column1 = makeSetupWidget<QWidget>(frame, "widget_SetupColumn1");
     auto* c1 = new QVBoxLayout(column1);
     c1->setContentsMargins(0, 0, 0, 0);
-    auto* controls = make<QGroupBox>(column1, "groupBox_ControlsV5");
+    auto* controls = makeSetupWidget<QGroupBox>(column1, "groupBox_ControlsV5");
     auto* cf = formOf(controls, 6, 6);
     cf->setVerticalSpacing(6);
     for (const char* name : {"checkBox_HasMotor_2", "checkBox_HasAuxOrCompass", "checkBox_HalfDuplex_2",
                              "checkBox_AuxComm1Sec"})
-        cf->addRow(make<QCheckBox>(controls, name));
+        cf->addRow(makeSetupWidget<QCheckBox>(controls, name));
     comboRow(cf, controls, "label_StartFreq_3", "comboBox_BoardRev",
              {"DF3", "BG3", "BG4", "TQ4", "DF4", "DF4-RVL", "DF5", "DF5-NOX", "GEN"});
     c1->addWidget(controls);
 
-    auto* motor = make<QGroupBox>(column1, "groupBox_Motor");
+    auto* motor = makeSetupWidget<QGroupBox>(column1, "groupBox_Motor");
     auto* mf = formOf(motor, 6, 6);
     mf->setVerticalSpacing(2);
-    auto* heads = make<QWidget>(motor, "widget_MotorLabels");
+    auto* heads = makeSetupWidget<QWidget>(motor, "widget_MotorLabels");
     auto* hh = new QHBoxLayout(heads);
     hh->setSpacing(2);
     hh->setContentsMargins(0, 0, 0, 0);
-    hh->addWidget(make<QLabel>(heads, "label_Pan"));
-    hh->addWidget(make<QLabel>(heads, "label_Tilt"));
+    hh->addWidget(makeSetupWidget<QLabel>(heads, "label_Pan"));
+    hh->addWidget(makeSetupWidget<QLabel>(heads, "label_Tilt"));
     mf->addRow(static_cast<QWidget*>(nullptr), heads);
     struct MotorRow {
         const char* label;
@@ -431,15 +431,15 @@ void buildSetupV5Page(QWidget* page)
                              {"label_AlphaShading_2", "widget_MotorRL", "spinBox_RLPan", "spinBox_RLTilt", 6400},
                              {"label_MotorGain", "widget_MotorGain", "spinBox_GainPan", "spinBox_GainTilt", 100}};
     for (const MotorRow& row : rows) {
-        auto* l = make<QLabel>(motor, row.label);
+        auto* l = makeSetupWidget<QLabel>(motor, row.label);
         if (mf->rowCount() == 1)
             l->setMinimumWidth(70);
-        auto* pair = make<QWidget>(motor, row.widget);
+        auto* pair = makeSetupWidget<QWidget>(motor, row.widget);
         auto* ph = new QHBoxLayout(pair);
         ph->setSpacing(2);
         ph->setContentsMargins(0, 0, 0, 0);
         for (const char* name : {row.pan, row.tilt}) {
-            auto* s = make<QSpinBox>(pair, name);
+            auto* s = makeSetupWidget<QSpinBox>(pair, name);
             s->setRange(0, row.maximum);
             s->setReadOnly(true);
             ph->addWidget(s);
@@ -448,7 +448,7 @@ void buildSetupV5Page(QWidget* page)
     }
     c1->addWidget(motor);
 
-    auto* transmitter = make<QGroupBox>(column1, "groupBox_Transmitter2");
+    auto* transmitter = makeSetupWidget<QGroupBox>(column1, "groupBox_Transmitter2");
     auto* tf = formOf(transmitter, 6, 6);
     spinRow(tf, transmitter, "label_CFStart", "spinBox_CFStart", 0, 15, 1, 0);
     spinRow(tf, transmitter, "label_CFEnd", "spinBox_CFEnd", 0, 15, 1, 0);
@@ -459,17 +459,17 @@ void buildSetupV5Page(QWidget* page)
     c1->addWidget(transmitter);
     g->addWidget(column1, 0, 0);
 
-    auto* column2 = make<QWidget>(frame, "widget_SetupColumn2");
+    auto* column2 = makeSetupWidget<QWidget>(frame, "widget_SetupColumn2");
     auto* c2 = new QVBoxLayout(column2);
     c2->setContentsMargins(0, 0, 0, 0);
-    auto* table = make<QGroupBox>(column2, "groupBox_TransmitReceive");
+    auto* table = makeSetupWidget<QGroupBox>(column2, "groupBox_TransmitReceive");
     auto* tg = new QGridLayout(table);
     tg->setVerticalSpacing(2);
     tg->getContentsMargins(&l, &t, &r, &b);
     tg->setContentsMargins(l, 2, r, 2);
-    tg->addWidget(make<QLabel>(table, "label"), 1, 0);
-    tg->addWidget(make<QLabel>(table, "label_2"), 1, 1);
-    tg->addWidget(make<QLabel>(table, "label_3"), 1, 2);
+    tg->addWidget(makeSetupWidget<QLabel>(table, "label"), 1, 0);
+    tg->addWidget(makeSetupWidget<QLabel>(table, "label_2"), 1, 1);
+    tg->addWidget(makeSetupWidget<QLabel>(table, "label_3"), 1, 2);
     struct TableRow {
         int row;
         const char* label;
@@ -487,10 +487,10 @@ void buildSetupV5Page(QWidget* page)
         {18, "label_13", "spinBox_GainB", 0, 255},            {19, "label_14", "spinBox_HBmB", 0, 6400},
         {20, "label_15", "spinBox_VBmB", 0, 6400},            {21, "label_16", "spinBox_ADLow", 0, 255}};
     for (const TableRow& row : tableRows) {
-        tg->addWidget(make<QLabel>(table, row.label), row.row, 0);
+        tg->addWidget(makeSetupWidget<QLabel>(table, row.label), row.row, 0);
         for (int channel = 0; channel < 2; ++channel) {
             const QByteArray name = QByteArray(row.box) + QByteArray::number(channel);
-            auto* s = make<QSpinBox>(table, name.constData());
+            auto* s = makeSetupWidget<QSpinBox>(table, name.constData());
             s->setRange(row.minimum, row.maximum);
             s->setValue(0);
             s->setFixedWidth(50);
@@ -502,22 +502,22 @@ void buildSetupV5Page(QWidget* page)
     g->addWidget(column2, 0, 1);
 
     auto* files = new QHBoxLayout;
-    files->addWidget(fileButton(frame, "toolButton_LoadConfig", ":/icons/appbar.folder.open.png"));
-    files->addWidget(fileButton(frame, "toolButton_SaveConfig", ":/icons/appbar.save.png"));
+    files->addWidget(setupFileButton(frame, "toolButton_LoadConfig", ":/icons/appbar.folder.open.png"));
+    files->addWidget(setupFileButton(frame, "toolButton_SaveConfig", ":/icons/appbar.save.png"));
     files->addStretch();
     g->addLayout(files, 1, 0, 1, 2);
 
-    auto* programming = make<QWidget>(frame, "widget_SetupApplyRow");
+    auto* programming = makeSetupWidget<QWidget>(frame, "widget_SetupApplyRow");
     auto* ph = new QHBoxLayout(programming);
     ph->getContentsMargins(&l, &t, &r, &b);
     ph->setContentsMargins(0, 0, r, 0);
     ph->addStretch();
-    ph->addWidget(make<QLabel>(programming, "label_ProgramStatus_2"));
-    auto* bar = make<QProgressBar>(programming, "progressBar_ProgramStatus_2");
+    ph->addWidget(makeSetupWidget<QLabel>(programming, "label_ProgramStatus_2"));
+    auto* bar = makeSetupWidget<QProgressBar>(programming, "progressBar_ProgramStatus_2");
     bar->setMaximumWidth(65);
     bar->setValue(0);
     ph->addWidget(bar);
-    auto* apply = make<QPushButton>(programming, "pushButton_ApplyChanges_3");
+    auto* apply = makeSetupWidget<QPushButton>(programming, "pushButton_ApplyChanges_3");
     apply->setFixedWidth(80);
     apply->setEnabled(false);
     ph->addWidget(apply);

@@ -22,7 +22,7 @@ namespace opengl {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kRendererPi = 3.14159265358979323846;
 constexpr int kWgs84 = 9;
 
 bool gridCoordinates()
@@ -127,7 +127,7 @@ QVector3D DeviceMechanicalSonarRenderer::getGeographicPointAt(QVector3D point)
 {
     if (!m_haveFix)
         return point;
-    const double h = -m_heading * kPi / 180.0;
+    const double h = -m_heading * kRendererPi / 180.0;
     const double x = point.x() * std::cos(h) - point.y() * std::sin(h);
     const double y = point.y() * std::cos(h) + point.x() * std::sin(h);
     const QVector3D p = m_gpsPosition;

@@ -12,7 +12,7 @@
 namespace opengl {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kSweepPi = 3.14159265358979323846;
 }
 
 void buildSweepWedge(std::vector<float>& vertices, float range, float width, bool increasing)
@@ -22,7 +22,7 @@ void buildSweepWedge(std::vector<float>& vertices, float range, float width, boo
     float* at = vertices.data();
     for (int i = 0; i <= 50; ++i) {
         const float u = increasing ? 1.0f - i / 50.0f : i / 50.0f;
-        const double theta = kPi / 2.0 - (w / 2.0) * kPi / 180.0 - i * (w / 50.0) * kPi / 180.0;
+        const double theta = kSweepPi / 2.0 - (w / 2.0) * kSweepPi / 180.0 - i * (w / 50.0) * kSweepPi / 180.0;
         const float rim[10] = {float(range * std::cos(theta)), float(range * std::sin(theta)), 0.0f, u, 1.0f,
                                0.0f, 0.0f, 0.0f, u, 0.0f};
         std::copy(rim, rim + 10, at);

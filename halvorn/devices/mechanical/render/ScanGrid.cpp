@@ -10,7 +10,7 @@ namespace opengl {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kGridPi = 3.14159265358979323846;
 
 double toDisplay(int system, double metres) { return units::convertFromMetric(system, units::length, metres); }
 
@@ -77,10 +77,10 @@ ScanGrid buildScanGrid(const ScanGridInput& in)
     const double R = in.range;
     const unsigned N = std::max(1u, in.segments);
     const int system = in.unitSystem;
-    double t0 = kPi / 2.0 - b0 * kPi / 180.0;
-    double t1 = kPi / 2.0 - b1 * kPi / 180.0;
+    double t0 = kGridPi / 2.0 - b0 * kGridPi / 180.0;
+    double t1 = kGridPi / 2.0 - b1 * kGridPi / 180.0;
     if (t0 < t1)
-        t1 -= 2.0 * kPi;
+        t1 -= 2.0 * kGridPi;
     const double step = (t1 - t0) / N;
 
     const double rounded = std::floor(R * 10.0 + 0.5) / 10.0;
@@ -153,7 +153,7 @@ ScanGrid buildScanGrid(const ScanGridInput& in)
     }
 
     for (double bearing : bearings) {
-        const double t = kPi / 2.0 - bearing * kPi / 180.0;
+        const double t = kGridPi / 2.0 - bearing * kGridPi / 180.0;
         const float line[6] = {0.0f, 0.0f, 0.0f, float(R * std::cos(t)), float(R * std::sin(t)), 0.0f};
         grid.bearingLines.insert(grid.bearingLines.end(), line, line + 6);
     }

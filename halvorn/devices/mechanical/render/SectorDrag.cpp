@@ -7,12 +7,12 @@
 namespace opengl {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kSectorPi = 3.14159265358979323846;
 }
 
 double pointBearing(QVector3D point, QVector3D mountingPosition, double mountingHeading)
 {
-    const double a = kPi / 2.0 - mountingHeading * kPi / 180.0;
+    const double a = kSectorPi / 2.0 - mountingHeading * kSectorPi / 180.0;
     const double hx = std::cos(a), hy = std::sin(a);
     double vx = double(point.x()) - mountingPosition.x();
     double vy = double(point.y()) - mountingPosition.y();
@@ -21,7 +21,7 @@ double pointBearing(QVector3D point, QVector3D mountingPosition, double mounting
         vx /= length;
         vy /= length;
     }
-    const double angle = (std::atan2(hy * vx - hx * vy, hx * vx + hy * vy) + 2.0 * kPi) * 180.0 / kPi;
+    const double angle = (std::atan2(hy * vx - hx * vy, hx * vx + hy * vy) + 2.0 * kSectorPi) * 180.0 / kSectorPi;
     return std::fmod(angle, 360.0);
 }
 

@@ -7,7 +7,7 @@
 namespace positioning {
 
 namespace {
-constexpr double kDegrees = 3.14159265358979323846 / 180.0;
+constexpr double kPlanRadiansPerDegree = 3.14159265358979323846 / 180.0;
 constexpr double kSmallest = 2.2250738585072014e-308;
 } // namespace
 
@@ -28,7 +28,7 @@ QPointF planPoint(const UnitFixRec& fix, bool northUp, double range, const PlanL
 {
     double x = fix.offsetX, y = fix.offsetY;
     if (northUp) {
-        const float h = static_cast<float>(fix.heading * kDegrees);
+        const float h = static_cast<float>(fix.heading * kPlanRadiansPerDegree);
         const float c = std::cos(h), s = std::sin(h);
         const float xr = static_cast<float>(x * c + y * s);
         const float yr = static_cast<float>(-x * s + y * c);
@@ -97,7 +97,7 @@ QPolygonF vesselOutline(int lengthDm, int beamDm, int bowAngle, double range, co
     const float q = (d < 12.0f || e < 12.0f) ? 12.0f / std::min(d, e) : 1.0f;
     const int v = static_cast<int>(std::trunc(q * d * 0.5));
     const int hb = static_cast<int>(std::trunc(q * e * 0.5 + 0.5));
-    int m = static_cast<int>(std::floor(hb * std::tan((90.0 - bowAngle / 2.0) * kDegrees) + 0.5));
+    int m = static_cast<int>(std::floor(hb * std::tan((90.0 - bowAngle / 2.0) * kPlanRadiansPerDegree) + 0.5));
     m = std::min(m, 2 * v);
     const int cx = layout.centreX, cy = layout.centreY;
     return QPolygonF({QPointF(cx, cy - v), QPointF(cx + hb, cy - v + m), QPointF(cx + hb, cy + v),

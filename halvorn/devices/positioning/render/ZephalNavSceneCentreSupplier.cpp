@@ -14,7 +14,7 @@ namespace opengl {
 
 namespace {
 
-bool usable(const app::CLatLong& p) { return ChartRendererBase::isValidPosition(p); }
+bool usableCentre(const app::CLatLong& p) { return ChartRendererBase::isValidPosition(p); }
 
 int ellipsoid()
 {
@@ -65,7 +65,7 @@ void ZephalNavSupplierDelegate::onProcessNavDataMsg(const positioning::ZeRavQXNa
         const float north = static_cast<float>(y * std::cos(theta) + x * std::sin(theta));
         p = positioning::toAppLatLong(offsetLatLong(positioning::toChartLatLong(m_gpsPosition), east, north, ellipsoid()));
     }
-    if (usable(p))
+    if (usableCentre(p))
         m_supplier->m_unitPositions[m->trackedUnit()] = p;
 }
 
@@ -88,10 +88,10 @@ void ZephalNavSceneCentreSupplier::getCentre(app::CLatLong& centre)
         const int focused = m_device ? m_device->guiConfig().focusedUnit : 255;
         if (focused <= 16)
             c = m_unitPositions[static_cast<std::size_t>(focused)];
-        if (!usable(c))
+        if (!usableCentre(c))
             c = m_gpsPosition;
     }
-    if (usable(c)) {
+    if (usableCentre(c)) {
         centre = c;
         return;
     }

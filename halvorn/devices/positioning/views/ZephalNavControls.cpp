@@ -26,7 +26,7 @@ namespace views {
 
 namespace {
 
-constexpr int kLengthKind = units::length;
+constexpr int kControlsLengthKind = units::length;
 
 QPalette statusPalette(const QPalette& base, bool withPlaceholder)
 {
@@ -47,8 +47,8 @@ QPalette statusPalette(const QPalette& base, bool withPlaceholder)
 QString length(double metres)
 {
     return QStringLiteral("%1%2")
-        .arg(gui::AppUnits::toDisplay(kLengthKind, metres), 0, 'f', 2)
-        .arg(gui::AppUnits::unitSuffix(kLengthKind));
+        .arg(gui::AppUnits::toDisplay(kControlsLengthKind, metres), 0, 'f', 2)
+        .arg(gui::AppUnits::unitSuffix(kControlsLengthKind));
 }
 
 QLineEdit* readOnlyEdit(const char* name, QWidget* parent, bool right)

@@ -25,12 +25,12 @@ namespace views {
 
 namespace {
 
-constexpr int kLengthKind = units::length;
+constexpr int kToolBarLengthKind = units::length;
 const int kMetricRanges[] = {10, 20, 30, 40, 50, 75, 100, 125, 150, 175, 200, 250, 300, 400, 500, 750, 1000};
 constexpr int kEngineeringRange = 1500;
 const int kRates[] = {1, 2, 5, 10};
 
-bool imperial() { return gui::AppUnits::instance()->system() == units::imperial; }
+bool toolBarImperial() { return gui::AppUnits::instance()->system() == units::imperial; }
 
 QIcon twoStateIcon(const char* off, const char* on, bool allModes)
 {
@@ -154,7 +154,7 @@ void ZephalNavToolBar::populateCombos()
     const int rateIndex = m_rate->currentIndex();
     m_range->clear();
     m_rate->clear();
-    const bool feet = imperial();
+    const bool feet = toolBarImperial();
     const QString suffix = feet ? QStringLiteral("ft") : QStringLiteral("m");
     const auto addRange = [&](int metricValue) {
         const int value = feet ? metricValue * 3 : metricValue;
@@ -230,7 +230,7 @@ void ZephalNavToolBar::addDevice(const ViewDevicePtr& device)
 
     // North Up is hidden only while the device's world display is on.
     onSetWorldDisplayOn(d->guiConfig().worldDisplayOn);
-    const double shownRange = gui::AppUnits::toDisplay(kLengthKind, d->settings().range);
+    const double shownRange = gui::AppUnits::toDisplay(kToolBarLengthKind, d->settings().range);
     app::setComboDataNoSignals(m_range, static_cast<int>(std::lround(shownRange)));
     app::setComboDataNoSignals(m_rate, static_cast<int>(std::lround(d->settings().pingRate)));
     const auto& gui = d->guiConfig();
@@ -288,10 +288,10 @@ void ZephalNavToolBar::sendRange()
 {
     const int v = m_range->currentData().toInt();
     disconnect(m_rangeConnection);
-    if (imperial()) {
+    if (toolBarImperial()) {
         const int top = app::getEngineeringMode() ? kEngineeringRange * 3 : 3000;
         if (v >= 30 && v <= top)
-            emit setRange(static_cast<float>(gui::AppUnits::fromDisplay(kLengthKind, v)));
+            emit setRange(static_cast<float>(gui::AppUnits::fromDisplay(kToolBarLengthKind, v)));
     } else {
         const int top = app::getEngineeringMode() ? kEngineeringRange : 1000;
         if (v >= 10 && v <= top)
@@ -333,7 +333,7 @@ void ZephalNavToolBar::onSetAutoRange(bool on)
 
 void ZephalNavToolBar::onSetRange(float range)
 {
-    const int r = static_cast<int>(gui::AppUnits::toDisplay(kLengthKind, range));
+    const int r = static_cast<int>(gui::AppUnits::toDisplay(kToolBarLengthKind, range));
     for (int i = 0; i < m_range->count(); ++i)
         if (m_range->itemData(i).toInt() >= r) {
             app::setCurrentIndexNoSignals(m_range, i);

@@ -41,7 +41,7 @@ namespace views {
 
 namespace {
 
-constexpr double kDegrees = 0.017453292519943295;
+constexpr double kTableRadiansPerDegree = 0.017453292519943295;
 const QColor kRed(252, 0, 0);
 const QColor kOrange(255, 140, 0);
 const QColor kGreen(0, 143, 0);
@@ -59,14 +59,14 @@ QString withBracket(const QString& text, const QString& inside)
     return text.left(open) + '(' + inside + ')' + text.mid(close + 1);
 }
 
-bool imperial() { return gui::AppUnits::instance()->system() == units::imperial; }
+bool tableImperial() { return gui::AppUnits::instance()->system() == units::imperial; }
 
-double toShown(double metres) { return imperial() ? units::convertFromMetric(units::imperial, units::length, metres) : metres; }
+double toShown(double metres) { return tableImperial() ? units::convertFromMetric(units::imperial, units::length, metres) : metres; }
 
 // (x cos a - y sin a, y cos a + x sin a) with a in degrees.
 void rotateOffset(double x, double y, double angle, double& outX, double& outY)
 {
-    const double a = angle * kDegrees;
+    const double a = angle * kTableRadiansPerDegree;
     outX = x * std::cos(a) - y * std::sin(a);
     outY = y * std::cos(a) + x * std::sin(a);
 }
@@ -438,7 +438,7 @@ QString ZephalNavUnitTable::locationText(const Position& p) const
             return QString();
         }
     }
-    const QString suffix = imperial() ? QStringLiteral("ft") : QStringLiteral("m");
+    const QString suffix = tableImperial() ? QStringLiteral("ft") : QStringLiteral("m");
     return QStringLiteral("x: %1%3\ny: %2%3").arg(twoDecimals(toShown(p.second)), twoDecimals(toShown(p.first)), suffix);
 }
 
@@ -516,7 +516,7 @@ void ZephalNavUnitTable::recomputeRangesAndBearings()
         return;
     const CUTMZone zone = getUTMZone(reference, true);
     const CUTMEastingNorthing r = latLongToUTM(reference, ellipsoid(), zone);
-    const float h = static_cast<float>(m_heading * kDegrees);
+    const float h = static_cast<float>(m_heading * kTableRadiansPerDegree);
     for (int unit = 0; unit < 17; ++unit) {
         const Position& p = m_positions[static_cast<std::size_t>(unit)];
         // A position kept as offsets (known before the reference) waits for the unit's next fix.
@@ -538,7 +538,7 @@ void ZephalNavUnitTable::refreshLocations()
 void ZephalNavUnitTable::onUnitSystemChanged()
 {
     updateHeaderUnits();
-    const bool feet = imperial();
+    const bool feet = tableImperial();
     for (auto& [unit, row] : m_rows) {
         for (QLabel* label : {row.range, row.depth}) {
             const double shown = label->text().toDouble();

@@ -23,7 +23,7 @@ namespace {
 // Offsets in the analog block.
 constexpr std::size_t kHasAuxOrCompass = 48;
 constexpr std::size_t kAuxComm1Sec = 80;
-constexpr std::size_t kHalfDuplex = 86;
+constexpr std::size_t kAnalogHalfDuplex = 86;
 constexpr std::size_t kPanSteps = 110;
 constexpr std::size_t kPanSpeed = 112;
 constexpr std::size_t kPanLeftLimit = 114;
@@ -65,7 +65,7 @@ void DeviceSubBottomProfilerProps::refreshAnalogSetup()
     m_refreshing = true;
     app::setCheckedNoSignals(f.checkBox_HasAuxOrCompass, b[kHasAuxOrCompass] != 0);
     app::setCheckedNoSignals(f.checkBox_AuxComm1Sec, b[kAuxComm1Sec] != 0);
-    app::setCheckedNoSignals(f.checkBox_HalfDuplex_2, b[kHalfDuplex] != 0);
+    app::setCheckedNoSignals(f.checkBox_HalfDuplex_2, b[kAnalogHalfDuplex] != 0);
     const std::pair<QSpinBox*, std::size_t> words[] = {
         {f.spinBox_SpRPan, kPanSteps},       {f.spinBox_SpdPan, kPanSpeed},   {f.spinBox_LLPan, kPanLeftLimit},
         {f.spinBox_RLPan, kPanRightLimit},   {f.spinBox_SpRTilt, kTiltSteps}, {f.spinBox_SpdTilt, kTiltSpeed},
@@ -94,7 +94,7 @@ void DeviceSubBottomProfilerProps::refreshAnalogSetup()
 }
 
 void DeviceSubBottomProfilerProps::on_checkBox_HasAuxOrCompass_clicked(bool c) { putAnalogField(kHasAuxOrCompass, 1, c); }
-void DeviceSubBottomProfilerProps::on_checkBox_HalfDuplex_2_clicked(bool c) { putAnalogField(kHalfDuplex, 1, c); }
+void DeviceSubBottomProfilerProps::on_checkBox_HalfDuplex_2_clicked(bool c) { putAnalogField(kAnalogHalfDuplex, 1, c); }
 void DeviceSubBottomProfilerProps::on_checkBox_AuxComm1Sec_clicked(bool c) { putAnalogField(kAuxComm1Sec, 1, c); }
 void DeviceSubBottomProfilerProps::on_spinBox_SpRPan_valueChanged(int v) { putAnalogField(kPanSteps, 2, std::uint32_t(v)); }
 void DeviceSubBottomProfilerProps::on_spinBox_SpdPan_valueChanged(int v) { putAnalogField(kPanSpeed, 2, std::uint32_t(v)); }

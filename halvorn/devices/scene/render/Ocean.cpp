@@ -20,11 +20,11 @@ namespace opengl {
 
 namespace {
 
-constexpr float kNearPlane = 0.1f;
-constexpr float kFarPlane = 500.0f;
+constexpr float kOceanNearPlane = 0.1f;
+constexpr float kOceanFarPlane = 500.0f;
 constexpr float kTileCentre = 64.0f;
 // Half the tile's diagonal: sqrt(64^2 + 64^2 + ...) as laid out, sqrt(32768).
-const float kTileRadius = std::sqrt(32768.0f);
+const float kOceanTileRadius = std::sqrt(32768.0f);
 constexpr int kSkyUnit = 9;
 
 double steadySeconds()
@@ -118,7 +118,7 @@ void Ocean::initialiseGL(GLContext& gl)
 
 bool Ocean::tileVisible(const QVector3D& centre, const QMatrix4x4& projection)
 {
-    return sphereInFrustum(centre, kTileRadius, projection, kNearPlane, kFarPlane);
+    return sphereInFrustum(centre, kOceanTileRadius, projection, kOceanNearPlane, kOceanFarPlane);
 }
 
 bool Ocean::tileBeyondFog(const QVector3D& local)

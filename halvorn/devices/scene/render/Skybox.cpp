@@ -15,7 +15,7 @@ namespace opengl {
 
 namespace {
 
-constexpr GLenum kBgra = 0x80E1;
+constexpr GLenum kSkyboxBgra = 0x80E1;
 constexpr const char* kFaces[] = {"right", "left", "top", "bottom", "front", "back"};
 const float kQuad[] = {-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 1.0f};
 
@@ -57,7 +57,7 @@ void Skybox::initialiseGL(GLContext& gl)
             loadSceneImage(m_imageFolder, QStringLiteral("/images/skyboxsun5deg2/%1.png").arg(QLatin1String(kFaces[i])));
         if (face.isNull())
             continue;
-        gl->glTexImage2D(GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i), 0, GL_RGBA, face.width(), face.height(), 0, kBgra,
+        gl->glTexImage2D(GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i), 0, GL_RGBA, face.width(), face.height(), 0, kSkyboxBgra,
                          GL_UNSIGNED_BYTE, face.constBits());
         ++m_facesLoaded;
     }

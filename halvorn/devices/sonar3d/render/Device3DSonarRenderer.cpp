@@ -41,12 +41,12 @@ namespace {
 
 using Device3DSonarCamera::BaseCamera;
 
-QVector3D toVector(const app::Vec3& v)
+QVector3D toRendererVector(const app::Vec3& v)
 {
     return QVector3D(float(v.x), float(v.y), float(v.z));
 }
 
-void setMatrix(QOpenGLExtraFunctions& f, GLuint program, const char* name, const QMatrix4x4& m)
+void setUniformMatrix(QOpenGLExtraFunctions& f, GLuint program, const char* name, const QMatrix4x4& m)
 {
     f.glUniformMatrix4fv(f.glGetUniformLocation(program, name), 1, GL_FALSE, m.constData());
 }
@@ -354,20 +354,20 @@ void Device3DSonarRenderer::drawModel(QOpenGLExtraFunctions& f, opengl::GLContex
     const LocalFrame local = LocalFrame::at(m_device->origin().position());
     // Local (east, up, north) axes into earth-centred ones.
     QMatrix4x4 toEarth;
-    toEarth.setColumn(0, QVector4D(toVector(local.east), 0.0f));
-    toEarth.setColumn(1, QVector4D(toVector(local.up), 0.0f));
-    toEarth.setColumn(2, QVector4D(toVector(local.north), 0.0f));
+    toEarth.setColumn(0, QVector4D(toRendererVector(local.east), 0.0f));
+    toEarth.setColumn(1, QVector4D(toRendererVector(local.up), 0.0f));
+    toEarth.setColumn(2, QVector4D(toRendererVector(local.north), 0.0f));
     QMatrix4x4 model;
-    model.translate(toVector(at - viewOrigin));
+    model.translate(toRendererVector(at - viewOrigin));
     model = model * toEarth * m_modelTransform;
     const QVector3D light = (toEarth * QVector4D(QVector3D(0.5f, 5.0f, -2.5f).normalized(), 0.0f)).toVector3D();
     f.glEnable(GL_DEPTH_TEST);
     f.glEnable(GL_CULL_FACE);
     f.glCullFace(GL_BACK);
     f.glUseProgram(m_modelProgram);
-    setMatrix(f, m_modelProgram, "projection", projection);
-    setMatrix(f, m_modelProgram, "view", view);
-    setMatrix(f, m_modelProgram, "model", model);
+    setUniformMatrix(f, m_modelProgram, "projection", projection);
+    setUniformMatrix(f, m_modelProgram, "view", view);
+    setUniformMatrix(f, m_modelProgram, "model", model);
     f.glUniform3f(f.glGetUniformLocation(m_modelProgram, "lightDir"), light.x(), light.y(), light.z());
     f.glUniform3f(f.glGetUniformLocation(m_modelProgram, "lightCol"), 0.9f, 0.9f, 0.9f);
     f.glUniform3f(f.glGetUniformLocation(m_modelProgram, "ambientCol"), 0.3f, 0.3f, 0.3f);
@@ -490,7 +490,7 @@ void Device3DSonarRenderer::paintGL(opengl::GLContext& gl)
     const QSize widgetSize = m_glWidget ? m_glWidget->size() : frameSize;
     m_current->matrices(frame.view, frame.projection, widgetSize);
     const app::GeoPosition cameraAt(m_current->position());
-    frame.view.translate(toVector(viewOrigin.xyz() - cameraAt.xyz()));
+    frame.view.translate(toRendererVector(viewOrigin.xyz() - cameraAt.xyz()));
     frame.viewOrigin = viewOrigin.xyz();
     frame.viewOriginLatLong = viewOrigin.position();
     frame.devicePosition = viewOrigin.xyz();
@@ -566,8 +566,8 @@ void Device3DSonarRenderer::drawPickMarkers(QOpenGLExtraFunctions& f, opengl::GL
     f.glCullFace(GL_FRONT);
     f.glEnable(GL_DEPTH_TEST);
     f.glUseProgram(m_markerProgram);
-    setMatrix(f, m_markerProgram, "view", view);
-    setMatrix(f, m_markerProgram, "projection", projection);
+    setUniformMatrix(f, m_markerProgram, "view", view);
+    setUniformMatrix(f, m_markerProgram, "projection", projection);
     const QVector3D light = view.row(2).toVector3D();
     f.glUniform3f(f.glGetUniformLocation(m_markerProgram, "lightDir"), light.x(), light.y(), light.z());
     f.glUniform4f(f.glGetUniformLocation(m_markerProgram, "lightCol"), 1.0f, 1.0f, 0.0f, 1.0f);
@@ -577,7 +577,7 @@ void Device3DSonarRenderer::drawPickMarkers(QOpenGLExtraFunctions& f, opengl::GL
         QMatrix4x4 model;
         model.translate(p);
         model.scale(0.05f);
-        setMatrix(f, m_markerProgram, "model", model);
+        setUniformMatrix(f, m_markerProgram, "model", model);
         f.glDrawArrays(GL_TRIANGLES, 0, kCubeVertexCount);
     }
     f.glBindVertexArray(0);
@@ -586,8 +586,8 @@ void Device3DSonarRenderer::drawPickMarkers(QOpenGLExtraFunctions& f, opengl::GL
     if (m_pickPoints.size() == 2 && m_lineProgram) {
         f.glDisable(GL_DEPTH_TEST);
         f.glUseProgram(m_lineProgram);
-        setMatrix(f, m_lineProgram, "modelViewMatrix", view);
-        setMatrix(f, m_lineProgram, "projMatrix", projection);
+        setUniformMatrix(f, m_lineProgram, "modelViewMatrix", view);
+        setUniformMatrix(f, m_lineProgram, "projMatrix", projection);
         f.glUniform4f(f.glGetUniformLocation(m_lineProgram, "color"), 1.0f, 0.0f, 0.0f, 1.0f);
         const float segment[] = {m_pickPoints[0].x(), m_pickPoints[0].y(), m_pickPoints[0].z(),
                                  m_pickPoints[1].x(), m_pickPoints[1].y(), m_pickPoints[1].z()};
@@ -637,9 +637,9 @@ void Device3DSonarRenderer::drawLiveInset(QOpenGLExtraFunctions& f, const QRect&
     QMatrix4x4 view, projection;
     view.lookAt(QVector3D(0, 0, 0), QVector3D(0, 0, 1), QVector3D(0, 1, 0));
     projection.perspective(140.0f, 1.0f, 0.1f, 1000.0f);
-    setMatrix(f, m_liveProgram, "u_modelMatrix", QMatrix4x4());
-    setMatrix(f, m_liveProgram, "u_viewMatrix", view);
-    setMatrix(f, m_liveProgram, "u_projMatrix", projection);
+    setUniformMatrix(f, m_liveProgram, "u_modelMatrix", QMatrix4x4());
+    setUniformMatrix(f, m_liveProgram, "u_viewMatrix", view);
+    setUniformMatrix(f, m_liveProgram, "u_projMatrix", projection);
     f.glUniform1f(f.glGetUniformLocation(m_liveProgram, "u_nearPlaneGate"), 0.25f);
     f.glUniform1f(f.glGetUniformLocation(m_liveProgram, "u_farPlaneGate"), 10.0f);
     f.glUniform1f(f.glGetUniformLocation(m_liveProgram, "u_fadeOutDist"), 0.5f);

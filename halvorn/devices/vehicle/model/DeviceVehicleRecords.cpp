@@ -17,7 +17,7 @@ using vehicle::matches16;
 using vehicle::nameOrDefault;
 using vehicle::recordName;
 
-constexpr int kPropertyDepth = 85;
+constexpr int kRecordsPropertyDepth = 85;
 constexpr std::uint32_t kFlipAttitude = (1u << 23) | (1u << 24);
 constexpr std::uint16_t kLogSetRecorderNode = 242;
 
@@ -88,7 +88,7 @@ void DeviceVehicle::processVehicleData(VQF::VLBVControlsRecord record, bool from
             emit displayDiagnosticsString(QStringLiteral("<< Data Reply, Depth value = ") + number(record.depth));
             m_depth = static_cast<float>(record.depth);
             emit processSRCDepth(m_depth);
-            emit propertyChanged(kPropertyDepth, static_cast<double>(m_depth));
+            emit propertyChanged(kRecordsPropertyDepth, static_cast<double>(m_depth));
             depthApplied = true;
         }
         if (vehicle::isVehicleSource(m_settings.altitudeSource) && record.altitude > 0.0) {
@@ -235,7 +235,7 @@ void DeviceVehicle::runDepthPath(double depth, bool fromDepthRecord)
     m_depth = static_cast<float>(depth);
     emit processSRCDepth(m_depth);
     if (fromDepthRecord)
-        emit propertyChanged(kPropertyDepth, depth);
+        emit propertyChanged(kRecordsPropertyDepth, depth);
     processVehicleData(record, false);
 }
 

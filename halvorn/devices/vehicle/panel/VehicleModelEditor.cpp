@@ -97,7 +97,7 @@ QDoubleSpinBox* spinBox(const char* name, double low, double high, double step, 
     return box;
 }
 
-QLabel* label(const char* name, const QString& text, QWidget* parent)
+QLabel* editorLabel(const char* name, const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -132,13 +132,13 @@ void VehicleModelEditor::setupUi()
     m_rotation->setObjectName(QStringLiteral("groupBox_Rotation"));
     auto* rotation = new QFormLayout(m_rotation);
     m_boxes[int(ModelField::RotationY)] = spinBox("doubleSpinBox_YRot", -180.0, 180.0, 0.1, 1, m_rotation);
-    rotation->addRow(label("label_Heading_2", QStringLiteral("Heading (Clockwise +ve)"), m_rotation),
+    rotation->addRow(editorLabel("label_Heading_2", QStringLiteral("Heading (Clockwise +ve)"), m_rotation),
                      m_boxes[int(ModelField::RotationY)]);
     m_boxes[int(ModelField::RotationX)] = spinBox("doubleSpinBox_XRot", -90.0, 90.0, 0.1, 1, m_rotation);
-    rotation->addRow(label("label_Pitch_2", QStringLiteral("Pitch (Bow Up +ve)"), m_rotation),
+    rotation->addRow(editorLabel("label_Pitch_2", QStringLiteral("Pitch (Bow Up +ve)"), m_rotation),
                      m_boxes[int(ModelField::RotationX)]);
     m_boxes[int(ModelField::RotationZ)] = spinBox("doubleSpinBox_ZRot", -180.0, 180.0, 0.1, 1, m_rotation);
-    rotation->addRow(label("label_Roll_2", QStringLiteral("Roll (Port Up +ve)"), m_rotation),
+    rotation->addRow(editorLabel("label_Roll_2", QStringLiteral("Roll (Port Up +ve)"), m_rotation),
                      m_boxes[int(ModelField::RotationZ)]);
     layout->addWidget(m_rotation);
 
@@ -146,27 +146,27 @@ void VehicleModelEditor::setupUi()
     m_offset->setObjectName(QStringLiteral("groupBox_Offset"));
     auto* offset = new QFormLayout(m_offset);
     m_boxes[int(ModelField::OffsetX)] = spinBox("doubleSpinBox_XOffs", -10.0, 10.0, 0.001, 3, m_offset);
-    offset->addRow(label("label_Starboard", QStringLiteral("To Port (+ve)"), m_offset),
+    offset->addRow(editorLabel("label_Starboard", QStringLiteral("To Port (+ve)"), m_offset),
                    m_boxes[int(ModelField::OffsetX)]);
     m_boxes[int(ModelField::OffsetY)] = spinBox("doubleSpinBox_YOffs", -10.0, 10.0, 0.001, 3, m_offset);
-    offset->addRow(label("label_Depth_2", QStringLiteral("Upwards (+ve)"), m_offset),
+    offset->addRow(editorLabel("label_Depth_2", QStringLiteral("Upwards (+ve)"), m_offset),
                    m_boxes[int(ModelField::OffsetY)]);
     m_boxes[int(ModelField::OffsetZ)] = spinBox("doubleSpinBox_ZOffs", -10.0, 10.0, 0.001, 3, m_offset);
-    offset->addRow(label("label_Fwd", QStringLiteral("Forwards (+ve)"), m_offset), m_boxes[int(ModelField::OffsetZ)]);
+    offset->addRow(editorLabel("label_Fwd", QStringLiteral("Forwards (+ve)"), m_offset), m_boxes[int(ModelField::OffsetZ)]);
     layout->addWidget(m_offset);
 
     auto* look = new QFormLayout();
     m_boxes[int(ModelField::Scale)] = spinBox("doubleSpinBox_Scale", 0.1, 10.0, 0.1, 1, this);
     m_boxes[int(ModelField::Scale)]->setValue(1.0);
-    look->addRow(label("label_Scale", QStringLiteral("Scale"), this), m_boxes[int(ModelField::Scale)]);
+    look->addRow(editorLabel("label_Scale", QStringLiteral("Scale"), this), m_boxes[int(ModelField::Scale)]);
     m_transparency = new QSlider(Qt::Horizontal, this);
     m_transparency->setObjectName(QStringLiteral("horizontalSlider_ModelTransparency"));
     m_transparency->setRange(0, 255);
     m_transparency->setValue(255);
-    look->addRow(label("label_Transparency", QStringLiteral("Transparency"), this), m_transparency);
+    look->addRow(editorLabel("label_Transparency", QStringLiteral("Transparency"), this), m_transparency);
     m_colour = new widgets::ColourButton(this);
     m_colour->setObjectName(QStringLiteral("colourButton_ModelColour"));
-    look->addRow(label("label_ModelColour", QStringLiteral("Override Colour"), this), m_colour);
+    look->addRow(editorLabel("label_ModelColour", QStringLiteral("Override Colour"), this), m_colour);
     layout->addLayout(look);
     layout->addStretch();
 

@@ -23,7 +23,7 @@ namespace vehicle {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kMarkerPi = 3.14159265f;
 constexpr int kDiscWedges = 50;
 
 // A mesh of ready-made arrays.
@@ -36,11 +36,11 @@ opengl::MeshArrays buildDisc()
 {
     opengl::MeshArrays a;
     a.extraComponents = 2;
-    const float c45 = std::cos(kPi / 4.0f);
+    const float c45 = std::cos(kMarkerPi / 4.0f);
     const QVector3D normal(0.0f, 0.0f, -1.0f);
     for (int i = 0; i < kDiscWedges; ++i) {
         for (int k : {i, i + 1}) {
-            const float angle = float(k) * 7.2f * kPi / 180.0f;
+            const float angle = float(k) * 7.2f * kMarkerPi / 180.0f;
             const float c = std::cos(angle);
             const float s = std::sin(angle);
             a.addVertex({0.2f * c, 0.2f * s + 0.2f, 0.0f}, normal, {(c / c45 + 1.0f) / 2.0f, (1.0f - s / c45) / 2.0f});
@@ -53,9 +53,9 @@ opengl::MeshArrays buildDisc()
     return a;
 }
 
-qint64 systemClock() { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 markerSystemClock() { return QDateTime::currentMSecsSinceEpoch(); }
 
-void uniformMatrix(opengl::GLContext& gl, int location, const QMatrix4x4& m)
+void setMarkerMatrix(opengl::GLContext& gl, int location, const QMatrix4x4& m)
 {
     gl->glUniformMatrix4fv(location, 1, GL_FALSE, m.constData());
 }
@@ -81,7 +81,7 @@ opengl::MeshArrays buildBadge(int shape, float size, int innerPercent, float thi
     opengl::MeshArrays a;
     const QVector3D normal(0.0f, 0.0f, -1.0f);
     const auto at = [&](int i, float radius, float z) {
-        const float angle = (start + float(i) * 360.0f / float(sides)) * kPi / 180.0f;
+        const float angle = (start + float(i) * 360.0f / float(sides)) * kMarkerPi / 180.0f;
         return QVector3D(radius * std::cos(angle), radius * std::sin(angle) + d, z);
     };
     if (ring) {
@@ -111,7 +111,7 @@ opengl::MeshArrays buildBadge(int shape, float size, int innerPercent, float thi
 }
 
 DeviceVehicleMarkerRenderer::DeviceVehicleMarkerRenderer(opengl::GLWidget* glWidget, Clock clock)
-    : m_gl(glWidget), m_clock(clock ? std::move(clock) : Clock(&systemClock))
+    : m_gl(glWidget), m_clock(clock ? std::move(clock) : Clock(&markerSystemClock))
 {
     m_timer.setInterval(kIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &DeviceVehicleMarkerRenderer::onAnimationTimeout);
@@ -292,9 +292,9 @@ void DeviceVehicleMarkerRenderer::paintMarkers(opengl::GLContext& gl, const app:
         const QMatrix4x4 badge = place * spin;
         const QColor c = marker->getDrawColour();
         gl->glUseProgram(m_wireframe.id);
-        uniformMatrix(gl, m_wireframe.projection, projection);
-        uniformMatrix(gl, m_wireframe.view, view);
-        uniformMatrix(gl, m_wireframe.model, place);
+        setMarkerMatrix(gl, m_wireframe.projection, projection);
+        setMarkerMatrix(gl, m_wireframe.view, view);
+        setMarkerMatrix(gl, m_wireframe.model, place);
         const auto colour = [&](float r, float g, float b) { gl->glUniform4f(m_wireframe.colour, r, g, b, 1.0f); };
         colour(float(c.redF()), float(c.greenF()), float(c.blueF()));
         m_pole->draw(gl, GL_TRUE);
@@ -304,7 +304,7 @@ void DeviceVehicleMarkerRenderer::paintMarkers(opengl::GLContext& gl, const app:
         if (type >= 0 && type <= 2) {
             // The flat face turns its back to the eye for half of each spin.
             gl->glDisable(GL_CULL_FACE);
-            uniformMatrix(gl, m_wireframe.model, badge);
+            setMarkerMatrix(gl, m_wireframe.model, badge);
             colour(float(c.redF()), float(c.greenF()), float(c.blueF()));
             m_faces[type]->draw(gl, GL_TRUE);
             m_rings[type]->draw_wireframe(gl);
@@ -315,13 +315,13 @@ void DeviceVehicleMarkerRenderer::paintMarkers(opengl::GLContext& gl, const app:
         } else if (type == 3 && m_marker.id != 0) {
             gl->glDisable(GL_CULL_FACE);
             gl->glUseProgram(m_marker.id);
-            uniformMatrix(gl, m_marker.view, view);
-            uniformMatrix(gl, m_marker.projection, projection);
+            setMarkerMatrix(gl, m_marker.view, view);
+            setMarkerMatrix(gl, m_marker.projection, projection);
             gl->glActiveTexture(GL_TEXTURE0);
             gl->glUniform1i(m_marker.texture, 0);
             QColor tint;
             const unsigned texture = textureFor(gl, *marker, tint);
-            uniformMatrix(gl, m_marker.model, badge);
+            setMarkerMatrix(gl, m_marker.model, badge);
             gl->glUniform4f(m_marker.colour, float(tint.redF()), float(tint.greenF()), float(tint.blueF()),
                             float(tint.alphaF()));
             if (texture != bound) {

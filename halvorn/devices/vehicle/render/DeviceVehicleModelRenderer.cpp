@@ -21,7 +21,7 @@ namespace {
 const QVector3D kViewLight = QVector3D(0.5f, 5.0f, -2.5f).normalized();
 const QVector3D kTransparentLight = QVector3D(-1.0f, 1.0f, 1.0f).normalized();
 
-void uniformMatrix(opengl::GLContext& gl, int location, const QMatrix4x4& m)
+void setModelMatrix(opengl::GLContext& gl, int location, const QMatrix4x4& m)
 {
     gl->glUniformMatrix4fv(location, 1, GL_FALSE, m.constData());
 }
@@ -188,9 +188,9 @@ void DeviceVehicleModelRenderer::paintBox(opengl::GLContext& gl, const QMatrix4x
     gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl->glEnable(GL_LINE_SMOOTH);
     gl->glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-    uniformMatrix(gl, m_wireframe.model, model);
-    uniformMatrix(gl, m_wireframe.view, view);
-    uniformMatrix(gl, m_wireframe.projection, projection);
+    setModelMatrix(gl, m_wireframe.model, model);
+    setModelMatrix(gl, m_wireframe.view, view);
+    setModelMatrix(gl, m_wireframe.projection, projection);
     gl->glLineWidth(2.2f);
     gl->glUniform4f(m_wireframe.colour, 0.0f, 1.0f, 0.0f, 1.0f);
     m_box->draw_wireframe(gl);
@@ -207,8 +207,8 @@ void DeviceVehicleModelRenderer::paintWith(opengl::GLContext& gl, const Program&
     if (p.id == 0)
         return;
     gl->glUseProgram(p.id);
-    uniformMatrix(gl, p.projection, projection);
-    uniformMatrix(gl, p.view, view);
+    setModelMatrix(gl, p.projection, projection);
+    setModelMatrix(gl, p.view, view);
     gl->glUniform3f(p.lightDir, lightDir.x(), lightDir.y(), lightDir.z());
     gl->glUniform3f(p.lightCol, 0.9f, 0.9f, 0.9f);
     gl->glUniform3f(p.ambientCol, ambient.x(), ambient.y(), ambient.z());
@@ -223,7 +223,7 @@ void DeviceVehicleModelRenderer::paintWith(opengl::GLContext& gl, const Program&
         if (transparentOnly ? opaque : !(drawAll || opaque))
             continue;
         const QMatrix4x4 matrix = base * parentTransforms(models, r) * transformOf(r);
-        uniformMatrix(gl, p.model, matrix);
+        setModelMatrix(gl, p.model, matrix);
         const float alpha = drawAll && !transparentOnly ? 1.0f : float(r.colour.alphaF());
         gl->glUniform4f(p.colour, float(r.colour.redF()), float(r.colour.greenF()), float(r.colour.blueF()), alpha);
         e.mesh->dispatch(gl);

@@ -9,8 +9,6 @@
 
 namespace rdx {
 
-using namespace serialkind;
-
 // A quiet spell of more than two whole seconds starts the line afresh.
 LumoraR140::LumoraR140(MessageCallback callback, std::shared_ptr<IUsbAdapterLibrary> adapters, Clock clock)
     : ThreadedSerialSonar(Model, QuietLine{3, true}, std::move(callback), std::move(adapters), std::move(clock))
@@ -39,12 +37,12 @@ void LumoraR140::deliverStamped(const uint8_t* payload, uint32_t length, bool ne
         return;
     }
     std::vector<uint8_t> status(payload, payload + length);
-    m_deviceId = readU16(status.data() + 2);
-    const uint16_t word = readU16(status.data() + LinkWordOffset);
+    m_deviceId = serialkind::readU16(status.data() + 2);
+    const uint16_t word = serialkind::readU16(status.data() + LinkWordOffset);
     uint16_t stamped = word | stampStatus(m_fullDuplex, static_cast<uint16_t>((word >> 10) & 3));
     if (negotiatingMark)
         stamped |= NegotiatingBit;
-    writeU16(status.data() + LinkWordOffset, stamped);
+    serialkind::writeU16(status.data() + LinkWordOffset, stamped);
     deliver(status.data(), length);
 }
 
@@ -64,7 +62,7 @@ int32_t LumoraR140::decode(const uint8_t* payload, uint32_t length, uint16_t crc
     const bool valid = crc16(payload, static_cast<uint16_t>(length)) == crc;
     if (valid && (pass || payload[0] == '@'))
         deliverStamped(payload, length, !pass);
-    if (!m_fullDuplex && payload[0] == TurnType) {
+    if (!m_fullDuplex && payload[0] == serialkind::TurnType) {
         m_turnToken = true;
         if (m_pendingBaud)
             setBaudRate(m_baudRate);
@@ -79,7 +77,7 @@ void LumoraR140::sendFramedLocked(const uint8_t* message, uint32_t length)
         return;
     if (negotiating()) {
         const uint8_t type = message[0];
-        if (type != StayAliveType && type != NegotiateComm::TestType && type != KeepAliveType)
+        if (type != serialkind::StayAliveType && type != NegotiateComm::TestType && type != serialkind::KeepAliveType)
             return;
     }
     const std::vector<uint8_t> frame = buildSerialFrame(message, length);
@@ -98,7 +96,7 @@ void LumoraR140::sendMessage(const uint8_t* message, uint32_t length)
         sendFramedLocked(message, length);
         return;
     }
-    const bool stayAlive = isStayAlive(message, length);
+    const bool stayAlive = serialkind::isStayAlive(message, length);
     if (!m_turnToken) {
         if (length > 0 && !stayAlive)
             m_held.hold(message, length);
@@ -108,12 +106,12 @@ void LumoraR140::sendMessage(const uint8_t* message, uint32_t length)
     m_held.release(message, length, [this](const uint8_t* m, uint32_t n) { sendFramedLocked(m, n); });
     const int64_t t = now();
     if ((t - m_lastKeepAlive) / 1000000 > limitMs) {
-        const auto keepAlive = keepAliveFor(message, length);
+        const auto keepAlive = serialkind::keepAliveFor(message, length);
         sendFramedLocked(keepAlive.data(), static_cast<uint32_t>(keepAlive.size()));
         m_lastKeepAlive = t;
     }
     if (!stayAlive)
-        sendFramedLocked(StayAlive, StayAliveLength);
+        sendFramedLocked(serialkind::StayAlive, serialkind::StayAliveLength);
     m_turnToken = false;
 }
 
@@ -123,7 +121,7 @@ int32_t LumoraR140::send(const uint8_t* message, uint32_t length)
     return 0;
 }
 
-void LumoraR140::emitStayAlive() { sendMessage(StayAlive, StayAliveLength); }
+void LumoraR140::emitStayAlive() { sendMessage(serialkind::StayAlive, serialkind::StayAliveLength); }
 
 int32_t LumoraR140::setBaudRate(uint32_t baud)
 {
@@ -153,7 +151,7 @@ bool LumoraR140::openByNumber(int32_t portNumber)
 
 bool LumoraR140::switchLine(bool fullDuplex, uint32_t baud)
 {
-    const auto configuration = serialConfiguration(fullDuplex, baud);
+    const auto configuration = serialkind::serialConfiguration(fullDuplex, baud);
     {
         std::lock_guard<lmr::OrderedMutex> lock(m_lock);
         sendFramedLocked(configuration.data(), static_cast<uint32_t>(configuration.size()));

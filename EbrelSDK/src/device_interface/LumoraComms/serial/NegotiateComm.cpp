@@ -1,4 +1,5 @@
 #include "serial/NegotiateComm.h"
+#include "serial/SerialKindMessages.h"
 
 #include "logger/Log.h"
 
@@ -8,31 +9,13 @@
 
 namespace rdx {
 
-namespace {
-
-int64_t steadyNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-uint32_t readU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-
-void writeU32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-} // namespace
-
 NegotiateComm::NegotiateComm(IFtdi& link, bool fullDuplex, Clock clock)
-    : m_link(link), m_clock(clock ? std::move(clock) : Clock(steadyNs)), m_fullDuplex(fullDuplex)
+    : m_link(link), m_clock(clock ? std::move(clock) : Clock(serialkind::steadyNs)), m_fullDuplex(fullDuplex)
 {
     const uint8_t header[8] = {TestType, 0x01, 0, 0, 0, 0, 0, 0x01};
     std::memcpy(m_testMessage.data(), header, sizeof header);
     m_testMessage[8] = 1;
-    writeU32(m_testMessage.data() + 10, 115200);
+    serialkind::writeU32(m_testMessage.data() + 10, 115200);
     for (uint32_t i = 0; i < PatternLength; ++i)
         m_testMessage[PatternOffset + i] = static_cast<uint8_t>('A' + i % 26);
     m_lastReply = m_stageStart = now();
@@ -43,7 +26,7 @@ void NegotiateComm::setCandidate(int32_t index, uint32_t rate, uint16_t indexFla
     const auto field = static_cast<uint16_t>((static_cast<uint16_t>(index) & 0x7FFF) | indexFlags);
     m_testMessage[8] = static_cast<uint8_t>(field & 0xFF);
     m_testMessage[9] = static_cast<uint8_t>(field >> 8);
-    writeU32(m_testMessage.data() + 10, rate);
+    serialkind::writeU32(m_testMessage.data() + 10, rate);
 }
 
 uint16_t NegotiateComm::candidateIndexField() const
@@ -51,14 +34,14 @@ uint16_t NegotiateComm::candidateIndexField() const
     return static_cast<uint16_t>(m_testMessage[8] | (m_testMessage[9] << 8));
 }
 
-uint32_t NegotiateComm::candidateRate() const { return readU32(m_testMessage.data() + 10); }
+uint32_t NegotiateComm::candidateRate() const { return serialkind::readU32(m_testMessage.data() + 10); }
 
 bool NegotiateComm::isReply(const uint8_t* message, uint32_t length)
 {
     return message && length >= PatternOffset && message[0] == ReplyType;
 }
 
-uint32_t NegotiateComm::replyRate(const uint8_t* message) { return readU32(message + 10); }
+uint32_t NegotiateComm::replyRate(const uint8_t* message) { return serialkind::readU32(message + 10); }
 
 uint16_t NegotiateComm::replyIndex(const uint8_t* message) { return static_cast<uint16_t>(message[8] | (message[9] << 8)); }
 

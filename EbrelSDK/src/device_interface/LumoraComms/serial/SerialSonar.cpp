@@ -2,6 +2,7 @@
 
 #include "serial/Crc16.h"
 #include "serial/FtdiLineMode.h"
+#include "serial/SerialKindMessages.h"
 
 #include "logger/Log.h"
 
@@ -11,12 +12,6 @@
 namespace rdx {
 
 namespace {
-
-void writeU16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v & 0xFF);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 std::string comName(int32_t portNumber) { return "COM" + std::to_string(portNumber); }
 
@@ -207,14 +202,14 @@ void SerialSonar::synthesizeStatus(uint8_t model, bool fullDuplex)
 {
     uint8_t status[StatusLength] = {};
     status[0] = '@';
-    writeU16(status + 2, m_deviceId);
+    serialkind::writeU16(status + 2, m_deviceId);
     status[7] = 2;
-    writeU16(status + 10, m_deviceId);
+    serialkind::writeU16(status + 10, m_deviceId);
     status[25] = model;
     auto word = static_cast<uint16_t>((m_portNumber & 0xFF) | (fullDuplex ? 0x0800 : 0x0C00));
     if (m_adapterDevice)
         word |= AdapterBit;
-    writeU16(status + LinkWordOffset, word);
+    serialkind::writeU16(status + LinkWordOffset, word);
     deliver(status, StatusLength);
 }
 

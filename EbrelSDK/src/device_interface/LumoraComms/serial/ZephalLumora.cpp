@@ -7,8 +7,6 @@
 
 namespace rdx {
 
-using namespace serialkind;
-
 namespace {
 
 constexpr size_t LineBaudOffset = 106;                 // u32 of the status: the rate the sonar runs at
@@ -20,8 +18,8 @@ constexpr uint16_t LinkBitsHalf = 3;
 
 bool negotiationType(uint8_t type)
 {
-    return type == StayAliveType || type == SerialConfigType || type == NegotiateComm::TestType ||
-           type == KeepAliveType;
+    return type == serialkind::StayAliveType || type == serialkind::SerialConfigType || type == NegotiateComm::TestType ||
+           type == serialkind::KeepAliveType;
 }
 
 bool namesR140Adapter(const std::string& d)
@@ -52,7 +50,7 @@ std::vector<ComPortConfig> ZephalLumora::queuedPortConfigs() const
 
 std::vector<uint8_t> ZephalLumora::lineConfig() const
 {
-    return serialConfiguration(!m_configHalfDuplex, m_configBaud, m_configDeviceId);
+    return serialkind::serialConfiguration(!m_configHalfDuplex, m_configBaud, m_configDeviceId);
 }
 
 std::vector<uint8_t> ZephalLumora::lineState() const
@@ -60,8 +58,8 @@ std::vector<uint8_t> ZephalLumora::lineState() const
     std::vector<uint8_t> m(NegotiateComm::TestMessageLength, 0);
     const uint8_t header[8] = {NegotiateComm::TestType, 0x01, 0, 0, 0, 0, 0, 0x01};
     std::copy(header, header + 8, m.begin());
-    writeU16(m.data() + 8, m_fullDuplex ? 0 : HalfDuplexBit);
-    writeU32(m.data() + 10, m_baudRate);
+    serialkind::writeU16(m.data() + 8, m_fullDuplex ? 0 : HalfDuplexBit);
+    serialkind::writeU32(m.data() + 10, m_baudRate);
     for (uint32_t i = 0; i < NegotiateComm::PatternLength; ++i)
         m[NegotiateComm::PatternOffset + i] = static_cast<uint8_t>('A' + i % 26);
     return m;
@@ -96,7 +94,7 @@ int32_t ZephalLumora::decode(const uint8_t* payload, uint32_t length, uint16_t c
                 deliver(payload, length);
         }
     }
-    if (!m_fullDuplex && type == TurnType) {
+    if (!m_fullDuplex && type == serialkind::TurnType) {
         m_turnToken = true;
         sendMessage(nullptr, 0);
     }
@@ -117,21 +115,21 @@ void ZephalLumora::onStatus(const uint8_t* payload, uint32_t length)
         return;
     }
     std::vector<uint8_t> status(payload, payload + length);
-    const uint16_t id = readU16(status.data() + 2);
+    const uint16_t id = serialkind::readU16(status.data() + 2);
     m_deviceId = id;
     m_configDeviceId = id;
-    const uint16_t word = readU16(status.data() + LinkWordOffset);
+    const uint16_t word = serialkind::readU16(status.data() + LinkWordOffset);
     const auto linkBits = static_cast<uint16_t>((word >> 10) & 3);
     if (linkBits == LinkBitsFull)
         m_fullDuplex = true;
     else if (linkBits == LinkBitsHalf)
         m_fullDuplex = false;
     m_lineConfirmed = (linkBits == LinkBitsFull || linkBits == LinkBitsHalf) && length >= StatusWithBaudLength &&
-                      readU32(status.data() + LineBaudOffset) == m_baudRate;
+                      serialkind::readU32(status.data() + LineBaudOffset) == m_baudRate;
     auto stamped = static_cast<uint16_t>(word | stampStatus(m_fullDuplex, linkBits));
     if (negotiating())
         stamped |= NegotiatingBit;
-    writeU16(status.data() + LinkWordOffset, stamped);
+    serialkind::writeU16(status.data() + LinkWordOffset, stamped);
     deliver(status.data(), length);
     if (m_fullDuplex && msSince(m_lastPoll) > 999) {
         emitStayAlive();
@@ -144,10 +142,10 @@ void ZephalLumora::onNegotiationReply(const uint8_t* payload, uint32_t length)
 {
     if (length < ReplyRateEnd)
         return;
-    const bool replyHalf = (readU16(payload + 8) & HalfDuplexBit) != 0;
+    const bool replyHalf = (serialkind::readU16(payload + 8) & HalfDuplexBit) != 0;
     if (replyHalf == m_fullDuplex)
         m_lineChange = replyHalf ? GoHalfDuplex : GoFullDuplex;
-    const uint32_t rate = readU32(payload + 10);
+    const uint32_t rate = serialkind::readU32(payload + 10);
     if (rate != m_baudRate) {
         m_configBaud = rate;
         m_lineChange |= BaudChanged;
@@ -181,7 +179,7 @@ void ZephalLumora::sendMessage(const uint8_t* message, uint32_t length)
         sendFramedLocked(message, length);
         return;
     }
-    const bool stayAlive = isStayAlive(message, length);
+    const bool stayAlive = serialkind::isStayAlive(message, length);
     if (!m_turnToken || m_lineChange != 0) {
         if (length > 0 && !stayAlive)
             m_held.hold(message, length);
@@ -194,11 +192,11 @@ void ZephalLumora::sendMessage(const uint8_t* message, uint32_t length)
     m_held.release(message, length, [this](const uint8_t* m, uint32_t n) { sendFramedLocked(m, n); });
     const int64_t t = now();
     if ((t - m_lastKeepAlive) / 1000000 > limitMs) {
-        const auto keepAlive = keepAliveFor(length > 0 ? message : nullptr, length);
+        const auto keepAlive = serialkind::keepAliveFor(length > 0 ? message : nullptr, length);
         sendFramedLocked(keepAlive.data(), static_cast<uint32_t>(keepAlive.size()));
         m_lastKeepAlive = t;
     }
-    sendFramedLocked(StayAlive, StayAliveLength);
+    sendFramedLocked(serialkind::StayAlive, serialkind::StayAliveLength);
     m_turnToken = false;
 }
 
@@ -208,7 +206,7 @@ int32_t ZephalLumora::send(const uint8_t* message, uint32_t length)
     return 0;
 }
 
-void ZephalLumora::emitStayAlive() { sendMessage(StayAlive, StayAliveLength); }
+void ZephalLumora::emitStayAlive() { sendMessage(serialkind::StayAlive, serialkind::StayAliveLength); }
 
 // A ping configuration that asked for its own confirmation was dropped while
 // the negotiation ran: it goes again now, but only once the line has taken

@@ -33,7 +33,7 @@ namespace views {
 
 namespace {
 
-template <class W> W* named(W* widget, const char* name)
+template <class W> W* namedPropsWidget(W* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -58,7 +58,7 @@ QString chooseImage(const QString& folder)
     return answer.files.first();
 }
 
-int projectEllipsoid()
+int markerPropsEllipsoid()
 {
     const app::ProjectSettings* project = chartProject();
     return project ? project->coordinates.ellipsoid : 9;
@@ -146,105 +146,105 @@ void ChartMarkerProps::buildForm()
     resize(319, 673);
     setMinimumSize(292, 594);
     setWindowTitle(tr("Edit Marker"));
-    auto* form = named(new QFormLayout(this), "formLayout_3");
+    auto* form = namedPropsWidget(new QFormLayout(this), "formLayout_3");
 
-    auto* general = named(new QGroupBox(tr("General Settings:"), this), "groupBox");
-    auto* grid = named(new QGridLayout(general), "gridLayout");
+    auto* general = namedPropsWidget(new QGroupBox(tr("General Settings:"), this), "groupBox");
+    auto* grid = namedPropsWidget(new QGridLayout(general), "gridLayout");
     grid->setContentsMargins(grid->contentsMargins().left(), grid->contentsMargins().top(),
                              grid->contentsMargins().right(), 3);
-    grid->addWidget(named(new QLabel(tr("ID:"), general), "label_id"), 0, 0);
-    lineEdit_id = named(new QLineEdit(general), "lineEdit_id");
+    grid->addWidget(namedPropsWidget(new QLabel(tr("ID:"), general), "label_id"), 0, 0);
+    lineEdit_id = namedPropsWidget(new QLineEdit(general), "lineEdit_id");
     grid->addWidget(lineEdit_id, 0, 1, 1, 3);
-    grid->addWidget(named(new QLabel(tr("Show Comment"), general), "label_ShowComment"), 1, 0);
-    checkBox_ShowComment = named(new QCheckBox(general), "checkBox_ShowComment");
+    grid->addWidget(namedPropsWidget(new QLabel(tr("Show Comment"), general), "label_ShowComment"), 1, 0);
+    checkBox_ShowComment = namedPropsWidget(new QCheckBox(general), "checkBox_ShowComment");
     grid->addWidget(checkBox_ShowComment, 1, 1, 1, 3);
-    grid->addWidget(named(new QLabel(tr("Show Coordinates"), general), "label_ShowCoordinates"), 2, 0);
-    checkBox_ShowCoordinates = named(new QCheckBox(general), "checkBox_ShowCoordinates");
+    grid->addWidget(namedPropsWidget(new QLabel(tr("Show Coordinates"), general), "label_ShowCoordinates"), 2, 0);
+    checkBox_ShowCoordinates = namedPropsWidget(new QCheckBox(general), "checkBox_ShowCoordinates");
     grid->addWidget(checkBox_ShowCoordinates, 2, 1, 1, 3);
-    grid->addWidget(named(new QLabel(tr("Display Type"), general), "label_DisplayType"), 3, 0);
-    comboBox_DisplayType = named(new QComboBox(general), "comboBox_DisplayType");
+    grid->addWidget(namedPropsWidget(new QLabel(tr("Display Type"), general), "label_DisplayType"), 3, 0);
+    comboBox_DisplayType = namedPropsWidget(new QComboBox(general), "comboBox_DisplayType");
     comboBox_DisplayType->addItems({tr("Circle"), tr("Square"), tr("Triangle"), tr("Icon")});
     grid->addWidget(comboBox_DisplayType, 3, 1);
-    grid->addWidget(named(new QLabel(tr("Size"), general), "label_DisplaySize"), 3, 2);
-    spinBox_DisplaySize = named(new QSpinBox(general), "spinBox_DisplaySize");
+    grid->addWidget(namedPropsWidget(new QLabel(tr("Size"), general), "label_DisplaySize"), 3, 2);
+    spinBox_DisplaySize = namedPropsWidget(new QSpinBox(general), "spinBox_DisplaySize");
     spinBox_DisplaySize->setRange(0, 99);
     grid->addWidget(spinBox_DisplaySize, 3, 3);
-    grid->addWidget(named(new QLabel(tr("Icon"), general), "label_DisplayIcon"), 4, 0);
-    comboBox_DisplayIcon = named(new QComboBox(general), "comboBox_DisplayIcon");
+    grid->addWidget(namedPropsWidget(new QLabel(tr("Icon"), general), "label_DisplayIcon"), 4, 0);
+    comboBox_DisplayIcon = namedPropsWidget(new QComboBox(general), "comboBox_DisplayIcon");
     grid->addWidget(comboBox_DisplayIcon, 4, 1, 1, 3);
-    auto* iconRow = named(new QHBoxLayout, "horizontalLayout_CustomICon");
+    auto* iconRow = namedPropsWidget(new QHBoxLayout, "horizontalLayout_CustomICon");
     iconRow->setSpacing(2);
-    lineEdit_CustomIcon = named(new QLineEdit(general), "lineEdit_CustomIcon");
+    lineEdit_CustomIcon = namedPropsWidget(new QLineEdit(general), "lineEdit_CustomIcon");
     lineEdit_CustomIcon->setEnabled(false);
-    pushButton_CustomIconBrowse = named(new QPushButton(QStringLiteral("..."), general), "pushButton_CustomIconBrowse");
+    pushButton_CustomIconBrowse = namedPropsWidget(new QPushButton(QStringLiteral("..."), general), "pushButton_CustomIconBrowse");
     pushButton_CustomIconBrowse->setMaximumWidth(30);
     iconRow->addWidget(lineEdit_CustomIcon);
     iconRow->addWidget(pushButton_CustomIconBrowse);
     grid->addLayout(iconRow, 5, 1, 1, 3);
-    grid->addWidget(named(new QLabel(tr("Colour"), general), "label_DrawColour"), 7, 0);
-    widget_DrawColour = named(new widgets::ColourButton(general), "widget_DrawColour");
+    grid->addWidget(namedPropsWidget(new QLabel(tr("Colour"), general), "label_DrawColour"), 7, 0);
+    widget_DrawColour = namedPropsWidget(new widgets::ColourButton(general), "widget_DrawColour");
     grid->addWidget(widget_DrawColour, 7, 1, 1, 2);
-    grid->addWidget(named(new QLabel(tr("Text Colour"), general), "label_TextColour"), 8, 0);
-    widget_TextColour = named(new widgets::ColourButton(general), "widget_TextColour");
+    grid->addWidget(namedPropsWidget(new QLabel(tr("Text Colour"), general), "label_TextColour"), 8, 0);
+    widget_TextColour = namedPropsWidget(new widgets::ColourButton(general), "widget_TextColour");
     grid->addWidget(widget_TextColour, 8, 1, 1, 2);
-    auto* defaultsRow = named(new QHBoxLayout, "horizontalLayout");
+    auto* defaultsRow = namedPropsWidget(new QHBoxLayout, "horizontalLayout");
     defaultsRow->addStretch();
-    pushButton_SetAsDefaults = named(new QPushButton(tr("Set As Defaults"), general), "pushButton_SetAsDefaults");
+    pushButton_SetAsDefaults = namedPropsWidget(new QPushButton(tr("Set As Defaults"), general), "pushButton_SetAsDefaults");
     defaultsRow->addWidget(pushButton_SetAsDefaults);
     grid->addLayout(defaultsRow, 9, 0, 1, 4);
     form->setWidget(0, QFormLayout::SpanningRole, general);
 
-    groupBox_Coordinates = named(new QGroupBox(tr("Coordinates:"), this), "groupBox_Coordinates");
-    auto* latLong = named(new QFormLayout(groupBox_Coordinates), "formLayout");
-    lineEdit_Latitude = named(new QLineEdit(groupBox_Coordinates), "lineEdit_Latitude");
-    lineEdit_Longitude = named(new QLineEdit(groupBox_Coordinates), "lineEdit_Longitude");
-    latLong->addRow(named(new QLabel(tr("Latitiude"), groupBox_Coordinates), "label_Latitude"), lineEdit_Latitude);
-    latLong->addRow(named(new QLabel(tr("Longitude"), groupBox_Coordinates), "label_Longitude"), lineEdit_Longitude);
+    groupBox_Coordinates = namedPropsWidget(new QGroupBox(tr("Coordinates:"), this), "groupBox_Coordinates");
+    auto* latLong = namedPropsWidget(new QFormLayout(groupBox_Coordinates), "formLayout");
+    lineEdit_Latitude = namedPropsWidget(new QLineEdit(groupBox_Coordinates), "lineEdit_Latitude");
+    lineEdit_Longitude = namedPropsWidget(new QLineEdit(groupBox_Coordinates), "lineEdit_Longitude");
+    latLong->addRow(namedPropsWidget(new QLabel(tr("Latitiude"), groupBox_Coordinates), "label_Latitude"), lineEdit_Latitude);
+    latLong->addRow(namedPropsWidget(new QLabel(tr("Longitude"), groupBox_Coordinates), "label_Longitude"), lineEdit_Longitude);
     form->setWidget(1, QFormLayout::SpanningRole, groupBox_Coordinates);
 
-    groupBox_UTM = named(new QGroupBox(tr("Coordinates:"), this), "groupBox_UTM");
-    auto* utm = named(new QFormLayout(groupBox_UTM), "formLayout_2");
-    auto* eastingLabel = named(new QLabel(tr("Easting"), groupBox_UTM), "label_Easting");
+    groupBox_UTM = namedPropsWidget(new QGroupBox(tr("Coordinates:"), this), "groupBox_UTM");
+    auto* utm = namedPropsWidget(new QFormLayout(groupBox_UTM), "formLayout_2");
+    auto* eastingLabel = namedPropsWidget(new QLabel(tr("Easting"), groupBox_UTM), "label_Easting");
     eastingLabel->setMinimumWidth(130);
-    doubleSpinBox_Easting = named(new QDoubleSpinBox(groupBox_UTM), "doubleSpinBox_Easting");
+    doubleSpinBox_Easting = namedPropsWidget(new QDoubleSpinBox(groupBox_UTM), "doubleSpinBox_Easting");
     doubleSpinBox_Easting->setDecimals(2);
     doubleSpinBox_Easting->setRange(166640, 833360);
     doubleSpinBox_Easting->setValue(500000);
     doubleSpinBox_Easting->setButtonSymbols(QAbstractSpinBox::NoButtons);
     doubleSpinBox_Easting->setKeyboardTracking(false);
-    doubleSpinBox_Northing = named(new QDoubleSpinBox(groupBox_UTM), "doubleSpinBox_Northing");
+    doubleSpinBox_Northing = namedPropsWidget(new QDoubleSpinBox(groupBox_UTM), "doubleSpinBox_Northing");
     doubleSpinBox_Northing->setDecimals(2);
     doubleSpinBox_Northing->setRange(0, 10000000);
     doubleSpinBox_Northing->setButtonSymbols(QAbstractSpinBox::NoButtons);
     doubleSpinBox_Northing->setKeyboardTracking(false);
-    auto* hemisphereLabel = named(new QLabel(tr("Hemisphere"), groupBox_UTM), "label_UTMHemisphere");
+    auto* hemisphereLabel = namedPropsWidget(new QLabel(tr("Hemisphere"), groupBox_UTM), "label_UTMHemisphere");
     hemisphereLabel->setMinimumWidth(60);
-    comboBox_UTMZoneHemisphere = named(new QComboBox(groupBox_UTM), "comboBox_UTMZoneHemisphere");
+    comboBox_UTMZoneHemisphere = namedPropsWidget(new QComboBox(groupBox_UTM), "comboBox_UTMZoneHemisphere");
     comboBox_UTMZoneHemisphere->addItems({tr("North"), tr("South")});
     comboBox_UTMZoneHemisphere->setEnabled(false);
     comboBox_UTMZoneHemisphere->setMinimumWidth(60);
     comboBox_UTMZoneHemisphere->setMaximumWidth(70);
-    spinBox_UTMZone = named(new QSpinBox(groupBox_UTM), "spinBox_UTMZone");
+    spinBox_UTMZone = namedPropsWidget(new QSpinBox(groupBox_UTM), "spinBox_UTMZone");
     spinBox_UTMZone->setRange(1, 60);
     spinBox_UTMZone->setEnabled(false);
     spinBox_UTMZone->setButtonSymbols(QAbstractSpinBox::NoButtons);
     spinBox_UTMZone->setMaximumWidth(60);
-    lineEdit_MGRSZone = named(new QLineEdit(QStringLiteral("1N"), groupBox_UTM), "lineEdit_MGRSZone");
+    lineEdit_MGRSZone = namedPropsWidget(new QLineEdit(QStringLiteral("1N"), groupBox_UTM), "lineEdit_MGRSZone");
     lineEdit_MGRSZone->setEnabled(false);
     lineEdit_MGRSZone->setMaximumWidth(40);
     utm->addRow(eastingLabel, doubleSpinBox_Easting);
-    utm->addRow(named(new QLabel(tr("Northing"), groupBox_UTM), "label_Northing"), doubleSpinBox_Northing);
+    utm->addRow(namedPropsWidget(new QLabel(tr("Northing"), groupBox_UTM), "label_Northing"), doubleSpinBox_Northing);
     utm->addRow(hemisphereLabel, comboBox_UTMZoneHemisphere);
-    utm->addRow(named(new QLabel(tr("Grid Zone"), groupBox_UTM), "label_MGRSZone"), spinBox_UTMZone);
-    utm->addRow(named(new QLabel(tr("Zone"), groupBox_UTM), "label_UTMZone"), lineEdit_MGRSZone);
+    utm->addRow(namedPropsWidget(new QLabel(tr("Grid Zone"), groupBox_UTM), "label_MGRSZone"), spinBox_UTMZone);
+    utm->addRow(namedPropsWidget(new QLabel(tr("Zone"), groupBox_UTM), "label_UTMZone"), lineEdit_MGRSZone);
     form->setWidget(2, QFormLayout::SpanningRole, groupBox_UTM);
 
-    form->setWidget(4, QFormLayout::SpanningRole, named(new QLabel(tr("Comment"), this), "label_Comment"));
-    plainTextEdit_Comment = named(new QPlainTextEdit(this), "plainTextEdit_Comment");
+    form->setWidget(4, QFormLayout::SpanningRole, namedPropsWidget(new QLabel(tr("Comment"), this), "label_Comment"));
+    plainTextEdit_Comment = namedPropsWidget(new QPlainTextEdit(this), "plainTextEdit_Comment");
     plainTextEdit_Comment->setPlaceholderText(tr("Add comment here..."));
     plainTextEdit_Comment->setMaximumHeight(100);
     form->setWidget(5, QFormLayout::SpanningRole, plainTextEdit_Comment);
-    buttonBox = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this),
+    buttonBox = namedPropsWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this),
                       "buttonBox");
     form->setWidget(6, QFormLayout::SpanningRole, buttonBox);
     connect(buttonBox, &QDialogButtonBox::accepted, this, &ChartMarkerProps::accept);
@@ -305,7 +305,7 @@ void ChartMarkerProps::onLatLongDisplayChanged()
         lineEdit_Longitude->setText(lon);
     }
     const CUTMZone zone = getUTMZone(position, false);
-    const CUTMEastingNorthing grid = latLongToUTM(position, projectEllipsoid(), zone);
+    const CUTMEastingNorthing grid = latLongToUTM(position, markerPropsEllipsoid(), zone);
     lineEdit_MGRSZone->setText(QString::fromStdString(zone.toString()));
     const QSignalBlocker b1(doubleSpinBox_Easting), b2(doubleSpinBox_Northing), b3(comboBox_UTMZoneHemisphere),
         b4(spinBox_UTMZone);
@@ -361,9 +361,9 @@ void ChartMarkerProps::positionFromGrid()
     const std::string zoneText = std::to_string(spinBox_UTMZone->value()) +
                                  (comboBox_UTMZoneHemisphere->currentIndex() == 0 ? "T" : "G");
     const CLatLong onMeridian =
-        utmToLatLong(CUTMEastingNorthing(zoneText, 500000.0, northing, 0.0), projectEllipsoid());
+        utmToLatLong(CUTMEastingNorthing(zoneText, 500000.0, northing, 0.0), markerPropsEllipsoid());
     const CUTMZone zone = getUTMZone(onMeridian, false);
-    m_marker->setPosition(utmToLatLong(CUTMEastingNorthing(zone, easting, northing, 0.0), projectEllipsoid()));
+    m_marker->setPosition(utmToLatLong(CUTMEastingNorthing(zone, easting, northing, 0.0), markerPropsEllipsoid()));
     onLatLongDisplayChanged();
     notifyMarkerChanged();
 }

@@ -29,8 +29,8 @@ namespace views {
 
 namespace {
 
-constexpr int kHeadingHeight = 30;
-constexpr int kRowHeight = 40;
+constexpr int kPanelHeadingHeight = 30;
+constexpr int kPanelRowHeight = 40;
 
 MarkersPanelBase::Confirm& confirmHook()
 {
@@ -38,7 +38,7 @@ MarkersPanelBase::Confirm& confirmHook()
     return hook;
 }
 
-template <class W> W* named(W* widget, const char* name)
+template <class W> W* namedPanelWidget(W* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -101,10 +101,10 @@ MarkersPanelBase::MarkersPanelBase(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setMinimumHeight(238);
     setWindowTitle(tr("Form"));
-    auto* grid = named(new QGridLayout(this), "gridLayout");
+    auto* grid = namedPanelWidget(new QGridLayout(this), "gridLayout");
     grid->setHorizontalSpacing(6);
     grid->setContentsMargins(6, 6, 6, 6);
-    m_table = named(new QTableView(this), "tableWidget");
+    m_table = namedPanelWidget(new QTableView(this), "tableWidget");
     m_model = new MarkersPanelModel(this);
     m_table->setModel(m_model);
     m_table->setItemDelegate(new MarkerCellDelegate(m_table));
@@ -116,14 +116,14 @@ MarkersPanelBase::MarkersPanelBase(QWidget* parent) : QWidget(parent)
     m_table->horizontalHeader()->setMinimumSectionSize(10);
     m_table->horizontalHeader()->setDefaultSectionSize(60);
     m_table->verticalHeader()->setMinimumSectionSize(20);
-    m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    m_table->verticalHeader()->setDefaultSectionSize(kPanelRowHeight);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->setStyleSheet(QStringLiteral("QTableWidget::item { selection-background-color: rgba(0, 0, 0, 15%)}"));
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     grid->addWidget(m_table, 0, 0);
-    auto* row = named(new QHBoxLayout, "horizontalLayout");
-    m_checkBox = named(new QCheckBox(tr("CheckBox"), this), "checkBox");
-    m_buttons = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Reset,
+    auto* row = namedPanelWidget(new QHBoxLayout, "horizontalLayout");
+    m_checkBox = namedPanelWidget(new QCheckBox(tr("CheckBox"), this), "checkBox");
+    m_buttons = namedPanelWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Reset,
                                            Qt::Horizontal, this),
                       "buttonBox");
     row->addWidget(m_checkBox);
@@ -160,10 +160,10 @@ void MarkersPanelBase::refreshTable()
 
 void MarkersPanelBase::layoutColumns()
 {
-    m_table->verticalHeader()->resizeSection(0, kHeadingHeight);
+    m_table->verticalHeader()->resizeSection(0, kPanelHeadingHeight);
     const int rows = m_model->rowCount();
     const int line = m_table->lineWidth();
-    const int content = kHeadingHeight + (rows - 1) * kRowHeight + (rows - 1) * line;
+    const int content = kPanelHeadingHeight + (rows - 1) * kPanelRowHeight + (rows - 1) * line;
     const int available = m_table->minimumWidth() - (2 * line + 140);
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     int first = 100;

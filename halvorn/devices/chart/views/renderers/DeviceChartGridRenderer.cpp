@@ -21,7 +21,7 @@ namespace views {
 
 namespace {
 
-constexpr int kScaleZoom = 17;
+constexpr int kGridScaleZoom = 17;
 constexpr int kBottomAlignment = Qt::AlignLeft | Qt::AlignBottom;
 constexpr int kLeftAlignment = Qt::AlignLeft | Qt::AlignTop;
 
@@ -166,7 +166,7 @@ QString DeviceChartGridRenderer::scaleLengthText(float length) const
     const gui::DeviceChart* chart = chartDevice();
     app::CLatLong centre;
     getSceneCentre(centre);
-    double metres = (chart ? chart->getScaleAt(centre.latitude(), kScaleZoom) : 1.0) * length;
+    double metres = (chart ? chart->getScaleAt(centre.latitude(), kGridScaleZoom) : 1.0) * length;
     QString unit = QStringLiteral("m");
     if (gui::AppUnits::instance()->system() == units::imperial) {
         metres = units::convertFromMetric(units::imperial, units::length, metres);

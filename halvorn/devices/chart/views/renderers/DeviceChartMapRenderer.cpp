@@ -22,7 +22,7 @@ namespace views {
 
 namespace {
 
-constexpr int kDisplayZoom = 17;
+constexpr int kMapDisplayZoom = 17;
 
 unsigned int textureOfResource(opengl::GLContext& gl, const QString& resource)
 {
@@ -215,7 +215,7 @@ void DeviceChartMapRenderer::onDownloadOfflineMap()
         middle += QPointF(t.x(), t.y());
     }
     const app::CLatLong viewCentre = chart->displayToLatLong(middle);
-    m_webMaps->downloadOfflineMap(viewCentre, getViewSize() * chart->getScaleAt(viewCentre.latitude(), kDisplayZoom),
+    m_webMaps->downloadOfflineMap(viewCentre, getViewSize() * chart->getScaleAt(viewCentre.latitude(), kMapDisplayZoom),
                                   m_viewSize);
 }
 
@@ -315,7 +315,7 @@ void DeviceChartMapRenderer::paintGL(opengl::GLContext& gl)
         middle += QPointF(t.x(), t.y());
     }
     const app::CLatLong viewCentre = chart->displayToLatLong(middle);
-    const double scale = chart->getScaleAt(viewCentre.latitude(), kDisplayZoom);
+    const double scale = chart->getScaleAt(viewCentre.latitude(), kMapDisplayZoom);
     const QSizeF area = getViewSize() * scale;
     std::vector<gui::MapRequestPtr> requests;
     m_webMaps->requestArea(viewCentre, area, requests);

@@ -22,7 +22,7 @@ namespace views {
 
 namespace {
 
-qint64 steadyMs()
+qint64 rasterSteadyMs()
 {
     static QElapsedTimer started = [] {
         QElapsedTimer t;
@@ -46,7 +46,7 @@ void collectPictures(const BaseChartData& record, std::set<qint64>& keys)
 } // namespace
 
 DeviceChartRasterRenderer::DeviceChartRasterRenderer(gui::DeviceChart& chart, QObject* parent)
-    : DeviceChartRenderer(chart, parent), m_clock(&steadyMs)
+    : DeviceChartRenderer(chart, parent), m_clock(&rasterSteadyMs)
 {
     updateChartVertices();
     using gui::DeviceChart;

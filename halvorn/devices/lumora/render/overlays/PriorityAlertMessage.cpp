@@ -12,7 +12,7 @@ namespace gui {
 
 namespace {
 constexpr int kTopMargin = 50;
-constexpr int kBannerFontPoints = 24;
+constexpr int kAlertFontPoints = 24;
 constexpr int kExtraHeight = 10;
 } // namespace
 
@@ -34,7 +34,7 @@ PriorityAlertMessage::PriorityAlertMessage(QWidget* parent) : QDialog(parent), m
     font.setPointSize(32);
     m_label->setFont(font);
     layout->addWidget(m_label);
-    applyOverlayFont(m_label, kBannerFontPoints);
+    applyOverlayFont(m_label, kAlertFontPoints);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setStyleSheet(QStringLiteral("background-color: rgba(255, 0, 0, 75%)"));
     m_label->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 75%)"));

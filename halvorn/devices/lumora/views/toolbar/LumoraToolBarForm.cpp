@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kButtonWidth = 29;
 constexpr int kLabelSide = 26;
-constexpr int kQWidgetMax = 16777215;
+constexpr int kFormWidgetMax = 16777215;
 
 QString tr(const char* text)
 {
@@ -39,7 +39,7 @@ QToolButton* button(QWidget* parent, QHBoxLayout* layout, const char* name, Widt
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     if (width == Width::Max29)
-        b->setMaximumSize(kButtonWidth, kQWidgetMax);
+        b->setMaximumSize(kButtonWidth, kFormWidgetMax);
     else if (width == Width::Min29)
         b->setMinimumWidth(kButtonWidth);
     b->setIcon(icon);
