@@ -36,7 +36,7 @@ using namespace std::chrono_literals;
 using testsupport::ChildProgram;
 namespace fs = std::filesystem;
 
-constexpr auto kDeadline = 120s;
+constexpr auto kChildDeadline = 120s;
 constexpr int kKills = 10;
 
 using Bytes = std::vector<uint8_t>;
@@ -53,16 +53,16 @@ void writeBytes(const fs::path& path, const Bytes& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-class ScratchFolder {
+class RecordingFolder {
 public:
-    ScratchFolder()
+    RecordingFolder()
     {
         std::string pattern = (fs::temp_directory_path() / "console-killed-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         m_path = pattern;
     }
-    ~ScratchFolder()
+    ~RecordingFolder()
     {
         std::error_code ignored;
         fs::remove_all(m_path, ignored);
@@ -142,7 +142,7 @@ void PrintTo(const Format& format, std::ostream* out) { *out << format.name; }
 // Reads both outputs of a running child for a moment, so its pipes never fill.
 void drain(ChildProgram& program) { program.waitForOutput("\x01 never written", 5ms); }
 
-size_t linesContaining(const std::string& text, const std::string& part)
+size_t countLinesContaining(const std::string& text, const std::string& part)
 {
     size_t n = 0;
     for (const std::string& line : testsupport::linesOf(text))
@@ -204,13 +204,13 @@ class ConsoleKilledWhileRecording : public ::testing::TestWithParam<Format> {};
 TEST_P(ConsoleKilledWhileRecording, WhatReachedTheDiskReadsBackAndTheNextStartKeepsIt)
 {
     const Format& format = GetParam();
-    ScratchFolder scratch;
+    RecordingFolder scratch;
     const DataFolderOf dataFolder(scratch.path());
     const fs::path recording = scratch.path() / "pings";
     ChildProgram simulator(SONARSIM_PROGRAM, { "--ids", "100", "--model", "33", "--interval-ms", "500",
                                                "--ping-rate", "20", "--ping-beams", "64", "--ping-lines", "128",
                                                "--run-time", "900" });
-    ASSERT_TRUE(simulator.waitForOutput("pinging 20 times a second", kDeadline)) << simulator.out();
+    ASSERT_TRUE(simulator.waitForOutput("pinging 20 times a second", kChildDeadline)) << simulator.out();
 
     std::mt19937 random(20261228u + std::string(format.name).size());
     std::map<fs::path, Bytes> killedFiles;   // each killed file as its writer left it
@@ -237,7 +237,7 @@ TEST_P(ConsoleKilledWhileRecording, WhatReachedTheDiskReadsBackAndTheNextStartKe
                 }
                 return false;
             },
-            kDeadline, 5ms))
+            kChildDeadline, 5ms))
             << "threshold " << threshold << "\n" << console.out() << console.err();
         // Told at the start, before its recording: of the killed one, and never of a first.
         if (kill == 0)
@@ -245,7 +245,7 @@ TEST_P(ConsoleKilledWhileRecording, WhatReachedTheDiskReadsBackAndTheNextStartKe
         else
             EXPECT_TRUE(toldOf(console, { recording }));
         console.signal(SIGKILL);
-        EXPECT_FALSE(console.finish(kDeadline)) << "the console ended by itself\n" << console.err();
+        EXPECT_FALSE(console.finish(kChildDeadline)) << "the console ended by itself\n" << console.err();
 
         const Bytes left = fileBytes(file);
         ASSERT_GE(left.size(), reached.size());
@@ -281,9 +281,9 @@ TEST_P(ConsoleKilledWhileRecording, WhatReachedTheDiskReadsBackAndTheNextStartKe
     format.read(largest, images);
     ASSERT_GT(images, 0u);
     ChildProgram replay(HALVORN_CONSOLE_PROGRAM, { "--replay", largest.string(), "--listen-only", "--seconds", "300" });
-    const auto status = replay.finish(kDeadline * 2);
+    const auto status = replay.finish(kChildDeadline * 2);
     ASSERT_EQ(status, 0) << replay.err();
-    EXPECT_EQ(linesContaining(replay.out(), format.replayedImage), images) << replay.out();
+    EXPECT_EQ(countLinesContaining(replay.out(), format.replayedImage), images) << replay.out();
     EXPECT_EQ(fileBytes(largest), killedFiles[largest]);
     // The replay was the start after the last kill: it told of it once.
     EXPECT_TRUE(toldOf(replay, { recording }));
@@ -291,11 +291,11 @@ TEST_P(ConsoleKilledWhileRecording, WhatReachedTheDiskReadsBackAndTheNextStartKe
     // A recording that ends cleanly leaves nothing to tell, and the kill was told of already.
     ChildProgram clean(HALVORN_CONSOLE_PROGRAM, { "--seconds", "3", "--performance-level", "2", "--record",
                                                   recording.string(), "--record-format", format.name });
-    ASSERT_EQ(clean.finish(kDeadline), 0) << clean.err();
+    ASSERT_EQ(clean.finish(kChildDeadline), 0) << clean.err();
     EXPECT_TRUE(toldOf(clean, {}));
     EXPECT_NE(clean.out().find("recording closed in " + recording.string()), std::string::npos) << clean.out();
     ChildProgram after(HALVORN_CONSOLE_PROGRAM, { "--listen-only", "--seconds", "1" });
-    ASSERT_EQ(after.finish(kDeadline), 0) << after.err();
+    ASSERT_EQ(after.finish(kChildDeadline), 0) << after.err();
     EXPECT_TRUE(toldOf(after, {}));
     EXPECT_FALSE(fs::exists(scratch.path() / "data/Vellmora/Halvorn/open-recordings.json"));
     for (const auto& [file, bytes] : killedFiles) {
@@ -323,7 +323,7 @@ class ConsoleOnAFullDisk : public ::testing::TestWithParam<Format> {};
 TEST_P(ConsoleOnAFullDisk, TheFailureIsNamedTheSonarStaysLiveAndWholeRecordsFollowOnceThereIsRoom)
 {
     const Format& format = GetParam();
-    ScratchFolder scratch;
+    RecordingFolder scratch;
     const DataFolderOf dataFolder(scratch.path());
     const fs::path small = scratch.path() / "small";
     testsupport::SmallFilesystem filesystem(small.string(), "3m");
@@ -333,10 +333,10 @@ TEST_P(ConsoleOnAFullDisk, TheFailureIsNamedTheSonarStaysLiveAndWholeRecordsFoll
     ChildProgram simulator(SONARSIM_PROGRAM, { "--ids", "100", "--model", "33", "--interval-ms", "500",
                                                "--ping-rate", "20", "--ping-beams", "64", "--ping-lines", "128",
                                                "--run-time", "900" });
-    ASSERT_TRUE(simulator.waitForOutput("pinging 20 times a second", kDeadline)) << simulator.out();
+    ASSERT_TRUE(simulator.waitForOutput("pinging 20 times a second", kChildDeadline)) << simulator.out();
     ChildProgram console(HALVORN_CONSOLE_PROGRAM, { "--seconds", "900", "--performance-level", "2", "--record",
                                                     recording.string(), "--record-format", format.name });
-    ASSERT_TRUE(console.waitForOutput("recorder-error \"Failed to log data in ", kDeadline)) << console.out();
+    ASSERT_TRUE(console.waitForOutput("recorder-error \"Failed to log data in ", kChildDeadline)) << console.out();
     const auto files = filesEndingIn(recording, format.dataExtension);
     ASSERT_EQ(files.size(), 1u);
     const fs::path file = *files.begin();
@@ -352,9 +352,9 @@ TEST_P(ConsoleOnAFullDisk, TheFailureIsNamedTheSonarStaysLiveAndWholeRecordsFoll
 
     // The live sonar keeps coming while the disk is full.
     const std::string live = "node=100 type=32 image ";
-    const size_t liveAtFailure = linesContaining(console.out(), live);
-    ASSERT_TRUE(testsupport::eventually([&] { drain(console); return linesContaining(console.out(), live) >= liveAtFailure + 20; },
-                                        kDeadline, 5ms));
+    const size_t liveAtFailure = countLinesContaining(console.out(), live);
+    ASSERT_TRUE(testsupport::eventually([&] { drain(console); return countLinesContaining(console.out(), live) >= liveAtFailure + 20; },
+                                        kChildDeadline, 5ms));
 
     // Room again: the recording goes on in the same file, in whole records.
     fs::remove(filler);
@@ -364,9 +364,9 @@ TEST_P(ConsoleOnAFullDisk, TheFailureIsNamedTheSonarStaysLiveAndWholeRecordsFoll
             std::error_code ec;
             return fs::file_size(file, ec) > fs::file_size(atFailure) + 400'000 && !ec;
         },
-        kDeadline, 5ms));
+        kChildDeadline, 5ms));
     console.signal(SIGTERM);
-    ASSERT_EQ(console.finish(kDeadline), 1) << console.err();
+    ASSERT_EQ(console.finish(kChildDeadline), 1) << console.err();
     EXPECT_NE(console.err().find("halvorn-console: the recording failed: Failed to log data in " + file.string()),
               std::string::npos)
         << console.err();

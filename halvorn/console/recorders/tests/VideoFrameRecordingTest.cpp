@@ -91,7 +91,7 @@ std::vector<uint8_t> pixelBytes(const cv::Mat& image)
     return std::vector<uint8_t>(continuous.data, continuous.data + continuous.total() * continuous.elemSize());
 }
 
-std::vector<uint8_t> readFile(const std::string& path)
+std::vector<uint8_t> readFrameBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
@@ -250,7 +250,7 @@ TEST_F(CameraFrames, RecordedFramesReadBackByAnIndependentReaderAndReplayedAsFra
         EXPECT_EQ(stored[k].get<int>("device"), 1);
         EXPECT_EQ(stored[k].get<int>("level_word"), -1);
         EXPECT_GT(stored[k].get<double>("time"), 1.6e9);
-        EXPECT_EQ(readFile(folder.path("dat-frames/" + std::to_string(k) + ".raw")), pixelBytes(frames[k])) << k;
+        EXPECT_EQ(readFrameBytes(folder.path("dat-frames/" + std::to_string(k) + ".raw")), pixelBytes(frames[k])) << k;
     }
     // The .ecd file holds the early frame, then one frame before each later sonar frame, with that frame's time.
     const std::vector<cv::Mat> ecdExpected = {early, frames[1], frames[2], frames[3]};
@@ -261,7 +261,7 @@ TEST_F(CameraFrames, RecordedFramesReadBackByAnIndependentReaderAndReplayedAsFra
         EXPECT_EQ(inEcd[k].get<int>("port"), 0);
         EXPECT_EQ(inEcd[k].get<int>("device_number"), 0);
         EXPECT_EQ(inEcd[k].get<double>("time"), k == 0 ? 0.0 : 1714558500.0 + double(k - 1)) << k;
-        EXPECT_EQ(readFile(folder.path("ecd-frames/" + std::to_string(k) + ".raw")), pixelBytes(ecdExpected[k])) << k;
+        EXPECT_EQ(readFrameBytes(folder.path("ecd-frames/" + std::to_string(k) + ".raw")), pixelBytes(ecdExpected[k])) << k;
     }
 
     // Replayed: message 14 with the camera's device ID and the recorded pixels.

@@ -55,7 +55,7 @@ constexpr int kRecordedPings = 12;
 constexpr int kFrameSize = 200;
 
 // Picks the file in the next file dialog and clicks its Open button.
-void answerNextFileDialog(QWidget* parent, const QString& path)
+void openInNextFileDialog(QWidget* parent, const QString& path)
 {
     auto* watcher = new QTimer(parent);
     auto typed = std::make_shared<bool>(false);
@@ -206,7 +206,7 @@ TEST_F(ExtractionFromTheWindow, AReplayedLogIsWrittenAsPicturesWhileTheWindowGoe
                              followFrames(model);
                          }
                      });
-    answerNextFileDialog(window.get(), QString::fromStdString(archives.front()));
+    openInNextFileDialog(window.get(), QString::fromStdString(archives.front()));
     QTest::mouseClick(toolButtonOf(loggerControls, "actionOpen"), Qt::LeftButton);
     ReplayControls* replay = nullptr;
     ASSERT_TRUE(processUntil([&] { return (replay = window->findChild<ReplayControls*>()) && replay->isVisible(); }));

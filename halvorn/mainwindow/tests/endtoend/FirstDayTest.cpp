@@ -73,7 +73,7 @@ constexpr int kMinRecordedPings = 50;
 
 // Picks the file in the next file dialog and clicks its Open button; a dialog still open half a minute later is cancelled, so that a
 // dialog that refuses the path fails the test instead of holding it.
-void answerNextFileDialog(QWidget* parent, const QString& path, const QString& shot)
+void answerNextOpenDialog(QWidget* parent, const QString& path, const QString& shot)
 {
     auto* watcher = new QTimer(parent);
     auto clock = std::make_shared<QElapsedTimer>();
@@ -318,7 +318,7 @@ TEST_F(FirstDayInTheWindow, ALiveSonarIsSeenRecordedAndReplayedFromTheWindow)
                              followFrames(model);
                          }
                      });
-    answerNextFileDialog(window.get(), archive, artefacts() + "/08-open-dialog.png");
+    answerNextOpenDialog(window.get(), archive, artefacts() + "/08-open-dialog.png");
     QTest::mouseClick(open, Qt::LeftButton);
     ReplayControls* replay = nullptr;
     ASSERT_TRUE(processUntil([&] { return (replay = window->findChild<ReplayControls*>()) && replay->isVisible(); }));

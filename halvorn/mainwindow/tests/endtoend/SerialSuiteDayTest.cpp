@@ -81,8 +81,8 @@ namespace {
 using namespace std::chrono_literals;
 using devicestest::processUntil;
 
-constexpr int kGpsType = 34;
-constexpr int kScanningSonarType = 8;
+constexpr int kSuiteGpsType = 34;
+constexpr int kSuiteScanningSonarType = 8;
 constexpr std::uint8_t kHeadNode = 2;
 constexpr std::uint8_t kBathyNode = 40;
 constexpr std::uint8_t kProfilerNode = 15;
@@ -92,14 +92,14 @@ constexpr RecordKey kBathyReadings{kBathyNode, 13};
 constexpr RecordKey kHeadReplies{kHeadNode, 3};
 constexpr RecordKey kProfilerReplies{kProfilerNode, 3};
 // However slow the machine, each family's share of the recording.
-constexpr int kMinRecordedEach = 8;
+constexpr int kSuiteMinRecordedEach = 8;
 // The share of the scanning sonar's view a sweep of a few replies lights at
 // least. How far the head turns while recording follows the machine's load
 // (one reply of a degree or two is about 0.04 of a percent), so the replayed
 // sweep is held to half of what the recording lit, not to a fixed sector.
 constexpr double kSweepShown = 0.005;
-constexpr int kMinRecordMs = 6000;
-constexpr int kTickMs = 100;
+constexpr int kSuiteMinRecordMs = 6000;
+constexpr int kSuiteTickMs = 100;
 
 // The share of a sonar view's pixels in the palette's colours (its background and grid are grey).
 double litShare(opengl::SonarGLWidget* view)
@@ -215,7 +215,7 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     ASSERT_TRUE(processUntil([&] { return window->deviceManager() && window->deviceManager()->isVisible(); }));
 
     // Each instrument from the add-device table, its port typed into its panel.
-    const gui::DeviceBasePtr gpsModel = addFromTable(kGpsType, "suite-02-gps");
+    const gui::DeviceBasePtr gpsModel = addFromTable(kSuiteGpsType, "suite-02-gps");
     ASSERT_TRUE(gpsModel);
     ASSERT_TRUE(typePort("comboBox_ConnPort", gpsLine.slavePath()));
     const gui::DeviceBasePtr depthModel = addFromTable(gui::DeviceDepth::kTypeId, "suite-03-depth");
@@ -228,7 +228,7 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     ASSERT_TRUE(chooseEntry(*window, "comboBox_ConnPort", QStringLiteral("Serial")));
     bathySensor = std::make_unique<bathysim::BathySim>(bathyLine.masterFd(), kBathyNode, bathysim::Generation::V7);
     ASSERT_TRUE(typePort("comboBox_SerPort", bathyLine.slavePath()));
-    const gui::DeviceBasePtr sonarModel = addFromTable(kScanningSonarType, "suite-05-scanning-sonar");
+    const gui::DeviceBasePtr sonarModel = addFromTable(kSuiteScanningSonarType, "suite-05-scanning-sonar");
     ASSERT_TRUE(sonarModel);
     ASSERT_TRUE(typePort("comboBox_SerPort", headLine.slavePath()));
     const gui::DeviceBasePtr profilerModel = addFromTable(gui::DeviceSubBottomProfiler::kTypeId, "suite-06-profiler");
@@ -349,7 +349,7 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
             ++profilerPings;
         }
     });
-    ticker.start(kTickMs);
+    ticker.start(kSuiteTickMs);
     const std::array<int, 5> atStart = shown;
     QTest::mouseClick(record, Qt::LeftButton);
     const bool started = processUntil([&] { return logger->recordingInProgress(); });
@@ -360,10 +360,10 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     }
     ASSERT_TRUE(started) << "checked " << record->isChecked();
     ASSERT_TRUE(processUntil([&] {
-        if (recording.elapsed() < kMinRecordMs)
+        if (recording.elapsed() < kSuiteMinRecordMs)
             return false;
         for (std::size_t i = 0; i < shown.size(); ++i)
-            if (shown[i] - atStart[i] < kMinRecordedEach)
+            if (shown[i] - atStart[i] < kSuiteMinRecordedEach)
                 return false;
         return true;
     }, 120s)) << "GPS " << shown[0] - atStart[0] << ", depth " << shown[1] - atStart[1] << ", bathymetric "
@@ -417,7 +417,7 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     for (const RecordKey& key : {kGpsRecords, kDepthRecords, kBathyReadings, kHeadReplies, kProfilerReplies}) {
         const auto found = recorded.find(key);
         ASSERT_NE(found, recorded.end()) << "no records of node " << key.first << " kind " << key.second;
-        EXPECT_GE(found->second.size(), std::size_t(kMinRecordedEach)) << key.first << ":" << key.second;
+        EXPECT_GE(found->second.size(), std::size_t(kSuiteMinRecordedEach)) << key.first << ":" << key.second;
     }
 
     // The records the replay hands on, as the recorder's node in the window receives them.
@@ -478,10 +478,10 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     std::cout << "1x pass " << oneX << " ms:" << counts() << std::endl;
 
     // Each family's view shows what it showed when the recording ended.
-    const gui::DeviceBasePtr gpsShown = deviceOfType(kGpsType);
+    const gui::DeviceBasePtr gpsShown = deviceOfType(kSuiteGpsType);
     const gui::DeviceBasePtr depthShown = deviceOfType(gui::DeviceDepth::kTypeId);
     const gui::DeviceBasePtr bathyShown = deviceOfType(gui::DeviceBathy::kTypeId);
-    const gui::DeviceBasePtr sonarShown = deviceOfType(kScanningSonarType);
+    const gui::DeviceBasePtr sonarShown = deviceOfType(kSuiteScanningSonarType);
     views::DeviceGpsWidget* gpsAfter = viewOf<views::DeviceGpsWidget>(gpsShown);
     gui::DeviceDepthWidget* depthAfter = viewOf<gui::DeviceDepthWidget>(depthShown);
     bathy::DeviceBathyToolbar* bathyAfter = bathyToolbar(bathyShown);
