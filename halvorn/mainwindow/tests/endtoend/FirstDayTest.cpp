@@ -9,6 +9,7 @@
 // are the recorded ones; the window closes from its menu. Real mouse and key
 // events throughout; a screenshot of every step is kept.
 #include "WindowSession.h"
+#include "ShotLater.h"
 
 #include "console/recorders/RecorderMessages.h"
 
@@ -89,7 +90,7 @@ void answerNextOpenDialog(QWidget* parent, const QString& path, const QString& s
             return;
         }
         if (clock->elapsed() > 30000) {
-            dialog->grab().save(shot);
+            saveShotLater(dialog, shot);
             dialog->reject();
             return;
         }
@@ -102,7 +103,7 @@ void answerNextOpenDialog(QWidget* parent, const QString& path, const QString& s
         *typed = true;
         // The file as the user picks it, then the dialog's Open button clicked.
         dialog->selectFile(path);
-        dialog->grab().save(shot);
+        saveShotLater(dialog, shot);
         QTest::mouseClick(open, Qt::LeftButton);
     });
     watcher->start(20);

@@ -1,4 +1,5 @@
 #include "ReplaySteps.h"
+#include "ShotLater.h"
 
 #include "devices/controller/tests/ShellWiring.h"
 
@@ -115,7 +116,7 @@ void answerNextFileDialog(QWidget* parent, const QString& path, const QString& s
             return;
         *clicked = true;
         dialog->selectFile(path);
-        dialog->grab().save(shot);
+        saveShotLater(dialog, shot);
         QTest::mouseClick(accept, Qt::LeftButton);
     });
     watcher->start(20);
