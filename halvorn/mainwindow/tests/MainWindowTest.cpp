@@ -100,6 +100,13 @@ protected:
     apptest::SettingsSandbox sandbox;
 };
 
+// The project opened at the start comes back from the disk worker and is
+// applied over the window's settings: a test sets values of its own after it.
+bool waitForStartProject(MainWindow& window)
+{
+    return QTest::qWaitFor([&] { return window.startProjectApplied(); }, 60000);
+}
+
 // Asks the window to close as its close box does and waits for the close to
 // end: with unsaved project changes it ends from the project write's follow-up.
 bool closeAndWait(MainWindow& window)
@@ -323,6 +330,7 @@ TEST_F(MainWindowClose, ACloseWhoseProjectWriteFailsKeepsTheWindowAndALaterClose
     QSignalSpy closing(&window, &MainWindow::closing);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(waitForStartProject(window));
     NotificationTexts told;
     const QString project = window.projects().defaultFile();
     QFile::remove(project);
@@ -363,6 +371,7 @@ TEST_F(MainWindowClose, CloseRequestsWhileTheProjectIsWrittenWriteItOnceAndClose
     QSignalSpy closing(&window, &MainWindow::closing);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(waitForStartProject(window));
     const QString project = window.projects().defaultFile();
     {
         QFile stale(project);   // an older project: the close's write replaces it
