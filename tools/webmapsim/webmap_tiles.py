@@ -32,6 +32,8 @@ served = 0
 served_lock = threading.Lock()
 
 
+# The C++ tests compute the same colour in
+# halvorn/devices/chart/webmap/testsupport/StandInTiles.h; the two change together.
 def tile_colour(x, y, z):
     return ((97 * x) % 256, (89 * y) % 256, (64 + 8 * z) % 256)
 

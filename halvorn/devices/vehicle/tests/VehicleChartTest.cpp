@@ -17,11 +17,11 @@
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/webmap/GoogleMaps.h"
+#include "devices/chart/webmap/testsupport/StandInTiles.h"
 #include "opengl/widget/GLWidget.h"
 #include "opengl/widget/RefreshTick.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,12 +59,7 @@ protected:
     {
         QDir().mkpath(artefacts());
         ASSERT_TRUE(dir.isValid());
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start("python3", {QStringLiteral(HALVORN_WEBMAP_TILES)});
-        ASSERT_TRUE(server.waitForStarted(10000));
-        ASSERT_TRUE(server.waitForReadyRead(30000)) << "the server names its port";
-        port = server.readLine().trimmed().toInt();
-        ASSERT_GT(port, 0);
+        ASSERT_NO_FATAL_FAILURE(server.start(QStringLiteral(HALVORN_WEBMAP_TILES)));
         chart = std::make_shared<gui::DeviceChart>(gui::DeviceCatalogue().findType(gui::TypeChart));
         chart->settings.googleMaps.enabled = true;
         chart->settings.googleMaps.terrainType = ::GoogleMapsChartSettings::ETerrainType(3);
@@ -76,8 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        server.kill();
-        server.waitForFinished(10000);
+        server.stop();
     }
 
     std::unique_ptr<DeviceVehicleWidget> open(const QString& key)
@@ -89,7 +83,7 @@ protected:
         renderer->setChartLookup([this](int id) { return id == 7 ? chart : nullptr; });
         renderer->setWebMapFactory([this](std::shared_ptr<gui::DeviceChart> c) {
             gui::GoogleMaps::Options o;
-            o.endpoint = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+            o.endpoint = QUrl(server.endpoint());
             o.defaultKey = QStringLiteral("unused");
             o.clock = [this] { return now; };
             return std::make_unique<gui::GoogleMaps>(c, &settings, o);
@@ -140,8 +134,7 @@ protected:
 
     apptest::SettingsSandbox sandbox;
     QTemporaryDir dir;
-    QProcess server;
-    int port = 0;
+    webmaptest::StandInTileServer server;
     qint64 now = 1000000;
     opengl::RefreshTick tick;
     app::GoogleMapsAppSettings settings;
@@ -169,7 +162,7 @@ TEST_F(VehicleChart, TheSquaresTilesAreAskedForAtTheirZoomAndEachGetsATexture)
     for (const gui::MapRequestPtr& r : live) {
         ASSERT_EQ(r->state(), gui::MapRequest::Complete);
         EXPECT_NE(view->renderer()->chartRenderer()->textureOf(r.get()), 0u);
-        const QColor want((97 * r->x()) % 256, (89 * r->y()) % 256, (64 + 8 * zoom) % 256);
+        const QColor want = webmaptest::standInTileColour(r->x(), r->y(), zoom);
         EXPECT_EQ(r->takeResult()->pixelColor(30, 200), want) << r->x() << "/" << r->y();
     }
     EXPECT_NE(view->renderer()->chartRenderer()->errorTexture(), 0u);
@@ -200,7 +193,7 @@ TEST_F(VehicleChart, EachTileShowsItsOwnPictureWhereItLiesUnlessARasterChartCove
         int showingTheirOwn = 0;
         for (int x = choice.tiles.left(); x <= choice.tiles.right(); ++x) {
             for (int y = choice.tiles.top(); y <= choice.tiles.bottom(); ++y) {
-                const QColor want((97 * x) % 256, (89 * y) % 256, (64 + 8 * choice.zoom) % 256);
+                const QColor want = webmaptest::standInTileColour(x, y, choice.zoom);
                 // Points over the tile, clear of its edges and of its printed numbers.
                 for (const double fx : {0.3, 0.55, 0.8}) {
                     for (const double fy : {0.3, 0.55, 0.8}) {

@@ -22,6 +22,7 @@
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/views/renderers/DeviceChartSceneRenderer.h"
 #include "devices/chart/webmap/WebMapSettings.h"
+#include "devices/chart/webmap/testsupport/StandInTiles.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/manager/DeviceManagerWidget.h"
 #include "devices/manager/DeviceTable.h"
@@ -46,7 +47,6 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
@@ -62,31 +62,13 @@ const app::DeveloperGateConfig kGate{"lab.example", {"p1", "p2", "p3", "p4", "p5
 const app::HostIdentity kDeveloperHost{true, "elsewhere.example", true, "devbox-07"};
 constexpr double kEarthRadius = 6378137.0;
 
-QColor tileColour(int x, int y, int z) { return QColor((97 * x) % 256, (89 * y) % 256, (64 + 8 * z) % 256); }
-
-bool isTileColour(const QColor& seen, double lat, double lon)
-{
-    for (int z = 0; z <= 18; ++z) {
-        const QColor want = tileColour(longitudeToMapTileX(lon, z), latitudeToMapTileY(lat, z), z);
-        if (std::abs(seen.red() - want.red()) <= 3 && std::abs(seen.green() - want.green()) <= 3 &&
-            std::abs(seen.blue() - want.blue()) <= 3)
-            return true;
-    }
-    return false;
-}
-
 class ChartSceneInWindow : public guitest::GuiWaitCheckedTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start("python3", {QStringLiteral(HALVORN_WEBMAP_TILES)});
-        ASSERT_TRUE(server.waitForStarted(10000));
-        ASSERT_TRUE(server.waitForReadyRead(30000)) << "the server names its port";
-        const int port = server.readLine().trimmed().toInt();
-        ASSERT_GT(port, 0);
-        QSettings().setValue("googleMaps/static_map_endpoint", QStringLiteral("http://127.0.0.1:%1").arg(port));
+        ASSERT_NO_FATAL_FAILURE(server.start(QStringLiteral(HALVORN_WEBMAP_TILES)));
+        QSettings().setValue("googleMaps/static_map_endpoint", server.endpoint());
         gui::registerFrameworkFamilies();
         window = std::make_unique<MainWindow>(nullptr);
         services = std::make_unique<mainwindow::ChartServices>(*window);
@@ -109,8 +91,7 @@ protected:
         services.reset();
         window.reset();
         gui::clearDeviceFamilies();
-        server.kill();
-        server.waitForFinished(10000);
+        server.stop();
         app::parseCommandLine({"Halvorn"}, app::HostIdentity{}, kGate);
     }
 
@@ -178,7 +159,7 @@ protected:
 
     apptest::SettingsSandbox sandbox;
     QTemporaryDir dir;
-    QProcess server;
+    webmaptest::StandInTileServer server;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<mainwindow::ChartServices> services;
 };
@@ -256,7 +237,7 @@ TEST_F(ChartSceneInWindow, TheChartMovedIntoTheSceneByItsPanelIsTheFloorTheScene
             for (const QPoint& at : samples) {
                 double lat = 0.0, lon = 0.0;
                 if (floorPointOf(*renderer->freeCamera(), at, size, 1.0, lat, lon) &&
-                    isTileColour(frame.pixelColor(at), lat, lon))
+                    webmaptest::isStandInTileUnder(frame.pixelColor(at), lat, lon))
                     ++matching;
             }
             return matching == int(samples.size());
@@ -272,7 +253,7 @@ TEST_F(ChartSceneInWindow, TheChartMovedIntoTheSceneByItsPanelIsTheFloorTheScene
     ASSERT_NE(seafloor, nullptr);
     EXPECT_EQ(seafloor->activeCells().size(), 49u);
     // The built-in sand floor was there before.
-    EXPECT_FALSE(isTileColour(sandFloor.pixelColor(samples.front()), 57.15, -2.08));
+    EXPECT_FALSE(webmaptest::isStandInTileUnder(sandFloor.pixelColor(samples.front()), 57.15, -2.08));
     keep(window.get(), "chart-scene-02-floor.png");
 }
 

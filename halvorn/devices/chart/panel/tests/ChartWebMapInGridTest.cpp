@@ -9,10 +9,10 @@
 #include "devices/chart/views/DeviceChartWidget.h"
 #include "devices/chart/webmap/WebMapSettings.h"
 #include "devices/chart/webmap/WebMapTiles.h"
+#include "devices/chart/webmap/testsupport/StandInTiles.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QProcess>
 #include <QSettings>
 #include <QTabWidget>
 
@@ -25,32 +25,24 @@ namespace {
 constexpr double kLat = 57.15;
 constexpr double kLon = -2.09;
 
-QColor tileColour(int x, int y, int z) { return QColor((97 * x) % 256, (89 * y) % 256, (64 + 8 * z) % 256); }
-
 class WebMapInGrid : public ChartPanelFixture {
 protected:
     void SetUp() override
     {
         ChartPanelFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start("python3", {QStringLiteral(HALVORN_WEBMAP_TILES)});
-        ASSERT_TRUE(server.waitForStarted(10000));
-        ASSERT_TRUE(server.waitForReadyRead(30000));
-        const int port = server.readLine().trimmed().toInt();
-        ASSERT_GT(port, 0);
-        QSettings().setValue("googleMaps/static_map_endpoint", QStringLiteral("http://127.0.0.1:%1").arg(port));
+        ASSERT_NO_FATAL_FAILURE(server.start(QStringLiteral(HALVORN_WEBMAP_TILES)));
+        QSettings().setValue("googleMaps/static_map_endpoint", server.endpoint());
         gui::webMapAppSettings().cacheFolder = dir.path() + "/Google";
     }
     void TearDown() override
     {
-        server.kill();
-        server.waitForFinished(10000);
+        server.stop();
         ChartPanelFixture::TearDown();
     }
 
     QTemporaryDir dir;
-    QProcess server;
+    webmaptest::StandInTileServer server;
 };
 
 TEST_F(WebMapInGrid, TheSwitchAndAKeyTypedInThePanelBringTheTilesOntoTheChartsView)
@@ -94,7 +86,7 @@ TEST_F(WebMapInGrid, TheSwitchAndAKeyTypedInThePanelBringTheTilesOntoTheChartsVi
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             image = gl->grabFramebuffer();
-            return image.rect().contains(at) && image.pixelColor(at) == tileColour(x, y, z);
+            return image.rect().contains(at) && image.pixelColor(at) == webmaptest::standInTileColour(x, y, z);
         },
         20000))
         << x << "," << y << "/" << z << ": " << image.pixelColor(at).name().toStdString();

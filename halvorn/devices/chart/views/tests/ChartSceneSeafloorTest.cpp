@@ -11,6 +11,7 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/webmap/WebMapSettings.h"
+#include "devices/chart/webmap/testsupport/StandInTiles.h"
 #include "devices/scene/model/DeviceScene.h"
 #include "devices/scene/model/SceneTerrainData.h"
 
@@ -22,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,8 +35,6 @@ namespace {
 
 constexpr double kLat = 57.15;
 constexpr double kLon = -2.09;
-
-QColor tileColour(int x, int y, int z) { return QColor((97 * x) % 256, (89 * y) % 256, (64 + 8 * z) % 256); }
 
 TEST(ChartSeafloorCells, APointBelongsToTheCellWhoseHalfOpenSpanHoldsIt)
 {
@@ -90,19 +88,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start("python3", {QStringLiteral(HALVORN_WEBMAP_TILES)});
-        ASSERT_TRUE(server.waitForStarted(10000));
-        ASSERT_TRUE(server.waitForReadyRead(30000)) << "the server names its port";
-        const int port = server.readLine().trimmed().toInt();
-        ASSERT_GT(port, 0);
-        QSettings().setValue("googleMaps/static_map_endpoint", QStringLiteral("http://127.0.0.1:%1").arg(port));
-        QSettings().setValue("googleMaps/default_api_key", "the program's own");
-        app::GoogleMapsAppSettings& maps = gui::webMapAppSettings();
-        maps.cacheFolder = dir.path() + "/Google";
-        maps.cacheEnabled = true;
-        maps.cacheSize = app::GoogleMapsAppSettings::defaultCacheSize;
-        maps.setApiKey("good");
+        ASSERT_NO_FATAL_FAILURE(server.start(QStringLiteral(HALVORN_WEBMAP_TILES)));
+        webmaptest::useStandInServer(server, dir.path() + "/Google");
 
         gui::registerChartFamily();
         chart = std::dynamic_pointer_cast<gui::DeviceChart>(
@@ -119,8 +106,7 @@ protected:
     {
         QSettings().remove("google_maps_quota");
         gui::clearDeviceFamilies();
-        server.kill();
-        server.waitForFinished(10000);
+        server.stop();
     }
 
     // Looking straight down from the position, 3 m above the default floor.
@@ -138,19 +124,6 @@ protected:
         projection.perspective(20.0f, 1.0f, 0.1f, 1000.0f);
         renderer.draw(offscreen.gl(), camera, view, projection);
     }
-    // Cells that stay in the block keep the tiles of the zoom they were built
-    // at, so the colour is right when it is the colour of the tile under the
-    // position at some zoom.
-    static bool tileUnder(const QColor& seen, double lat, double lon)
-    {
-        for (int z = 0; z <= 18; ++z) {
-            const QColor want = tileColour(longitudeToMapTileX(lon, z), latitudeToMapTileY(lat, z), z);
-            if (std::abs(seen.red() - want.red()) <= 3 && std::abs(seen.green() - want.green()) <= 3 &&
-                std::abs(seen.blue() - want.blue()) <= 3)
-                return true;
-        }
-        return false;
-    }
     bool showsSoon(opengl::test::OffscreenGL& offscreen, DeviceChartSceneRenderer& renderer, double lat, double lon,
                    QColor& seen)
     {
@@ -159,13 +132,13 @@ protected:
             [&] {
                 frame(offscreen, renderer, camera);
                 seen = offscreen.read().pixelColor(32, 32);
-                return tileUnder(seen, lat, lon);
+                return webmaptest::isStandInTileUnder(seen, lat, lon);
             },
             20000);
     }
 
     QTemporaryDir dir;
-    QProcess server;
+    webmaptest::StandInTileServer server;
     std::shared_ptr<gui::DeviceChart> chart;
     std::shared_ptr<gui::DeviceScene> scene;
 };
@@ -225,7 +198,7 @@ TEST_F(ChartSceneSeafloor, EachTileShowsUnderTheCameraAsItMoves)
     emit scene->depthUpdated(deep);
     EXPECT_FLOAT_EQ(renderer.maxDepthRegistered(), 88.0f);
     frame(offscreen, renderer, app::GeoPosition(app::CLatLong(lat, lon, -85.0)));
-    EXPECT_TRUE(tileUnder(offscreen.read().pixelColor(32, 32), lat, lon));
+    EXPECT_TRUE(webmaptest::isStandInTileUnder(offscreen.read().pixelColor(32, 32), lat, lon));
 
     renderer.cleanup(offscreen.gl());
     EXPECT_FALSE(renderer.hasProgram());

@@ -15,6 +15,7 @@
 #include "devices/chart/webmap/GoogleMaps.h"
 #include "devices/chart/webmap/WebMapSettings.h"
 #include "devices/chart/webmap/WebMapTiles.h"
+#include "devices/chart/webmap/testsupport/StandInTiles.h"
 
 #include "application/project/ProjectSettings.h"
 #include "application/settings/GoogleMapsAppSettings.h"
@@ -27,7 +28,6 @@
 #include <algorithm>
 
 #include <QDir>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,7 +41,7 @@ namespace {
 constexpr double kOriginLat = 57.15;
 constexpr double kOriginLon = -2.09;
 
-QColor standInTileColour(int x, int y, int z) { return QColor((97 * x) % 256, (89 * y) % 256, (64 + 8 * z) % 256); }
+using webmaptest::standInTileColour;
 
 TEST(ChartWebMapTree, ATileFilesDownItsPathFromTheRoot)
 {
@@ -55,19 +55,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start("python3", {QStringLiteral(HALVORN_WEBMAP_TILES)});
-        ASSERT_TRUE(server.waitForStarted(10000));
-        ASSERT_TRUE(server.waitForReadyRead(30000)) << "the server names its port";
-        const int port = server.readLine().trimmed().toInt();
-        ASSERT_GT(port, 0);
-        QSettings().setValue("googleMaps/static_map_endpoint", QStringLiteral("http://127.0.0.1:%1").arg(port));
-        QSettings().setValue("googleMaps/default_api_key", "the program's own");
-        app::GoogleMapsAppSettings& maps = gui::webMapAppSettings();
-        maps.cacheFolder = dir.path() + "/Google";
-        maps.cacheEnabled = true;
-        maps.cacheSize = app::GoogleMapsAppSettings::defaultCacheSize;
-        maps.setApiKey("good");
+        ASSERT_NO_FATAL_FAILURE(server.start(QStringLiteral(HALVORN_WEBMAP_TILES)));
+        webmaptest::useStandInServer(server, dir.path() + "/Google");
 
         registerChartOwnRenderers();
         chart = std::make_shared<gui::DeviceChart>(gui::DeviceCatalogue().findType(gui::TypeChart));
@@ -83,8 +72,7 @@ protected:
     {
         view.reset();
         clearChartRendererMakers();
-        server.kill();
-        server.waitForFinished(10000);
+        server.stop();
     }
 
     void open()
@@ -155,7 +143,7 @@ protected:
     apptest::SettingsSandbox sandbox;
     app::ProjectSettings project;
     QTemporaryDir dir;
-    QProcess server;
+    webmaptest::StandInTileServer server;
     opengl::RefreshTick tick;
     std::shared_ptr<gui::DeviceChart> chart;
     std::unique_ptr<DeviceChartWidget> view;

@@ -11,6 +11,7 @@
 #include "devices/chart/webmap/GoogleMaps.h"
 #include "devices/chart/webmap/WebMapCacheIndex.h"
 #include "devices/chart/webmap/WebMapTiles.h"
+#include "devices/chart/webmap/testsupport/StandInTiles.h"
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/chart/model/DeviceChart.h"
@@ -31,7 +32,6 @@
 #include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,19 +40,14 @@
 namespace gui {
 namespace {
 
-QColor tileColour(int x, int y, int z) { return QColor((97 * x) % 256, (89 * y) % 256, (64 + 8 * z) % 256); }
+using webmaptest::standInTileColour;
 
 class WebMaps : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start("python3", {QStringLiteral(HALVORN_WEBMAP_TILES)});
-        ASSERT_TRUE(server.waitForStarted(10000));
-        ASSERT_TRUE(server.waitForReadyRead(30000)) << "the server names its port";
-        port = server.readLine().trimmed().toInt();
-        ASSERT_GT(port, 0);
+        ASSERT_NO_FATAL_FAILURE(server.start(QStringLiteral(HALVORN_WEBMAP_TILES)));
         chart = std::make_shared<DeviceChart>(DeviceCatalogue().findType(TypeChart));
         chart->settings.googleMaps.terrainType = GoogleMapsChartSettings::ETerrainType(3);
         settings.cacheFolder = dir.path() + "/Google";
@@ -62,14 +57,13 @@ protected:
     }
     void TearDown() override
     {
-        server.kill();
-        server.waitForFinished(10000);
+        server.stop();
     }
 
     GoogleMaps::Options options(qint64 maxBytes = 4 * 1024 * 1024, int timeoutMs = 30000) const
     {
         GoogleMaps::Options o;
-        o.endpoint = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        o.endpoint = QUrl(server.endpoint());
         o.defaultKey = QStringLiteral("the program's own");
         o.maxReplyBytes = maxBytes;
         o.replyTimeoutMs = timeoutMs;
@@ -85,7 +79,7 @@ protected:
     int served()
     {
         QNetworkAccessManager manager;
-        QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/count").arg(port))));
+        QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(server.endpoint() + "/count")));
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
@@ -101,8 +95,7 @@ protected:
 
     apptest::SettingsSandbox sandbox;
     QTemporaryDir dir;
-    QProcess server;
-    int port = 0;
+    webmaptest::StandInTileServer server;
     qint64 now = QDateTime::currentMSecsSinceEpoch();
     std::shared_ptr<DeviceChart> chart;
     app::GoogleMapsAppSettings settings;
@@ -140,7 +133,7 @@ TEST_F(WebMaps, ABlockIsFetchedCutIntoTilesSavedAndReadBackByAnotherServiceObjec
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), QSize(256, 256));
     EXPECT_EQ(image->format(), QImage::Format_ARGB32);
-    EXPECT_EQ(image->pixelColor(128, 200), tileColour(12001, 13000, 15)) << "its own quadrant, below the grey band";
+    EXPECT_EQ(image->pixelColor(128, 200), standInTileColour(12001, 13000, 15)) << "its own quadrant, below the grey band";
     EXPECT_EQ(r->statusCode(), 200);
     EXPECT_EQ(served(), 1);
     // The whole block lands in the cache.
@@ -159,7 +152,7 @@ TEST_F(WebMaps, ABlockIsFetchedCutIntoTilesSavedAndReadBackByAnotherServiceObjec
     EXPECT_EQ(second->requestFromCache(QPoint(12000, 13001), 15, 3), cached) << "a load under way is shared";
     ASSERT_TRUE(finishes(cached));
     ASSERT_TRUE(cached->takeResult());
-    EXPECT_EQ(cached->takeResult()->pixelColor(200, 100), tileColour(12000, 13001, 15));
+    EXPECT_EQ(cached->takeResult()->pixelColor(200, 100), standInTileColour(12000, 13001, 15));
     EXPECT_EQ(served(), 1) << "no second service request";
     // A tile on disk is not asked of the service again.
     EXPECT_EQ(second->requestFromService(QPoint(12001, 13001), 15, 1), nullptr);
@@ -195,7 +188,7 @@ TEST_F(WebMaps, AnsweredTilesBeyondTheMemoryBoundThatOnlyTheServiceHoldsAreReadB
     for (const MapRequestPtr& r : again) {
         ASSERT_TRUE(finishes(r));
         ASSERT_EQ(r->state(), MapRequest::Complete) << r->x() << "," << r->y();
-        EXPECT_EQ(r->takeResult()->pixelColor(128, 200), tileColour(r->x(), r->y(), 15));
+        EXPECT_EQ(r->takeResult()->pixelColor(128, 200), standInTileColour(r->x(), r->y(), 15));
     }
     for (const MapRequestPtr& r : second)
         ASSERT_TRUE(finishes(r));
@@ -359,7 +352,7 @@ TEST_F(WebMaps, ACorruptCacheFileIsAnsweredUnreadableAndFetchedAgain)
     ASSERT_EQ(out.size(), 1u);
     ASSERT_TRUE(finishes(out[0]));
     ASSERT_TRUE(out[0]->takeResult()) << "fetched from the service";
-    EXPECT_EQ(out[0]->takeResult()->pixelColor(30, 200), tileColour(700, 800, 14));
+    EXPECT_EQ(out[0]->takeResult()->pixelColor(30, 200), standInTileColour(700, 800, 14));
     EXPECT_EQ(served(), 1);
 }
 
