@@ -3,6 +3,7 @@
 #include "application/project/AppProjects.h"
 #include "charts/geodesy/MapTiles.h"
 #include "charts/geodesy/TransverseMercator.h"
+#include "charts/records/TreeKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,18 +15,12 @@
 #include <cmath>
 
 using boost::property_tree::ptree;
+using chartkeys::readKey;
 
 namespace {
 
 // A child count beyond this is not a project this program wrote.
 constexpr int MaxChildCharts = 10000;
-
-template <typename T>
-void readKey(const ptree& node, const char* key, T& value)
-{
-    if (const auto found = node.get_optional<T>(key))
-        value = *found;
-}
 
 bool validOrigin(int value)
 {

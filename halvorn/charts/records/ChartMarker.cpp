@@ -1,6 +1,7 @@
 #include "charts/records/ChartMarker.h"
 
 #include "charts/geodesy/TransverseMercator.h"
+#include "charts/records/TreeKeys.h"
 
 #include <QDateTime>
 
@@ -8,22 +9,14 @@
 
 #include <cstdint>
 
+using chartkeys::readKey;
+
 namespace {
 
 QString newIdentifier()
 {
     const double hours = QDateTime::currentMSecsSinceEpoch() / 1000.0 / 60.0 / 60.0;
     return "mk" + QString::number(hours, 'f', 6);
-}
-
-template <typename T>
-bool readKey(const boost::property_tree::ptree& node, const char* key, T& value)
-{
-    const auto found = node.get_optional<T>(key);
-    if (!found)
-        return false;
-    value = *found;
-    return true;
 }
 
 // A colour word: unsigned as written now, or the signed form that project

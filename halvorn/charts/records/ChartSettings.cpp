@@ -4,6 +4,7 @@
 #include "charts/geodesy/MapTiles.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/records/ChartMarker.h"
+#include "charts/records/TreeKeys.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 
 using boost::property_tree::ptree;
+using chartkeys::readKey;
 
 namespace {
 
@@ -20,13 +22,6 @@ constexpr int MaxCharts = 10000;
 // Charts whose centre lies further from the display origin do not count for the extent.
 constexpr double ExtentReach = 100000.0;
 constexpr double EmptyExtent = 250.0;
-
-template <typename T>
-void readSettingKey(const ptree& node, const char* key, T& value)
-{
-    if (const auto found = node.get_optional<T>(key))
-        value = *found;
-}
 
 void readColour(const ptree& node, const char* key, QColor& colour)
 {
@@ -105,8 +100,8 @@ void ChartSettings::load(const ptree& parent)
         return;
     const ptree& node = *found;
 
-    readSettingKey(node, "raster_on", rasterOn);
-    readSettingKey(node, "markers_on", markersOn);
+    readKey(node, "raster_on", rasterOn);
+    readKey(node, "markers_on", markersOn);
     // Markers kept with the chart by earlier versions now belong to the project.
     for (int n = 0; project; ++n) {
         const auto markerNode = node.get_child_optional("marker" + std::to_string(n));
@@ -116,27 +111,27 @@ void ChartSettings::load(const ptree& parent)
         marker->load(*markerNode);
         project->addChartMarker(marker);
     }
-    readSettingKey(node, "grid_lines_on", gridLinesOn);
-    readSettingKey(node, "grid_lines_count", gridLinesCount);
+    readKey(node, "grid_lines_on", gridLinesOn);
+    readKey(node, "grid_lines_count", gridLinesCount);
     readColour(node, "grid_lines_colour", gridLinesColour);
-    readSettingKey(node, "grid_scale_on", gridScaleOn);
+    readKey(node, "grid_scale_on", gridScaleOn);
     readColour(node, "grid_colour_on", gridScaleColour);
     readColour(node, "default_text_colour", defaultTextColour);
-    readSettingKey(node, "target_id", targetId);
-    readSettingKey(node, "target_type", targetType);
-    readSettingKey(node, "name", name);
+    readKey(node, "target_id", targetId);
+    readKey(node, "target_type", targetType);
+    readKey(node, "name", name);
     googleMaps.load(node);
-    readSettingKey(node, "mosaicing", mosaicing);
-    readSettingKey(node, "mosaicing_calderwyn", mosaicingCalderwyn);
-    readSettingKey(node, "markers_table_show", markersTableShow);
-    readSettingKey(node, "markers_table_show_time", markersTableShowTime);
-    readSettingKey(node, "markers_table_show_depth", markersTableShowDepth);
-    readSettingKey(node, "markers_table_show_id", markersTableShowId);
+    readKey(node, "mosaicing", mosaicing);
+    readKey(node, "mosaicing_calderwyn", mosaicingCalderwyn);
+    readKey(node, "markers_table_show", markersTableShow);
+    readKey(node, "markers_table_show_time", markersTableShowTime);
+    readKey(node, "markers_table_show_depth", markersTableShowDepth);
+    readKey(node, "markers_table_show_id", markersTableShowId);
     lanesMatrix.load(node);
     if (project)
         project->setLanesMatrix(lanesMatrix.area);
-    readSettingKey(node, "update_origin_from_gps_on", updateOriginFromGps);
-    readSettingKey(node, "display_projection", displayProjection);
+    readKey(node, "update_origin_from_gps_on", updateOriginFromGps);
+    readKey(node, "display_projection", displayProjection);
     originOffset.set(node.get_optional<double>("origin_offset_lat").value_or(0.0),
                      node.get_optional<double>("origin_offset_long").value_or(0.0), 0.0);
 
