@@ -3,6 +3,7 @@
 // negotiation with its fallbacks, synthesised status after silence and the
 // switch from the plain kind to the model's kind.
 #include "SerialSonarSim.h"
+#include "SonarLineChecks.h"
 
 #include "serial/FtdiDevInterface.h"
 #include "serial/LumoraR140.h"
@@ -12,95 +13,42 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <fstream>
 #include <unistd.h>
 
 namespace {
 
-using serialsim::Bytes;
-using serialsim::EchoAnswer;
-using serialsim::SerialSonarSim;
+using namespace serialsim;
 using namespace std::chrono_literals;
 
 constexpr int32_t Port = 217;
 
-// What the sonar object would get from the line.
-class Delivered {
-public:
-    rdx::SerialSonar::MessageCallback callback()
-    {
-        return [this](uint32_t port, const uint8_t* message, uint32_t length) {
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_ports.push_back(port);
-                m_messages.emplace_back(message, message + length);
-            }
-            m_arrived.notify_all();
-        };
-    }
-    bool waitFor(size_t count)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_arrived.wait_for(lock, 30s, [&] { return m_messages.size() >= count; });
-    }
-    std::vector<Bytes> messages() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_messages;
-    }
+constexpr int64_t ClockStart = 50'000'000'000;
 
-private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_arrived;
-    std::vector<Bytes> m_messages;
-    std::vector<uint32_t> m_ports;
-};
-
-struct TestClock {
-    std::atomic<int64_t> now{50'000'000'000};
-    void advanceMs(int64_t ms) { now += ms * 1000000; }
-    rdx::LumoraR140::Clock clock()
-    {
-        return [this] { return now.load(); };
-    }
-};
-
-uint16_t linkWord(const Bytes& status) { return static_cast<uint16_t>(status[94] | (status[95] << 8)); }
-
-Bytes typed(uint8_t type, size_t length, uint8_t fill)
-{
-    Bytes m(length, fill);
-    m[0] = type;
-    return m;
-}
-
-std::vector<uint8_t> types(const std::vector<Bytes>& messages, size_t from = 0)
-{
-    std::vector<uint8_t> out;
-    for (size_t i = from; i < messages.size(); ++i)
-        out.push_back(messages[i][0]);
-    return out;
-}
+uint16_t linkWord(const Bytes& status) { return u16(status, 94); }
 
 const rdx::DeviceEntry PlainPort{"USB Serial Port", Port};
 
-class R140OnTheLine : public ::testing::Test {
+// A status sent until one arrives: a rate switch discards what waits on the
+// line, and a repeated status changes no step of the negotiation.
+bool statusArrives(SerialSonarSim& sim, const Delivered& delivered)
+{
+    const size_t before = delivered.count();
+    return testsupport::eventually(
+        [&] {
+            sim.sendStatus(31, 7, 0);
+            return delivered.count() > before;
+        },
+        30s, 50ms);
+}
+
+class R140OnTheLine : public serialsim::SonarOnTheLine<rdx::LumoraR140> {
 protected:
+    R140OnTheLine() : SonarOnTheLine(Port, ClockStart) {}
     void open(bool negotiate, bool fullDuplex)
     {
         ASSERT_TRUE(sonar->open(negotiate, fullDuplex, 115200, PlainPort, Port));
     }
-    void send(const Bytes& m) { sonar->sendMessage(m.data(), static_cast<uint32_t>(m.size())); }
-
-    testsupport::PseudoTerminal pty;
-    testsupport::ScopedComPort comPort{Port, pty.slavePath()};
-    SerialSonarSim sim{pty.masterFd()};
-    TestClock clock;
-    Delivered delivered;
-    std::unique_ptr<rdx::LumoraR140> sonar =
-        std::make_unique<rdx::LumoraR140>(delivered.callback(), nullptr, clock.clock());
 };
 
 TEST_F(R140OnTheLine, HalfDuplexHoldsOneMessagePerTypeUntilTheTurn)
@@ -180,27 +128,16 @@ TEST(R140Negotiation, ClimbsOverTheLineAndFallsBack)
         SerialSonarSim sim{pty.masterFd()};
         sim.setNegotiationScript(c.script);
         sim.setHalfDuplex(!c.fullDuplex);
-        TestClock clock;
+        TestClock clock{ClockStart};
         Delivered delivered;
         rdx::LumoraR140 sonar(delivered.callback(), nullptr, clock.clock());
         ASSERT_TRUE(sonar.open(true, c.fullDuplex, 115200, PlainPort, Port)) << c.name;
         const Bytes pingConfig = typed('!', 68, 0);
         sonar.sendMessage(pingConfig.data(), 68);   // dropped while negotiating
 
-        // A rate switch discards what waits on the line, so a status is sent
-        // again until one arrives; a repeated status changes no step.
-        auto statusArrives = [&] {
-            const size_t before = delivered.messages().size();
-            return testsupport::eventually(
-                [&] {
-                    sim.sendStatus(31, 7, 0);
-                    return delivered.messages().size() > before;
-                },
-                30s, 50ms);
-        };
         // Each step: a status, then the turn that lets the proposal out.
         for (int step = 0; step < 12 && !sonar.negotiator().finished(); ++step) {
-            ASSERT_TRUE(statusArrives()) << c.name;
+            ASSERT_TRUE(statusArrives(sim, delivered)) << c.name;
             const size_t answered = sim.testsAnswered();
             sim.giveTurn();
             // A proposal goes out and is answered, or the search ends.
@@ -208,7 +145,7 @@ TEST(R140Negotiation, ClimbsOverTheLineAndFallsBack)
                 [&] { return sim.testsAnswered() > answered || sonar.negotiator().finished(); }))
                 << c.name << " step " << step << " state " << sonar.negotiator().state();
             // The answers were written before this status, so they are decoded before it.
-            ASSERT_TRUE(statusArrives()) << c.name;
+            ASSERT_TRUE(statusArrives(sim, delivered)) << c.name;
         }
         EXPECT_TRUE(sonar.negotiator().finished()) << c.name << " state " << sonar.negotiator().state() << " rate "
                                                    << sonar.negotiator().currentRate() << " sent "
@@ -256,36 +193,27 @@ TEST(R140Negotiation, ASilentSonarStillEndsTheSearchOnTheClock)
         SerialSonarSim sim{pty.masterFd()};
         sim.setNegotiationScript([&c](uint32_t rate) { return rate == c.stallRate ? c.answer : EchoAnswer::Echo; });
         sim.setHalfDuplex(false);
-        TestClock clock;
+        TestClock clock{ClockStart};
         Delivered delivered;
         rdx::LumoraR140 sonar(delivered.callback(), nullptr, clock.clock());
         ASSERT_TRUE(sonar.open(true, true, 115200, PlainPort, Port));
-        auto statusArrives = [&] {
-            const size_t before = delivered.messages().size();
-            return testsupport::eventually(
-                [&] {
-                    sim.sendStatus(31, 7, 0);
-                    return delivered.messages().size() > before;
-                },
-                30s, 50ms);
-        };
         auto testsSent = [&] {
             const auto got = sim.received();
             return std::count_if(got.begin(), got.end(), [](const Bytes& m) { return m[0] == 0xF0; });
         };
         for (int step = 0; step < 10; ++step) {
-            ASSERT_TRUE(statusArrives());
+            ASSERT_TRUE(statusArrives(sim, delivered));
             const auto testsBefore = testsSent();
             const size_t answered = sim.testsAnswered();
             sim.giveTurn();
             ASSERT_TRUE(testsupport::eventually([&] { return testsSent() > testsBefore; })) << step;
             const auto got = sim.received();
             const Bytes test = *std::find_if(got.rbegin(), got.rend(), [](const Bytes& m) { return m[0] == 0xF0; });
-            const uint32_t proposed = test[10] | (test[11] << 8) | (test[12] << 16) | (test[13] << 24);
+            const uint32_t proposed = u32(test, 10);
             if (proposed == c.stallRate)
                 break;
             ASSERT_TRUE(testsupport::eventually([&] { return sim.testsAnswered() > answered; }));
-            ASSERT_TRUE(statusArrives());   // decoded after the echo
+            ASSERT_TRUE(statusArrives(sim, delivered));   // decoded after the echo
         }
         if (c.answer == EchoAnswer::AgreeOnly) {
             ASSERT_TRUE(testsupport::eventually([&] { return sonar.baudRate() == c.stallRate; }));

@@ -4,6 +4,7 @@
 // the sonar's announcements, baud negotiation with its fallbacks, silence
 // reported by synthesised status, and the switch from the plain kind.
 #include "SerialSonarSim.h"
+#include "SonarLineChecks.h"
 
 #include "serial/FtdiDevInterface.h"
 #include "serial/LumoraR140.h"
@@ -16,13 +17,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 
 namespace {
 
-using serialsim::Bytes;
-using serialsim::EchoAnswer;
-using serialsim::SerialSonarSim;
+using namespace serialsim;
 using namespace std::chrono_literals;
 
 constexpr int32_t Port = 219;
@@ -30,69 +28,7 @@ constexpr uint8_t Model = rdx::ZephalLumora::Model;
 constexpr uint16_t FullLink = 2 << 10;
 constexpr uint16_t HalfLink = 3 << 10;
 
-class Delivered {
-public:
-    rdx::SerialSonar::MessageCallback callback()
-    {
-        return [this](uint32_t, const uint8_t* message, uint32_t length) {
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_messages.emplace_back(message, message + length);
-            }
-            m_arrived.notify_all();
-        };
-    }
-    bool waitFor(size_t count)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_arrived.wait_for(lock, 30s, [&] { return m_messages.size() >= count; });
-    }
-    std::vector<Bytes> messages() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_messages;
-    }
-    size_t count() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_messages.size();
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_arrived;
-    std::vector<Bytes> m_messages;
-};
-
-struct TestClock {
-    std::atomic<int64_t> now{80'000'000'000};
-    void advanceMs(int64_t ms) { now += ms * 1000000; }
-    rdx::ZephalLumora::Clock clock()
-    {
-        return [this] { return now.load(); };
-    }
-};
-
-uint16_t u16(const Bytes& m, size_t at) { return static_cast<uint16_t>(m[at] | (m[at + 1] << 8)); }
-uint32_t u32(const Bytes& m, size_t at)
-{
-    return m[at] | (m[at + 1] << 8) | (m[at + 2] << 16) | (static_cast<uint32_t>(m[at + 3]) << 24);
-}
-
-Bytes typed(uint8_t type, size_t length, uint8_t fill)
-{
-    Bytes m(length, fill);
-    m[0] = type;
-    return m;
-}
-
-std::vector<uint8_t> types(const std::vector<Bytes>& messages, size_t from = 0)
-{
-    std::vector<uint8_t> out;
-    for (size_t i = from; i < messages.size(); ++i)
-        out.push_back(messages[i][0]);
-    return out;
-}
+constexpr int64_t ClockStart = 80'000'000'000;
 
 // The sonar's announcement of a line: a negotiation reply of that mode and rate.
 Bytes lineAnnouncement(bool halfDuplex, uint32_t baud)
@@ -108,10 +44,10 @@ Bytes lineAnnouncement(bool halfDuplex, uint32_t baud)
 
 const rdx::DeviceEntry PlainPort{"USB Serial Port", Port};
 
-class ZephalOnTheLine : public ::testing::Test {
+class ZephalOnTheLine : public serialsim::SonarOnTheLine<rdx::ZephalLumora> {
 protected:
+    ZephalOnTheLine() : SonarOnTheLine(Port, ClockStart) {}
     void openLine(bool fullDuplex) { ASSERT_TRUE(sonar->openByEntry(PlainPort, Port, fullDuplex)); }
-    void send(const Bytes& m) { sonar->sendMessage(m.data(), static_cast<uint32_t>(m.size())); }
     void settle() { ASSERT_EQ(sonar->afterPendingJobs().wait_for(30s), std::future_status::ready); }
     // A status the host is seen to have decoded (with everything sent before it).
     void statusDecoded(uint16_t linkWord = 0, uint32_t lineBaud = 0)
@@ -121,14 +57,6 @@ protected:
         ASSERT_TRUE(delivered.waitFor(before + 1));
         settle();
     }
-
-    testsupport::PseudoTerminal pty;
-    testsupport::ScopedComPort comPort{Port, pty.slavePath()};
-    SerialSonarSim sim{pty.masterFd()};
-    TestClock clock;
-    Delivered delivered;
-    std::unique_ptr<rdx::ZephalLumora> sonar =
-        std::make_unique<rdx::ZephalLumora>(delivered.callback(), nullptr, clock.clock());
 };
 
 TEST_F(ZephalOnTheLine, HalfDuplexHoldsOneMessagePerTypeUntilTheTurn)
@@ -296,7 +224,7 @@ TEST(ZephalAdapter, TheAdapterFollowsTheLineModeAndTheLineIsReopenedAfterIt)
     testsupport::PseudoTerminal pty;
     testsupport::ScopedComPort comPort{Port, pty.slavePath()};
     SerialSonarSim sim{pty.masterFd()};
-    TestClock clock;
+    TestClock clock{ClockStart};
     Delivered delivered;
     auto adapters = std::make_shared<RecordingAdapters>();
     rdx::ZephalLumora sonar(delivered.callback(), adapters, clock.clock());
@@ -376,7 +304,7 @@ TEST(ZephalNegotiation, ClimbsTheLineAndFallsBackOnTheClock)
         SerialSonarSim sim{pty.masterFd()};
         sim.setNegotiationScript(c.script);
         sim.setHalfDuplex(!c.fullDuplex);
-        TestClock clock;
+        TestClock clock{ClockStart};
         Delivered delivered;
         rdx::ZephalLumora sonar(delivered.callback(), nullptr, clock.clock());
         auto settle = [&] { ASSERT_EQ(sonar.afterPendingJobs().wait_for(30s), std::future_status::ready); };
@@ -509,7 +437,7 @@ TEST(ZephalSerialLineHolder, ModelThirtyNineReplacesThePlainDeviceOnTheSameLine)
     testsupport::ScopedComPort comPort{Port, pty.slavePath()};
     SerialSonarSim sim{pty.masterFd()};
     Delivered delivered;
-    TestClock clock;
+    TestClock clock{ClockStart};
     std::atomic<rdx::ZephalLumora*> created{nullptr};
     std::atomic<int> askedModel{0};
     rdx::FtdiDevInterface line([&](uint8_t model, rdx::SerialSonar::MessageCallback callback) {
