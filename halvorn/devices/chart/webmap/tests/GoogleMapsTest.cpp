@@ -240,6 +240,7 @@ TEST_F(WebMaps, TheDefaultKeyHas4096RequestsADayAndAnyOtherKeyNoLimit)
     const MapRequestPtr last = maps->requestFromService(QPoint(10, 10), 11, 1);
     ASSERT_TRUE(finishes(last));
     EXPECT_EQ(last->state(), MapRequest::Complete);
+    app::diskwork::finish();   // the count reaches the store's file on the disk worker
     EXPECT_EQ(QSettings().value("google_maps_quota/requests").toInt(), 4096);
     const MapRequestPtr refused = maps->requestFromService(QPoint(20, 20), 11, 1);
     ASSERT_TRUE(refused);
