@@ -10,7 +10,10 @@
 # simulator counts them), records in the log set (counted by
 # logset_counts.py from the file's bytes) and records the replay handed on
 # (the program's own count, written to its log when the replay ends), and the
-# same for the records that move the vehicle carrying the imaging sonar.
+# same for the records that move the vehicle carrying the imaging sonar. The
+# project's camera captures from a V4L2 loopback device where the machine has
+# one (fed a test picture by ffmpeg), and otherwise from the program's own
+# test pattern (HALVORN_CAMERA_TEST_PATTERN in the window's environment).
 #   suite-run.sh BUILD RUN-FOLDER SECONDS RECORDING-FOLDER
 set -u
 BIN="$1" RUN="$2" SECONDS_TO_RUN="$3" RECORDING="$4"
@@ -49,6 +52,23 @@ export DISPLAY=":$(head -n 1 "$RUN/xvfb-display")"
 # record a pass of the back end.
 start_suite_simulators demo --ping-rate 5 --ping-beams 256 --ping-lines 500
 
+# The first V4L2 loopback device, if any (the video devices the kernel makes
+# without hardware): fed before the window lists its capture devices, and
+# named in the project instead of the test pattern.
+camera_source="test pattern source (no V4L2 loopback)"
+for node in /sys/devices/virtual/video4linux/video*; do
+  [ -r "$node/name" ] || continue
+  device="/dev/$(basename "$node")"
+  card="$(head -n 1 "$node/name")"
+  ffmpeg -loglevel error -nostdin -re -f lavfi -i "testsrc2=size=640x480:rate=25" -pix_fmt yuyv422 -f v4l2 "$device" \
+    >"$RUN/camera-feed.log" 2>&1 &
+  pids+=($!)
+  sed -i "s#<video_input>Test Pattern</video_input>#<video_input>$(sed 's/[&#\\]/\\&/g' <<<"$card")</video_input>#" \
+    "$RUN/data/Vellmora/Halvorn/default.nrp"
+  camera_source="V4L2 loopback $device ($card) fed by ffmpeg"
+  break
+done
+
 # True when process PID holds every serial port of the run's port table open.
 serial_ports_open() {
   local pid="$1" open port
@@ -71,7 +91,8 @@ serial_ports_open() {
 window_for() {
   local seconds="$1" prefix="$2" until="$3"
   shift 3
-  env HALVORN_COMPORT_MAP="$RUN/comports.conf" HALVORN_SONAR3D_TEST_POINTS=1 HOME="$RUN/home" XDG_CONFIG_HOME="$RUN/config" \
+  env HALVORN_COMPORT_MAP="$RUN/comports.conf" HALVORN_SONAR3D_TEST_POINTS=1 HALVORN_CAMERA_TEST_PATTERN=ball \
+    HOME="$RUN/home" XDG_CONFIG_HOME="$RUN/config" \
     XDG_DATA_HOME="$RUN/data" XDG_CACHE_HOME="$RUN/cache" XDG_RUNTIME_DIR="$RUN/runtime" TMPDIR="$RUN/tmp" \
     QT_QPA_PLATFORM=xcb "$BIN/halvorn/mainwindow/Halvorn" "$@" >"$RUN/$prefix.log" 2>&1 &
   local halvorn=$!
@@ -148,7 +169,7 @@ fi
 replayed="$(sed -n 's/.*Replayed from the log set: \(.*\))$/\1/p' "$RUN/replay.log" 2>/dev/null | tail -n 1)"
 
 python3 "$HERE/suite_summary.py" --seconds "$SECONDS_TO_RUN" --run "$RUN" --recorded "$recorded" \
-  --replayed "$replayed" --archive "${archive:-}" || status=1
+  --replayed "$replayed" --archive "${archive:-}" --camera-source "$camera_source" || status=1
 for step in record replay; do
   code=$(cat "$RUN/$step.status" 2>/dev/null || echo 1)
   [ "$code" = 0 ] || status=1

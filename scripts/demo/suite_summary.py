@@ -2,11 +2,14 @@
 """The whole-suite run's summary: one line per family with the records its
 simulator sent (where the simulator counts them), the records the log set
 holds (logset_counts.py's line) and the records the replay handed on (the
-program's "Replayed from the log set" line), and a line for the vehicle with
-the records that move it, part by part. Both count lines have the form
+program's "Replayed from the log set" line), a line for the camera with the
+frames its capture handed on (the program's "Camera capture of ... ends"
+lines), the video frames recorded and replayed and where its frames came
+from, and a line for the vehicle with the records that move it, part by
+part. Both count lines have the form
   records N node:kind=N ... images node=N ... statuses node=N ... video device=N ...
-Exits with status 1 when a family that took part (or a source of the
-vehicle) recorded nothing or the replay handed on fewer records of it than
+Exits with status 1 when a family that took part (the camera among them, or
+a source of the vehicle) recorded nothing or the replay handed on fewer records of it than
 were recorded."""
 import argparse
 import os
@@ -38,8 +41,6 @@ VEHICLE = ("vehicle (GPS, depth, sonar)", [
     ("own", lambda n, k: k == 6, None, False),
 ])
 NOT_TAKING_PART = [
-    ("camera", "no V4L2 loopback device on this machine, and the window opens cameras only as V4L2 devices "
-               "(the test-pattern source is the tests' own capture opener)"),
     ("S-57 cell", "a project does not keep S-57 cells; the chart opens them from its panel's file dialog"),
 ]
 
@@ -81,6 +82,24 @@ def sent_by(run, simulator):
     return None
 
 
+def frames_handed_on(run):
+    """The frames the window's camera capture handed on while recording, from its log."""
+    try:
+        text = open(os.path.join(run, "record.log"), errors="replace").read()
+    except OSError:
+        return None
+    found = re.findall(r"Camera capture of .* ends: (\d+) frames handed on", text)
+    return found and "%d frames" % sum(int(n) for n in found)
+
+
+def verdict_of(got, back):
+    if got == 0:
+        return "  NOTHING RECORDED"
+    if back < got:
+        return "  FEWER REPLAYED"
+    return ""
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--seconds", required=True)
@@ -88,6 +107,7 @@ def main():
     parser.add_argument("--recorded", default="")
     parser.add_argument("--replayed", default="")
     parser.add_argument("--archive", default="")
+    parser.add_argument("--camera-source", default="test pattern source (no V4L2 loopback)")
     args = parser.parse_args()
     recorded = parse(args.recorded)
     replayed = parse(args.replayed)
@@ -97,14 +117,16 @@ def main():
         sent = sent_by(args.run, simulator) or "not counted by its simulator"
         got = family_count(recorded, match, extra)
         back = family_count(replayed, match, extra)
-        verdict = ""
-        if got == 0:
-            verdict = "  NOTHING RECORDED"
-            ok = False
-        elif back < got:
-            verdict = "  FEWER REPLAYED"
-            ok = False
+        verdict = verdict_of(got, back)
+        ok = ok and not verdict
         print("  %-31s sent %s, recorded %d, replayed %d%s" % (name + ":", sent, got, back, verdict))
+    # The camera's frames are video records, whatever their camera.
+    got = sum(recorded["video"].values())
+    back = sum(replayed["video"].values())
+    verdict = verdict_of(got, back)
+    ok = ok and not verdict
+    print("  %-31s received %s, recorded %d, replayed %d; %s%s" % (
+        "camera:", frames_handed_on(args.run) or "frames not counted", got, back, args.camera_source, verdict))
     name, parts = VEHICLE
     got = [(part, family_count(recorded, match, extra), needed) for part, match, extra, needed in parts]
     back = [(part, family_count(replayed, match, extra)) for part, match, extra, _ in parts]

@@ -6,7 +6,10 @@
 
 namespace gui {
 
-CaptureDeviceControl::CaptureDeviceControl(std::shared_ptr<V4l2Io> io) : m_io(io), m_list(io) {}
+CaptureDeviceControl::CaptureDeviceControl(std::shared_ptr<V4l2Io> io, bool offersTestPattern)
+    : m_io(io), m_list(io, offersTestPattern)
+{
+}
 
 CaptureDeviceControl::~CaptureDeviceControl()
 {
@@ -101,7 +104,7 @@ bool CaptureDeviceControl::setControl(int fd, std::uint32_t id, std::int32_t val
 
 CaptureDeviceControl& CaptureDeviceControl::system()
 {
-    static CaptureDeviceControl control(V4l2Io::kernel());
+    static CaptureDeviceControl control(V4l2Io::kernel(), true);
     return control;
 }
 

@@ -41,7 +41,8 @@ struct CameraControlRanges {
 
 class CaptureDeviceControl {
 public:
-    explicit CaptureDeviceControl(std::shared_ptr<V4l2Io> io);
+    // `offersTestPattern` as for CaptureDeviceList: the program's own source among the names.
+    explicit CaptureDeviceControl(std::shared_ptr<V4l2Io> io, bool offersTestPattern = false);
     ~CaptureDeviceControl();
 
     // The analog standards by name, in rising bit order, with their V4L2 bits.

@@ -1,5 +1,7 @@
 #include "devices/camera/model/CaptureDeviceList.h"
 
+#include "devices/camera/model/TestPatternSource.h"
+
 #include <linux/videodev2.h>
 
 #include <dirent.h>
@@ -56,11 +58,14 @@ public:
 
 std::shared_ptr<V4l2Io> V4l2Io::kernel() { return std::make_shared<KernelV4l2Io>(); }
 
-CaptureDeviceList::CaptureDeviceList(std::shared_ptr<V4l2Io> io) : m_io(std::move(io)) {}
+CaptureDeviceList::CaptureDeviceList(std::shared_ptr<V4l2Io> io, bool offersTestPattern)
+    : m_io(std::move(io)), m_offersTestPattern(offersTestPattern)
+{
+}
 
 const CaptureDeviceList& CaptureDeviceList::system()
 {
-    static const CaptureDeviceList list(V4l2Io::kernel());
+    static const CaptureDeviceList list(V4l2Io::kernel(), true);
     return list;
 }
 
@@ -100,6 +105,9 @@ bool CaptureDeviceList::listVideoInputDevices(std::vector<std::string>& names) c
     bool allNamed = true;
     for (Entry& entry : enumerate(allNamed))
         names.push_back(std::move(entry.name));
+    // Asked for at each listing: the environment is the program's switch.
+    if (m_offersTestPattern && TestPatternSource::requested())
+        names.push_back(TestPatternSource::kName);
     return allNamed;
 }
 

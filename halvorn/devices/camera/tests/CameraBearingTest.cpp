@@ -23,8 +23,6 @@
 #include "devices/base/tests/SerialSensorBackEnd.h"
 #include "mainwindow/startup/MetaTypes.h"
 
-#include "devices/camera/tests/TestPattern.h"
-
 #include "NmeaSim.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
@@ -352,7 +350,7 @@ protected:
 TEST_F(CameraBearingFromGps, TheSimulatorsFixTurnsTheBarToTheWaypoint)
 {
     // A GStreamer test pattern as the camera, through OpenCV on the capture's thread.
-    views::DeviceCameraWidget view(nullptr, cameratest::testPatternOpener("ball"));
+    views::DeviceCameraWidget view(nullptr, gui::CameraCapture::testPatternOpener("ball"));
     view.resize(640, 480);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

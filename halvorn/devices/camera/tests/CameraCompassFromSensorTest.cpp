@@ -6,7 +6,7 @@
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/camera/model/DeviceCamera.h"
 #include "devices/camera/node/DeviceCameraNode.h"
-#include "devices/camera/tests/TestPattern.h"
+#include "devices/camera/views/CameraCapture.h"
 #include "devices/camera/views/DeviceCameraWidget.h"
 #include "devices/controller/tests/ShellWiring.h"
 #include "mainwindow/startup/MetaTypes.h"
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(CameraCompassFromSensor, TheSensorsHeadingsTurnTheTapeOverTheLivePicture)
 {
-    views::DeviceCameraWidget view(nullptr, cameratest::testPatternOpener("smpte"));
+    views::DeviceCameraWidget view(nullptr, gui::CameraCapture::testPatternOpener("smpte"));
     view.resize(640, 480);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

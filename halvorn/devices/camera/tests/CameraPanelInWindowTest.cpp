@@ -4,7 +4,9 @@
 // on V4L2 calls answered from a table: no decoder, so no "Video Decoder" page
 // and no decoder timer), and changes made with real keys and clicks reaching
 // the camera model and, through the view's apply step, the device's controls.
-// Opening the panel leaves the stored position source alone.
+// Opening the panel leaves the stored position source alone. With the
+// program's own test pattern asked for, the panel over the system's devices
+// offers it and the view's own opener captures it.
 #include "gui/tests/ClientFixture.h"
 
 #include "ShellWiring.h"
@@ -12,6 +14,7 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/camera/model/CaptureDeviceControl.h"
 #include "devices/camera/model/DeviceCamera.h"
+#include "devices/camera/model/TestPatternSource.h"
 #include "devices/camera/panel/DeviceCameraProps.h"
 #include "devices/camera/tests/FakeV4l2Device.h"
 #include "devices/camera/views/DeviceCameraWidget.h"
@@ -22,6 +25,7 @@
 #include "devices/manager/DeviceTableButton.h"
 #include "devices/manager/DeviceTableItem.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
+#include "mainwindow/startup/MetaTypes.h"
 #include "support/ScopedEnv.h"
 
 #include <QCheckBox>
@@ -35,6 +39,7 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+#include <opencv2/core.hpp>
 
 namespace {
 
@@ -226,6 +231,45 @@ TEST_F(CameraPanelInWindow, PagesFollowTheDeviceAndChangesReachIt)
     EXPECT_EQ(device->controls[V4L2_CID_BRIGHTNESS].value, 0);
     EXPECT_FALSE(panel->decoderTimerRunning());
     EXPECT_EQ(camera->settings().gpsSource, "7");
+}
+
+TEST_F(CameraPanelInWindow, TheTestPatternIsOfferedChosenAndItsFramesReachTheViewAndTheCamera)
+{
+    app::registerMetaTypes();   // the frames cross threads as the program's do
+    testsupport::ScopedEnv pattern{gui::TestPatternSource::kEnvironmentSwitch, "ball"};
+    gui::registerCameraPanel(nullptr);   // the program's: over the system's capture devices
+    const std::shared_ptr<gui::DeviceCamera> camera = addCamera();
+    ASSERT_NE(camera, nullptr);
+    gui::DeviceCameraProps* panel = openPanel(camera);
+    ASSERT_NE(panel, nullptr);
+    auto* input = panel->findChild<QComboBox*>(QStringLiteral("videoInputComboBox"));
+    ASSERT_NE(input, nullptr);
+    const int offered = input->findText(QString::fromLatin1(gui::TestPatternSource::kName));
+    ASSERT_GE(offered, 0) << "offered among the capture devices";
+    EXPECT_EQ(offered, input->count() - 1) << "after the machine's own devices";
+    // Chosen with the keyboard where the machine has a device of its own listed first.
+    input->setFocus();
+    for (int step = 0; input->currentIndex() != offered && step < input->count(); ++step)
+        QTest::keyClick(input, Qt::Key_Down);
+    ASSERT_EQ(camera->settings().videoInput, gui::TestPatternSource::kName);
+
+    int frames = 0;
+    cv::Mat last;
+    QObject::connect(camera.get(), &gui::DeviceCamera::setCurrentImage, [&](const cv::Mat& frame) {
+        ++frames;
+        last = frame;
+    });
+    view = std::make_unique<views::DeviceCameraWidget>();   // the program's opener and control
+    view->resize(320, 240);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->addDevice(camera);
+    ASSERT_TRUE(processUntil([&] { return frames >= 5 && view->showingImage(); }));
+    EXPECT_EQ(last.cols, gui::TestPatternSource::kWidth);
+    EXPECT_EQ(last.rows, gui::TestPatternSource::kHeight);
+    EXPECT_EQ(last.type(), CV_8UC3);
+    EXPECT_EQ(view->capture()->intervalMs(), gui::CameraCapture::kFrameIntervalMs);
+    EXPECT_TRUE(camera->getStatus().isReceiving());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The camera through the real back end: frames the model is handed go from
-// its node to both recorders and into the recording (read back by the
+// The camera through the real back end: frames of the program's own test
+// pattern, captured through the program's opener, go from the model's node
+// to both recorders and into the recording (read back by the
 // independent reader), and a replay of the log set reaches the camera's model
 // through the recorder's GUI node, the logger controller and the device
 // controller. Also the heading filter, by table.
@@ -17,7 +18,9 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/camera/model/DeviceCamera.h"
+#include "devices/camera/model/TestPatternSource.h"
 #include "devices/camera/node/DeviceCameraNode.h"
+#include "devices/camera/views/CameraCapture.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "logger/HalvornLoggerNode.h"
 #include "logger/LoggerController.h"
@@ -41,17 +44,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-cv::Mat cameraImage(int seed)
-{
-    cv::Mat image(36, 52, CV_8UC3);
-    cv::RNG rng(uint64_t(4000 + seed));
-    rng.fill(image, cv::RNG::UNIFORM, 0, 256);
-    return image;
-}
-
 bool samePixels(const cv::Mat& a, const cv::Mat& b)
 {
     return a.size() == b.size() && a.type() == b.type() && cv::norm(a, b, cv::NORM_INF) == 0.0;
+}
+
+// The first frames of the program's test pattern (the moving ball, so each
+// differs), as the suite's run records them: captured on the capture's
+// thread through the program's opener, with the environment asking for it.
+std::vector<cv::Mat> testPatternFrames(std::size_t count)
+{
+    qputenv(TestPatternSource::kEnvironmentSwitch, "ball");
+    std::vector<cv::Mat> frames;
+    {
+        CameraCapture capture(CameraCapture::programOpener());
+        // Declared after the capture, so it goes first and takes its queued frames with it.
+        QObject receiver;
+        QObject::connect(&capture, &CameraCapture::frameCaptured, &receiver, [&](cv::Mat frame, QImage) {
+            if (frames.size() < count)
+                frames.push_back(frame.clone());
+            capture.frameShown();
+        });
+        capture.start(TestPatternSource::kName, cv::CAP_ANY);
+        processUntil([&] { return frames.size() >= count; });
+    }
+    qunsetenv(TestPatternSource::kEnvironmentSwitch);
+    return frames;
 }
 
 std::vector<uint8_t> readFile(const std::string& path)
@@ -189,10 +207,14 @@ TEST_F(CameraOnTheBackEnd, FramesGoFromTheModelIntoBothRecordingsAndAReplayBring
     ASSERT_EQ(logSet->state(), console::recorder::Recording);
     ASSERT_EQ(ecd->state(), console::recorder::Recording);
 
-    std::vector<cv::Mat> frames;
+    const std::vector<cv::Mat> frames = testPatternFrames(3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].cols, TestPatternSource::kWidth);
+    EXPECT_EQ(frames[0].rows, TestPatternSource::kHeight);
+    EXPECT_FALSE(samePixels(frames[0], frames[1]));
+    EXPECT_FALSE(samePixels(frames[1], frames[2]));
     for (int k = 0; k < 3; ++k) {
-        frames.push_back(cameraImage(k));
-        camera->onSetCurrentImage(frames.back());
+        camera->onSetCurrentImage(frames[k]);
         drainConsole();
         logSet->process();
         console::TargetImageMessage sonarFrame;

@@ -1,5 +1,8 @@
 #include "devices/camera/views/CameraCapture.h"
 
+#include "devices/camera/model/CaptureDeviceList.h"
+#include "devices/camera/model/TestPatternSource.h"
+
 #include "logger/Log.h"
 
 #include <opencv2/imgproc.hpp>
@@ -24,6 +27,7 @@ CameraCapture::~CameraCapture()
         delete m_timer;
         m_timer = nullptr;
         m_capture.release();
+        logFramesHandedOn();
         moveToThread(nullptr);
     }, Qt::BlockingQueuedConnection);
     m_thread->quit();
@@ -52,6 +56,35 @@ CameraCapture::Opener CameraCapture::deviceOpener(std::function<int(const std::s
     };
 }
 
+CameraCapture::Opener CameraCapture::testPatternOpener(std::string pattern)
+{
+    return [pattern = std::move(pattern)](cv::VideoCapture& capture, const std::string& videoInput, int) {
+        return videoInput == TestPatternSource::kName &&
+               capture.open(TestPatternSource::pipeline(pattern), cv::CAP_GSTREAMER) && capture.isOpened();
+    };
+}
+
+CameraCapture::Opener CameraCapture::programOpener()
+{
+    const Opener devices = deviceOpener([](const std::string& videoInput) {
+        return CaptureDeviceList::system().findVideoInputDevice(videoInput);
+    });
+    return [devices](cv::VideoCapture& capture, const std::string& videoInput, int apiPreference) {
+        if (videoInput != TestPatternSource::kName || !TestPatternSource::requested())
+            return devices(capture, videoInput, apiPreference);
+        const std::string pattern = TestPatternSource::pattern();
+        const bool opened = testPatternOpener(pattern)(capture, videoInput, apiPreference);
+        if (opened) {
+            SYS_LOG(info) << "Camera " << videoInput << ": GStreamer's videotestsrc, pattern " << pattern << " ("
+                          << TestPatternSource::kEnvironmentSwitch << ")";
+        } else {
+            SYS_LOG(warning) << "Camera " << videoInput << ": videotestsrc with pattern " << pattern
+                             << " does not open";
+        }
+        return opened;
+    };
+}
+
 void CameraCapture::start(const std::string& videoInput, int apiPreference)
 {
     QMetaObject::invokeMethod(this, [this, videoInput, apiPreference] { restart(videoInput, apiPreference); });
@@ -64,6 +97,7 @@ void CameraCapture::stop()
             m_timer->stop();
         m_capture.release();
         m_wasOpen = false;
+        logFramesHandedOn();
     });
 }
 
@@ -74,6 +108,7 @@ void CameraCapture::restart(std::string videoInput, int apiPreference)
         connect(m_timer, &QTimer::timeout, this, &CameraCapture::tick);
     }
     m_capture.release();
+    logFramesHandedOn();
     m_videoInput = std::move(videoInput);
     m_apiPreference = apiPreference;
     m_wasOpen = false;
@@ -125,7 +160,16 @@ void CameraCapture::tick()
     cv::cvtColor(frame, rgb, cv::COLOR_BGR2RGB);
     QImage image(rgb.data, rgb.cols, rgb.rows, static_cast<int>(rgb.step), QImage::Format_RGB888);
     m_frameInFlight = true;
+    ++m_framesHandedOn;
     emit frameCaptured(frame, image.copy());
+}
+
+void CameraCapture::logFramesHandedOn()
+{
+    if (m_framesHandedOn > 0) {
+        SYS_LOG(info) << "Camera capture of " << m_videoInput << " ends: " << m_framesHandedOn << " frames handed on";
+    }
+    m_framesHandedOn = 0;
 }
 
 } // namespace gui

@@ -3,7 +3,8 @@
 // reads one frame per 41 ms tick, converts it from BGR to RGB for display
 // and hands both on; retries every 5000 ms while no device opens, and
 // releases and reopens the device when a read gives no frame. The GUI
-// thread only shows what arrives and never waits for the device.
+// thread only shows what arrives and never waits for the device. How many
+// frames it handed on from an input goes to the log when it leaves that input.
 //
 // Threads: start, stop and the destructor on the owner's thread; the timer,
 // the capture and the conversion on the capture thread. A frame is handed on
@@ -51,6 +52,11 @@ public:
     static int apiPreferenceOf(int backendIndex);
     // The index of /dev/videoN: the opener of the system's capture devices.
     static Opener deviceOpener(std::function<int(const std::string& videoInput)> findVideoInputDevice);
+    // GStreamer's test source with one of its patterns, for the input named "Test Pattern".
+    static Opener testPatternOpener(std::string pattern);
+    // The program's: the system's capture devices by name, and the test
+    // pattern while the environment asks for it (TestPatternSource).
+    static Opener programOpener();
 
 signals:
     // The frame as captured (BGR) and as shown (RGB, owning its pixels).
@@ -62,6 +68,7 @@ private:
     void restart(std::string videoInput, int apiPreference);
     void tick();
     void reopen();
+    void logFramesHandedOn();
 
     std::unique_ptr<QThread> m_thread;
     const Opener m_opener;
@@ -71,6 +78,7 @@ private:
     std::string m_videoInput;
     int m_apiPreference = 0;
     bool m_wasOpen = false;
+    long long m_framesHandedOn = 0;
 
     std::atomic<bool> m_frameInFlight { false };
     std::atomic<int> m_interval { kFrameIntervalMs };

@@ -1,7 +1,6 @@
 #include "devices/camera/views/DeviceCameraWidget.h"
 
 #include "devices/base/DeviceFactory.h"
-#include "devices/camera/model/CaptureDeviceList.h"
 #include "devices/camera/model/DeviceCamera.h"
 #include "devices/camera/render/BearingTarget.h"
 #include "devices/camera/render/CompassOverlayGeometry.h"
@@ -41,9 +40,7 @@ DeviceCameraWidget::DeviceCameraWidget(QWidget* parent, gui::CameraCapture::Open
       m_applier(control ? *control : gui::CaptureDeviceControl::system())
 {
     if (!m_opener)
-        m_opener = gui::CameraCapture::deviceOpener([](const std::string& name) {
-            return gui::CaptureDeviceList::system().findVideoInputDevice(name);
-        });
+        m_opener = gui::CameraCapture::programOpener();
     setProperty("controlsOwnVisibility", true);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     buildForm();

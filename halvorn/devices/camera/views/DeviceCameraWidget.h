@@ -48,7 +48,7 @@ public:
     static constexpr int kImagePage = 0;
     static constexpr int kTextPage = 1;
 
-    // Without an opener the system's capture devices are opened by name; without a control the
+    // Without an opener the program's (CameraCapture::programOpener) opens the input; without a control the
     // stored settings go to the system's devices.
     explicit DeviceCameraWidget(QWidget* parent = nullptr, gui::CameraCapture::Opener opener = {},
                                 gui::CaptureDeviceControl* control = nullptr);
