@@ -2,8 +2,9 @@
 # The whole suite live in the Halvorn window, beside the same window with only
 # the imaging sonar, in the same run: the suite's run (scripts/demo: its
 # project, window geometry, simulators and pseudo-terminals) with every
-# simulator at its own rate and the imaging sonar at 512 beams x 2,500 range
-# lines and 20 pings/s, in a private network namespace on a private
+# simulator at its own rate (the camera on the program's test pattern) and the
+# imaging sonar at 512 beams x 2,500 range lines and 20 pings/s, in a private
+# network namespace on a private
 # 1600 x 1000 X server. The window runs with its ping trace on
 # (HALVORN_PING_TRACE) and does not record. The two cases alternate, round by
 # round. With --lines the imaging sonar pings that many range lines instead
@@ -145,7 +146,7 @@ EOF
   fi
   local trace="$RUN/ping-trace.txt"
   : >"$trace"
-  env HALVORN_COMPORT_MAP="$RUN/comports.conf" HALVORN_SONAR3D_TEST_POINTS=1 HOME="$RUN/home" \
+  env HALVORN_COMPORT_MAP="$RUN/comports.conf" HALVORN_SONAR3D_TEST_POINTS=1 HALVORN_CAMERA_TEST_PATTERN=ball HOME="$RUN/home" \
     XDG_CONFIG_HOME="$RUN/config" XDG_DATA_HOME="$RUN/data" XDG_CACHE_HOME="$RUN/cache" XDG_RUNTIME_DIR="$RUN/runtime" \
     TMPDIR="$RUN/tmp" HALVORN_PING_TRACE="$trace" "$WINDOW" "${args[@]}" >"$RUN/window.log" 2>&1 &
   local pid=$!
