@@ -4,9 +4,8 @@
 # project, window geometry, simulators and pseudo-terminals) with every
 # simulator at its own rate (the camera on the program's test pattern) and the
 # imaging sonar at 512 beams x 2,500 range lines and 20 pings/s, in a private
-# network namespace on a private
-# 1600 x 1000 X server. The window runs with its ping trace on
-# (HALVORN_PING_TRACE) and does not record. The two cases alternate, round by
+# network namespace on a private 1600 x 1000 X server. The window runs with
+# its ping trace on (HALVORN_PING_TRACE) and does not record. The two cases alternate, round by
 # round. With --lines the imaging sonar pings that many range lines instead
 # (a list, as 2500,3617, runs both cases at each size in every round, so that
 # the sizes sit side by side). Over the measured pings each reports the pings the back end received

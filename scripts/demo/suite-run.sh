@@ -63,7 +63,9 @@ for node in /sys/devices/virtual/video4linux/video*; do
   ffmpeg -loglevel error -nostdin -re -f lavfi -i "testsrc2=size=640x480:rate=25" -pix_fmt yuyv422 -f v4l2 "$device" \
     >"$RUN/camera-feed.log" 2>&1 &
   pids+=($!)
-  sed -i "s#<video_input>Test Pattern</video_input>#<video_input>$(sed 's/[&#\\]/\\&/g' <<<"$card")</video_input>#" \
+  # The card name as XML text, then as sed's replacement text.
+  card_xml="$(sed 's/&/\&amp;/g; s/</\&lt;/g; s/>/\&gt;/g' <<<"$card")"
+  sed -i "s#<video_input>Test Pattern</video_input>#<video_input>$(sed 's/[&#\\]/\\&/g' <<<"$card_xml")</video_input>#" \
     "$RUN/data/Vellmora/Halvorn/default.nrp"
   camera_source="V4L2 loopback $device ($card) fed by ffmpeg"
   break

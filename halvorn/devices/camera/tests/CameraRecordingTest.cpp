@@ -25,6 +25,7 @@
 #include "logger/HalvornLoggerNode.h"
 #include "logger/LoggerController.h"
 #include "logger/RecordingControl.h"
+#include "support/ScopedEnv.h"
 
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
@@ -54,7 +55,7 @@ bool samePixels(const cv::Mat& a, const cv::Mat& b)
 // thread through the program's opener, with the environment asking for it.
 std::vector<cv::Mat> testPatternFrames(std::size_t count)
 {
-    qputenv(TestPatternSource::kEnvironmentSwitch, "ball");
+    const testsupport::ScopedEnv pattern{TestPatternSource::kEnvironmentSwitch, "ball"};
     std::vector<cv::Mat> frames;
     {
         CameraCapture capture(CameraCapture::programOpener());
@@ -68,7 +69,6 @@ std::vector<cv::Mat> testPatternFrames(std::size_t count)
         capture.start(TestPatternSource::kName, cv::CAP_ANY);
         processUntil([&] { return frames.size() >= count; });
     }
-    qunsetenv(TestPatternSource::kEnvironmentSwitch);
     return frames;
 }
 
