@@ -18,6 +18,12 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
+# __FILE__ names a file by its path from the top of the tree. The compiler
+# cache keys a compile on paths made relative to the clone, but hands the
+# compiler the absolute ones, so without the map an object cached in one clone
+# would carry that clone's paths into every other.
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+
 option(HALVORN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(HALVORN_SANITIZE)
   # -O1 and line tables only: sanitizer reports keep file and line, and the

@@ -16,16 +16,12 @@ ChannelLogger& channelLogger(Channel channel) {
     return channel == Channel::Data ? dataLogger::get() : sysLogger::get();
 }
 
-// "File" is kept relative to the source tree, whatever path the build gave the compiler.
+// "File" is kept relative to the source tree. The build maps the tree's top
+// out of __FILE__; a file named relative to a build folder
+// ("../../EbrelSDK/...") climbs to the top first.
 std::string sourceRelativePath(const char* file) {
     if (file == nullptr)
         return {};
-    constexpr const char* root = HALVORN_SOURCE_ROOT;
-    const std::size_t rootLength = std::strlen(root);
-    if (std::strncmp(file, root, rootLength) == 0)
-        return file + rootLength;
-    // A compiler cache may hand the compiler paths relative to the build
-    // folder ("../../EbrelSDK/..."); those climb to the source root first.
     while (std::strncmp(file, "../", 3) == 0 || std::strncmp(file, "./", 2) == 0)
         file += file[0] == '.' && file[1] == '/' ? 2 : 3;
     return file;
