@@ -371,7 +371,7 @@ void LoggerControls::startExtraction(const std::vector<std::string>& logSets, bo
         if (forConversion)
             onConversionFilesReady({});
         else
-            onFilesExtracted({});
+            onFilesExtracted({}, {});
         return;
     }
     m_tempDirs.push_back(folder);
@@ -379,6 +379,9 @@ void LoggerControls::startExtraction(const std::vector<std::string>& logSets, bo
     const std::string root = folder->path().toStdString();
     QThread* thread = QThread::create([this, logSets, root, forConversion] {
         std::map<std::string, std::vector<std::string>> result;
+        // What an unplayable log set can be rebuilt from is looked for here
+        // too: that search reads the folders around the set.
+        std::map<std::string, std::vector<std::string>> restorable;
         QElapsedTimer timer;
         timer.start();
         for (std::size_t i = 0; i < logSets.size(); ++i) {
@@ -389,16 +392,21 @@ void LoggerControls::startExtraction(const std::vector<std::string>& logSets, bo
             if (!extraction.error.empty()) {
                 SYS_LOG(warning) << "Log set '" << logSets[i] << "' not extracted: " << extraction.error;
             }
+            if (extraction.replayFiles.empty() && !forConversion) {
+                std::vector<std::string>& restore = restorable[logSets[i]];
+                for (const QString& file : findRestoreFiles(QString::fromStdString(logSets[i])))
+                    restore.push_back(file.toStdString());
+            }
             result[logSets[i]] = std::move(extraction.replayFiles);
         }
         SYS_LOG(debug) << "Completed extraction operation in " << timer.elapsed() / 1000.0 << "(s)";
         QMetaObject::invokeMethod(
             this,
-            [this, result, forConversion] {
+            [this, result, restorable, forConversion] {
                 if (forConversion)
                     onConversionFilesReady(result);
                 else
-                    onFilesExtracted(result);
+                    onFilesExtracted(result, restorable);
             },
             Qt::QueuedConnection);
     });
@@ -420,7 +428,8 @@ void LoggerControls::unzipTimeout()
     m_extractingStatus.back() = QChar('0' + (index + 1) % 10);
 }
 
-void LoggerControls::onFilesExtracted(std::map<std::string, std::vector<std::string>> unzipMap)
+void LoggerControls::onFilesExtracted(const std::map<std::string, std::vector<std::string>>& unzipMap,
+                                      const std::map<std::string, std::vector<std::string>>& restorable)
 {
     QApplication::restoreOverrideCursor();
     m_unzipTimer.stop();
@@ -428,11 +437,8 @@ void LoggerControls::onFilesExtracted(std::map<std::string, std::vector<std::str
     gui::postNotification(gui::information, QString());
     for (const auto& [set, files] : unzipMap) {
         if (files.empty()) {
-            const QStringList found = findRestoreFiles(QString::fromStdString(set));
-            std::vector<std::string>& restore = m_restoreFiles[set];
-            restore.clear();
-            for (const QString& file : found)
-                restore.push_back(file.toStdString());
+            const auto found = restorable.find(set);
+            m_restoreFiles[set] = found != restorable.end() ? found->second : std::vector<std::string>();
             continue;
         }
         m_extractedFiles[set] = files;

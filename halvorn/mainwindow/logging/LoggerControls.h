@@ -90,7 +90,6 @@ private slots:
     void onRecordEnabledCheck(bool enabled);
     void onRecordStateCheck(bool record);
     void onConversionComplete(int retCode, QString errorMsg);
-    void onFilesExtracted(std::map<std::string, std::vector<std::string>> unzipMap);
     void unzipTimeout();
     void restoreTimeout();
 
@@ -99,6 +98,10 @@ private:
     QString idleRecordToolTip() const;
     // The extraction's result goes to onFilesExtracted, or to onConversionFilesReady for a conversion.
     void startExtraction(const std::vector<std::string>& logSets, bool forConversion = false);
+    // `restorable`: for each set nothing was taken out of, the files it can be
+    // rebuilt from (found on the extraction thread).
+    void onFilesExtracted(const std::map<std::string, std::vector<std::string>>& unzipMap,
+                          const std::map<std::string, std::vector<std::string>>& restorable);
     void startReplay();
     void createReplayControls(const std::vector<std::string>& files);
     void dropReplayControls();

@@ -166,13 +166,16 @@ int LoggerControls::askRestoreLogFile(const std::string& path, const std::vector
 void LoggerControls::restoreLogFile(const std::vector<std::string>& files, const std::string& path)
 {
     app::setMainWindowBusy();
-    keepDamagedLogSet(QString::fromStdString(path));
     m_restoringSets.push_back(path);
     m_pendingReplayFiles.insert(m_pendingReplayFiles.end(), files.begin(), files.end());
     auto* thread = new QThread;
     auto* worker = new gui::LoggerArchiverWorker(path, files, false);
     worker->moveToThread(thread);
-    connect(thread, &QThread::started, worker, &gui::LoggerArchiverWorker::archive);
+    // The damaged set is moved aside on the archiver's thread, before the rebuild takes its name.
+    connect(thread, &QThread::started, worker, [worker, path] {
+        keepDamagedLogSet(QString::fromStdString(path));
+        worker->archive();
+    });
     connect(worker, &gui::LoggerArchiverWorker::finished, thread, &QThread::quit);
     connect(worker, &gui::LoggerArchiverWorker::finished, worker, &QObject::deleteLater);
     connect(worker, &gui::LoggerArchiverWorker::finished, this, &LoggerControls::onArchivingComplete);

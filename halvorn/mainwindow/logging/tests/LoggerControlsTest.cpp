@@ -186,6 +186,54 @@ TEST_F(LoggerControlsTest, AnEmptyLogSetIsRebuiltFromItsFilesAndPlayed)
     EXPECT_TRUE(QFileInfo::exists(root + "/x/y/data_A.dat"));
 }
 
+// Runs `action` once, just before the first queued call reaches `target`.
+class BeforeFirstQueuedCall : public QObject {
+public:
+    BeforeFirstQueuedCall(QObject* target, std::function<void()> action) : m_action(std::move(action))
+    {
+        target->installEventFilter(this);
+    }
+    bool ran = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall && !ran) {
+            ran = true;
+            m_action();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+TEST_F(LoggerControlsTest, TheFilesToRebuildFromAreFoundBeforeTheExtractionsResultReachesTheWindow)
+{
+    // The configuration is taken away just as the extraction's result arrives
+    // and put back once the user has answered: only a search made on the
+    // extraction's thread, before, can have found it.
+    const QString root = folder.path();
+    const QString logSet = root + "/log_A.vqf";
+    const QString configuration = root + "/z/log_A.cfg";
+    writeFile(logSet, "");
+    writeFile(root + "/x/data_A.dat", QByteArray(5000, 'd'));
+    writeFile(configuration, configurationNaming({"data_A.dat"}));
+
+    LoggerControls controls(controller);
+    QSignalSpy replayed(controller.get(), &LoggerController::replayFilenames);
+    BeforeFirstQueuedCall away(&controls, [&] { ASSERT_TRUE(QFile::rename(configuration, configuration + ".away")); });
+    BoxAnswerer answer("Restore All");
+    answer.afterClick = [&] { ASSERT_TRUE(QFile::rename(configuration + ".away", configuration)); };
+    controls.onReplayFiles({logSet});
+    ASSERT_TRUE(eventually([&] { return replayed.size() == 1; }));
+    EXPECT_TRUE(away.ran);
+    EXPECT_EQ(answer.title, "Restore Logfile?");
+    EXPECT_EQ(replayed.at(0).at(0).value<std::vector<std::string>>(),
+              (std::vector<std::string> {(root + "/x/data_A.dat").toStdString(), configuration.toStdString()}));
+}
+
 TEST_F(LoggerControlsTest, ADamagedLogSetIsKeptAsideAndOnlyTheRebuildsEndStartsThePlay)
 {
     const QString root = folder.path();
