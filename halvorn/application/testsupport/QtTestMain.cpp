@@ -6,6 +6,7 @@
 #include "application/shell/SystemLibraryWarmUp.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/testsupport/TestApplication.h"
+#include "application/threading/DiskWork.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,10 @@ int main(int argc, char** argv)
         for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
             QSettings::setPath(format, scope, sandbox.path() + "/config");
     const int result = RUN_ALL_TESTS();
+    // What the last test handed the disk worker is written before the sandbox
+    // goes: written later, into a removed folder, Qt's warning would come
+    // while the program's statics are being destroyed.
+    app::diskwork::finish();
 #if defined(__SANITIZE_ADDRESS__)
     // The leak check runs here, while the application and the GL driver's
     // threads are still up and idle, so what it sees does not depend on the
