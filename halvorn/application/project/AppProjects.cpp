@@ -78,6 +78,9 @@ AppProjects::AppProjects(const QString& defaultDirectory, QObject* parent, std::
     m_recentFiles = store::value(QStringLiteral("project/recent_files"), QStringList()).toStringList();
     if (m_currentFile.isEmpty())
         m_currentFile = m_defaultFile;
+    // The save dialogs open in this folder; it is made here, off the GUI
+    // thread, instead of before each dialog.
+    diskwork::post([folder = dialogFolder()] { QDir().mkpath(folder); });
     updateRecentFiles();
 }
 
@@ -103,9 +106,7 @@ ProjectPrompts::SaveAnswer AppProjects::askSaveChanges(const QString& path)
 
 QString AppProjects::askSaveFileName()
 {
-    const QString folder = dialogFolder();
-    QDir().mkpath(folder);
-    return m_prompts->askSaveFileName(folder);
+    return m_prompts->askSaveFileName(dialogFolder());
 }
 
 void AppProjects::onOpenProject()

@@ -5,6 +5,7 @@
 
 #include "application/project/Notification.h"
 #include "application/settings/AppSettings.h"
+#include "application/threading/DiskAnswer.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -87,34 +88,45 @@ void ScreenshotHandler::onSaveScreenshot()
 {
     if (!m_widget || m_widget->width() == 0 || m_widget->height() == 0)
         return;
-    app::ScreenshotSettings& settings = m_settings->dataFolders.screenshots;
-    const QPixmap picture = grabScaled(m_widget, settings.imageWidth, settings.imageHeight);
-    const QString folder = QString::fromStdString(settings.folder);
-    QDir().mkpath(folder);
-    QString path = generatedCapturePath(folder, QStringLiteral("screenshot"), QDateTime::currentDateTime(),
-                                        QString::fromStdString(settings.fileExtension()));
-    if (settings.autoFileName) {
-        path = freeCapturePath(path);
-    } else {
-        const int preselected = settings.imageType == 1 ? 1 : settings.imageType == 2 ? 3 : settings.imageType == 3 ? 0 : 2;
-        QString chosenFilter = QString::fromLatin1(kImageFilters[preselected]);
-        path = filechooser::saveFileName(nullptr, tr("Save Screenshot As"), path, joined(kImageFilters), &chosenFilter);
-        if (!path.isEmpty()) {
-            for (int i = 0; i < 4; ++i)
-                if (chosenFilter == QLatin1String(kImageFilters[i]))
-                    settings.imageType = kImageFilterTypes[i];
-            settings.folder = QFileInfo(path).absolutePath().toStdString();
-        }
-    }
-    if (path.isEmpty())
-        return;
-    m_currentImagePath = path;
+    const app::ScreenshotSettings& settings = m_settings->dataFolders.screenshots;
     // The worker may not touch pixmaps: it gets an image of its own.
-    emit openImageFile(path, picture.toImage());
+    const QImage picture = grabScaled(m_widget, settings.imageWidth, settings.imageHeight).toImage();
+    const QString folder = QString::fromStdString(settings.folder);
+    const QString path = generatedCapturePath(folder, QStringLiteral("screenshot"), QDateTime::currentDateTime(),
+                                              QString::fromStdString(settings.fileExtension()));
+    if (settings.autoFileName)
+        saveImage(path, picture, true);
+    else
+        askImagePath(folder, path, picture);
 }
 
-void ScreenshotHandler::onImageFileWriteStatus(bool success)
+void ScreenshotHandler::askImagePath(const QString& folder, const QString& proposed, const QImage& picture)
 {
+    app::diskwork::ask<bool>(this, [folder] { return QDir().mkpath(folder); }, [this, proposed, picture](bool) {
+        app::ScreenshotSettings& settings = m_settings->dataFolders.screenshots;
+        const int preselected = settings.imageType == 1 ? 1 : settings.imageType == 2 ? 3 : settings.imageType == 3 ? 0 : 2;
+        QString chosenFilter = QString::fromLatin1(kImageFilters[preselected]);
+        const QString path =
+            filechooser::saveFileName(nullptr, tr("Save Screenshot As"), proposed, joined(kImageFilters), &chosenFilter);
+        if (path.isEmpty())
+            return;
+        for (int i = 0; i < 4; ++i)
+            if (chosenFilter == QLatin1String(kImageFilters[i]))
+                settings.imageType = kImageFilterTypes[i];
+        settings.folder = QFileInfo(path).absolutePath().toStdString();
+        saveImage(path, picture, false);
+    });
+}
+
+void ScreenshotHandler::saveImage(QString path, const QImage& picture, bool freeName)
+{
+    m_currentImagePath = path;
+    emit openImageFile(path, picture, freeName);
+}
+
+void ScreenshotHandler::onImageFileWriteStatus(bool success, QString path)
+{
+    m_currentImagePath = path;
     // No override cursor is set for a screenshot, so none is removed here:
     // that would take away another task's wait cursor.
     if (success)
@@ -159,25 +171,45 @@ void ScreenshotHandler::onPrintScreenshot()
 
 void ScreenshotHandler::onStartVideoCapture()
 {
-    app::VideoSettings& settings = m_settings->dataFolders.video;
+    ++m_videoRequests;
+    const app::VideoSettings& settings = m_settings->dataFolders.video;
     m_notificationsDisabled = settings.disableAppNotifications || settings.replayOpen;
     const QString folder = QString::fromStdString(settings.folder);
-    QDir().mkpath(folder);
-    QString path = generatedCapturePath(folder, QStringLiteral("video"), QDateTime::currentDateTime(),
-                                        QString::fromStdString(settings.fileExtension()));
-    if (settings.autoFileName) {
-        path = freeCapturePath(path);
-    } else {
+    const QString path = generatedCapturePath(folder, QStringLiteral("video"), QDateTime::currentDateTime(),
+                                              QString::fromStdString(settings.fileExtension()));
+    if (settings.autoFileName)
+        startVideo(path, true);
+    else
+        askVideoPath(folder, path);
+}
+
+void ScreenshotHandler::askVideoPath(const QString& folder, const QString& proposed)
+{
+    const unsigned request = m_videoRequests;
+    app::diskwork::ask<bool>(this, [folder] { return QDir().mkpath(folder); }, [this, proposed, request](bool) {
+        if (request != m_videoRequests)
+            return;
+        app::VideoSettings& settings = m_settings->dataFolders.video;
         const int preselected = settings.captureType == 0 ? 0 : settings.captureType == 2 ? 2 : settings.captureType == 3 ? 3 : 1;
         QString chosenFilter = QString::fromLatin1(kVideoFilters[preselected]);
-        path = filechooser::saveFileName(nullptr, tr("Save Video As"), path, joined(kVideoFilters), &chosenFilter);
+        const QString path =
+            filechooser::saveFileName(nullptr, tr("Save Video As"), proposed, joined(kVideoFilters), &chosenFilter);
+        // A stop while the dialog was open counts too.
+        if (request != m_videoRequests)
+            return;
         if (!path.isEmpty()) {
             for (int i = 0; i < 4; ++i)
                 if (chosenFilter == QLatin1String(kVideoFilters[i]))
                     settings.captureType = i;
             settings.folder = QFileInfo(path).absolutePath().toStdString();
         }
-    }
+        startVideo(path, false);
+    });
+}
+
+void ScreenshotHandler::startVideo(QString path, bool freeName)
+{
+    const app::VideoSettings& settings = m_settings->dataFolders.video;
     m_currentVideoPath = path;
     if (path.isEmpty() || !m_widget) {
         emit sendVideoRecordingFailed();
@@ -202,11 +234,12 @@ void ScreenshotHandler::onStartVideoCapture()
     emit setTargetInterval(uint(m_frameIntervalMs));
     VideoCaptureRequest request;
     request.settings = settings;
-    emit openVideoFile(path, request, picture.toImage());
+    emit openVideoFile(path, request, picture.toImage(), freeName);
 }
 
-void ScreenshotHandler::onVideoFileOpenStatus(bool success)
+void ScreenshotHandler::onVideoFileOpenStatus(bool success, QString path)
 {
+    m_currentVideoPath = path;
     m_recording = m_ready = success;
     if (m_openPending) {
         m_openPending = false;
@@ -257,6 +290,7 @@ void ScreenshotHandler::onVideoFileReadyStatus(bool)
 
 void ScreenshotHandler::onStopVideoCapture()
 {
+    ++m_videoRequests;
     emit closeVideoFile();
     if (m_recording) {
         m_recording = false;

@@ -49,21 +49,29 @@ public slots:
     void onStartVideoCapture();
     void onStopVideoCapture();
     void onPrintScreenshot();
-    void onImageFileWriteStatus(bool success);
+    void onImageFileWriteStatus(bool success, QString path);
     void onVideoFileReadyStatus(bool success);
-    void onVideoFileOpenStatus(bool success);
+    void onVideoFileOpenStatus(bool success, QString path);
 
 signals:
     void sendVideoRecordingFailed();
     void sendFramesWrittenPercentage(uint percentage);
     void setTargetInterval(uint intervalMs);
-    void openImageFile(QString path, QImage picture);
-    void openVideoFile(QString path, capture::VideoCaptureRequest request, QImage firstPicture);
+    void openImageFile(QString path, QImage picture, bool freeName);
+    void openVideoFile(QString path, capture::VideoCaptureRequest request, QImage firstPicture, bool freeName);
     void closeVideoFile();
     void writeToVideoFile(QImage picture);
 
 private slots:
     void onVideoTimer();
+
+private:
+    // After the save dialog, or at once with a generated name (`freeName`).
+    void saveImage(QString path, const QImage& picture, bool freeName);
+    void startVideo(QString path, bool freeName);
+    // The folder is made on the disk worker, and the dialog opens once it is there.
+    void askImagePath(const QString& folder, const QString& proposed, const QImage& picture);
+    void askVideoPath(const QString& folder, const QString& proposed);
 
 private:
     std::shared_ptr<app::AppSettings> m_settings;
@@ -78,6 +86,9 @@ private:
     bool m_recording = false;
     bool m_ready = false;
     bool m_openPending = false;   // the wait cursor is ours to remove
+    // Counts video starts and stops: a dialog's answer that comes back after
+    // a later start or a stop starts nothing.
+    unsigned m_videoRequests = 0;
     int m_requestedRate = 0;
     unsigned m_tickCount = 0;
     unsigned m_readyCount = 0;

@@ -1,5 +1,8 @@
 #include "mainwindow/capture/ScreenshotHandlerWorker.h"
 
+#include "mainwindow/capture/CaptureNaming.h"
+
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -44,8 +47,20 @@ ScreenshotHandlerWorker::~ScreenshotHandlerWorker()
     onCloseVideoFile();
 }
 
-void ScreenshotHandlerWorker::onOpenImageFile(QString path, QImage picture)
+namespace {
+
+QString freePathInItsFolder(const QString& path)
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return freeCapturePath(path);
+}
+
+} // namespace
+
+void ScreenshotHandlerWorker::onOpenImageFile(QString path, QImage picture, bool freeName)
+{
+    if (freeName)
+        path = freePathInItsFolder(path);
     QImage image = picture;
     if (image.format() == QImage::Format_ARGB32_Premultiplied) {
         // Grabs of translucent widgets carry alpha; the file shows them opaque.
@@ -57,7 +72,7 @@ void ScreenshotHandlerWorker::onOpenImageFile(QString path, QImage picture)
     }
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
     if (QImageWriter::supportedImageFormats().contains(format)) {
-        emit imageFileWriteStatus(image.save(path, format.constData()));
+        emit imageFileWriteStatus(image.save(path, format.constData()), path);
         return;
     }
     // Formats the toolkit has no writer for here (TIFF without its plugin).
@@ -67,11 +82,14 @@ void ScreenshotHandlerWorker::onOpenImageFile(QString path, QImage picture)
     } catch (const cv::Exception&) {
         saved = false;
     }
-    emit imageFileWriteStatus(saved);
+    emit imageFileWriteStatus(saved, path);
 }
 
-void ScreenshotHandlerWorker::onOpenVideoFile(QString path, VideoCaptureRequest request, QImage firstPicture)
+void ScreenshotHandlerWorker::onOpenVideoFile(QString path, VideoCaptureRequest request, QImage firstPicture,
+                                              bool freeName)
 {
+    if (freeName)
+        path = freePathInItsFolder(path);
     // The target interval arrived just before: a writer left open is
     // released without resetting it.
     if (m_writer.isOpened())
@@ -87,12 +105,12 @@ void ScreenshotHandlerWorker::onOpenVideoFile(QString path, VideoCaptureRequest 
             writeFrame(firstPicture, 1);
     }
     if (!m_writer.isOpened()) {
-        emit videoFileOpenStatus(false);
+        emit videoFileOpenStatus(false, path);
         return;
     }
     m_lastFrameMs = m_clock();
     m_slots.reset();
-    emit videoFileOpenStatus(true);
+    emit videoFileOpenStatus(true, path);
 }
 
 void ScreenshotHandlerWorker::onCloseVideoFile()

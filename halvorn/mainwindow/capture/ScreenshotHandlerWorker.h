@@ -32,17 +32,20 @@ public:
     ~ScreenshotHandlerWorker() override;
 
 public slots:
-    void onOpenImageFile(QString path, QImage picture);
-    void onOpenVideoFile(QString path, capture::VideoCaptureRequest request, QImage firstPicture);
+    // With `freeName`, the file's folder is made and the first free numbered
+    // form of `path` is taken; the status names the file written or tried.
+    void onOpenImageFile(QString path, QImage picture, bool freeName = false);
+    void onOpenVideoFile(QString path, capture::VideoCaptureRequest request, QImage firstPicture,
+                         bool freeName = false);
     void onCloseVideoFile();
     void onWriteToVideoFile(QImage picture);
     // The frame interval in milliseconds.
     void onSetTargetInterval(uint targetMs);
 
 signals:
-    void imageFileWriteStatus(bool success);
+    void imageFileWriteStatus(bool success, QString path);
     void videoFileReadyStatus(bool success);
-    void videoFileOpenStatus(bool success);
+    void videoFileOpenStatus(bool success, QString path);
 
 private:
     void writeFrame(const QImage& picture, std::int64_t times);

@@ -36,6 +36,7 @@ using Answer = ProjectPrompts::SaveAnswer;
 struct PromptLog {
     std::deque<Answer> answers;
     std::deque<QString> fileNames;
+    QStringList saveFolders;   // the folder each save dialog opened in
     QStringList questions;
     QStringList failures;
     QStringList notifications;
@@ -49,7 +50,11 @@ public:
         m_log.questions << question;
         return take(m_log.answers, Answer::cancel);
     }
-    QString askSaveFileName(const QString&) override { return take(m_log.fileNames, QString()); }
+    QString askSaveFileName(const QString& folder) override
+    {
+        m_log.saveFolders << folder;
+        return take(m_log.fileNames, QString());
+    }
     QString askOpenFileName(const QString&) override { return take(m_log.fileNames, QString()); }
     void showLoadFailed(const QString& text) override { m_log.failures << text; }
     void notify(gui::ENotificationLevel level, const QString& text) override
@@ -207,6 +212,26 @@ TEST_F(AppProjectsTest, TheDataFolderIsMadeOnTheDiskWorkerBeforeTheFirstSaveInto
     const ProjectFileData stored = readProjectFile(projects->defaultFile().toStdString());
     EXPECT_EQ(stored.tree.get<double>("project.application.environment.latitude", 0.0), 12.0);
     EXPECT_TRUE(log.notifications.isEmpty()) << log.notifications.join("|").toStdString();
+}
+
+// The save dialog's folder is made on the disk worker when the projects are
+// made, not on the GUI thread before the dialog opens.
+TEST_F(AppProjectsTest, TheSaveDialogsFolderIsMadeOnTheDiskWorker)
+{
+    const QString projectsFolder = docs.path() + "/Projects";
+    std::unique_ptr<AppProjects> projects;
+    {
+        apptest::HeldDiskWorker held;
+        projects = makeProjects();
+        log.fileNames.push_back(path("chosen.nrp"));
+        projects->onSaveAs();
+        EXPECT_EQ(log.saveFolders, QStringList {projectsFolder});
+        EXPECT_FALSE(QFileInfo::exists(projectsFolder)) << "made on the GUI thread";
+    }
+    diskwork::finish();
+    EXPECT_TRUE(QFileInfo(projectsFolder).isDir());
+    EXPECT_TRUE(QFileInfo(path("chosen.nrp")).isFile());
+    EXPECT_EQ(projects->currentFile(), path("chosen.nrp"));
 }
 
 // A folder that cannot be made is logged by the worker, and the save into it

@@ -136,6 +136,24 @@ TEST(ScreenshotWorker, AScreenshotIsSavedInTheFormatItsSuffixNames)
     EXPECT_FALSE(status.at(0).at(0).toBool());
 }
 
+// A generated name is made free on the worker: the folder is made there and a
+// taken name gets the first free number; the status names the file written.
+TEST(ScreenshotWorker, AGeneratedNameGetsItsFolderAndTheFirstFreeNumberOnTheWorker)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/not/yet/screenshot_2026-01-02_03-04-05.png";
+    capture::ScreenshotHandlerWorker worker;
+    QSignalSpy status(&worker, &capture::ScreenshotHandlerWorker::imageFileWriteStatus);
+    worker.onOpenImageFile(path, testPicture(32, 20), true);
+    worker.onOpenImageFile(path, testPicture(16, 10), true);
+    ASSERT_EQ(status.count(), 2);
+    const QString second = dir.path() + "/not/yet/screenshot_2026-01-02_03-04-05(1).png";
+    EXPECT_EQ(status.at(0), (QList<QVariant> {true, path}));
+    EXPECT_EQ(status.at(1), (QList<QVariant> {true, second}));
+    EXPECT_EQ(QImage(path).size(), QSize(32, 20));
+    EXPECT_EQ(QImage(second).size(), QSize(16, 10));
+}
+
 struct CodecCase {
     const char* label;
     int captureType;

@@ -7,10 +7,16 @@
 #include "mainwindow/capture/ScreenshotHandler.h"
 
 #include "application/settings/AppSettings.h"
+#include "application/testsupport/AnswerFileDialog.h"
+#include "application/testsupport/HeldDiskWorker.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "application/threading/DiskWork.h"
 #include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -18,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -61,7 +68,40 @@ TEST_F(CaptureWindow, CtrlFSavesTheCentralWidgetAsAnImageFile)
     QImage back;
     ASSERT_TRUE(QTest::qWaitFor([&] { return back.load(path); }, 60000));
     EXPECT_EQ(back.size(), central->size());
-    EXPECT_EQ(window->screenshotHandler()->currentImagePath(), path);
+    // The worker's status names the file once it has been written.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->screenshotHandler()->currentImagePath() == path; }, 60000));
+}
+
+// With names chosen by the user, the dialog waits for its folder, which the
+// disk worker makes: while the worker is held no dialog opens and no folder
+// is made.
+TEST_F(CaptureWindow, TheSaveDialogOpensOnceTheDiskWorkerHasMadeItsFolder)
+{
+    settings->dataFolders.screenshots.autoFileName = false;
+    settings->dataFolders.screenshots.imageType = 0;
+    const QString folder = dir.path() + "/Screenshots";
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/Chosen"));
+    const QString chosen = dir.path() + "/Chosen/shot.png";
+    const auto dialogShown = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<QFileDialog*>(top) && top->isVisible())
+                return true;
+        return false;
+    };
+    {
+        apptest::HeldDiskWorker held;
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dialogShown());
+        EXPECT_FALSE(QFileInfo::exists(folder)) << "made on the GUI thread";
+        apptest::answerFileDialog(chosen);
+    }
+    QImage back;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return back.load(chosen); }, 60000));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(back.size(), window->centralWidget()->size());
+    EXPECT_EQ(settings->dataFolders.screenshots.folder, (dir.path() + "/Chosen").toStdString());
+    EXPECT_TRUE(filesIn("Screenshots").isEmpty());
 }
 
 TEST_F(CaptureWindow, AChosenImageSizeGivesAPictureOfThatSize)
@@ -74,6 +114,37 @@ TEST_F(CaptureWindow, AChosenImageSizeGivesAPictureOfThatSize)
         [&] { return filesIn("Screenshots").size() == 1 && back.load(dir.path() + "/Screenshots/" + filesIn("Screenshots").front()); },
         60000));
     EXPECT_EQ(back.size(), QSize(640, 480));
+}
+
+// A video stopped while its dialog's folder was still being made opens no
+// dialog afterwards and records nothing.
+TEST_F(CaptureWindow, AVideoStoppedBeforeItsDialogOpenedStartsNothing)
+{
+    settings->dataFolders.video.autoFileName = false;
+    int dialogs = 0;
+    QTimer rejecter;
+    QObject::connect(&rejecter, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible()) {
+                ++dialogs;
+                dialog->reject();
+            }
+    });
+    rejecter.start(20);
+    capture::ScreenshotHandler* handler = window->screenshotHandler();
+    QAction* video = action("actionVideo");
+    {
+        apptest::HeldDiskWorker held;
+        video->trigger();
+        video->trigger();
+    }
+    // The folder is made; what comes back after it finds the request gone.
+    app::diskwork::finish();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(QFileInfo(dir.path() + "/Videos").isDir());
+    EXPECT_FALSE(handler->recording());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(CaptureWindow, CtrlPPrintsTheCentralWidget)

@@ -14,6 +14,7 @@
 #include "devices/base/DeviceFactory.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
+#include "application/testsupport/AnswerFileDialog.h"
 #include "application/testsupport/TypeInto.h"
 
 #include <gtest/gtest.h>
@@ -33,38 +34,7 @@
 
 namespace charttest {
 
-// Types the path into the next file dialog that opens and presses Enter.
-inline void answerFileDialog(const QString& path)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, path] {
-        QFileDialog* dialog = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* candidate = qobject_cast<QFileDialog*>(top); candidate && candidate->isVisible())
-                dialog = candidate;
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name) {
-            dialog->reject();
-            return;
-        }
-        // As a user would: into the file's folder, then its name typed.
-        dialog->setDirectory(QFileInfo(path).absolutePath());
-        EXPECT_TRUE(apptest::focusForKeys(name));
-        name->clear();
-        EXPECT_TRUE(apptest::typeInto(name, QFileInfo(path).fileName()));
-        // The completer's list would take the Return key for itself.
-        if (name->completer() && name->completer()->popup())
-            name->completer()->popup()->hide();
-        QTest::keyClick(name, Qt::Key_Return);
-
-    });
-    timer->start();
-}
+using apptest::answerFileDialog;
 
 inline QString writePicture(const QTemporaryDir& dir, const QString& name, int width, int height)
 {
