@@ -11,6 +11,7 @@
 #include "devices/vehicle/render/DeviceVehicleModelRenderer.h"
 
 #include "application/geodesy/Geodesy.h"
+#include "application/threading/DiskWork.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "opengl/testsupport/OffscreenGL.h"
 #include "opengl/widget/RefreshTick.h"
@@ -56,6 +57,8 @@ protected:
         vehicle = std::make_shared<gui::DeviceVehicle>(
             gui::DeviceCatalogue().findType(gui::DeviceVehicle::kTypeVehicle), gui::VehicleSurroundings{});
         ASSERT_TRUE(vehicle->importModel(model));
+        app::diskwork::finish();   // read on the disk worker
+        ASSERT_EQ(vehicle->models().size(), 1u);
         devset::VellmoraModel& block = *vehicle->models().front();
         block.scale = 10.0f;
         block.offset = QVector3D(-0.05f, 0.0f, -0.05f);

@@ -6,6 +6,9 @@
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 
+#include "application/threading/DiskWork.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -14,6 +17,16 @@
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+
+// The block's files are written on the disk worker, whose follow-ups come back through this thread's events.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static int argc = 1;
+    static char name[] = "vehicle_project_models";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -29,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gui::DeviceVehicle vehicle(catalogue.findType(gui::DeviceVehicle::kTypeVehicle), surroundings);
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     vehicle.loadBinary(in);
+    app::diskwork::finish();
 
     const std::vector<devset::VellmoraModelPtr>& models = vehicle.models();
     const auto count = static_cast<std::int64_t>(models.size());

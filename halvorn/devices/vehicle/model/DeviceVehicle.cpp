@@ -7,7 +7,10 @@
 #include "application/cmdline/RunModes.h"
 #include "application/project/AppProjects.h"
 #include "application/project/ProjectSettings.h"
+#include "application/threading/DiskWork.h"
 #include "devicesettings/ModelConfigFormat.h"
+
+#include "logger/Log.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -16,7 +19,9 @@
 #include <QWidget>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <ostream>
@@ -38,7 +43,51 @@ constexpr double kDefaultLongitude = -2.08;
 constexpr int kPropertyDepth = 85;
 constexpr int kPropertyShowDepthAsText = 93;
 
+// The model list's node in a vehicle's settings node, and its entries' keys.
+const std::string kModelsPath = std::string(devset::DeviceVehicleSettings::kNodeName) + ".seabotix_gui_config.models";
+constexpr const char* kModelPrefix = "model_";
+constexpr const char* kModelCount = "model_count";
+
+bool isModelEntry(const std::string& key) { return key.rfind(kModelPrefix, 0) == 0 && key != kModelCount; }
+
+// The entries of a stored model list a load reads, in its order: "model_<n>"
+// with n below the stored count and without leading zeros, the first of each n.
+std::vector<const boost::property_tree::ptree*> storedEntries(const boost::property_tree::ptree& list)
+{
+    const auto count = list.get_optional<std::uint32_t>(kModelCount);
+    const std::size_t prefix = std::char_traits<char>::length(kModelPrefix);
+    std::map<std::uint64_t, const boost::property_tree::ptree*> byIndex;
+    for (const auto& entry : list) {
+        const std::string& key = entry.first;
+        if (!count || !isModelEntry(key) || key.size() == prefix || key.size() > prefix + 10 ||
+            (key[prefix] == '0' && key.size() != prefix + 1))
+            continue;
+        std::uint64_t index = 0;
+        bool digits = true;
+        for (std::size_t i = prefix; i < key.size() && digits; ++i) {
+            digits = key[i] >= '0' && key[i] <= '9';
+            index = index * 10 + std::uint64_t(key[i] - '0');
+        }
+        if (digits && index < *count)
+            byIndex.emplace(index, &entry.second);
+    }
+    std::vector<const boost::property_tree::ptree*> entries;
+    for (const auto& entry : byIndex)
+        entries.push_back(entry.second);
+    return entries;
+}
+
 } // namespace
+
+struct DeviceVehicle::IncomingModels {
+    enum class Kind { stored, block, import };
+    Kind kind = Kind::stored;
+    // The project's model entries as it holds them (stored).
+    boost::property_tree::ptree stored;
+    // The block's or the imported models as they are saved meanwhile, never
+    // handed to the worker (block, import).
+    std::vector<devset::VellmoraModelPtr> models;
+};
 
 DeviceVehicle::DeviceVehicle(const DeviceType& type, VehicleSurroundings surroundings, QObject* parent)
     : DeviceGeneric(type, parent), m_surroundings(std::move(surroundings))
@@ -168,6 +217,7 @@ void DeviceVehicle::saveSettings(boost::property_tree::ptree& node) const
 {
     DeviceGeneric::saveSettings(node);
     m_settings.save(node);
+    saveIncoming(node);
     boost::property_tree::ptree state;
     state.put("lat", m_position.position().latitude());
     state.put("lng", m_position.position().longitude());
@@ -180,14 +230,53 @@ void DeviceVehicle::saveSettings(boost::property_tree::ptree& node) const
     node.put("alt_mk2_selected", m_altimeterMk2);
 }
 
+void DeviceVehicle::saveIncoming(boost::property_tree::ptree& node) const
+{
+    // A save before the disk worker is done keeps what is on its way: the
+    // stored entries as the project held them, a block's or an import's
+    // models as they will join the list.
+    if (m_incoming.empty())
+        return;
+    boost::property_tree::ptree& list = node.get_child(kModelsPath);
+    auto count = list.get<std::uint32_t>(kModelCount, 0);
+    const auto append = [&](const std::vector<const boost::property_tree::ptree*>& entries) {
+        for (const boost::property_tree::ptree* entry : entries)
+            list.add_child(kModelPrefix + std::to_string(count++), *entry);
+    };
+    for (const IncomingPtr& incoming : m_incoming) {
+        if (incoming->kind == IncomingModels::Kind::stored) {
+            append(storedEntries(incoming->stored));
+            continue;
+        }
+        devset::VehicleGuiConfig config;
+        const auto first = static_cast<std::int32_t>(count);
+        for (const devset::VellmoraModelPtr& model : incoming->models) {
+            if (!model)
+                continue;
+            auto copy = std::make_shared<devset::VellmoraModel>(*model);
+            if (incoming->kind == IncomingModels::Kind::block && copy->parent >= 0)
+                copy->parent += first;
+            config.models.push_back(std::move(copy));
+        }
+        boost::property_tree::ptree saved;
+        config.save(saved);
+        append(storedEntries(saved.get_child("seabotix_gui_config.models")));
+    }
+    list.put(kModelCount, count);
+}
+
 void DeviceVehicle::loadSettings(const boost::property_tree::ptree& node)
 {
     DeviceGeneric::loadSettings(node);
-    // Model files are looked for where this installation keeps them, so a
-    // project from another machine or folder finds its models.
-    boost::property_tree::ptree resolved = node;
-    vehicle::resolveStoredModelFiles(resolved, modelsFolder(), programFolder());
-    m_settings.load(resolved);
+    // The models' files are read on the disk worker; the rest of the settings here.
+    boost::property_tree::ptree rest = node;
+    auto incoming = std::make_shared<IncomingModels>();
+    if (const auto list = rest.get_child_optional(kModelsPath)) {
+        incoming->stored = *list;
+        rest.get_child(std::string(devset::DeviceVehicleSettings::kNodeName) + ".seabotix_gui_config")
+            .erase("models");
+    }
+    m_settings.load(rest);
     vehicle::refuseBadParents(models());
     if (const auto state = node.get_child_optional("vehicle_state")) {
         app::CLatLong at;
@@ -200,6 +289,45 @@ void DeviceVehicle::loadSettings(const boost::property_tree::ptree& node)
     if (const auto mk2 = node.get_optional<bool>("alt_mk2_selected"))
         m_altimeterMk2 = *mk2;
     sendConfiguration();
+
+    if (storedEntries(incoming->stored).empty())
+        return;
+    m_incoming.push_back(incoming);
+    // Model files are looked for where this installation keeps them, so a
+    // project from another machine or folder finds its models.
+    boost::property_tree::ptree entries;
+    entries.put_child(kModelsPath, incoming->stored);
+    auto loaded = std::make_shared<std::vector<devset::VellmoraModelPtr>>();
+    app::diskwork::post(
+        [entries, loaded, folder = modelsFolder(), program = programFolder()]() mutable {
+            vehicle::resolveStoredModelFiles(entries, folder, program);
+            devset::DeviceVehicleSettings read;
+            read.load(entries);
+            *loaded = std::move(read.guiConfig.models);
+        },
+        [self = QPointer<DeviceVehicle>(this), incoming, loaded] {
+            if (self)
+                self->attach(*incoming, std::move(*loaded));
+        });
+}
+
+void DeviceVehicle::attach(const IncomingModels& incoming, std::vector<devset::VellmoraModelPtr> arrived)
+{
+    m_incoming.erase(std::remove_if(m_incoming.begin(), m_incoming.end(),
+                                    [&](const IncomingPtr& waiting) { return waiting.get() == &incoming; }),
+                     m_incoming.end());
+    if (arrived.empty())
+        return;
+    // A block's parents count within the block; appended, they count from its first model.
+    const auto first = static_cast<std::int32_t>(models().size());
+    for (devset::VellmoraModelPtr& model : arrived) {
+        if (incoming.kind == IncomingModels::Kind::block && model && model->parent >= 0)
+            model->parent += first;
+        models().push_back(std::move(model));
+    }
+    if (incoming.kind != IncomingModels::Kind::import)
+        vehicle::refuseBadParents(models());
+    emit modelListUpdated();
 }
 
 void DeviceVehicle::saveBinary(std::ostream& out) const
@@ -213,33 +341,91 @@ void DeviceVehicle::loadBinary(std::istream& in)
     std::vector<devset::VellmoraModelPtr> read;
     if (!devset::readModelConfig(in, read) || read.empty())
         return;
-    // The block's parents count within the block; appended, they count from its first model.
-    const auto first = static_cast<std::int32_t>(models().size());
-    for (devset::VellmoraModelPtr& model : read) {
-        if (model && model->parent >= 0)
-            model->parent += first;
-        models().push_back(std::move(model));
+    auto incoming = std::make_shared<IncomingModels>();
+    incoming->kind = IncomingModels::Kind::block;
+    incoming->models = read;
+    // The worker writes copies: first those of the list's models still
+    // without their file, in list order, then the block's; their paths are
+    // given to the originals here once written.
+    std::vector<std::weak_ptr<devset::VellmoraModel>> waiting;
+    auto copies = std::make_shared<std::vector<devset::VellmoraModelPtr>>();
+    for (const devset::VellmoraModelPtr& model : models()) {
+        if (model && model->file.empty() && !(model->indices.empty() && model->vertices.empty())) {
+            waiting.push_back(model);
+            copies->push_back(std::make_shared<devset::VellmoraModel>(*model));
+        }
     }
-    vehicle::refuseBadParents(models());
-    vehicle::writeEmbeddedModels(models(), modelsFolder());
-    emit modelListUpdated();
+    for (const devset::VellmoraModelPtr& model : read)
+        copies->push_back(model ? std::make_shared<devset::VellmoraModel>(*model) : nullptr);
+    m_incoming.push_back(incoming);
+    app::diskwork::post([copies, folder = modelsFolder()] { vehicle::writeEmbeddedModels(*copies, folder); },
+                        [self = QPointer<DeviceVehicle>(this), incoming, waiting, copies] {
+                            if (!self)
+                                return;
+                            std::size_t at = 0;
+                            for (const std::weak_ptr<devset::VellmoraModel>& listed : waiting) {
+                                const devset::VellmoraModelPtr model = listed.lock();
+                                const devset::VellmoraModelPtr& written = (*copies)[at++];
+                                // Gone from the list, or given a file meanwhile: left as it is.
+                                if (model && model->file.empty())
+                                    model->file = written->file;
+                            }
+                            std::vector<devset::VellmoraModelPtr> arrived = incoming->models;
+                            for (const devset::VellmoraModelPtr& model : arrived) {
+                                const devset::VellmoraModelPtr& written = (*copies)[at++];
+                                if (model && written)
+                                    model->file = written->file;
+                            }
+                            self->attach(*incoming, std::move(arrived));
+                        });
 }
 
 void DeviceVehicle::collectAuxiliaryFiles(std::map<std::string, std::string>& files, const std::string& prefix) const
 {
-    m_settings.guiConfig.collectModelFiles(files, prefix);
+    if (m_incoming.empty()) {
+        m_settings.guiConfig.collectModelFiles(files, prefix);
+        return;
+    }
+    // With the models on their way, under the keys a save gives them now.
+    boost::property_tree::ptree saved;
+    m_settings.save(saved);
+    saveIncoming(saved);
+    for (const auto& entry : saved.get_child(kModelsPath)) {
+        const auto file = entry.second.get_optional<std::string>("file");
+        if (isModelEntry(entry.first) && file && !file->empty())
+            files[prefix + "." + kModelsPath + "." + entry.first + ".file"] = *file;
+    }
 }
 
 bool DeviceVehicle::importModel(const QString& path)
 {
     if (QFileInfo(path).suffix().toLower() != QLatin1String("vlm"))
         return false;
-    auto model = std::make_shared<devset::VellmoraModel>();
-    if (!model->loadFile(path.toStdString()))
-        return false;
-    model->file = path.toStdString();
-    models().push_back(std::move(model));
-    emit modelListUpdated();
+    auto incoming = std::make_shared<IncomingModels>();
+    incoming->kind = IncomingModels::Kind::import;
+    // Saved meanwhile under the name the file will give it.
+    auto shown = std::make_shared<devset::VellmoraModel>();
+    shown->file = path.toStdString();
+    shown->name = QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0).toStdString();
+    incoming->models.push_back(std::move(shown));
+    m_incoming.push_back(incoming);
+    auto read = std::make_shared<devset::VellmoraModelPtr>();
+    app::diskwork::post(
+        [read, file = path.toStdString()] {
+            auto model = std::make_shared<devset::VellmoraModel>();
+            if (model->loadFile(file))
+                *read = std::move(model);
+        },
+        [self = QPointer<DeviceVehicle>(this), incoming, read, path] {
+            if (!self)
+                return;
+            if (!*read)
+                SYS_LOG(warning) << "The model file " << path.toStdString() << " could not be read";
+            else
+                (*read)->file = path.toStdString();
+            self->attach(*incoming, *read ? std::vector<devset::VellmoraModelPtr>{*read}
+                                          : std::vector<devset::VellmoraModelPtr>());
+        });
     return true;
 }
 

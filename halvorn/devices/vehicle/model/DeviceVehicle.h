@@ -23,7 +23,9 @@
 #include <QUrl>
 #include <QString>
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,14 +86,19 @@ public:
     // The position with its height set to the vehicle's place in the scene.
     const app::GeoPosition& getScenePosition();
 
+    // Models still on their way from or to the disk are saved after the list's own.
     void saveSettings(boost::property_tree::ptree& node) const override;
+    // The stored models' files are read on the disk worker: they join the
+    // list (with modelListUpdated) once read, after any models on their way before.
     void loadSettings(const boost::property_tree::ptree& node) override;
     // The project's binary block: an empty model block (the models live in the settings).
     void saveBinary(std::ostream& out) const override;
-    // A model block of an older project or a configuration file: its models are appended.
+    // A model block of an older project or a configuration file: its models
+    // are appended once the disk worker has written them out as files.
     void loadBinary(std::istream& in) override;
     void collectAuxiliaryFiles(std::map<std::string, std::string>& files, const std::string& prefix) const override;
-    // A .vlm file is appended to the model list; anything else changes nothing.
+    // A .vlm file is read on the disk worker and appended to the model list
+    // when it could be read; false (and nothing read) for anything else.
     bool importModel(const QString& path);
     // Starts converting a STEP file into a model file beside it, shown in the
     // conversion window; false while another conversion runs.
@@ -188,6 +195,14 @@ private:
                          const char* diagnosticPrefix);
     void runAltitudePath(const VQF::AltimeterDataRecord& reading, bool mk2);
 
+    // Models on their way from or to the disk, in the order they were posted.
+    struct IncomingModels;
+    using IncomingPtr = std::shared_ptr<const IncomingModels>;
+    // The models back from the disk worker join the list; incoming is no longer on its way.
+    void attach(const IncomingModels& incoming, std::vector<devset::VellmoraModelPtr> arrived);
+    // The incoming models' entries after the list's own in a saved settings node.
+    void saveIncoming(boost::property_tree::ptree& node) const;
+
     VehicleSurroundings m_surroundings;
     devset::DeviceVehicleSettings m_settings;
     VQF::VLBVControlsRecord m_current {};
@@ -210,6 +225,7 @@ private:
     bool m_altimeterMk2 = false;
     std::vector<QMetaObject::Connection> m_labelConnections;
     QPointer<StepConversionWindow> m_conversionWindow;
+    std::deque<IncomingPtr> m_incoming;
 };
 
 } // namespace gui

@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -248,9 +249,12 @@ TEST_F(VehicleInWindow, AddedFromTheTableAModelImportedAndEditedInItsPanelIsDraw
                 QTest::mouseClick(button, Qt::LeftButton);
     });
     answer.start(20);
+    QSignalSpy listed(vehicle.get(), &gui::DeviceVehicle::modelListUpdated);
     QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("pushButton_importModel")), Qt::LeftButton);
     answer.stop();
     EXPECT_EQ(caption, QStringLiteral("Load Model"));
+    // The file is read on the disk worker; the list follows once it is.
+    ASSERT_TRUE(listed.count() > 0 || listed.wait(10000));
     ASSERT_EQ(vehicle->models().size(), 1u) << "the dialog's file is imported";
     ASSERT_TRUE(offsetX->isEnabled()) << "the new model is picked";
     EXPECT_FALSE(show->isEnabled());

@@ -10,6 +10,7 @@
 #include "devices/vehicle/panel/VehicleModelEditor.h"
 
 #include "application/testsupport/TypeInto.h"
+#include "application/threading/DiskWork.h"
 #include "support/ScopedEnv.h"
 #include "widgets/ColourButton.h"
 
@@ -312,16 +313,19 @@ TEST_F(VehicleModelEditing, ShippedModelsAreListedAndAddedFromTheProgramsModelsF
 
     sonars->setCurrentIndex(sonars->findText(QStringLiteral("R130")));
     click("pushButton_AddLumora");
+    app::diskwork::finish();   // read on the disk worker
     ASSERT_EQ(vehicle->models().size(), 1u);
     EXPECT_EQ(vehicle->models()[0]->name, "Lumora R130");
     EXPECT_EQ(vehicle->models()[0]->file, (models + "/Lumora R130.vlm").toStdString());
     click("pushButton_AddOther");
+    app::diskwork::finish();
     ASSERT_EQ(vehicle->models().size(), 2u);
     EXPECT_EQ(vehicle->models()[1]->name, "Tether");
     EXPECT_EQ(tree->topLevelItemCount(), 2) << "the tree is rebuilt";
     // The housing in a subfolder is listed, but added from the folder itself, where it is not.
     sonars->setCurrentIndex(sonars->findText(QStringLiteral("ZephalLumora")));
     click("pushButton_AddLumora");
+    app::diskwork::finish();
     EXPECT_EQ(vehicle->models().size(), 2u);
 }
 

@@ -7,6 +7,7 @@
 #include "devices/vehicle/step/StepConversionWindow.h"
 
 #include "application/project/Notification.h"
+#include "application/threading/DiskWork.h"
 #include "support/Eventually.h"
 #include "mainwindow/tests/support/GuiWaitCheck.h"
 
@@ -106,6 +107,7 @@ TEST_F(StepImport, TheRealConverterMakesACubeThatThePanelImports)
     EXPECT_TRUE(vehicle->models().empty());
     chosen = folder.filePath(QStringLiteral("cube.vlm"));
     QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("pushButton_importModel")), Qt::LeftButton);
+    app::diskwork::finish();   // read on the disk worker
     ASSERT_EQ(vehicle->models().size(), 1u);
     EXPECT_EQ(vehicle->models()[0]->indices.size(), 36u);
     auto* tree = panel->findChild<QTreeWidget*>(QStringLiteral("treeWidget_Models"));
