@@ -58,7 +58,6 @@ bool captureTarget(QVector3D geographic, QPoint click, QWidget* view, const Targ
         const QRect region(click - QPoint(kPictureSize / 2, kPictureSize / 2), QSize(kPictureSize, kPictureSize));
         picture = view->grab(region).toImage();
     }
-    const bool withPicture = view != nullptr;
     struct Stored {
         QString path;
         int number = 0;
@@ -66,11 +65,11 @@ bool captureTarget(QVector3D geographic, QPoint click, QWidget* view, const Targ
     };
     app::diskwork::ask<Stored>(
         context.project,
-        [folder = context.folder, picture, withPicture] {
+        [folder = context.folder, picture] {
             QDir().mkpath(folder);
             Stored stored;
             stored.path = nextCapturePath(folder, stored.number);
-            stored.saved = withPicture && picture.save(stored.path) && QFileInfo::exists(stored.path);
+            stored.saved = !picture.isNull() && picture.save(stored.path) && QFileInfo::exists(stored.path);
             return stored;
         },
         [context, geographic, refuse](const Stored& stored) {

@@ -9,6 +9,7 @@
 #include "application/threading/DiskWork.h"
 #include "charts/records/ChartMarker.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -116,6 +117,28 @@ TEST(TargetCapture, ThePictureIsSavedOnTheDiskWorkerAndItsMarkerComesOnceItIsThe
     }
     app::diskwork::finish();
     EXPECT_EQ(edited.size(), 2u);
+
+    // Two captures let through one place short of the limit: the later is refused once its
+    // picture is there, and the picture goes again.
+    while (project.chartMarkers().size() < std::size_t(kMaxChartMarkers - 1))
+        project.addChartMarker(std::make_shared<ChartMarker>());
+    QStringList told;
+    TargetCaptureContext full = context;
+    full.refuse = [&](const QString& text) { told << text; };
+    {
+        apptest::HeldDiskWorker hold;
+        EXPECT_TRUE(captureTarget(QVector3D(-2.08f, 57.15f, 0.0f), QPoint(100, 75), &view, full));
+        EXPECT_TRUE(captureTarget(QVector3D(-2.08f, 57.15f, 0.0f), QPoint(100, 75), &view, full));
+    }
+    app::diskwork::finish();
+    EXPECT_EQ(project.chartMarkers().size(), std::size_t(kMaxChartMarkers));
+    EXPECT_EQ(told, QStringList{QStringLiteral("Unable to add marker, exceeded max markers")});
+    ASSERT_EQ(edited.size(), 3u);
+    const QString kept = edited.back().second;
+    EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+    QDir markers(folder);
+    EXPECT_EQ(markers.entryList({QStringLiteral("targetCapture_*.png")}).size(), 4)
+        << "the two kept, the one of the gone project, and the last admitted; the refused one removed";
 }
 
 TEST(TargetCapture, ItsDialogOpensAtThePointerMovedLeftAndUpOnlyAsFarAsItsSizeNeeds)
