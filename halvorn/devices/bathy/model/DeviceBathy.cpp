@@ -3,6 +3,7 @@
 #include "devices/base/DeviceStatus.h"
 
 #include "application/project/ProjectSettings.h"
+#include "application/threading/DiskWork.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -96,8 +97,9 @@ void DeviceBathy::loadSettings(const boost::property_tree::ptree& node)
         m_settings.verticalRangeMm = kMinimumVerticalRangeMm;
     syncConfigFromSettings();
     refreshEnvironment();
+    // The profile files' folder is made on the disk worker: a project loads on the GUI thread.
     if (!m_settings.profileFolder.empty())
-        QDir().mkpath(QString::fromStdString(m_settings.profileFolder));
+        app::diskwork::post([folder = QString::fromStdString(m_settings.profileFolder)] { QDir().mkpath(folder); });
     applyBathyConfig();
     applyRemV4Outputs(outputRouting(), true);
     applyBaroInput(barometerRouting(), true);

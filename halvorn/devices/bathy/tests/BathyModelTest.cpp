@@ -14,7 +14,12 @@
 #include "console/GenericRequestBlock.h"
 #include "console/devices/generic/V4DataMessage.h"
 
+#include "application/testsupport/HeldDiskWorker.h"
+#include "application/threading/DiskWork.h"
+
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -190,6 +195,27 @@ TEST_F(BathyModel, OffsetsKeepTheirSignsAndTheRangeIsNeverBelowTheSmallestChoice
     loaded.loadSettings(saved);
     EXPECT_EQ(+loaded.bathyConfig().altimeterVerticalOffsetMm, -1500);
     EXPECT_EQ(loaded.settings().verticalRangeMm, DeviceBathy::kMinimumVerticalRangeMm);
+}
+
+TEST_F(BathyModel, ALoadedProjectsProfileFolderIsMadeOnTheDiskWorkerEvenWithTheSensorGoneMeanwhile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath("survey/profiles");
+    bathy.editSettings().profileFolder = folder.toStdString();
+    bathy.onSetAltOffset(static_cast<ushort>(-700));
+    boost::property_tree::ptree saved;
+    bathy.saveSettings(saved);
+    {
+        apptest::HeldDiskWorker hold;
+        DeviceBathy loaded(DeviceCatalogue().findType(DeviceBathy::kTypeId));
+        loaded.loadSettings(saved);
+        EXPECT_EQ(loaded.settings().profileFolder, folder.toStdString());
+        EXPECT_EQ(+loaded.bathyConfig().altimeterVerticalOffsetMm, -700) << "the load went on without the disk";
+        EXPECT_FALSE(QFileInfo::exists(folder)) << "the folder is made on the disk worker only";
+    }
+    app::diskwork::finish();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 TEST_F(BathyModel, AVersionFromOutsideTheFamilysNodesIsListedButNotKept)

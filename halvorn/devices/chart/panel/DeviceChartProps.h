@@ -210,6 +210,8 @@ private:
     void importDone(bool accepted, bool edited);
     void removeChart(BaseChartData* record);
     void saveChartAsWorldFile(BaseChartData* record);
+    // The save dialog proposing `proposed`, then the picture and its world file written.
+    void saveChartAs(const BaseChartData& record, const QString& proposed);
     // Web maps.
     void showCacheSize(qint64 size, bool colour);
     // Devices.

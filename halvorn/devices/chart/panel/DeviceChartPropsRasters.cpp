@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -347,8 +348,20 @@ void DeviceChartProps::saveChartAsWorldFile(BaseChartData* record)
         folder = views::chartShellHooks().screenshotFolder();
     else if (const std::shared_ptr<app::AppSettings> settings = app::getAppSettings())
         folder = QString::fromStdString(settings->dataFolders.screenshots.folder);
-    QDir().mkpath(folder);
     const QString proposed = folder + QStringLiteral("/") + record->name + QStringLiteral(".tfw");
+    // The folder is made on the disk worker and the dialog opens once it is
+    // there; by then the panel may be closed or the chart removed.
+    const std::weak_ptr<BaseChartData> chart = findChart(record);
+    app::diskwork::post([folder] { QDir().mkpath(folder); },
+                        [panel = QPointer<DeviceChartProps>(this), chart, proposed] {
+                            const std::shared_ptr<BaseChartData> kept = chart.lock();
+                            if (panel && kept)
+                                panel->saveChartAs(*kept, proposed);
+                        });
+}
+
+void DeviceChartProps::saveChartAs(const BaseChartData& record, const QString& proposed)
+{
     QString chosen;
     if (const SaveFileChooser& chooser = saveChooser()) {
         chosen = chooser(proposed);
@@ -359,7 +372,7 @@ void DeviceChartProps::saveChartAsWorldFile(BaseChartData* record)
     if (chosen.isEmpty())
         return;
     // The files are made here from the picture and written on the disk worker.
-    const BaseChartData::GeoTiffFiles files = record->geoTiffFiles(chosen);
+    const BaseChartData::GeoTiffFiles files = record.geoTiffFiles(chosen);
     const bool showFolder = !saveChooser();
     app::diskwork::ask<bool>(
         nullptr, [files] { return BaseChartData::writeGeoTiffFiles(files); },

@@ -12,6 +12,7 @@
 
 #include "application/project/AppProjects.h"
 #include "application/settings/StoreWrites.h"
+#include "application/threading/DiskAnswer.h"
 #include "application/units/AppUnits.h"
 #include "application/widgets/ComboFill.h"
 #include "application/widgets/NoSignals.h"
@@ -529,14 +530,28 @@ QString DeviceGpsProps::chooseIconFile() const
 void DeviceGpsProps::on_pushButton_CustomIconBrowse_clicked()
 {
     const QString chosen = chooseIconFile();
-    if (!chosen.isEmpty() && QFileInfo::exists(chosen)) {
-        const IconCopy copy = storeCustomIcon(chosen, app::getDataLocation());
-        if (!copy.refused) {
-            editMarker([&](devset::GPSMarker& m) { m.setCustomIconPath(copy.path); });
-            ui.lineEdit_CustomIcon->setText(copy.path);
-        }
+    if (chosen.isEmpty()) {
+        updateVesselPlot();
+        return;
     }
-    updateVesselPlot();
+    // The copy is the disk worker's; the marker takes its path once it is made.
+    app::diskwork::ask<IconCopy>(
+        this,
+        [chosen, dataLocation = app::getDataLocation()] {
+            if (!QFileInfo::exists(chosen)) {
+                IconCopy none;
+                none.refused = true;
+                return none;
+            }
+            return storeCustomIcon(chosen, dataLocation);
+        },
+        [this](const IconCopy& copy) {
+            if (!copy.refused) {
+                editMarker([&](devset::GPSMarker& m) { m.setCustomIconPath(copy.path); });
+                ui.lineEdit_CustomIcon->setText(copy.path);
+            }
+            updateVesselPlot();
+        });
 }
 
 void DeviceGpsProps::setDrawColour(QColor c)

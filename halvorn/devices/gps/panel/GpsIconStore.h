@@ -14,7 +14,8 @@ struct IconCopy {
     QString path;           // the icon the marker then refers to
 };
 
-// `dataLocation` ends with a slash; `source` is the chosen file.
+// `dataLocation` ends with a slash; `source` is the chosen file. Disk work:
+// the panel runs it on the disk worker.
 IconCopy storeCustomIcon(const QString& source, const QString& dataLocation);
 // True when a file name may become a name in the icons' folder.
 bool acceptableIconName(const QString& fileName);

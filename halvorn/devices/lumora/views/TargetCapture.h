@@ -23,7 +23,7 @@ namespace views {
 constexpr int kMaxChartMarkers = 512;
 
 // The first "targetCapture_<n>.png" in the folder that does not exist yet,
-// and its n.
+// and its n. It looks at the disk: the disk worker's.
 QString nextCapturePath(const QString& folder, int& number);
 
 struct TargetCaptureContext {
@@ -34,9 +34,12 @@ struct TargetCaptureContext {
     std::function<void(const std::shared_ptr<ChartMarker>&, const QString& picture)> edit;
 };
 
-// The marker added to the project, or null (the refusal was told).
-std::shared_ptr<ChartMarker> captureTarget(QVector3D geographic, QPoint click, QWidget* view,
-                                           const TargetCaptureContext& context);
+// False when refused (the refusal was told). Otherwise the view's pixels
+// about the click are taken now, and the folder, the picture's free name and
+// its file are made on the disk worker; then, back on this thread, the
+// marker is added to the project and handed to `edit` (not when the project
+// is gone by then).
+bool captureTarget(QVector3D geographic, QPoint click, QWidget* view, const TargetCaptureContext& context);
 
 // Where a window of the given least size opens at `at`: moved left and up as
 // far as needed to fit inside the available area, never below 0.

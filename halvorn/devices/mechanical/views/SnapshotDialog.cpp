@@ -352,10 +352,20 @@ void SnapshotDialog::on_pushButton_ChartsSelectNone_clicked()
 
 void SnapshotDialog::onButtonBoxAccepted()
 {
+    // One save at a time: OK stays clickable while the folder is made and the files are written.
+    if (m_saving)
+        return;
+    m_saving = true;
     const QString folder = screenshotsFolder();
-    QDir().mkpath(folder);
     const QString name = m_name->text().isEmpty() ? m_record->name : m_name->text();
     const QString proposed = folder + QLatin1Char('/') + name + QStringLiteral(".tfw");
+    // The folder is made on the disk worker and the save dialog opens once it is there.
+    app::diskwork::ask<bool>(
+        this, [folder] { return QDir().mkpath(folder); }, [this, proposed](bool) { saveAs(proposed); });
+}
+
+void SnapshotDialog::saveAs(const QString& proposed)
+{
     const auto choose = hook(g_choose);
     const QString chosen = choose ? choose(this, proposed)
                                   : filechooser::saveFileName(this, tr("Save World File"), proposed,
@@ -388,6 +398,7 @@ void SnapshotDialog::handOver()
     for (int i = 0; i < m_chartList->count() && i < int(m_charts.size()); ++i)
         if (m_chartList->item(i)->checkState() == Qt::Checked && m_charts[std::size_t(i)].take)
             m_charts[std::size_t(i)].take(m_record);
+    m_saving = false;
     emit complete(false);
 }
 

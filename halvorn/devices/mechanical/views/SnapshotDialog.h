@@ -71,6 +71,8 @@ protected:
 private:
     // The record goes to the charts ticked in the list, and the dialog is done.
     void handOver();
+    // The save dialog proposing `proposed` (its folder made), then the files written.
+    void saveAs(const QString& proposed);
     bool leftAsShown(const QLineEdit* edit, double stored) const;
     void buildForm();
     void showGrid();
@@ -91,6 +93,7 @@ private:
     QListWidget* m_chartList = nullptr;
     QGraphicsView* m_preview = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
+    bool m_saving = false;   // from OK until the record is handed over
 };
 
 // The snapshot of a sonar: its position and rotation, its off-screen surface

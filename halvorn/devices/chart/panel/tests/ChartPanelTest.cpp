@@ -8,11 +8,13 @@
 #include "devices/chart/panel/RasterChartImport.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/testsupport/HeldDiskWorker.h"
 #include "application/threading/DiskWork.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/records/ChartData.h"
 #include "charts/s57/S57Catalogue.h"
 #include "devices/base/DeviceFactory.h"
+#include "devices/chart/views/ChartShellHooks.h"
 #include "widgets/TreeWidget.h"
 #include "application/testsupport/TypeInto.h"
 #include "application/threading/DiskWork.h"
@@ -424,6 +426,64 @@ TEST_F(ChartPanel, RasterChartsAreImportedNestedRemovedAndSaved)
     ASSERT_EQ(chart->settings.charts.size(), 1u);
     EXPECT_EQ(chart->settings.charts.front(), added);
     EXPECT_EQ(tree->topLevelItemCount(), 1);
+}
+
+TEST_F(ChartPanel, TheWorldFilesFolderIsMadeOnTheDiskWorkerBeforeTheSaveDialogOpens)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("shots/charts");
+    const views::ChartShellHooks installed = views::chartShellHooks();
+    views::ChartShellHooks hooks = installed;
+    hooks.screenshotFolder = [folder] { return folder; };
+    views::setChartShellHooks(hooks);
+    QStringList proposed;
+    gui::DeviceChartProps::setSaveFileChooser([&](const QString& name) {
+        proposed << name;
+        return dir.filePath("reef.tfw");
+    });
+    auto reef = std::make_shared<RasterChartData>();
+    reef->rasterFile = dir.filePath("reef.png").toStdString();   // names the chart
+    reef->origin = CLatLong(57.1, -2.1, 0.0);
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 10));
+    reef->pixmap = std::make_shared<QPixmap>(QPixmap::fromImage(image));
+    reef->update();
+    chart->settings.charts.push_back(reef);
+    openPanel();
+    QTreeWidget* tree = ui().treeWidget_RasterCharts;
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    tree->setCurrentItem(tree->topLevelItem(1));
+    {
+        apptest::HeldDiskWorker hold;
+        QTest::mouseClick(ui().pushButton_SaveChart, Qt::LeftButton);
+        EXPECT_TRUE(proposed.isEmpty()) << "the dialog waits for its folder";
+        EXPECT_FALSE(QFileInfo::exists(folder)) << "the folder is made on the disk worker only";
+        // The panel still answers meanwhile.
+        QTest::mouseClick(ui().checkBox_GreyScale, Qt::LeftButton);
+        EXPECT_TRUE(reef->greyScale);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(proposed.size(), 1, 10000);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(proposed.front().toStdString(), (folder + "/reef.tfw").toStdString());
+    app::diskwork::finish();
+    QFile tif(dir.filePath("reef.tif"));
+    ASSERT_TRUE(tif.open(QIODevice::ReadOnly));
+    const QByteArray picture = tif.readAll();
+    EXPECT_GT(picture.size(), 148 + 40 * 30 * 4);
+    EXPECT_EQ(picture.mid(148, 4), QByteArray("\xC8\x28\x0A\xFF", 4)) << "the chart's first pixel, RGBA";
+    QFile tfw(dir.filePath("reef.tfw"));
+    ASSERT_TRUE(tfw.open(QIODevice::ReadOnly));
+    EXPECT_EQ(tfw.readAll().count('\n'), 6);
+
+    // Closed while its folder is made: no dialog afterwards.
+    {
+        apptest::HeldDiskWorker hold;
+        QTest::mouseClick(ui().pushButton_SaveChart, Qt::LeftButton);
+        closePanel();
+    }
+    app::diskwork::finish();
+    EXPECT_EQ(proposed.size(), 1);
+    views::setChartShellHooks(installed);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "application/geodesy/AngleText.h"
 #include "application/project/AppProjects.h"
 #include "application/settings/StoreWrites.h"
+#include "application/threading/DiskAnswer.h"
 #include "application/project/ProjectSettings.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "widgets/dialogs/LatLongValidator.h"
@@ -80,9 +81,8 @@ int projectDisplayForm()
 
 void ChartMarkerProps::setImageChooser(ImageChooser chooser) { imageChooser() = std::move(chooser); }
 
-QString storeMarkerIcon(const QString& chosen)
+QString storeMarkerIcon(const QString& chosen, const QString& folder)
 {
-    const QString folder = app::getDataLocation() + QStringLiteral("Markers/");
     QDir().mkpath(folder);
     const QFileInfo source(chosen);
     QString target = QDir::cleanPath(folder + source.fileName());
@@ -440,11 +440,19 @@ void ChartMarkerProps::setTextColour(QColor newColor)
 void ChartMarkerProps::on_pushButton_CustomIconBrowse_clicked()
 {
     const QString chosen = chooseImage(app::store::value(QStringLiteral("charts/load_directory")).toString());
-    if (chosen.isEmpty() || !QFileInfo::exists(chosen))
+    if (chosen.isEmpty())
         return;
-    const QString path = storeMarkerIcon(chosen);
-    m_marker->setCustomIconPath(path);
-    lineEdit_CustomIcon->setText(path);
+    // The copy is the disk worker's; its path comes back to a dialog that
+    // is still open (or was left by OK): Cancel has put the marker back.
+    const QString folder = app::getDataLocation() + QStringLiteral("Markers/");
+    app::diskwork::ask<QString>(
+        this, [chosen, folder] { return QFileInfo::exists(chosen) ? storeMarkerIcon(chosen, folder) : QString(); },
+        [this](const QString& path) {
+            if (path.isEmpty() || (!isVisible() && result() != QDialog::Accepted))
+                return;
+            m_marker->setCustomIconPath(path);
+            lineEdit_CustomIcon->setText(path);
+        });
 }
 
 void ChartMarkerProps::on_pushButton_SetAsDefaults_pressed()

@@ -110,11 +110,11 @@ private:
     int m_mode;
 };
 
-// Copies a chosen picture into the data folder's "Markers" (a free name
-// "base_n.suffix" when one of that name is there) and gives the path to
-// keep; the chosen path itself when it is in that folder already or the
-// copy fails.
-QString storeMarkerIcon(const QString& chosen);
+// Copies a chosen picture into `folder` (the data folder's "Markers/"; a
+// free name "base_n.suffix" when one of that name is there) and gives the
+// path to keep; the chosen path itself when it is in that folder already or
+// the copy fails. Disk work: the disk worker's.
+QString storeMarkerIcon(const QString& chosen, const QString& folder);
 
 } // namespace views
 

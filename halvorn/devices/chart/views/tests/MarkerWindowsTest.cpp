@@ -12,6 +12,8 @@
 #include "application/project/ProjectSettings.h"
 #include "widgets/ColourButton.h"
 #include "application/testsupport/TypeInto.h"
+#include "application/testsupport/HeldDiskWorker.h"
+#include "application/threading/DiskWork.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -157,15 +161,86 @@ TEST_F(MarkerWindows, ACustomPictureIsCopiedUnderAFreeNameAndOneInTheFolderIsKep
     ASSERT_TRUE(showActive(dialog));
     chosen = elsewhere.filePath("a.png");
     QTest::mouseClick(dialog.pushButton_CustomIconBrowse, Qt::LeftButton);
+    app::diskwork::finish();   // copied on the disk worker
     EXPECT_EQ(m->getCustomIconPath(), QDir::cleanPath(markers + "a.png"));
     QTest::mouseClick(dialog.pushButton_CustomIconBrowse, Qt::LeftButton);
+    app::diskwork::finish();
     EXPECT_EQ(m->getCustomIconPath(), QDir::cleanPath(markers) + "/a_0.png") << "the second copy gets a free name";
     EXPECT_EQ(dialog.lineEdit_CustomIcon->text(), m->getCustomIconPath());
 
     // The same picture already in the folder, named with backslashes, is used where it is.
     chosen = QString(QDir::cleanPath(markers + "a.png")).replace('/', '\\');
-    EXPECT_EQ(storeMarkerIcon(chosen), chosen);
+    EXPECT_EQ(storeMarkerIcon(chosen, markers), chosen);
     EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(markers) + "/a_1.png"));
+}
+
+TEST_F(MarkerWindows, TheCustomPictureIsCopiedOnTheDiskWorkerAndADialogCancelledOrGoneMeanwhileKeepsItsMarker)
+{
+    QTemporaryDir elsewhere;
+    QPixmap picture(8, 8);
+    picture.fill(Qt::cyan);
+    const QString chosen = elsewhere.filePath("b.png");
+    ASSERT_TRUE(picture.save(chosen));
+    QFile source(chosen);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    const QString markers = app::getDataLocation() + "Markers/";
+    QDir(markers).removeRecursively();
+    int asked = 0;
+    ChartMarkerProps::setImageChooser([&](const QString&) {
+        ++asked;
+        return chosen;
+    });
+    auto m = marker(57, -2);
+    m->setDisplayType(Icon);
+    m->setIconIndex(CustomMarkerIconIndex);
+    const QString stored = QDir::cleanPath(markers + "b.png");
+    {
+        ChartMarkerProps dialog(m, ChartMarkerProps::ExistingMarker);
+        ASSERT_TRUE(showActive(dialog));
+        {
+            apptest::HeldDiskWorker hold;
+            QTest::mouseClick(dialog.pushButton_CustomIconBrowse, Qt::LeftButton);
+            EXPECT_EQ(asked, 1);
+            EXPECT_FALSE(QFileInfo::exists(markers)) << "the folder is made on the disk worker only";
+            EXPECT_TRUE(m->getCustomIconPath().isEmpty()) << "the path waits for its copy";
+            // The dialog still takes clicks meanwhile.
+            const bool coordinates = m->getShowCoords();
+            QCheckBox* box = dialog.checkBox_ShowCoordinates;
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));   // its box: it has no text
+            EXPECT_NE(m->getShowCoords(), coordinates);
+        }
+        app::diskwork::finish();
+        EXPECT_EQ(m->getCustomIconPath(), stored);
+        EXPECT_EQ(dialog.lineEdit_CustomIcon->text(), stored);
+        QFile copy(stored);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), bytes);
+        QTest::mouseClick(dialog.buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    }
+    // Cancel while the copy is made: the marker keeps what it had.
+    {
+        ChartMarkerProps dialog(m, ChartMarkerProps::ExistingMarker);
+        ASSERT_TRUE(showActive(dialog));
+        apptest::HeldDiskWorker hold;
+        QTest::mouseClick(dialog.pushButton_CustomIconBrowse, Qt::LeftButton);
+        QTest::mouseClick(dialog.buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        hold.release();
+        app::diskwork::finish();
+        EXPECT_EQ(m->getCustomIconPath(), stored);
+    }
+    // A dialog gone before the copy is made is not called.
+    {
+        auto* dialog = new ChartMarkerProps(m, ChartMarkerProps::ExistingMarker);
+        ASSERT_TRUE(showActive(*dialog));
+        apptest::HeldDiskWorker hold;
+        QTest::mouseClick(dialog->pushButton_CustomIconBrowse, Qt::LeftButton);
+        delete dialog;
+        hold.release();
+        app::diskwork::finish();
+        EXPECT_EQ(m->getCustomIconPath(), stored);
+    }
+    EXPECT_EQ(asked, 3);
 }
 
 TEST_F(MarkerWindows, TheDialogShowsTheProjectsCoordinateForm)

@@ -23,11 +23,14 @@
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
 #include "application/testsupport/TypeInto.h"
+#include "application/testsupport/HeldDiskWorker.h"
+#include "application/threading/DiskWork.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -197,11 +200,60 @@ TEST_F(GpsPanel, ACustomIconIsCopiedIntoTheChartsFolderUnderAFreeName)
     ui().comboBox_DisplayIcon->setCurrentIndex(ui().comboBox_DisplayIcon->count() - 1);
     ASSERT_TRUE(ui().pushButton_CustomIconBrowse->isEnabled());
     QTest::mouseClick(ui().pushButton_CustomIconBrowse, Qt::LeftButton);
+    app::diskwork::finish();   // copied on the disk worker
     EXPECT_EQ(marker().customIconPath, charts + "flag_0.png");
     QTest::mouseClick(ui().pushButton_CustomIconBrowse, Qt::LeftButton);
+    app::diskwork::finish();
     EXPECT_EQ(marker().customIconPath, charts + "flag_1.png");
     EXPECT_EQ(ui().lineEdit_CustomIcon->text(), charts + "flag_1.png");
     EXPECT_EQ(ui().comboBox_DisplayIcon->count(), 15);
+    QDir(charts).removeRecursively();
+}
+
+TEST_F(GpsPanel, TheCustomIconIsCopiedOnTheDiskWorkerAndAPanelClosedMeanwhileIsNotCalled)
+{
+    QTemporaryDir elsewhere;
+    const QString chosen = elsewhere.path() + "/buoy.png";
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("buoy picture");
+    file.close();
+    const QString charts = QDir::cleanPath(app::getDataLocation() + "Charts") + "/";
+    QDir(charts).removeRecursively();
+    int asked = 0;
+    panel->setIconPicker([&] {
+        ++asked;
+        return chosen;
+    });
+    ui().comboBox_DisplayType->setCurrentIndex(3);
+    ui().comboBox_DisplayIcon->setCurrentIndex(ui().comboBox_DisplayIcon->count() - 1);
+    const QString before = marker().customIconPath;
+    {
+        apptest::HeldDiskWorker hold;
+        QTest::mouseClick(ui().pushButton_CustomIconBrowse, Qt::LeftButton);
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(QFileInfo::exists(charts)) << "the folder is made on the disk worker only";
+        EXPECT_EQ(marker().customIconPath, before) << "the path waits for its copy";
+        // The panel still takes keys meanwhile.
+        type(ui().lineEdit_VesselBowAngle, QStringLiteral("30"));
+        EXPECT_EQ(marker().vesselBowAngle, 30);
+    }
+    app::diskwork::finish();
+    EXPECT_EQ(marker().customIconPath, charts + "buoy.png");
+    EXPECT_EQ(ui().lineEdit_CustomIcon->text(), charts + "buoy.png");
+    QFile copy(charts + "buoy.png");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("buoy picture"));
+
+    {
+        apptest::HeldDiskWorker hold;
+        QTest::mouseClick(ui().pushButton_CustomIconBrowse, Qt::LeftButton);
+        panel.reset();
+    }
+    app::diskwork::finish();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(marker().customIconPath, charts + "buoy.png") << "no panel took the second copy";
+    EXPECT_TRUE(QFileInfo::exists(charts + "buoy_0.png")) << "the copy itself was made";
     QDir(charts).removeRecursively();
 }
 

@@ -16,6 +16,8 @@
 #include "application/cmdline/RunModes.h"
 #include "application/project/AppProjects.h"
 #include "application/project/ProjectSettings.h"
+#include "application/testsupport/HeldDiskWorker.h"
+#include "application/threading/DiskWork.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/records/ChartMarker.h"
 #include "devices/lumora/render/DeviceLumoraRenderer.h"
@@ -34,7 +36,9 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QLabel>
@@ -408,7 +412,26 @@ TEST_F(SonarViewOverlays, ADoubleClickedTargetBecomesAChartMarkerWithItsPicture)
     QPoint blob;
     ASSERT_TRUE(waitForPicture([&](const QImage& image) { return blobCentre(*view->glWidget(), image, blob); }, shot));
 
-    QTest::mouseDClick(view->glWidget(), Qt::LeftButton, Qt::NoModifier, blob);
+    // The captured marker's properties dialog, when one is open.
+    const auto openDialog = [&]() -> ChartMarkerProps* {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<ChartMarkerProps*>(top); dialog && dialog->isVisible())
+                return dialog;
+        for (ChartMarkerProps* dialog : view->window()->findChildren<ChartMarkerProps*>())
+            if (dialog->isVisible())
+                return dialog;
+        return nullptr;
+    };
+    const QString firstPicture = app::getDataLocation() + QStringLiteral("Markers/targetCapture_1.png");
+    {
+        // The double-click returns while the disk worker is held: the marker comes with its picture.
+        apptest::HeldDiskWorker hold;
+        QTest::mouseDClick(view->glWidget(), Qt::LeftButton, Qt::NoModifier, blob);
+        EXPECT_TRUE(project.chartMarkers().empty());
+        EXPECT_FALSE(QFileInfo::exists(firstPicture)) << "saved on the disk worker only";
+        EXPECT_EQ(openDialog(), nullptr);
+    }
+    app::diskwork::finish();
     ASSERT_EQ(project.chartMarkers().size(), 1u) << "the double-click made no marker";
     const std::shared_ptr<ChartMarker> marker = project.chartMarkers().front();
     EXPECT_EQ(marker->getComment(), QStringLiteral("Target 1"));
@@ -420,22 +443,13 @@ TEST_F(SonarViewOverlays, ADoubleClickedTargetBecomesAChartMarkerWithItsPicture)
     EXPECT_NEAR(marker->getPosition().longitude, expected.longitude, 2e-5);
     EXPECT_NEAR(marker->getPosition().latitude, 57.15 + 10.4 / 111300.0, 2e-5);
     // Its picture: the 64 x 64 pixels about the click, saved with the project's markers.
-    EXPECT_EQ(marker->getCustomIconPath(), app::getDataLocation() + QStringLiteral("Markers/targetCapture_1.png"));
+    EXPECT_EQ(marker->getCustomIconPath(), firstPicture);
     const QImage picture(marker->getCustomIconPath());
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), QSize(64, 64));
     EXPECT_GT(opengl::test::brightPixels(picture, picture.rect(), 240), 0) << "the blob is not in the picture";
 
     // The marker's properties dialog opens on it, over the view; OK keeps the marker.
-    const auto openDialog = [&]() -> ChartMarkerProps* {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<ChartMarkerProps*>(top); dialog && dialog->isVisible())
-                return dialog;
-        for (ChartMarkerProps* dialog : view->window()->findChildren<ChartMarkerProps*>())
-            if (dialog->isVisible())
-                return dialog;
-        return nullptr;
-    };
     ChartMarkerProps* dialog = openDialog();
     ASSERT_NE(dialog, nullptr) << "no properties dialog for the captured marker";
     EXPECT_EQ(dialog->marker(), marker);
@@ -447,6 +461,7 @@ TEST_F(SonarViewOverlays, ADoubleClickedTargetBecomesAChartMarkerWithItsPicture)
 
     // Cancel takes the second capture away again, with its picture.
     QTest::mouseDClick(view->glWidget(), Qt::LeftButton, Qt::NoModifier, blob);
+    app::diskwork::finish();
     ASSERT_EQ(project.chartMarkers().size(), 2u);
     EXPECT_EQ(project.chartMarkers().back()->getComment(), QStringLiteral("Target 2"));
     const QString second = project.chartMarkers().back()->getCustomIconPath();
@@ -457,7 +472,21 @@ TEST_F(SonarViewOverlays, ADoubleClickedTargetBecomesAChartMarkerWithItsPicture)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(project.chartMarkers().size(), 1u);
     EXPECT_EQ(project.chartMarkers().front(), marker);
+    app::diskwork::finish();   // removed on the disk worker
     EXPECT_FALSE(QFileInfo::exists(second)) << "the cancelled capture's picture is kept";
+
+    // A view closed before its capture's picture is on the disk: the marker stays, without a dialog.
+    {
+        apptest::HeldDiskWorker hold;
+        QTest::mouseDClick(view->glWidget(), Qt::LeftButton, Qt::NoModifier, blob);
+        view.reset();
+    }
+    app::diskwork::finish();
+    ASSERT_EQ(project.chartMarkers().size(), 2u);
+    EXPECT_EQ(project.chartMarkers().back()->getComment(), QStringLiteral("Target 2"));
+    const QImage third(project.chartMarkers().back()->getCustomIconPath());
+    EXPECT_EQ(third.size(), QSize(64, 64));
+    QFile::remove(project.chartMarkers().back()->getCustomIconPath());
     QFile::remove(marker->getCustomIconPath());
 }
 

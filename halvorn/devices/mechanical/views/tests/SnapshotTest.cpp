@@ -19,7 +19,9 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QValidator>
@@ -114,10 +116,14 @@ TEST(SonarSnapshot, At50MetresItBecomesATiffWithAWorldFileOnTheExpectedUtmCorner
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString world = folder.path() + "/scan.tfw";
+    QStringList proposals;
     SnapshotDialog::setSavePathChooser([&](QWidget*, const QString& proposed) {
-        EXPECT_TRUE(proposed.endsWith(".tfw")) << proposed.toStdString();
+        proposals << proposed;
         return world;
     });
+    // Without the program's settings the pictures go to the data location's own folder.
+    const QString shots = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Screenshots";
+    ASSERT_TRUE(QDir(shots).removeRecursively());
     QString opened;
     SnapshotDialog::setFolderOpener([&](const QString& shown) { opened = shown; });
 
@@ -157,6 +163,7 @@ TEST(SonarSnapshot, At50MetresItBecomesATiffWithAWorldFileOnTheExpectedUtmCorner
     EXPECT_DOUBLE_EQ(record->origin.latitude, 57.0);
     EXPECT_FLOAT_EQ(record->transparency, 0.8f) << "the sonar's image transparency";
     EXPECT_TRUE(record->name.contains("_snapshot_20")) << record->name.toStdString();
+    const QString snapshotName = record->name;   // the saved picture's name replaces it
     {
         const QValidator* names = dialog->findChild<QLineEdit*>("lineEdit_SnapshotName")->validator();
         ASSERT_NE(names, nullptr);
@@ -177,10 +184,17 @@ TEST(SonarSnapshot, At50MetresItBecomesATiffWithAWorldFileOnTheExpectedUtmCorner
         // The click returns while the disk worker is held: the files come once it goes on.
         apptest::HeldDiskWorker hold;
         QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        EXPECT_TRUE(proposals.isEmpty()) << "the save dialog waits for its folder";
+        EXPECT_FALSE(QFileInfo::exists(shots)) << "the folder is made on the disk worker only";
         EXPECT_FALSE(QFile::exists(folder.path() + "/scan.tif")) << "written on the disk worker only";
         EXPECT_EQ(done.count(), 0) << "the charts take the record once its files are on the disk";
+        // The dialog still takes clicks meanwhile; a second OK starts no second save.
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     }
     app::diskwork::finish();
+    ASSERT_EQ(proposals.size(), 1);
+    EXPECT_EQ(proposals.front().toStdString(), (shots + "/" + snapshotName + ".tfw").toStdString());
+    EXPECT_TRUE(QFileInfo(shots).isDir());
     ASSERT_EQ(done.count(), 1);
     EXPECT_FALSE(done.at(0).at(0).toBool());
     EXPECT_EQ(opened, folder.path());
@@ -242,6 +256,19 @@ TEST(SonarSnapshot, At50MetresItBecomesATiffWithAWorldFileOnTheExpectedUtmCorner
     // The dialog goes once it is done; the sonar then takes its surface along.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(openSnapshotDialog(*sonar), nullptr);
+
+    // A dialog gone while its folder is made opens no save dialog.
+    QTest::mouseClick(bar.form().toolButton_Snapshot, Qt::LeftButton);
+    dialog = openSnapshotDialog(*sonar);
+    ASSERT_NE(dialog, nullptr);
+    {
+        apptest::HeldDiskWorker hold;
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+        delete dialog;
+    }
+    app::diskwork::finish();
+    EXPECT_EQ(proposals.size(), 1);
     SnapshotDialog::setSavePathChooser({});
     SnapshotDialog::setFolderOpener({});
 }
