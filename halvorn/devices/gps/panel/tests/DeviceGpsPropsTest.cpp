@@ -182,14 +182,18 @@ TEST_F(GpsPanel, ThePlanViewDrawsTheOutlineWithTheAntennaAtTheHullsMiddle)
     EXPECT_EQ(triangle[3], triangle[4]);
 }
 
+// A picture the user could choose, outside the program's folders.
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 TEST_F(GpsPanel, ACustomIconIsCopiedIntoTheChartsFolderUnderAFreeName)
 {
     QTemporaryDir elsewhere;
     const QString chosen = elsewhere.path() + "/flag.png";
-    QFile file(chosen);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("png");
-    file.close();
+    ASSERT_TRUE(writeFile(chosen, "png"));
     const QString charts = QDir::cleanPath(app::getDataLocation() + "Charts") + "/";
     QDir(charts).removeRecursively();
     QDir().mkpath(charts);
@@ -214,10 +218,7 @@ TEST_F(GpsPanel, TheCustomIconIsCopiedOnTheDiskWorkerAndAPanelClosedMeanwhileIsN
 {
     QTemporaryDir elsewhere;
     const QString chosen = elsewhere.path() + "/buoy.png";
-    QFile file(chosen);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("buoy picture");
-    file.close();
+    ASSERT_TRUE(writeFile(chosen, "buoy picture"));
     const QString charts = QDir::cleanPath(app::getDataLocation() + "Charts") + "/";
     QDir(charts).removeRecursively();
     int asked = 0;
