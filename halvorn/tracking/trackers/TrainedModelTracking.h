@@ -89,6 +89,7 @@ public:
         std::string name;
     };
 
+    // Called from the worker and from the connector.
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     // `archivePassword` opens the protected members of model archives.
@@ -141,6 +142,10 @@ private:
     void recordSighting(Target& target, const TargetTracking::Target& seen, const DetectionBox& box, double time,
                         TargetTrackingStatus& status);
     void writeFailed(const char* writeMessage, const char* reconnectMessage, TargetTrackingStatus& status);
+    void reconnectWhenDue(TargetTrackingStatus& status);
+    void dropDatabaseInfo();
+    std::chrono::steady_clock::time_point now() const;
+
     // The connector's.
     struct DatabaseChoice {
         bool enable = false;
@@ -149,9 +154,6 @@ private:
     void connectChoices();
     void makeChoice(const DatabaseChoice& choice);
     bool choiceOverridden();
-    void reconnectWhenDue(TargetTrackingStatus& status);
-    void dropDatabaseInfo();
-    std::chrono::steady_clock::time_point now() const;
 
     Parameters m_parameters;
     const DetectorFactory m_detectors;
@@ -193,7 +195,7 @@ private:
     std::uint64_t m_choicesGiven = 0;
     std::uint64_t m_choicesMade = 0;   // every choice up to this one made or dropped
     bool m_connectorStopping = false;
-    std::thread m_connector;   // started last, joined first
+    std::thread m_connector;   // started by the constructor's body, joined by the destructor's
 };
 
 } // namespace tracking
