@@ -7,6 +7,7 @@
 #include "OdbcTestSources.h"
 #include "SilentServer.h"
 
+#include "support/Eventually.h"
 #include "support/ScopedEnv.h"
 
 #include "tracking/view/ViewTrackers.h"
@@ -14,12 +15,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -194,6 +200,70 @@ TEST(TrainedViewTracker, AChoiceOfDatabaseReturnsWhileItsServerWaitsAndTheReport
     EXPECT_FALSE(refused.contains(QStringLiteral("not kept"))) << "the password is never told";
     for (const std::thread::id& sender : statuses.threads)
         EXPECT_NE(sender, std::this_thread::get_id());
+}
+
+// The window's calls never wait for the frame the tracker is working on,
+// its lock held meanwhile; what they hand over holds from the next frame on.
+TEST(TrainedViewTracker, TheWindowsCallsReturnWhileAFrameIsInProgress)
+{
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv tmp("TMPDIR", dir.file("tmp"));
+    testsupport::ScopedEnv config("XDG_CONFIG_HOME", dir.file("config"));
+    std::filesystem::create_directories(dir.file("tmp"));
+    std::filesystem::create_directories(dir.file("m"));
+    const std::string hold = dir.file("hold");
+    ASSERT_EQ(::mkfifo(hold.c_str(), 0600), 0);
+    std::ofstream(dir.file("m/still.cfg")) << "network 80 60\nframe\nhold " << hold << "\n";
+    std::ofstream(dir.file("m/still.weights")) << "W";
+    std::ofstream(dir.file("m/still.names")) << "fish\n";
+    const std::string zip = "cd '" + dir.file("m") + "' && zip -q ";
+    ASSERT_EQ(std::system((zip + "-P '" + kPassword + "' ../still.zip still.cfg still.names").c_str()), 0);
+    ASSERT_EQ(std::system((zip + "../still.zip still.weights").c_str()), 0);
+    trackingtest::OdbcTestSources sources("[Targets]\nDriver=SQLite3\n");
+    auto parameters = [&](int numFrames) {
+        QVariantMap map;
+        map.insert(QLatin1String(viewkeys::kModelFile), QString::fromStdString(dir.file("still.zip")));
+        map.insert(QLatin1String(viewkeys::kNumFrames), numFrames);
+        return map;
+    };
+    QVariantMap database;
+    database.insert(QLatin1String(viewkeys::kDsnName), QStringLiteral("Targets"));
+    database.insert(QLatin1String(viewkeys::kDatabaseName), QString::fromStdString(sources.file("targets.db")));
+    database.insert(QLatin1String(viewkeys::kPassword), QString());
+
+    Statuses statuses;
+    const auto tracker = makeTrainedModelViewTracker([&](const TargetTrackingStatus& s) { statuses.add(s); },
+                                                     libraryDetectorFactory(SCRIPTED_DETECTOR_PATH), kPassword);
+    tracker->setParameters(parameters(2));
+    ASSERT_TRUE(tracker->post(viewFrame(1.6e9)));         // loads the model
+    ASSERT_TRUE(tracker->post(viewFrame(1.6e9 + 0.1)));   // held in its detection
+    int writer = -1;
+    ASSERT_TRUE(testsupport::eventually([&] {
+        writer = ::open(hold.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        return writer >= 0;
+    })) << "the frame never reached its detection";
+
+    auto calls = std::async(std::launch::async, [&] {
+        tracker->setParameters(parameters(3));
+        tracker->setSoftwareIdentification(QStringLiteral("Halvorn 2,0"));
+        tracker->setDatabaseOutput(true, database);
+    });
+    const bool returned = calls.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    ::close(writer);   // the frame goes on
+    calls.wait();
+    EXPECT_TRUE(returned) << "the calls waited for the frame in progress";
+
+    ASSERT_TRUE(statuses.waitFor(2));   // the held frame's and the connection's
+    for (int i = 2; i <= 4; ++i)
+        ASSERT_TRUE(tracker->post(viewFrame(1.6e9 + 0.1 * i)));
+    ASSERT_TRUE(statuses.waitFor(5));
+    {
+        std::lock_guard<std::mutex> lock(statuses.mutex);
+        for (const TargetTrackingStatus& s : statuses.all)
+            EXPECT_TRUE(s.messages.isEmpty()) << s.messages.join('\n').toStdString();
+    }
+    EXPECT_EQ(run("sqlite3 '" + sources.file("targets.db") + "' 'SELECT Application, MinFrames FROM TrackingParameters'"),
+              "Halvorn 2,0|3\n");
 }
 
 } // namespace
