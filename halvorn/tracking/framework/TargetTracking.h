@@ -5,7 +5,8 @@
 // and targets.
 //
 // Results leave a tracker through its status sink, called on the thread
-// that processed the frame while that thread holds the processor lock.
+// that processed the frame once its processing has returned (a tracker
+// may also report from a thread of its own, never holding its lock).
 // Lock order: the processor lock before the owner's hand-off mutex. The
 // queued-parameters mutex is taken alone: nothing is called while it is held.
 
@@ -121,9 +122,6 @@ protected:
     // For a status made outside a frame's processing (a configuration
     // call): handed to the sink at once. Never called holding the lock.
     void deliverStatusNow(const TargetTrackingStatus& status);
-
-    TargetTrackingDatabase database;
-    odbc::OdbcSettings databaseSettings;
 
 private:
     void runAndDeliver(const std::function<void()>& process);

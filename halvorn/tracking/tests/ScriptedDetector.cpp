@@ -6,11 +6,17 @@
 //   frame                            the next detectResized call's boxes follow
 //   box X Y W H PROB CLASS TRACK     one box of that frame, with its track id
 //   throw TEXT                       that frame's detectResized throws TEXT
+//   hold PATH                        that frame's detectResized opens the named
+//                                    pipe PATH and returns once its writer closes it
 // Frames beyond the script detect nothing. trackIds gives a box of the last
 // detection its scripted track id and leaves every other box's id alone.
 
 #include "tracking/model/ModelDetector.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -21,6 +27,7 @@ namespace {
 struct ScriptedFrame {
     std::vector<tracking::DetectionBox> boxes;
     std::string failure;
+    std::string hold;
 };
 
 bool sameBox(const tracking::DetectionBox& a, const tracking::DetectionBox& b)
@@ -67,6 +74,14 @@ public:
         m_last.clear();
         if (index >= m_frames.size())
             return {};
+        if (!m_frames[index].hold.empty()) {
+            const int pipe = ::open(m_frames[index].hold.c_str(), O_RDONLY | O_CLOEXEC);
+            char byte = 0;
+            for (ssize_t got = 1; pipe >= 0 && (got > 0 || (got < 0 && errno == EINTR));)
+                got = ::read(pipe, &byte, 1);
+            if (pipe >= 0)
+                ::close(pipe);
+        }
         if (!m_frames[index].failure.empty())
             throw std::runtime_error(m_frames[index].failure);
         m_last = m_frames[index].boxes;
@@ -125,6 +140,8 @@ extern "C" __attribute__((visibility("default"))) tracking::ModelDetector* creat
             tracking::DetectionBox b;
             words >> b.x >> b.y >> b.w >> b.h >> b.prob >> b.classId >> b.trackId;
             frames.back().boxes.push_back(b);
+        } else if (word == "hold" && !frames.empty()) {
+            words >> frames.back().hold;
         } else if (word == "throw" && !frames.empty()) {
             std::getline(words >> std::ws, frames.back().failure);
         }

@@ -6,6 +6,7 @@
 // with the sqlite3 tool.
 
 #include "OdbcTestSources.h"
+#include "SilentServer.h"
 
 #include "support/ScopedEnv.h"
 
@@ -29,6 +30,7 @@
 #include <future>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -85,6 +87,7 @@ protected:
             [this](const Status& s) {
                 std::lock_guard<std::mutex> lock(mutex);
                 statuses.push_back(s);
+                sinkThreads.push_back(std::this_thread::get_id());
             },
             password, tracking::libraryDetectorFactory(SCRIPTED_DETECTOR_PATH), [this] { return clock; });
         tracker->applicationVersion = "Halvorn 1.2.3.4";
@@ -119,7 +122,14 @@ protected:
         std::lock_guard<std::mutex> lock(mutex);
         std::vector<Status> out;
         out.swap(statuses);
+        sinkThreads.clear();
         return out;
+    }
+    // The threads the statuses not yet taken came from.
+    std::vector<std::thread::id> reportingThreads()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return sinkThreads;
     }
     std::string detectorLog() const
     {
@@ -135,6 +145,7 @@ protected:
     std::chrono::steady_clock::time_point clock {std::chrono::hours(1)};
     std::mutex mutex;
     std::vector<Status> statuses;
+    std::vector<std::thread::id> sinkThreads;
     std::unique_ptr<TrainedModelTracking> tracker;
 };
 
@@ -448,10 +459,11 @@ TEST_F(TrainedModel, TrainingImagesAreWrittenIntoTheirFolderInOrder)
     EXPECT_FALSE(fs::exists(dir.file("training/image3.jpg")));
 }
 
-// The recording: an SQLite target database through its ODBC driver.
+// The recording: an SQLite target database through its ODBC driver, and a
+// MariaDB data source whose server holds every connection until released.
 class TrainedModelRecording : public TrainedModel {
 protected:
-    TrainedModelRecording() : sources("[Targets]\nDriver=SQLite3\n") {}
+    TrainedModelRecording() : sources("[Targets]\nDriver=SQLite3\n\n" + server.source(held())) {}
     tracking::odbc::OdbcSettings database(const std::string& file)
     {
         tracking::odbc::OdbcSettings s;
@@ -459,6 +471,20 @@ protected:
         s.databaseName = sources.file(file);
         return s;
     }
+    static tracking::odbc::OdbcSettings named(const std::string& dsn)
+    {
+        tracking::odbc::OdbcSettings s;
+        s.dsnName = dsn;
+        s.databaseName = "survey targets";
+        s.userName = "tracker";
+        s.password = "not kept";
+        return s;
+    }
+    static tracking::odbc::OdbcSettings disabled() { return {}; }
+    // Named after its port: the settings of a source read once are kept by its name for the process.
+    std::string held() const { return "Held" + std::to_string(server.port()); }
+    bool exists(const std::string& file) const { return fs::exists(sources.file(file)); }
+    trackingtest::SilentServer server;
     std::string sql(const std::string& file, const std::string& query)
     {
         return run("sqlite3 -separator '|' '" + sources.file(file) + "' \"" + query + "\" 2>&1");
@@ -470,6 +496,7 @@ TEST_F(TrainedModelRecording, ConfirmedTargetsTheirSightingsAndTheParametersAreR
 {
     make(model(kMovingBox));
     tracker->setDatabase(true, database("targets.db"));
+    tracker->waitForDatabase();
     auto connected = taken();
     ASSERT_EQ(connected.size(), 1u);
     EXPECT_TRUE(connected[0].messages.empty());
@@ -490,6 +517,7 @@ TEST_F(TrainedModelRecording, ConfirmedTargetsTheirSightingsAndTheParametersAreR
     moved.hostName = "elsewhere";
     moved.port = 3306;
     tracker->setDatabase(true, moved);
+    tracker->waitForDatabase();
     EXPECT_TRUE(taken().empty());
 }
 
@@ -497,8 +525,10 @@ TEST_F(TrainedModelRecording, AnotherDatabaseGetsTheTargetAnewWithItsOwnAverages
 {
     make(model(kMovingBox));
     tracker->setDatabase(true, database("first.db"));
+    tracker->waitForDatabase();
     feed(0, 4);   // confirmed at frame 4
     tracker->setDatabase(true, database("second.db"));
+    tracker->waitForDatabase();
     feed(5, 5);
     EXPECT_EQ(sql("first.db", "SELECT NumFrames FROM Targets"), "1\n");
     EXPECT_EQ(sql("second.db", "SELECT NumFrames, startX FROM Targets"), "1|4.0\n");
@@ -509,6 +539,7 @@ TEST_F(TrainedModelRecording, AWriteFailureReopensTheDatabaseAtOnceAndAFailedReo
 {
     make(model(movingBox(10)));
     tracker->setDatabase(true, database("targets.db"));
+    tracker->waitForDatabase();
     feed(0, 4);
     taken();
     // The sightings' table goes: each write of a sighting fails from now on.
@@ -546,6 +577,7 @@ TEST_F(TrainedModelRecording, ATargetWhoseRowCannotBeWrittenGetsNoSightings)
 {
     make(model(kMovingBox));
     tracker->setDatabase(true, database("targets.db"));
+    tracker->waitForDatabase();
     taken();
     ASSERT_EQ(sql("targets.db", "DROP TABLE Targets"), "");
     feed(0, 5);
@@ -555,6 +587,144 @@ TEST_F(TrainedModelRecording, ATargetWhoseRowCannotBeWrittenGetsNoSightings)
     // Confirmed at frame 4: the insert fails there and, the database reopened at once, again at frame 5.
     EXPECT_EQ(messages, std::vector<std::string>(2, "Unable to write target to database "));
     EXPECT_EQ(sql("targets.db", "SELECT count(*) FROM TargetDetails"), "0\n");
+}
+
+TEST_F(TrainedModelRecording, AChoiceOfDatabaseReturnsAtOnceAndFramesAreTrackedWhileItConnects)
+{
+    make(model(movingBox(10)));
+    feed(0, 0);   // the model loads
+    tracker->setDatabase(true, named(held()));
+    ASSERT_TRUE(server.waitForClients(1));   // the connector waits in the server's handshake
+    tracker->setDatabase(true, database("targets.db"));
+    feed(1, 5);   // frames are not held up meanwhile
+    auto s = taken();
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_TRUE(s[3].targets.at(0).confirmed);
+    for (const Status& status : s)
+        EXPECT_TRUE(status.messages.empty());
+    EXPECT_FALSE(tracker->recordingToDatabase());
+    EXPECT_FALSE(exists("targets.db")) << "connected before the connection held was let go";
+    EXPECT_EQ(server.closed(), 0u);
+
+    server.release();
+    tracker->waitForDatabase();
+    // The held connection, overridden, is dropped unreported: one report, from the connector.
+    const auto threads = reportingThreads();
+    s = taken();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_TRUE(s[0].messages.empty()) << s[0].messages.at(0);
+    ASSERT_EQ(threads.size(), 1u);
+    EXPECT_NE(threads[0], std::this_thread::get_id());
+    ASSERT_TRUE(tracker->recordingToDatabase());
+    feed(6, 7);
+    // The target confirmed before the connection is recorded from its next sighting on, with the model's classes.
+    EXPECT_EQ(sql("targets.db", "SELECT TypeID, TypeName FROM TargetTypes"), "0|fish\n1|diver\n");
+    EXPECT_EQ(sql("targets.db", "SELECT NumFrames, startX FROM Targets"), "2|4.25\n");
+    EXPECT_EQ(sql("targets.db", "SELECT count(*) FROM TargetDetails"), "2\n");
+}
+
+TEST_F(TrainedModelRecording, AConnectionThatFailsIsReportedWithItsReasonFromTheConnector)
+{
+    ASSERT_EQ(sql("other.db", "CREATE TABLE Other (x INTEGER)"), "");
+    struct Case {
+        tracking::odbc::OdbcSettings settings;
+        std::string message;   // the whole message, or its start when `reason` is given
+        std::string reason;
+        bool held = false;
+    };
+    const Case cases[] = {
+        {named("Nowhere"), "Failed to connect to data source  survey targets: Invalid data source Nowhere", "", false},
+        {database("other.db"),
+         "Failed to connect to data source  " + sources.file("other.db") + ": Invalid database " + sources.file("other.db"),
+         "", false},
+        // The server closes the connection in its handshake.
+        {named(held()), "Failed to connect to data source  survey targets: ",
+         "Lost connection to server at 'handshake", true},
+    };
+    for (const Case& c : cases) {
+        make(model(kMovingBox));
+        tracker->setDatabase(true, c.settings);
+        if (c.held) {
+            ASSERT_TRUE(server.waitForClients(1));
+            EXPECT_TRUE(taken().empty());
+            server.release();
+        }
+        tracker->waitForDatabase();
+        const auto threads = reportingThreads();
+        const auto s = taken();
+        ASSERT_EQ(s.size(), 1u) << c.message;
+        ASSERT_EQ(s[0].messages.size(), 1u) << c.message;
+        const std::string& told = s[0].messages[0];
+        if (c.reason.empty()) {
+            EXPECT_EQ(told, c.message);
+        } else {
+            EXPECT_EQ(told.rfind(c.message, 0), 0u) << told;
+            EXPECT_NE(told.find(c.reason, c.message.size()), std::string::npos) << told;
+        }
+        EXPECT_EQ(told.find("not kept"), std::string::npos) << "the password is never told";
+        ASSERT_EQ(threads.size(), 1u);
+        EXPECT_NE(threads[0], std::this_thread::get_id());
+        EXPECT_FALSE(tracker->recordingToDatabase());
+    }
+}
+
+TEST_F(TrainedModelRecording, OfTheChoicesGivenWhileAConnectionIsMadeTheLastHolds)
+{
+    struct Choice {
+        bool enable;
+        std::string file;
+    };
+    struct Case {
+        std::vector<Choice> later;
+        std::string recordedIn;   // none when empty
+    };
+    const Case cases[] = {
+        {{{true, "first.db"}, {true, "second.db"}}, "second.db"},
+        {{{true, "first.db"}, {false, ""}}, ""},
+        {{{false, ""}, {true, "first.db"}}, "first.db"},
+        {{{true, "first.db"}, {false, ""}, {true, "second.db"}}, "second.db"},
+    };
+    std::size_t connections = 0;
+    for (const Case& c : cases) {
+        for (const char* file : {"first.db", "second.db"})
+            fs::remove(sources.file(file));
+        make(model(kMovingBox));
+        tracker->setDatabase(true, named(held()));
+        ASSERT_TRUE(server.waitForClients(++connections));
+        for (const Choice& choice : c.later)
+            tracker->setDatabase(choice.enable, choice.enable ? database(choice.file) : disabled());
+        server.release();
+        tracker->waitForDatabase();
+        feed(0, 5);
+        EXPECT_EQ(tracker->recordingToDatabase(), !c.recordedIn.empty()) << c.recordedIn;
+        for (const char* file : {"first.db", "second.db"})
+            EXPECT_EQ(exists(file), c.recordedIn == file) << file << " recorded into " << c.recordedIn;
+        if (!c.recordedIn.empty()) {
+            EXPECT_EQ(sql(c.recordedIn, "SELECT NumFrames FROM Targets"), "2\n");
+        }
+        for (const Status& s : taken())
+            EXPECT_TRUE(s.messages.empty()) << s.messages.at(0);
+    }
+}
+
+TEST_F(TrainedModelRecording, ATrackerDestroyedWhileConnectingEndsWithoutMakingTheChoicesWaiting)
+{
+    make(model(kMovingBox));
+    tracker->setDatabase(true, named(held()));
+    ASSERT_TRUE(server.waitForClients(1));
+    tracker->setDatabase(true, database("targets.db"));
+    // The server lets the connection go only once the tracker has begun to stop.
+    TrainedModelTracking* stopping = tracker.get();
+    std::thread releaser([&] {
+        while (stopping->queueCall([] {}))
+            std::this_thread::yield();
+        server.release();
+    });
+    tracker.reset();
+    releaser.join();
+    EXPECT_EQ(server.closed(), 1u);
+    EXPECT_TRUE(taken().empty()) << "reported while it was destroyed";
+    EXPECT_FALSE(exists("targets.db"));
 }
 
 } // namespace

@@ -3,13 +3,16 @@
 // detection probability, and every sighting of it. A write that fails
 // closes the database and connects it again, but no more often than the
 // reconnection interval, so that a database outage never holds up tracking
-// frame after frame.
+// frame after frame. The database chosen is connected on the tracker's
+// connector, never on the chooser's thread nor the frames'.
 
 #include "tracking/trackers/TrainedModelTracking.h"
 
 #include "logger/Log.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tracking {
 
@@ -40,37 +43,108 @@ TargetSummary targetRow(const TrainedModelTracking::Target& target)
     return row;
 }
 
+bool sameTypes(const std::vector<TargetType>& a, const std::vector<TargetType>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const TargetType& x, const TargetType& y) { return x.id == y.id && x.name == y.name; });
+}
+
 } // namespace
 
 void TrainedModelTracking::setDatabase(bool enable, const odbc::OdbcSettings& settings)
 {
-    TargetTrackingStatus status;
     {
-        Lock lock(processorLock());
-        if (!enable) {
-            m_databaseEnabled = false;
-            m_reconnectPending = false;
-            database.disconnect();
+        std::lock_guard<std::mutex> guard(m_choiceMutex);
+        if (m_connectorStopping)
             return;
-        }
-        if (database.isConnected() && settings == databaseSettings)
-            return;
-        m_databaseEnabled = true;
-        m_reconnectPending = false;
-        m_reconnectReported = false;
-        std::string error;
-        if (database.open(settings, false, error))
-            m_parametersRecorded = false;
-        else
-            status.messages.push_back("Failed to connect to data source  " + settings.databaseName + ": " + error);
-        if (database.isConnected() && !database.syncTargetTypes(modelTypes(), error)) {
-            database.disconnect();
-            status.messages.push_back("Failed to connect to data source  " + settings.databaseName + ": " + error);
-        }
-        dropDatabaseInfo();
-        databaseSettings = settings;
-        m_lastReconnect = now();
+        m_choice = DatabaseChoice {enable, settings};
+        ++m_choicesGiven;
     }
+    m_choiceChanged.notify_all();
+}
+
+void TrainedModelTracking::waitForDatabase()
+{
+    std::unique_lock<std::mutex> guard(m_choiceMutex);
+    const std::uint64_t given = m_choicesGiven;
+    m_choiceChanged.wait(guard, [&] { return m_connectorStopping || m_choicesMade >= given; });
+}
+
+void TrainedModelTracking::connectChoices()
+{
+    for (;;) {
+        DatabaseChoice choice;
+        std::uint64_t serial = 0;
+        {
+            std::unique_lock<std::mutex> guard(m_choiceMutex);
+            m_choiceChanged.wait(guard, [this] { return m_connectorStopping || m_choice.has_value(); });
+            if (m_connectorStopping)
+                return;
+            choice = std::move(*m_choice);
+            m_choice.reset();
+            serial = m_choicesGiven;   // the earlier ones it replaced are done with it
+        }
+        makeChoice(choice);
+        {
+            std::lock_guard<std::mutex> guard(m_choiceMutex);
+            m_choicesMade = serial;
+        }
+        m_choiceChanged.notify_all();
+    }
+}
+
+bool TrainedModelTracking::choiceOverridden()
+{
+    std::lock_guard<std::mutex> guard(m_choiceMutex);
+    return m_connectorStopping || m_choice.has_value();
+}
+
+// On the connector. The database in use is swapped out under the lock and
+// closed, and the new one connected, with no lock held: frames go on
+// meanwhile, recording nothing.
+void TrainedModelTracking::makeChoice(const DatabaseChoice& choice)
+{
+    Lock lock(processorLock());
+    if (choice.enable && m_database->isConnected() && choice.settings == m_databaseSettings)
+        return;
+    std::unique_ptr<TargetTrackingDatabase> closing = std::exchange(m_database, std::make_unique<TargetTrackingDatabase>());
+    m_databaseEnabled = choice.enable;
+    m_reconnectPending = false;
+    m_reconnectReported = false;
+    dropDatabaseInfo();
+    if (choice.enable)
+        m_databaseSettings = choice.settings;
+    const std::vector<TargetType> types = modelTypes();
+    lock.unlock();
+    closing.reset();
+    if (!choice.enable)
+        return;
+
+    const std::string failed = "Failed to connect to data source  " + choice.settings.databaseName + ": ";
+    TargetTrackingStatus status;
+    auto fresh = std::make_unique<TargetTrackingDatabase>();
+    std::string error;
+    const bool opened = fresh->open(choice.settings, false, error);
+    if (!opened)
+        status.messages.push_back(failed + error);
+    if (fresh->isConnected() && !fresh->syncTargetTypes(types, error)) {
+        fresh->disconnect();
+        status.messages.push_back(failed + error);
+    }
+    if (choiceOverridden())
+        return;   // a later choice holds: this connection closes unused, unreported
+
+    lock.lock();
+    // A model loaded meanwhile found no database to give its classes to.
+    if (fresh->isConnected() && !sameTypes(modelTypes(), types) && !fresh->syncTargetTypes(modelTypes(), error)) {
+        fresh->disconnect();
+        status.messages.push_back(failed + error);
+    }
+    std::swap(m_database, fresh);   // `fresh` now holds the unconnected stand-in
+    if (opened)
+        m_parametersRecorded = false;
+    m_lastReconnect = now();
+    lock.unlock();
     deliverStatusNow(status);
 }
 
@@ -92,8 +166,8 @@ void TrainedModelTracking::recordParameters(double time)
     set.minDistance = m_parameters.minDistance;
     set.changeTime = std::floor(time);
     TrackingParameterSet stored;
-    const bool read = database.readTrackingParameters(stored);
-    if ((!read || stored != set) && !database.insertTrackingParameters(set)) {
+    const bool read = m_database->readTrackingParameters(stored);
+    if ((!read || stored != set) && !m_database->insertTrackingParameters(set)) {
         SYS_LOG(warning) << "The tracking parameters were not recorded in the target database";
     }
 }
@@ -104,18 +178,18 @@ void TrainedModelTracking::recordSighting(Target& target, const TargetTracking::
     const double probability = std::floor(double(box.prob) * 100.0);
     if (!target.databaseInfo) {
         target.databaseInfo = std::make_shared<TargetDatabaseInfo>();
-        target.databaseInfo->targetId = database.makeUniqueTargetId(target.name);
+        target.databaseInfo->targetId = m_database->makeUniqueTargetId(target.name);
         target.databaseInfo->addSighting(seen.width, seen.height, probability);
-        if (!database.insertTarget(targetRow(target))) {
+        if (!m_database->insertTarget(targetRow(target))) {
             target.databaseInfo.reset();   // the next sighting tries anew
             writeFailed("Unable to write target to database ", "Unable to reopen database after write error ", status);
             return;
         }
     } else {
         target.databaseInfo->addSighting(seen.width, seen.height, probability);
-        if (!database.updateTargetSummary(targetRow(target))) {
+        if (!m_database->updateTargetSummary(targetRow(target))) {
             writeFailed(nullptr, "Unable to reopen target database after write error ", status);
-            if (!database.isConnected())
+            if (!m_database->isConnected())
                 return;
         }
     }
@@ -127,7 +201,7 @@ void TrainedModelTracking::recordSighting(Target& target, const TargetTracking::
     detail.height = seen.height;
     detail.detectTime = time;
     detail.probability = static_cast<int>(probability);
-    if (!database.insertTargetDetail(detail))
+    if (!m_database->insertTargetDetail(detail))
         writeFailed(nullptr, "Unable to reopen target database after write error ", status);
 }
 
@@ -138,10 +212,10 @@ void TrainedModelTracking::writeFailed(const char* writeMessage, const char* rec
         status.messages.push_back(writeMessage);
     // Closed and reopened at once; only a reopening that fails waits for
     // the interval before the next attempt.
-    database.disconnect();
+    m_database->disconnect();
     m_lastReconnect = now();
     std::string error;
-    if (!database.open(databaseSettings, false, error)) {
+    if (!m_database->open(m_databaseSettings, false, error)) {
         status.messages.push_back(reconnectMessage + error);
         m_reconnectPending = true;
         m_reconnectReported = true;
@@ -150,11 +224,11 @@ void TrainedModelTracking::writeFailed(const char* writeMessage, const char* rec
 
 void TrainedModelTracking::reconnectWhenDue(TargetTrackingStatus& status)
 {
-    if (!m_reconnectPending || !m_databaseEnabled || database.isConnected() || now() - m_lastReconnect < kReconnectInterval)
+    if (!m_reconnectPending || !m_databaseEnabled || m_database->isConnected() || now() - m_lastReconnect < kReconnectInterval)
         return;
     m_lastReconnect = now();
     std::string error;
-    if (database.open(databaseSettings, false, error)) {
+    if (m_database->open(m_databaseSettings, false, error)) {
         m_reconnectPending = false;
         m_reconnectReported = false;
         m_parametersRecorded = false;

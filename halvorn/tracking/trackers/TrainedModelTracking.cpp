@@ -59,12 +59,22 @@ TrainedModelTracking::TrainedModelTracking(StatusSink statusSink, const std::str
       m_clock(std::move(clock)),
       m_extractor(archivePassword)
 {
+    m_connector = std::thread([this] { connectChoices(); });
 }
 
 TrainedModelTracking::~TrainedModelTracking()
 {
-    // A frame in progress (a model load included) ends first.
+    // A choice not yet taken is never made, and a connection being made
+    // is dropped unreported once made; the frame in progress (a model load
+    // included) ends, then that connection.
+    {
+        std::lock_guard<std::mutex> guard(m_choiceMutex);
+        m_connectorStopping = true;
+        m_choice.reset();
+    }
+    m_choiceChanged.notify_all();
     stopProcessing();
+    m_connector.join();
     Lock lock(processorLock());
     m_detector.reset();
     m_video.release();
@@ -125,7 +135,7 @@ std::vector<TrainedModelTracking::ClassName> TrainedModelTracking::classNames()
 bool TrainedModelTracking::recordingToDatabase()
 {
     Lock lock(processorLock());
-    return database.isConnected();
+    return m_database->isConnected();
 }
 
 std::vector<TargetType> TrainedModelTracking::modelTypes() const
@@ -160,7 +170,7 @@ void TrainedModelTracking::processMat(const ViewImageFrame& frame, FrameId id)
     TargetTrackingStatus status;
     status.frameId = id;
     reconnectWhenDue(status);
-    if (!m_parametersRecorded && database.isConnected()) {
+    if (!m_parametersRecorded && m_database->isConnected()) {
         m_parametersRecorded = true;
         recordParameters(t);
     }
@@ -255,11 +265,11 @@ void TrainedModelTracking::loadModel(Lock& lock)
         return;   // another model was named meanwhile: the next frame loads that one
     m_detector = std::move(detector);
     m_classNames = std::move(names);
-    if (messages.empty() && database.isConnected()) {
+    if (messages.empty() && m_database->isConnected()) {
         std::string error;
-        if (!database.syncTargetTypes(modelTypes(), error)) {
-            database.disconnect();
-            messages.push_back("Unable to use database  " + databaseSettings.dsnName);
+        if (!m_database->syncTargetTypes(modelTypes(), error)) {
+            m_database->disconnect();
+            messages.push_back("Unable to use database  " + m_databaseSettings.dsnName);
             messages.push_back(error);
         }
     }
@@ -345,7 +355,7 @@ void TrainedModelTracking::followBoxes(const ViewImageFrame& frame, const std::v
         if (known != m_known.end()) {
             known->position = seen.position;
             known->lastSeen = t;
-            if (database.isConnected())
+            if (m_database->isConnected())
                 recordSighting(*known, seen, b, t, status);
             seen.confirmed = true;
             seen.tracked = true;

@@ -10,7 +10,15 @@
 //
 // Frames run on the tracker's worker under its lock, except the model
 // load, which runs on the worker with the lock released so that the
-// owner's calls never wait for it.
+// owner's calls never wait for it. The target database is connected on a
+// thread of the tracker's own, the connector: a server may take seconds to
+// answer or time out, and neither the owner nor the frames wait for that.
+// A write that fails is reopened on the frame's worker as before, no more
+// often than the reconnection interval.
+//
+// Locks: the processor lock guards the database in use; the choice mutex
+// guards the choice waiting for the connector. The two are never held
+// together, and nothing is called while the choice mutex is held.
 
 #include "tracking/framework/TargetTracking.h"
 #include "tracking/model/DetectorLibrary.h"
@@ -20,9 +28,13 @@
 #include <opencv2/videoio.hpp>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tracking {
@@ -77,6 +89,7 @@ public:
         std::string name;
     };
 
+    // Called from the worker and from the connector.
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     // `archivePassword` opens the protected members of model archives.
@@ -87,6 +100,12 @@ public:
     void reset() override {}
     void setParameters(const ParameterRecord& parameters) override;
     void selectTarget(const CTgtImg&, const CV3&) override {}
+    // Hands the choice to the connector and returns at once; frames go on
+    // meanwhile, recording nothing until the connection is made. Of the
+    // choices given before the connector reaches them only the last is
+    // made, and a connection still being made for an earlier one is
+    // dropped unused. Its report (a status, with the failure's message
+    // when it failed) comes through the status sink from the connector.
     void setDatabase(bool enable, const odbc::OdbcSettings& settings) override;
     void processMat(const ViewImageFrame& frame, FrameId id) override;
     void processImage(const CTgtImg&, FrameId) override {}
@@ -96,6 +115,9 @@ public:
     std::vector<Target> lostTargets();
     std::vector<ClassName> classNames();
     bool recordingToDatabase();
+    // Returns once the database choices given before the call have been
+    // made, or dropped for a later one. Never called from the status sink.
+    void waitForDatabase();
 
     // The text a frame's targets are named after: the ping time's whole
     // seconds as local "%Y%m%d%H%M%S" and its hundredths, two digits.
@@ -124,6 +146,15 @@ private:
     void dropDatabaseInfo();
     std::chrono::steady_clock::time_point now() const;
 
+    // The connector's.
+    struct DatabaseChoice {
+        bool enable = false;
+        odbc::OdbcSettings settings;
+    };
+    void connectChoices();
+    void makeChoice(const DatabaseChoice& choice);
+    bool choiceOverridden();
+
     Parameters m_parameters;
     const DetectorFactory m_detectors;
     const Clock m_clock;
@@ -147,11 +178,24 @@ private:
     cv::VideoWriter m_video;
     bool m_videoFailed = false;
 
+    // Under the lock; never null. Replaced whole by the connector, which
+    // connects a database of its own with no lock held.
+    std::unique_ptr<TargetTrackingDatabase> m_database = std::make_unique<TargetTrackingDatabase>();
+    odbc::OdbcSettings m_databaseSettings;
     bool m_databaseEnabled = false;
     bool m_parametersRecorded = false;
     bool m_reconnectPending = false;
     bool m_reconnectReported = false;
     std::chrono::steady_clock::time_point m_lastReconnect {};
+
+    // Under the choice mutex.
+    std::mutex m_choiceMutex;
+    std::condition_variable m_choiceChanged;
+    std::optional<DatabaseChoice> m_choice;   // the latest the connector has not taken
+    std::uint64_t m_choicesGiven = 0;
+    std::uint64_t m_choicesMade = 0;   // every choice up to this one made or dropped
+    bool m_connectorStopping = false;
+    std::thread m_connector;   // started by the constructor's body, joined by the destructor's
 };
 
 } // namespace tracking

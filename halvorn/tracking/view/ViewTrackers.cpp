@@ -149,8 +149,9 @@ public:
         p.minDistance = map.value(QLatin1String(kMinDistance), p.minDistance).toDouble();
         p.generateVideo = map.value(QLatin1String(kGenerateVideo), p.generateVideo).toBool();
         p.videoFileName = string(kVideoFile, p.videoFileName);
+        // Handed to the worker: the window never waits for the frame in progress, which holds the engine's lock.
         if (m_engine)
-            m_engine->setParameters(p);
+            m_engine->queueParameters(std::make_unique<TrainedModelTracking::Parameters>(p));
         else
             m_pendingParameters = p;
     }
@@ -197,8 +198,12 @@ public:
             m_pendingIdentification = text.toStdString();
             return;
         }
-        std::lock_guard<std::recursive_mutex> lock(m_engine->processorLock());
-        m_engine->applicationVersion = text.toStdString();
+        // Set on the worker, for the same reason as the parameters.
+        TrainedModelTracking* engine = m_engine.get();
+        m_engine->queueCall([engine, version = text.toStdString()] {
+            std::lock_guard<std::recursive_mutex> lock(engine->processorLock());
+            engine->applicationVersion = version;
+        });
     }
 
 private:
@@ -209,7 +214,7 @@ private:
         if (m_pendingIdentification)
             setSoftwareIdentification(QString::fromStdString(*m_pendingIdentification));
         if (m_pendingParameters)
-            m_engine->setParameters(*m_pendingParameters);
+            m_engine->queueParameters(std::make_unique<TrainedModelTracking::Parameters>(*m_pendingParameters));
         if (m_pendingDatabase)
             m_engine->setDatabase(m_pendingDatabase->first, m_pendingDatabase->second);
         m_pendingIdentification.reset();
