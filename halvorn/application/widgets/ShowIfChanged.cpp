@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -38,6 +40,15 @@ bool setIconIfChanged(QAbstractButton* button, const QIcon& icon)
     if (shown.isNull() ? icon.isNull() : shown.cacheKey() == icon.cacheKey())
         return false;
     button->setIcon(icon);
+    return true;
+}
+
+bool setPixmapIfChanged(QLabel* label, const QPixmap& pixmap)
+{
+    const QPixmap shown = label->pixmap(Qt::ReturnByValue);
+    if (shown.isNull() ? pixmap.isNull() : shown.cacheKey() == pixmap.cacheKey())
+        return false;
+    label->setPixmap(pixmap);
     return true;
 }
 

@@ -3,15 +3,17 @@
 // work again when a widget is handed what it already shows: a style sheet
 // re-polishes the widget and its children and lays them out anew, a line
 // edit's text resets its cursor, undo history and input method and repaints,
-// a tool tip sends its change event, an icon repaints and re-measures the
-// button, a plain text box rebuilds its document. Each of these sets the value only
+// a tool tip sends its change event, an icon or a picture repaints and
+// re-measures its widget, a plain text box rebuilds its document. Each of these sets the value only
 // when it differs from what the widget holds, and says whether it did.
 
 #include <QString>
 
 class QAbstractButton;
 class QIcon;
+class QLabel;
 class QLineEdit;
+class QPixmap;
 class QPlainTextEdit;
 class QWidget;
 
@@ -24,6 +26,8 @@ bool setToolTipIfChanged(QWidget* widget, const QString& tip);
 // keep an icon that is shown again and again rather than building it anew.
 // Null icons are all the same.
 bool setIconIfChanged(QAbstractButton* button, const QIcon& icon);
+// Pictures likewise, by cache key; a null one clears the label's picture.
+bool setPixmapIfChanged(QLabel* label, const QPixmap& pixmap);
 bool setPlainTextIfChanged(QPlainTextEdit* edit, const QString& text);
 
 } // namespace app

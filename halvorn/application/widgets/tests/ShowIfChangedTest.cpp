@@ -58,6 +58,8 @@ struct Readouts {
     // Icons are compared by identity: these stand for icons a view keeps.
     QIcon first = QIcon(QPixmap(8, 8));
     QIcon second = QIcon(QPixmap(8, 8));
+    QPixmap small = QPixmap(8, 8);
+    QPixmap large = QPixmap(16, 16);
 };
 
 // One setter: what it sets (the value by number: 0 is the widget's own empty
@@ -122,6 +124,13 @@ const Case kCases[] = {
      [](Readouts& r) { return events(&r.window, QEvent::LayoutRequest); },
      [](Readouts& r, int v) {
          return v == 0 ? r.button->icon().isNull() : r.button->icon().cacheKey() == (v == 1 ? r.first : r.second).cacheKey();
+     }},
+    {"picture",
+     [](Readouts& r, int v) { return setPixmapIfChanged(r.label, v == 0 ? QPixmap() : v == 1 ? r.small : r.large); },
+     [](Readouts& r) { return events(&r.window, QEvent::LayoutRequest); },
+     [](Readouts& r, int v) {
+         const QPixmap shown = r.label->pixmap(Qt::ReturnByValue);
+         return v == 0 ? shown.isNull() : shown.cacheKey() == (v == 1 ? r.small : r.large).cacheKey();
      }},
 };
 

@@ -11,6 +11,7 @@
 #include "application/cmdline/RunModes.h"
 #include "application/widgets/NaturalSort.h"
 #include "application/widgets/NoSignals.h"
+#include "application/widgets/ShowIfChanged.h"
 #include "devices/alerts/DeviceAlertsWidget.h"
 #include "devices/base/LumoraModelTables.h"
 #include "devices/controller/DeviceController.h"
@@ -423,7 +424,7 @@ void DeviceLumoraProps::onFramesPerSecondChanged(double fps)
                                : QString();
     const double rate = m_device->dataRate();
     if (rate > 0.0)
-        ui.plainTextEdit_EstimatedDataRate->setPlainText(prefix + QString::number(rate, 'g', 6));
+        app::setPlainTextIfChanged(ui.plainTextEdit_EstimatedDataRate, prefix + QString::number(rate, 'g', 6));
     QComboBox* limits = ui.comboBox_MaxFrameRate;
     if (limits->currentIndex() != 0)
         return;
