@@ -4,8 +4,9 @@
 // re-polishes the widget and its children and lays them out anew, a line
 // edit's text resets its cursor, undo history and input method and repaints,
 // a tool tip sends its change event, an icon or a picture repaints and
-// re-measures its widget, a plain text box rebuilds its document. Each of these sets the value only
-// when it differs from what the widget holds, and says whether it did.
+// re-measures its widget, a plain text box rebuilds its document. Each of
+// these sets the value only when it differs from what the widget holds, and
+// says whether it did.
 
 #include <QString>
 
@@ -28,6 +29,7 @@ bool setToolTipIfChanged(QWidget* widget, const QString& tip);
 bool setIconIfChanged(QAbstractButton* button, const QIcon& icon);
 // Pictures likewise, by cache key; a null one clears the label's picture.
 bool setPixmapIfChanged(QLabel* label, const QPixmap& pixmap);
+// For boxes that show plain text only: compared with the box's plain text.
 bool setPlainTextIfChanged(QPlainTextEdit* edit, const QString& text);
 
 } // namespace app
