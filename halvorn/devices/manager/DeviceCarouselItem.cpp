@@ -5,6 +5,7 @@
 #include "devices/base/DeviceStatus.h"
 #include "devices/base/HostedDevice.h"
 #include "devices/manager/DeviceDragData.h"
+#include "application/widgets/ShowIfChanged.h"
 
 #include <QAction>
 #include <QApplication>
@@ -180,11 +181,13 @@ void DeviceCarouselItem::setTips(const QString& text)
 
 void DeviceCarouselItem::onDeviceStatus()
 {
+    // Every device's status passes here, most often with its colour unchanged.
     if (m_device->isPassive() || !m_device->hasStatus())
-        m_borderInner->setStyleSheet(QStringLiteral("QWidget#borderInner{border-bottom: 2px solid transparent;}"));
+        app::setStyleSheetIfChanged(m_borderInner,
+                                    QStringLiteral("QWidget#borderInner{border-bottom: 2px solid transparent;}"));
     else
-        m_borderInner->setStyleSheet(QStringLiteral("QWidget#borderInner{border-bottom: 2px solid %1;}")
-                                         .arg(m_device->getStatus().statusColour().name()));
+        app::setStyleSheetIfChanged(m_borderInner, QStringLiteral("QWidget#borderInner{border-bottom: 2px solid %1;}")
+                                                       .arg(m_device->getStatus().statusColour().name()));
 }
 
 void DeviceCarouselItem::onAlertsChanged()
@@ -195,7 +198,7 @@ void DeviceCarouselItem::onAlertsChanged()
         m_alert->setPixmap(QPixmap(icon));
     else
         m_alert->clear();
-    m_alert->setToolTip(text);
+    app::setToolTipIfChanged(m_alert, text);
 }
 
 void DeviceCarouselItem::onBusyChanged(bool busy)

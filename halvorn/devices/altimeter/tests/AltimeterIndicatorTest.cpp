@@ -1,8 +1,8 @@
 // The signal indicator's handle: a dynamic-range window placed on the slider
 // and read back from it, its band within its limits, a slider without room,
 // and the window written into the altimeter when the handle moves; the handle
-// painted in the altimeter's palette; a Ctrl drag by real mouse events
-// stretching the window.
+// painted in the altimeter's palette, and painted again only when its sheet
+// changes; a Ctrl drag by real mouse events stretching the window.
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/views/AltimeterSignalIndicator.h"
 #include "devices/base/DeviceCatalogue.h"
@@ -11,6 +11,7 @@
 #include "opengl/palettes/Palettes.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 using namespace gui;
 
@@ -117,6 +119,70 @@ TEST(AltimeterSignalIndicator, FollowsEachReadingTheModelTakes)
     const IndicatorHandle expected = handleForWindow(range.minimum(), range.maximum(), 255);
     EXPECT_EQ(indicator.band(), expected.band);
     EXPECT_EQ(indicator.slider()->value(), expected.value);
+}
+
+// Counts the style changes (each a re-polish and a new layout) a widget takes.
+class StyleChanges : public QObject {
+public:
+    explicit StyleChanges(QWidget* watched) { watched->installEventFilter(this); }
+    int take() { return std::exchange(m_count, 0); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
+// With the automatic range every reading places the handle again; the handle
+// is painted anew only when its height or the palette changes.
+TEST(AltimeterSignalIndicator, ReadingsThatLeaveTheHandlesHeightLeaveItsSheet)
+{
+    opengl::Palettes::ensureLoaded();
+    auto altimeter = std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(DeviceAltimeter::kMk2TypeId));
+    altimeter->getStatus().onSetEnabled(true);
+    AltimeterSignalIndicator indicator;
+    indicator.setFixedHeight(255);
+    indicator.show();
+    indicator.addDevice(altimeter);
+    altimeter->dynamicRange().setEnabled(true);
+    altimeter->dynamicRange().setAuto(true);
+    altimeter->onSetDynamicRangeOn(true);
+    ASSERT_EQ(indicator.slider()->height(), 255);
+
+    VQF::AltimeterDataRecordMk2 record;
+    record.reading.valid = 1;
+    record.scanLength = 32;
+    const auto take = [&](std::uint8_t level) {
+        std::memset(record.scan, level, record.scanLength);
+        altimeter->onProcessAltimeterRecordMk2(record);
+    };
+    for (int i = 0; i < 60; ++i)
+        take(51);
+    StyleChanges styles(indicator.slider());
+    const int band = indicator.band();
+    for (int i = 0; i < 10; ++i)
+        take(51);
+    EXPECT_EQ(indicator.band(), band);
+    EXPECT_EQ(styles.take(), 0);
+    const QString palette = altimeter->paletteName();
+    EXPECT_EQ(indicator.slider()->styleSheet(), indicatorStyleSheet(palette, band));
+
+    // Readings that move the window's size: the handle follows, its sheet with it.
+    for (int i = 0; i < 50; ++i)
+        take(i % 2 ? 255 : 0);
+    ASSERT_NE(indicator.band(), band);
+    EXPECT_GT(styles.take(), 0);
+    EXPECT_EQ(indicator.slider()->styleSheet(), indicatorStyleSheet(palette, indicator.band()));
+    const QString other = palette == "Bronze" ? QStringLiteral("Spectrum") : QStringLiteral("Bronze");
+    altimeter->setPaletteName(other);
+    EXPECT_EQ(styles.take(), 1);
+    EXPECT_EQ(indicator.slider()->styleSheet(), indicatorStyleSheet(other, indicator.band()));
 }
 
 TEST(AltimeterSignalIndicator, TheHandleIsPaintedInThePaletteOrBlackToWhite)

@@ -2,6 +2,7 @@
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
 
+#include "application/widgets/ShowIfChanged.h"
 #include "opengl/palettes/Palettes.h"
 #include "views/ViewFrame.h"
 
@@ -176,13 +177,16 @@ void AltimeterSignalIndicator::setLevels(double lower, double upper)
 
 void AltimeterSignalIndicator::updateStyleSheets(const QString& paletteName)
 {
-    m_slider->setStyleSheet(indicatorStyleSheet(paletteName, m_band));
+    // Each reading of an automatic range places the handle again: the sheet
+    // changes only with the palette and the handle's height.
+    app::setStyleSheetIfChanged(m_slider, indicatorStyleSheet(paletteName, m_band));
 }
 
 void AltimeterSignalIndicator::setIndicatorToolTip(bool gestures)
 {
-    setToolTip(gestures ? QStringLiteral("<html><head/><body><p>Sensitivity (LMB) / Contrast (Ctrl+LMB)</p></body></html>")
-                        : QStringLiteral("<html><head/><body><p>Yellow = Average Intensity, Red = Peak Intensity</p></body></html>"));
+    app::setToolTipIfChanged(
+        this, gestures ? QStringLiteral("<html><head/><body><p>Sensitivity (LMB) / Contrast (Ctrl+LMB)</p></body></html>")
+                       : QStringLiteral("<html><head/><body><p>Yellow = Average Intensity, Red = Peak Intensity</p></body></html>"));
 }
 
 QString AltimeterSignalIndicator::firstPalette() const

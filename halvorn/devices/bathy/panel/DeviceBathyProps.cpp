@@ -18,6 +18,7 @@
 #include "application/units/AppUnits.h"
 #include "application/widgets/ComboFill.h"
 #include "application/widgets/NoSignals.h"
+#include "application/widgets/ShowIfChanged.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -401,16 +402,16 @@ void DeviceBathyProps::onProcessBathyDataRecord(VQF::DuskfinBathyRec r)
     }
     const QString notValid = QStringLiteral("NOT VALID");
     if (ui.radioButton_autoVOS->isChecked())
-        ui.lineEdit_VOS->setText(r.sosValid ? withUnit(3, r.localSosMs, 'f', 2) : notValid);
+        app::setTextIfChanged(ui.lineEdit_VOS, r.sosValid ? withUnit(3, r.localSosMs, 'f', 2) : notValid);
     else
-        ui.lineEdit_VOS->setText(withUnit(3, sosFixed, 'f', 2));
+        app::setTextIfChanged(ui.lineEdit_VOS, withUnit(3, sosFixed, 'f', 2));
     if (ui.radioButton_autoDensity->isChecked())
-        ui.lineEdit_Density->setText(r.densityValid ? withUnit(10, r.densityGcm3, 'g', 5) : notValid);
+        app::setTextIfChanged(ui.lineEdit_Density, r.densityValid ? withUnit(10, r.densityGcm3, 'g', 5) : notValid);
     else
-        ui.lineEdit_Density->setText(withUnit(10, density, 'g', 5));
-    ui.lineEdit_Baro->setText(ui.radioButton_autoBaro->isChecked()
-                                  ? withUnit(6, r.barometricPressureMbar, 'g', 5)
-                                  : withUnit(6, std::trunc(pressure), 'g', 5));
+        app::setTextIfChanged(ui.lineEdit_Density, withUnit(10, density, 'g', 5));
+    app::setTextIfChanged(ui.lineEdit_Baro, ui.radioButton_autoBaro->isChecked()
+                                                ? withUnit(6, r.barometricPressureMbar, 'g', 5)
+                                                : withUnit(6, std::trunc(pressure), 'g', 5));
 }
 
 void DeviceBathyProps::onDisplayDiagnosticsString(QString text)

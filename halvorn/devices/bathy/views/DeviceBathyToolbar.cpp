@@ -7,6 +7,7 @@
 #include "application/files/ReplaceFile.h"
 #include "application/threading/DiskAnswer.h"
 #include "application/units/AppUnits.h"
+#include "application/widgets/ShowIfChanged.h"
 
 #include "logger/Log.h"
 
@@ -243,8 +244,10 @@ DeviceBathyToolbar::Lamp DeviceBathyToolbar::lamp() const
 
 void DeviceBathyToolbar::setLamp(Lamp lamp)
 {
-    m_ui->led->setStyleSheet(lamp == Lamp::Red ? kRed : lamp == Lamp::Green ? kGreen : lamp == Lamp::Orange ? kOrange
-                                                                                                      : QString());
+    app::setStyleSheetIfChanged(m_ui->led, lamp == Lamp::Red      ? kRed
+                                           : lamp == Lamp::Green  ? kGreen
+                                           : lamp == Lamp::Orange ? kOrange
+                                                                  : QString());
 }
 
 QString DeviceBathyToolbar::profilesTitle() const { return m_ui->groupBox_Profiles->title(); }
@@ -270,15 +273,17 @@ void DeviceBathyToolbar::onProcessBathyRec(VQF::DuskfinBathyRec r)
     const QString notValid = QStringLiteral("NOT VALID");
     const double depth = r.depthM - s.depthVerticalOffset / 1000.0 + s.depthZeroOffset / 1000.0;
     const double altitude = r.altitudeM + static_cast<std::int32_t>(s.altimeterVerticalOffset) / 1000.0;
-    ui.lineEdit_Depth->setText(r.depthValid ? valueText(1, depth, 'f', 2) : notValid);
-    ui.lineEdit_Altitude->setText(r.altitudeValid ? valueText(1, altitude, 'f', 3) : notValid);
-    ui.lineEdit_LocalSOS->setText(r.sosValid ? valueText(3, r.localSosMs, 'f', 2) : notValid);
-    ui.lineEdit_MeanSOS->setText(valueText(3, r.meanSosMs, 'f', 2));
-    ui.lineEdit_Density->setText(r.densityValid ? valueText(10, r.densityGcm3, 'g', 5) : notValid);
-    ui.lineEdit_MeanDensity->setText(valueText(10, r.meanDensityGcm3, 'g', 5));
-    ui.lineEdit_Salinity->setText(r.salinityValid ? QStringLiteral("%1 ppt").arg(r.salinityPpt, 0, 'f', 2) : notValid);
-    ui.lineEdit_Conductivity->setText(r.conductivityValid ? valueText(12, r.conductivityMsCm, 'f', 2) : notValid);
-    ui.lineEdit_Temperature->setText(QStringLiteral("%1 °C").arg(r.temperatureC, 0, 'f', 1));
+    app::setTextIfChanged(ui.lineEdit_Depth, r.depthValid ? valueText(1, depth, 'f', 2) : notValid);
+    app::setTextIfChanged(ui.lineEdit_Altitude, r.altitudeValid ? valueText(1, altitude, 'f', 3) : notValid);
+    app::setTextIfChanged(ui.lineEdit_LocalSOS, r.sosValid ? valueText(3, r.localSosMs, 'f', 2) : notValid);
+    app::setTextIfChanged(ui.lineEdit_MeanSOS, valueText(3, r.meanSosMs, 'f', 2));
+    app::setTextIfChanged(ui.lineEdit_Density, r.densityValid ? valueText(10, r.densityGcm3, 'g', 5) : notValid);
+    app::setTextIfChanged(ui.lineEdit_MeanDensity, valueText(10, r.meanDensityGcm3, 'g', 5));
+    app::setTextIfChanged(ui.lineEdit_Salinity,
+                          r.salinityValid ? QStringLiteral("%1 ppt").arg(r.salinityPpt, 0, 'f', 2) : notValid);
+    app::setTextIfChanged(ui.lineEdit_Conductivity,
+                          r.conductivityValid ? valueText(12, r.conductivityMsCm, 'f', 2) : notValid);
+    app::setTextIfChanged(ui.lineEdit_Temperature, QStringLiteral("%1 °C").arg(r.temperatureC, 0, 'f', 1));
 }
 
 void DeviceBathyToolbar::onUnitSystemChanged()
@@ -442,12 +447,12 @@ void DeviceBathyToolbar::onDisplayCTData(bool show)
 
 void DeviceBathyToolbar::onSetDepthColour(QColor colour)
 {
-    m_ui->label_Depth->setStyleSheet(QStringLiteral("QLabel { color : %1; }").arg(colour.name()));
+    app::setStyleSheetIfChanged(m_ui->label_Depth, QStringLiteral("QLabel { color : %1; }").arg(colour.name()));
 }
 
 void DeviceBathyToolbar::onSetAltitudeColour(QColor colour)
 {
-    m_ui->label_Altitude->setStyleSheet(QStringLiteral("QLabel { color : %1; }").arg(colour.name()));
+    app::setStyleSheetIfChanged(m_ui->label_Altitude, QStringLiteral("QLabel { color : %1; }").arg(colour.name()));
 }
 
 void registerDeviceBathyToolbar()

@@ -10,6 +10,7 @@
 #include "application/shell/MainWindowAccess.h"
 #include "application/units/AppUnits.h"
 #include "application/units/Units.h"
+#include "application/widgets/ShowIfChanged.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/records/ChartMarker.h"
 #include "devices/base/DeviceFactory.h"
@@ -467,25 +468,28 @@ void TargetInfoPanel::on_comboBox_UnitSelection_currentIndexChanged(int)
     updateRangeBearing();
 }
 
+// Each position of the unit comes here: the fields are set only when their texts change.
 void TargetInfoPanel::updateUnitLocation()
 {
     const CLatLong p = unitPosition();
-    m_unitLocation->clear();
-    m_unitLocation2->clear();
-    if (!p.isValid() || isNoPosition(p))
-        return;
-    if (coordType() == app::coordLatLong) {
-        QString lat, lon;
-        app::formatLatLong(lat, lon, app::CLatLong(p.latitude, p.longitude, p.height));
-        m_unitLocation->setText(lat + QStringLiteral(","));
-        m_unitLocation2->setText(lon);
-    } else if (coordType() == app::coordUtm) {
-        const CUTMEastingNorthing grid = latLongToUTM(p, ellipsoid(), getUTMZone(p, true));
-        if (!grid.isValid())
-            return;
-        m_unitLocation->setText(QString::number(grid.easting, 'f', 2) + QStringLiteral(","));
-        m_unitLocation2->setText(QString::number(grid.northing, 'f', 2));
+    QString first;
+    QString second;
+    if (p.isValid() && !isNoPosition(p)) {
+        if (coordType() == app::coordLatLong) {
+            QString lat, lon;
+            app::formatLatLong(lat, lon, app::CLatLong(p.latitude, p.longitude, p.height));
+            first = lat + QStringLiteral(",");
+            second = lon;
+        } else if (coordType() == app::coordUtm) {
+            const CUTMEastingNorthing grid = latLongToUTM(p, ellipsoid(), getUTMZone(p, true));
+            if (grid.isValid()) {
+                first = QString::number(grid.easting, 'f', 2) + QStringLiteral(",");
+                second = QString::number(grid.northing, 'f', 2);
+            }
+        }
     }
+    app::setTextIfChanged(m_unitLocation, first);
+    app::setTextIfChanged(m_unitLocation2, second);
 }
 
 void TargetInfoPanel::updateRangeBearing()
@@ -521,14 +525,14 @@ void TargetInfoPanel::updateRangeBearing()
         const QString sheet = QStringLiteral("QDoubleSpinBox {border-style: outset; border-width: 2px; border-radius: "
                                              "5px; border-color: %1;}")
                                   .arg(colourName(marker->getDrawColour()));
-        m_targetRange->setStyleSheet(sheet);
-        m_targetBearing->setStyleSheet(sheet);
+        app::setStyleSheetIfChanged(m_targetRange, sheet);
+        app::setStyleSheetIfChanged(m_targetBearing, sheet);
         return;
     }
     m_targetRange->setValue(0.0);
     m_targetBearing->setValue(0.0);
-    m_targetRange->setStyleSheet(styleSheet());
-    m_targetBearing->setStyleSheet(styleSheet());
+    app::setStyleSheetIfChanged(m_targetRange, styleSheet());
+    app::setStyleSheetIfChanged(m_targetBearing, styleSheet());
 }
 
 void TargetInfoPanel::onTableClicked(int row, int)

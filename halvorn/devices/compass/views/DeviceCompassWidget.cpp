@@ -6,6 +6,7 @@
 #include "devices/compass/views/CompassReadout.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/widgets/ShowIfChanged.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -264,15 +265,15 @@ void DeviceCompassWidget::setSceneValue(const char* name, double value)
 void DeviceCompassWidget::onProcessCompassRec(VQF::CompassDataRecord record)
 {
     if (record.statusFlags & VQF::CompassDataRecord::HeadingValid) {
-        m_editHeading->setText(headingReadout(record.heading + record.headingOffset) + QChar(0x00B0));
+        app::setTextIfChanged(m_editHeading, headingReadout(record.heading + record.headingOffset) + QChar(0x00B0));
         setSceneValue("hdgVal", record.heading);
     }
     if (record.statusFlags & VQF::CompassDataRecord::PitchValid) {
-        m_editPitch->setText(QString::number(record.pitch, 'f', 1) + QChar(0x00B0));
+        app::setTextIfChanged(m_editPitch, QString::number(record.pitch, 'f', 1) + QChar(0x00B0));
         setSceneValue("pitchVal", sceneValue(record.pitch, kPitchLimit));
     }
     if (record.statusFlags & VQF::CompassDataRecord::RollValid) {
-        m_editRoll->setText(QString::number(record.roll, 'f', 1) + QChar(0x00B0));
+        app::setTextIfChanged(m_editRoll, QString::number(record.roll, 'f', 1) + QChar(0x00B0));
         setSceneValue("rollVal", sceneValue(record.roll, kRollLimit));
     }
 }

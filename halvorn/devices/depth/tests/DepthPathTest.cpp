@@ -26,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using namespace gui;
@@ -258,6 +260,64 @@ TEST_F(DepthPath, TheReadOutShowsADbsLineInTheUnitsOfTheMomentAndGreysWhenTheRea
     widget.saveSettings(layout);
     EXPECT_EQ(layout.get<std::string>("type"), "depth_widget");
     EXPECT_EQ(layout.get<int>("device.type"), DeviceDepth::kTypeId);
+}
+
+// Counts the style changes (each a re-polish and a new layout) a widget takes.
+class StyleChanges : public QObject {
+public:
+    explicit StyleChanges(QWidget* watched) { watched->installEventFilter(this); }
+    int take() { return std::exchange(m_count, 0); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
+TEST_F(DepthPath, TheSameDepthAgainLeavesTheReadOutAsItIsAndANewOneStillShows)
+{
+    AppUnits::instance()->onSetUnitSystem(units::metric);
+    devicestest::ManualTimers timers;
+    DeviceDepthWidget widget;
+    widget.addDevice(depth);
+    QLineEdit* shown = widget.depthEdit();
+    addNode(backEndNode, node);
+    const std::string same = depthsim::bodyOf(depthsim::Form::Dbs, 12.345);
+    sensor.sendLine(same);
+    ASSERT_TRUE(arrives([&] { return shown->text() == "12.3m"; })) << shown->text().toStdString();
+    EXPECT_EQ(shown->styleSheet(), "color: white;");
+
+    StyleChanges styles(shown);
+    shown->setCursorPosition(0);   // a set text would put it back at the end
+    const std::size_t before = readings.size();
+    sensor.sendLine(same);
+    sensor.sendLine(same);
+    ASSERT_TRUE(arrives([&] { return readings.size() >= before + 2; }));
+    EXPECT_EQ(styles.take(), 0);
+    EXPECT_EQ(shown->cursorPosition(), 0);
+    EXPECT_EQ(shown->text(), "12.3m");
+    EXPECT_TRUE(widget.staleTimer().isActive()) << "each reading still keeps the value fresh";
+
+    sensor.sendLine(depthsim::bodyOf(depthsim::Form::Dbs, 12.5));
+    ASSERT_TRUE(arrives([&] { return shown->text() == "12.5m"; })) << shown->text().toStdString();
+    EXPECT_EQ(styles.take(), 0);
+
+    // Grey once stale, and white again with the next reading, even the same depth.
+    timers.advance(DeviceDepthWidget::kStaleMs);
+    EXPECT_EQ(shown->styleSheet(), "color: grey;");
+    EXPECT_EQ(styles.take(), 1);
+    const std::size_t stale = readings.size();
+    sensor.sendLine(depthsim::bodyOf(depthsim::Form::Dbs, 12.5));
+    ASSERT_TRUE(arrives([&] { return readings.size() > stale; }));
+    EXPECT_EQ(shown->styleSheet(), "color: white;");
+    EXPECT_EQ(styles.take(), 1);
+    EXPECT_EQ(shown->text(), "12.5m");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "devices/depth/model/DeviceDepth.h"
 
 #include "application/units/AppUnits.h"
+#include "application/widgets/ShowIfChanged.h"
 #include "devices/base/AliveTimer.h"
 
 #include <QGridLayout>
@@ -112,16 +113,16 @@ void DeviceDepthWidget::onProcessDepthRec(VQF::DepthDataRecord depthRec)
         return;
     m_lastDepth = depthRec.depthM;
     m_staleTimer->start(kStaleMs);
-    m_depth->setStyleSheet(QStringLiteral("color: white;"));
-    m_depth->setText(QStringLiteral("%1%2")
-                         .arg(QString::number(AppUnits::toDisplay(units::length, m_lastDepth), 'f', 1))
-                         .arg(AppUnits::unitSuffix(units::length)));
+    app::setStyleSheetIfChanged(m_depth, QStringLiteral("color: white;"));
+    app::setTextIfChanged(m_depth, QStringLiteral("%1%2")
+                                       .arg(QString::number(AppUnits::toDisplay(units::length, m_lastDepth), 'f', 1))
+                                       .arg(AppUnits::unitSuffix(units::length)));
 }
 
 void DeviceDepthWidget::onTimer()
 {
     m_staleTimer->stop();
-    m_depth->setStyleSheet(QStringLiteral("color: grey;"));
+    app::setStyleSheetIfChanged(m_depth, QStringLiteral("color: grey;"));
 }
 
 void DeviceDepthWidget::onUnitSystemChanged()

@@ -16,6 +16,7 @@
 #include "application/units/AppUnits.h"
 #include "application/widgets/ComboFill.h"
 #include "application/widgets/NoSignals.h"
+#include "application/widgets/ShowIfChanged.h"
 #include "charts/records/ChartMarker.h"
 
 #include <QCheckBox>
@@ -344,8 +345,8 @@ void DeviceGpsProps::onProcessGpsRec(VQF::GpsDataRecord r)
                   r.latitudeDeg, r.longitudeDeg, r.easting, r.northing, r.headingDeg, r.courseDeg, r.speedKnots);
     // Labelled UTC, so shown in UTC.
     const QString time = QDateTime::fromSecsSinceEpoch(r.fixTime, Qt::UTC).toString(QStringLiteral("hh:mm:ss"));
-    ui.gpsFixText->setPlainText(QString::fromLatin1(text) + QStringLiteral(", UTC Time = ") + time +
-                                QLatin1Char(')'));
+    app::setPlainTextIfChanged(ui.gpsFixText,
+                               QString::fromLatin1(text) + QStringLiteral(", UTC Time = ") + time + QLatin1Char(')'));
 }
 
 void DeviceGpsProps::onProcessAsciiString(QString text)

@@ -8,6 +8,7 @@
 #include "application/project/ProjectSettings.h"
 #include "application/units/DoubleSpinBoxUnits.h"
 #include "application/widgets/MarkerGraphicsItem.h"
+#include "application/widgets/ShowIfChanged.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -176,57 +177,57 @@ void DeviceGpsWidget::onProcessGpsRec(VQF::GpsDataRecord rec)
     using Rec = VQF::GpsDataRecord;
     if ((rec.flags & Rec::PositionValid) == Rec::PositionValid) {
         m_latLonTimer->start(kStaleMs);
-        ui.lineEdit_LatPos->setStyleSheet(kFresh);
-        ui.lineEdit_LonPos->setStyleSheet(kFresh);
+        app::setStyleSheetIfChanged(ui.lineEdit_LatPos, kFresh);
+        app::setStyleSheetIfChanged(ui.lineEdit_LonPos, kFresh);
         if (m_showEastingNorthing) {
-            ui.lineEdit_LatPos->setText(QString::number(rec.easting, 'f', 2));
-            ui.lineEdit_LatNS->setText(QStringLiteral("E"));
-            ui.lineEdit_LonPos->setText(QString::number(rec.northing, 'f', 2));
-            ui.lineEdit_LatEW->setText(QStringLiteral("N"));
+            app::setTextIfChanged(ui.lineEdit_LatPos, QString::number(rec.easting, 'f', 2));
+            app::setTextIfChanged(ui.lineEdit_LatNS, QStringLiteral("E"));
+            app::setTextIfChanged(ui.lineEdit_LonPos, QString::number(rec.northing, 'f', 2));
+            app::setTextIfChanged(ui.lineEdit_LatEW, QStringLiteral("N"));
         } else {
             QString latitude;
             QString longitude;
             const int form = project() ? project()->coordinates.latLongDisplay : app::decimalDegrees;
             app::formatLatLong(latitude, longitude, app::CLatLong(rec.latitudeDeg, rec.longitudeDeg, rec.heightM), form);
-            ui.lineEdit_LatNS->setText(latitude.right(1));
-            ui.lineEdit_LatPos->setText(latitude.left(latitude.size() - 1));
-            ui.lineEdit_LatEW->setText(longitude.right(1));
-            ui.lineEdit_LonPos->setText(longitude.left(longitude.size() - 1));
+            app::setTextIfChanged(ui.lineEdit_LatNS, latitude.right(1));
+            app::setTextIfChanged(ui.lineEdit_LatPos, latitude.left(latitude.size() - 1));
+            app::setTextIfChanged(ui.lineEdit_LatEW, longitude.right(1));
+            app::setTextIfChanged(ui.lineEdit_LonPos, longitude.left(longitude.size() - 1));
         }
     }
     if (rec.flags & Rec::HeadingValid) {
         m_headingTimer->start(kStaleMs);
-        ui.lineEdit_Hdg->setStyleSheet(kFresh);
-        ui.lineEdit_Hdg->setText(QString::number(rec.headingDeg, 'f', 2) + QChar(0x00B0));
+        app::setStyleSheetIfChanged(ui.lineEdit_Hdg, kFresh);
+        app::setTextIfChanged(ui.lineEdit_Hdg, QString::number(rec.headingDeg, 'f', 2) + QChar(0x00B0));
     }
     if (rec.flags & Rec::CourseValid) {
-        ui.lineEdit_COG->setStyleSheet(kFresh);
+        app::setStyleSheetIfChanged(ui.lineEdit_COG, kFresh);
         m_cogSogTimer->start(kStaleMs);
-        ui.lineEdit_COG->setText(QString::number(rec.courseDeg, 'f', 2) + QChar(0x00B0));
+        app::setTextIfChanged(ui.lineEdit_COG, QString::number(rec.courseDeg, 'f', 2) + QChar(0x00B0));
     }
     if (rec.flags & Rec::SpeedValid) {
-        ui.doubleSpinBox_SOG->setStyleSheet(kFresh);
+        app::setStyleSheetIfChanged(ui.doubleSpinBox_SOG, kFresh);
         m_cogSogTimer->start(kStaleMs);
         ui.doubleSpinBox_SOG->setValue(rec.speedKnots);
     }
     if (rec.flags & Rec::GridPositionValid) {
-        ui.lineEdit_LatPos->setText(QString::number(rec.easting, 'f', 3));
-        ui.lineEdit_LonPos->setText(QString::number(rec.northing, 'f', 3));
+        app::setTextIfChanged(ui.lineEdit_LatPos, QString::number(rec.easting, 'f', 3));
+        app::setTextIfChanged(ui.lineEdit_LonPos, QString::number(rec.northing, 'f', 3));
         const bool xy = rec.gridLetter == 'N' || rec.gridLetter == 'H';
-        ui.lineEdit_LatNS->setText(xy ? QStringLiteral("X") : QStringLiteral("E"));
-        ui.lineEdit_LatEW->setText(xy ? QStringLiteral("Y") : QStringLiteral("N"));
+        app::setTextIfChanged(ui.lineEdit_LatNS, xy ? QStringLiteral("X") : QStringLiteral("E"));
+        app::setTextIfChanged(ui.lineEdit_LatEW, xy ? QStringLiteral("Y") : QStringLiteral("N"));
     }
     if (rec.flags & Rec::TimeValid) {
         m_timeTimer->start(kStaleMs);
         m_utcTimeTimer->start(kStaleMs);
-        ui.lineEdit_Time->setStyleSheet(kFresh);
+        app::setStyleSheetIfChanged(ui.lineEdit_Time, kFresh);
         // The field says UTC, so the fix time is shown in UTC, not in the machine's zone.
-        ui.lineEdit_Time->setText(
-            QDateTime::fromSecsSinceEpoch(rec.fixTime, Qt::UTC).toString(QStringLiteral("HH:mm:ss")));
+        app::setTextIfChanged(ui.lineEdit_Time,
+                              QDateTime::fromSecsSinceEpoch(rec.fixTime, Qt::UTC).toString(QStringLiteral("HH:mm:ss")));
     }
-    ui.lineEdit_SatsUsed->setText(QString::number(rec.satellitesUsed));
-    ui.lineEdit_Hdop->setText(QString::number(rec.hdop, 'g', 6));
-    ui.lineEdit_Fix->setText(fixText(rec.fixType));
+    app::setTextIfChanged(ui.lineEdit_SatsUsed, QString::number(rec.satellitesUsed));
+    app::setTextIfChanged(ui.lineEdit_Hdop, QString::number(rec.hdop, 'g', 6));
+    app::setTextIfChanged(ui.lineEdit_Fix, fixText(rec.fixType));
     if (rec.satellitesUsed > 0) {
         for (int k = 0; k < GpsWidgetForm::kSatelliteSlots; ++k) {
             const int id = rec.satelliteId[k];
@@ -244,33 +245,33 @@ void DeviceGpsWidget::onProcessGpsRec(VQF::GpsDataRecord rec)
 void DeviceGpsWidget::onTimer()
 {
     m_timeTimer->stop();
-    ui.lineEdit_Time->setStyleSheet(kStale);
+    app::setStyleSheetIfChanged(ui.lineEdit_Time, kStale);
 }
 
 void DeviceGpsWidget::onTimerUTCTime()
 {
     m_utcTimeTimer->stop();
-    ui.lineEdit_Time->setStyleSheet(kStale);
+    app::setStyleSheetIfChanged(ui.lineEdit_Time, kStale);
 }
 
 void DeviceGpsWidget::onTimerCogSog()
 {
     m_cogSogTimer->stop();
-    ui.doubleSpinBox_SOG->setStyleSheet(kStale);
-    ui.lineEdit_COG->setStyleSheet(kStale);
+    app::setStyleSheetIfChanged(ui.doubleSpinBox_SOG, kStale);
+    app::setStyleSheetIfChanged(ui.lineEdit_COG, kStale);
 }
 
 void DeviceGpsWidget::onTimerLatLon()
 {
     m_latLonTimer->stop();
-    ui.lineEdit_LatPos->setStyleSheet(kStale);
-    ui.lineEdit_LonPos->setStyleSheet(kStale);
+    app::setStyleSheetIfChanged(ui.lineEdit_LatPos, kStale);
+    app::setStyleSheetIfChanged(ui.lineEdit_LonPos, kStale);
 }
 
 void DeviceGpsWidget::onTimerHeading()
 {
     m_headingTimer->stop();
-    ui.lineEdit_Hdg->setStyleSheet(kStale);
+    app::setStyleSheetIfChanged(ui.lineEdit_Hdg, kStale);
 }
 
 void DeviceGpsWidget::updateSatelliteBar(int slot, int id, int snr)

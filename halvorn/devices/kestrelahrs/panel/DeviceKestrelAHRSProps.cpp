@@ -12,6 +12,7 @@
 #include "application/units/AppUnits.h"
 #include "application/widgets/ComboFill.h"
 #include "application/widgets/NoSignals.h"
+#include "application/widgets/ShowIfChanged.h"
 #include "widgets/ColourButton.h"
 #include "widgets/ConfigFileLoad.h"
 #include "widgets/ConfigFileSave.h"
@@ -860,7 +861,7 @@ void DeviceKestrelAHRSProps::onSetUnitSystem(units::UnitSystem)
 
 void DeviceKestrelAHRSProps::onProcessAltimeterRec(VQF::AltimeterDataRecord record)
 {
-    lineEdit_Status->setText(QStringLiteral("Online"));
+    app::setTextIfChanged(lineEdit_Status, QStringLiteral("Online"));
     if (!toolButton_FindDevice->isEnabled()) {
         toolButton_FindDevice->setEnabled(true);
         toolButton_Passthrough->show();

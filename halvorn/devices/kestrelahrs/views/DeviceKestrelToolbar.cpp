@@ -3,6 +3,7 @@
 #include "devices/base/DeviceFactory.h"
 
 #include "application/units/AppUnits.h"
+#include "application/widgets/ShowIfChanged.h"
 #include "opengl/widget/GLWidget.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -178,21 +179,21 @@ void DeviceKestrelToolbar::onProcessAltimeterRec(VQF::AltimeterDataRecord record
     if (!edit)
         return;
     if (!record.valid) {
-        edit->setText(QStringLiteral("Not valid"));
+        app::setTextIfChanged(edit, QStringLiteral("Not valid"));
         return;
     }
     const double metres = asAltitude ? record.altitudeM : record.rangeM;
-    edit->setText(QStringLiteral("%1%2")
-                      .arg(number(AppUnits::toDisplay(units::length, metres)))
-                      .arg(AppUnits::unitSuffix(units::length)));
+    app::setTextIfChanged(edit, QStringLiteral("%1%2")
+                                    .arg(number(AppUnits::toDisplay(units::length, metres)))
+                                    .arg(AppUnits::unitSuffix(units::length)));
 }
 
 void DeviceKestrelToolbar::onProcessCompassRec(VQF::CompassDataRecord r)
 {
     const QString deg = QStringLiteral(" deg");
-    m_heading->setText(number((r.statusFlags & 1) ? r.heading : 0.0) + deg);
-    m_pitch->setText(number((r.statusFlags & 2) ? r.pitch : 0.0) + deg);
-    m_roll->setText(number((r.statusFlags & 4) ? r.roll : 0.0) + deg);
+    app::setTextIfChanged(m_heading, number((r.statusFlags & 1) ? r.heading : 0.0) + deg);
+    app::setTextIfChanged(m_pitch, number((r.statusFlags & 2) ? r.pitch : 0.0) + deg);
+    app::setTextIfChanged(m_roll, number((r.statusFlags & 4) ? r.roll : 0.0) + deg);
 }
 
 void DeviceKestrelToolbar::onUnitSystemChanged() { refresh(); }

@@ -11,6 +11,7 @@
 #include "application/cmdline/RunModes.h"
 #include "application/widgets/NaturalSort.h"
 #include "application/widgets/NoSignals.h"
+#include "application/widgets/ShowIfChanged.h"
 #include "devices/alerts/DeviceAlertsWidget.h"
 #include "devices/base/LumoraModelTables.h"
 #include "devices/controller/DeviceController.h"
@@ -192,7 +193,7 @@ void DeviceLumoraProps::showOperationalStatus(const VQF::LumoraStatusRecord& r)
     const lumora_panel::OperationalStatus state = lumora_panel::operationalStatus(
         r, status.isAlive(), status.isTransmitting(), m_device->imageReceived(),
         lumora::swapOctetOrder(m_pendingSonarAddress));
-    m_ui->lineEdit_OperationalStatus->setText(state.text);
+    app::setTextIfChanged(m_ui->lineEdit_OperationalStatus, state.text);
     if (state.applyPendingAddress) {
         // The sonar went silent after the programming request and still
         // reports its old address. Giving it the new one reprograms and
@@ -210,7 +211,7 @@ void DeviceLumoraProps::showOperationalStatus(const VQF::LumoraStatusRecord& r)
                         });
     }
     if (!status.isTransmitting())
-        m_ui->plainTextEdit_EstimatedDataRate->clear();
+        app::setPlainTextIfChanged(m_ui->plainTextEdit_EstimatedDataRate, QString());
     if (auto* pingOptions = control<QWidget>("groupBox_PingOptions"))
         pingOptions->setEnabled(!status.isTransmitting());
 }
@@ -218,8 +219,8 @@ void DeviceLumoraProps::showOperationalStatus(const VQF::LumoraStatusRecord& r)
 void DeviceLumoraProps::showTemperatures(const VQF::LumoraStatusRecord& r)
 {
     const auto [internal, amplifiers] = lumora_panel::temperatureLines(r, m_device->deviceType());
-    control<QLineEdit>("lineEdit_InternalTemp")->setText(internal);
-    control<QLineEdit>("lineEdit_AmplifiersTemp")->setText(amplifiers);
+    app::setTextIfChanged(control<QLineEdit>("lineEdit_InternalTemp"), internal);
+    app::setTextIfChanged(control<QLineEdit>("lineEdit_AmplifiersTemp"), amplifiers);
     if (!app::getSurfaceMode())
         return;
     // The subsea computer's board and CPU temperatures follow the sonar's fields (bytes 216 and 224).
@@ -231,18 +232,18 @@ void DeviceLumoraProps::showTemperatures(const VQF::LumoraStatusRecord& r)
     QString cpuText;
     formatLumoraTemperatures(board, cpu, boardText, cpuText);
     if (auto* edit = control<QLineEdit>("lineEdit_BottomBoardTemp"))
-        edit->setText(boardText);
+        app::setTextIfChanged(edit, boardText);
     if (auto* edit = control<QLineEdit>("lineEdit_CpuDieTemp"))
-        edit->setText(cpuText);
+        app::setTextIfChanged(edit, cpuText);
 }
 
 void DeviceLumoraProps::showGroupTemperatures()
 {
     const auto [internal, amplifiers] =
         lumora_panel::groupTemperatureLines(m_headStatus[0], m_headStatus[1], m_headStatus[2]);
-    control<QLineEdit>("lineEdit_InternalTemp")->setText(internal);
+    app::setTextIfChanged(control<QLineEdit>("lineEdit_InternalTemp"), internal);
     auto* amplifiersEdit = control<QLineEdit>("lineEdit_AmplifiersTemp");
-    amplifiersEdit->setText(amplifiers);
+    app::setTextIfChanged(amplifiersEdit, amplifiers);
     QFont small = amplifiersEdit->font();
     small.setPointSize(7);
     amplifiersEdit->setFont(small);
@@ -258,7 +259,7 @@ void DeviceLumoraProps::showLinkStatus(const VQF::LumoraStatusRecord& r)
     if (link.serial) {
         if (auto* serialPage = control<QWidget>("page_Serial"))
             serialPage->setEnabled(link.serialPageEnabled);
-        ui.lineEdit_LineType->setText(link.lineText);
+        app::setTextIfChanged(ui.lineEdit_LineType, link.lineText);
         if (link.hideH264)
             ui.checkBox_H264Compression->hide();
     } else {
@@ -270,36 +271,37 @@ void DeviceLumoraProps::showLinkStatus(const VQF::LumoraStatusRecord& r)
     if (vdslLabel)
         vdslLabel->setVisible(link.showVdslNoise);
     ui.comboBox_VDSLNoise->setVisible(link.showVdslNoise);
-    ui.lineEdit_EthernetSpeed->setText(link.ethernetSpeed);
-    ui.lineEdit_LinkSpeed->setText(link.linkSpeed);
-    control<QLineEdit>("lineEdit_LinkQuality")->setText(link.linkQuality);
+    app::setTextIfChanged(ui.lineEdit_EthernetSpeed, link.ethernetSpeed);
+    app::setTextIfChanged(ui.lineEdit_LinkSpeed, link.linkSpeed);
+    app::setTextIfChanged(control<QLineEdit>("lineEdit_LinkQuality"), link.linkQuality);
 }
 
 void DeviceLumoraProps::showPacketCounts(std::uint32_t received, std::uint32_t dropped, std::uint32_t resent,
                                          std::uint32_t lost)
 {
-    control<QLineEdit>("lineEdit_PacketInfo")->setText(lumora_panel::packetCountsText(received, dropped, resent, lost));
+    app::setTextIfChanged(control<QLineEdit>("lineEdit_PacketInfo"),
+                          lumora_panel::packetCountsText(received, dropped, resent, lost));
 }
 
 void DeviceLumoraProps::showGroupPacketCounts()
 {
-    control<QLineEdit>("lineEdit_PacketInfo")
-        ->setText(lumora_panel::groupPacketCountsText(m_headStatus[0], m_headStatus[1], m_headStatus[2]));
+    app::setTextIfChanged(control<QLineEdit>("lineEdit_PacketInfo"),
+                          lumora_panel::groupPacketCountsText(m_headStatus[0], m_headStatus[1], m_headStatus[2]));
 }
 
 void DeviceLumoraProps::showMacAddress(std::uint16_t w1, std::uint16_t w2, std::uint16_t w3)
 {
-    control<QLineEdit>("lineEdit_MACAddress")->setText(lumora_panel::macAddressText(w1, w2, w3));
+    app::setTextIfChanged(control<QLineEdit>("lineEdit_MACAddress"), lumora_panel::macAddressText(w1, w2, w3));
 }
 
 void DeviceLumoraProps::showSurfaceAddress(std::uint32_t address)
 {
     LumoraPanelForm& ui = *m_ui;
-    ui.lineEdit_SurfaceIPAddress->setText(QStringLiteral("%1.%2.%3.%4")
-                                              .arg(address & 0xFF)
-                                              .arg((address >> 8) & 0xFF)
-                                              .arg((address >> 16) & 0xFF)
-                                              .arg((address >> 24) & 0xFF));
+    app::setTextIfChanged(ui.lineEdit_SurfaceIPAddress, QStringLiteral("%1.%2.%3.%4")
+                                                            .arg(address & 0xFF)
+                                                            .arg((address >> 8) & 0xFF)
+                                                            .arg((address >> 16) & 0xFF)
+                                                            .arg((address >> 24) & 0xFF));
     if (!app::getDisplayBroadcast()) {
         const bool editable = address != 0 && m_device->getStatus().isAlive();
         ui.widget_DeviceIP->setEnabled(editable);
@@ -423,7 +425,7 @@ void DeviceLumoraProps::onFramesPerSecondChanged(double fps)
                                : QString();
     const double rate = m_device->dataRate();
     if (rate > 0.0)
-        ui.plainTextEdit_EstimatedDataRate->setPlainText(prefix + QString::number(rate, 'g', 6));
+        app::setPlainTextIfChanged(ui.plainTextEdit_EstimatedDataRate, prefix + QString::number(rate, 'g', 6));
     QComboBox* limits = ui.comboBox_MaxFrameRate;
     if (limits->currentIndex() != 0)
         return;

@@ -12,6 +12,7 @@
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/widgets/ShowIfChanged.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -157,13 +158,9 @@ void DeviceMechanicalSonarProps::onSonarDataReplyMsg(mechsonar::SonarDataReplyMs
     auto* minimum = control<QPlainTextEdit>("plainTextEdit_MinDynRange");
     auto* maximum = control<QPlainTextEdit>("plainTextEdit_MaxDynRange");
     const app::DynamicRange& range = m_device->dynamicRange();
-    if (range.enabled()) {
-        minimum->setPlainText(QString::number(range.minimum()));
-        maximum->setPlainText(QString::number(range.maximum()));
-    } else {
-        minimum->clear();
-        maximum->clear();
-    }
+    // Each ping's reply comes here; the window moves far less often.
+    app::setPlainTextIfChanged(minimum, range.enabled() ? QString::number(range.minimum()) : QString());
+    app::setPlainTextIfChanged(maximum, range.enabled() ? QString::number(range.maximum()) : QString());
 }
 
 void DeviceMechanicalSonarProps::onDisplayDiagnosticsString(QString text)

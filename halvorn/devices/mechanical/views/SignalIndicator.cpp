@@ -2,6 +2,8 @@
 
 #include "views/ViewFrame.h"
 
+#include "application/widgets/ShowIfChanged.h"
+
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 
 #include <QApplication>
@@ -128,7 +130,10 @@ void SignalIndicator::loadSettings(const boost::property_tree::ptree& node, cons
 
 double SignalIndicator::trackHeight() const { return double(m_slider->height()); }
 
-void SignalIndicator::applyStyle() { m_slider->setStyleSheet(indicatorStyleSheet(m_palettes, m_palette, m_contrast)); }
+void SignalIndicator::applyStyle()
+{
+    app::setStyleSheetIfChanged(m_slider, indicatorStyleSheet(m_palettes, m_palette, m_contrast));
+}
 
 void SignalIndicator::onSetPalette(const QString& name)
 {

@@ -5,6 +5,7 @@
 #include "devices/base/DeviceFactory.h"
 
 #include "application/units/AppUnits.h"
+#include "application/widgets/ShowIfChanged.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -241,17 +242,17 @@ void ZephalNavControls::onProcessNavDataMsg(const positioning::ZeRavQXNavDataMsg
         m_labelX->setText(QStringLiteral("X"));
         m_labelY->setText(QStringLiteral("Y"));
         m_labelZ->setText(QStringLiteral("Z"));
-        m_x->setText(length(m->relativeX()));
-        m_y->setText(length(m->relativeY()));
-        m_z->setText(length(m->relativeZ()));
+        app::setTextIfChanged(m_x, length(m->relativeX()));
+        app::setTextIfChanged(m_y, length(m->relativeY()));
+        app::setTextIfChanged(m_z, length(m->relativeZ()));
     } else {
         m_position->setTitle(tr("Geographic Position"));
         m_labelX->setText(tr("Lat"));
         m_labelY->setText(tr("Lon"));
         m_labelZ->setText(tr("Alt"));
-        m_x->setText(QString::number(lat, 'f', 3) + QChar(0x00B0));
-        m_y->setText(QString::number(lon, 'f', 2) + QChar(0x00B0));
-        m_z->setText(length(m->depth()));
+        app::setTextIfChanged(m_x, QString::number(lat, 'f', 3) + QChar(0x00B0));
+        app::setTextIfChanged(m_y, QString::number(lon, 'f', 2) + QChar(0x00B0));
+        app::setTextIfChanged(m_z, length(m->depth()));
     }
 }
 
@@ -261,11 +262,11 @@ void ZephalNavControls::onProcessNavCompassRec(const VQF::CompassDataRecord* r)
         return;
     const auto degrees = [](double v) { return QString::number(v, 'f', 1) + QChar(0x00B0); };
     if (r->statusFlags & 0x1)
-        m_heading->setText(degrees(r->offsetApplied ? r->heading : r->heading + r->headingOffset));
+        app::setTextIfChanged(m_heading, degrees(r->offsetApplied ? r->heading : r->heading + r->headingOffset));
     if (r->statusFlags & 0x2)
-        m_pitch->setText(degrees(r->pitch));
+        app::setTextIfChanged(m_pitch, degrees(r->pitch));
     if (r->statusFlags & 0x4)
-        m_roll->setText(degrees(r->roll));
+        app::setTextIfChanged(m_roll, degrees(r->roll));
 }
 
 void ZephalNavControls::onSetAttitudeRecord(void* attitudeRec)
@@ -276,12 +277,12 @@ void ZephalNavControls::onSetAttitudeRecord(void* attitudeRec)
     const auto cut = [](double x) {
         return QString::number(static_cast<float>(std::trunc(x * 100.0) / 100.0), 'g', 6) + QChar(0x00B0);
     };
-    m_heading->setText(cut(v[0]));
-    m_pitch->setText(cut(v[1]));
-    m_roll->setText(cut(v[2]));
+    app::setTextIfChanged(m_heading, cut(v[0]));
+    app::setTextIfChanged(m_pitch, cut(v[1]));
+    app::setTextIfChanged(m_roll, cut(v[2]));
 }
 
-void ZephalNavControls::onSetStatus(QString status) { m_status->setText(status); }
+void ZephalNavControls::onSetStatus(QString status) { app::setTextIfChanged(m_status, status); }
 
 void ZephalNavControls::on_comboBox_UnitSel_currentIndexChanged(int)
 {
@@ -351,7 +352,7 @@ void ZephalNavStatusBar::loadSettings(const boost::property_tree::ptree& node, c
 
 ViewDevicePtr ZephalNavStatusBar::getDevice() const { return m_device; }
 
-void ZephalNavStatusBar::onSetStatus(QString status) { m_status->setText(status); }
+void ZephalNavStatusBar::onSetStatus(QString status) { app::setTextIfChanged(m_status, status); }
 
 void registerZephalNavControls()
 {

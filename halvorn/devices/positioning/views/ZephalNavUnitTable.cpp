@@ -12,6 +12,7 @@
 #include "application/project/ProjectSettings.h"
 #include "application/units/AppUnits.h"
 #include "application/widgets/NoSignals.h"
+#include "application/widgets/ShowIfChanged.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/geodesy/UTMZone.h"
 
@@ -572,9 +573,11 @@ void ZephalNavUnitTable::setUnitStatus(int unit, std::uint32_t code)
             if (!cell || cell->objectName().isEmpty())
                 continue;
             if (cell->objectName() == QLatin1String("QLineEdit"))
-                cell->setStyleSheet(QStringLiteral("QLineEdit {color: %1;background-color: %2}").arg(sub.name(), background));
+                app::setStyleSheetIfChanged(
+                    cell, QStringLiteral("QLineEdit {color: %1;background-color: %2}").arg(sub.name(), background));
             else
-                cell->setStyleSheet(cell->objectName() + QStringLiteral("{background-color: %1}").arg(background));
+                app::setStyleSheetIfChanged(cell,
+                                            cell->objectName() + QStringLiteral("{background-color: %1}").arg(background));
         }
     }
     auto& timer = m_lostTimers[id];
@@ -593,8 +596,8 @@ void ZephalNavUnitTable::updateStatusButton(int unit)
     if (found == m_rows.end())
         return;
     QPushButton* button = found->second.status;
-    button->setIcon(QIcon());
-    button->setText(QString());
+    QIcon icon;
+    QString text;
     QString lastPing = tr("(no ping received)");
     QString elapsed;
     const auto ping = m_lastPing.find(static_cast<std::uint16_t>(unit));
@@ -622,16 +625,16 @@ void ZephalNavUnitTable::updateStatusButton(int unit)
         break;
     case PingLost:
         colour = kOrange, tip = tr("WARNING: Ping Lost at ") + lastPing;
-        button->setText(elapsed);
+        text = elapsed;
         break;
     case LowBattery:
         colour = kOrange, tip = tr("WARNING: Low Battery");
         if (m_blink)
-            button->setIcon(QIcon(QStringLiteral(":/icons/devices/zephalnav/low_battery.png")));
+            icon = m_lowBatteryIcon;
         break;
     case DistressPingLost:
         colour = m_blink ? kRed : kOrange, tip = tr("Distress Signalled, Ping Lost at ") + lastPing;
-        button->setText(elapsed);
+        text = elapsed;
         break;
     default:
         // A status nothing defines: shown as unknown, never as a good one.
@@ -639,11 +642,14 @@ void ZephalNavUnitTable::updateStatusButton(int unit)
         colour = kOrange;
         break;
     }
-    button->setToolTip(tip);
-    button->setStyleSheet(QStringLiteral("background-color: #%1%2%3")
-                              .arg(colour.red(), 2, 16, QLatin1Char('0'))
-                              .arg(colour.green(), 2, 16, QLatin1Char('0'))
-                              .arg(colour.blue(), 2, 16, QLatin1Char('0')));
+    // Each status and each blink comes here for every unit: only what changed is set.
+    app::setIconIfChanged(button, icon);
+    button->setText(text);   // a button keeps the text it shows without redoing anything
+    app::setToolTipIfChanged(button, tip);
+    app::setStyleSheetIfChanged(button, QStringLiteral("background-color: #%1%2%3")
+                                            .arg(colour.red(), 2, 16, QLatin1Char('0'))
+                                            .arg(colour.green(), 2, 16, QLatin1Char('0'))
+                                            .arg(colour.blue(), 2, 16, QLatin1Char('0')));
     if (button->underMouse()) {
         QPalette palette = QToolTip::palette();
         palette.setBrush(QPalette::ToolTipBase, QBrush(colour));

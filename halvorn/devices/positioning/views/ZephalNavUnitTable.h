@@ -16,6 +16,7 @@
 #include "vqf/SensorDataRecords.h"
 
 #include <QDateTime>
+#include <QIcon>
 #include <QPointer>
 #include <QTimer>
 
@@ -162,6 +163,8 @@ private:
     QTimer m_statusTimer;
     QDateTime m_replayTime;
     bool m_blink = true;
+    // One icon, so that a blink shows the button's icon again instead of a new one.
+    QIcon m_lowBatteryIcon{QStringLiteral(":/icons/devices/zephalnav/low_battery.png")};
     std::function<QDateTime()> m_clock;
 };
 

@@ -3,6 +3,7 @@
 #include "devices/altimeter/views/AltimeterSignalIndicator.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 
+#include "application/widgets/ShowIfChanged.h"
 #include "opengl/palettes/Palettes.h"
 #include "views/ViewFrame.h"
 
@@ -125,13 +126,16 @@ void PSBPSignalIndicator::setDynamicRange(double minimum, double maximum)
 
 void PSBPSignalIndicator::paintHandle(const QString& paletteName)
 {
-    m_slider->setStyleSheet(indicatorStyleSheet(paletteName, m_handleHeight));
+    // Each trace of an automatic range places the handle again: the sheet
+    // changes only with the palette and the handle's height.
+    app::setStyleSheetIfChanged(m_slider, indicatorStyleSheet(paletteName, m_handleHeight));
 }
 
 void PSBPSignalIndicator::setIndicatorToolTip(bool gestures)
 {
-    setToolTip(gestures ? QStringLiteral("<html><head/><body><p>Sensitivity (LMB) / Contrast (Ctrl+LMB)</p></body></html>")
-                        : QStringLiteral("<html><head/><body><p>Yellow = Average Intensity, Red = Peak Intensity</p></body></html>"));
+    app::setToolTipIfChanged(
+        this, gestures ? QStringLiteral("<html><head/><body><p>Sensitivity (LMB) / Contrast (Ctrl+LMB)</p></body></html>")
+                       : QStringLiteral("<html><head/><body><p>Yellow = Average Intensity, Red = Peak Intensity</p></body></html>"));
 }
 
 QString PSBPSignalIndicator::firstPalette() const

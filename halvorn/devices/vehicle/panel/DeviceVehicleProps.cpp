@@ -11,6 +11,7 @@
 
 #include "application/cmdline/RunModes.h"
 #include "application/settings/StoreWrites.h"
+#include "application/widgets/ShowIfChanged.h"
 #include "widgets/ConfigFileLoad.h"
 #include "widgets/ConfigFileSave.h"
 #include "widgets/TreeWidget.h"
@@ -572,15 +573,15 @@ void DeviceVehicleProps::onProcessSeabotixVlbvRecord(VQF::VLBVControlsRecord rec
         m_roll->setValue(record.roll);
     }
     if (record.presence & VQF::VLBVControlsRecord::DepthPresent)
-        m_depth->setText(metres(m_device->depth()));
+        app::setTextIfChanged(m_depth, metres(m_device->depth()));
     // Only a vLBV reports its camera tilt and temperatures.
     if (m_device->typeId() != DeviceVehicle::kTypeVlbv)
         return;
     if (record.presence & VQF::VLBVControlsRecord::CameraTiltPresent)
         m_cameraAngle->setValue(record.cameraTilt);
     if (record.presence & VQF::VLBVControlsRecord::TemperaturesPresent) {
-        m_internalTemperature->setText(celsius(record.internalTemperature));
-        m_externalTemperature->setText(celsius(record.externalTemperature));
+        app::setTextIfChanged(m_internalTemperature, celsius(record.internalTemperature));
+        app::setTextIfChanged(m_externalTemperature, celsius(record.externalTemperature));
     }
 }
 
@@ -764,6 +765,6 @@ bool DeviceVehicleProps::eventFilter(QObject* watched, QEvent* event)
 
 void DeviceVehicleProps::onDeviceListChanged() { m_display->refreshChartList(); }
 
-void DeviceVehicleProps::onProcessSRCAltitude(float altitude) { m_altitude->setText(metres(altitude)); }
+void DeviceVehicleProps::onProcessSRCAltitude(float altitude) { app::setTextIfChanged(m_altitude, metres(altitude)); }
 
 } // namespace gui

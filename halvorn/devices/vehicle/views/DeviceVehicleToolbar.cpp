@@ -3,6 +3,7 @@
 #include "devices/vehicle/model/DeviceVehicle.h"
 
 #include "application/units/AppUnits.h"
+#include "application/widgets/ShowIfChanged.h"
 #include "devices/base/DeviceFactory.h"
 #include "views/ViewFrame.h"
 
@@ -235,10 +236,10 @@ void DeviceVehicleToolbar::onProcessSeabotixVlbvRecord(VQF::VLBVControlsRecord r
 {
     using P = VQF::VLBVControlsRecord;
     if (record.presence & P::HeadingPresent)
-        m_heading->setText(degrees(record.heading));
+        app::setTextIfChanged(m_heading, degrees(record.heading));
     if (record.presence & P::AttitudePresent) {
-        m_pitch->setText(degrees(record.pitch));
-        m_roll->setText(degrees(record.roll));
+        app::setTextIfChanged(m_pitch, degrees(record.pitch));
+        app::setTextIfChanged(m_roll, degrees(record.roll));
         m_lastPitch = record.pitch;
         m_lastRoll = record.roll;
     }
@@ -246,21 +247,22 @@ void DeviceVehicleToolbar::onProcessSeabotixVlbvRecord(VQF::VLBVControlsRecord r
         for (int k = 0; k < 8; ++k)
             m_light[k]->setValue(std::clamp(record.lightLevels[k], 0, 99));
     if (record.presence & P::TemperaturesPresent) {
-        m_intTemp->setText(QString::number(record.internalTemperature, 'f', 1) + QStringLiteral("\u00B0C"));
-        m_extTemp->setText(QString::number(record.externalTemperature, 'f', 1) + QStringLiteral("\u00B0C"));
+        const QString celsius = QStringLiteral("\u00B0C");
+        app::setTextIfChanged(m_intTemp, QString::number(record.internalTemperature, 'f', 1) + celsius);
+        app::setTextIfChanged(m_extTemp, QString::number(record.externalTemperature, 'f', 1) + celsius);
     }
     if (record.presence & P::CameraTiltPresent)
-        m_camera->setText(QString::number(record.cameraTilt) + QChar(0x00B0));
+        app::setTextIfChanged(m_camera, QString::number(record.cameraTilt) + QChar(0x00B0));
     if (record.presence & P::ThrustersPresent) {
         for (int k = 0; k < 6; ++k) {
             if (record.thrusterFaults[k] != 0) {
-                m_thrust[k]->setStyleSheet(m_faultStyle);
-                m_thrust[k]->setText(QStringLiteral("Fault"));
-                m_thrust[k]->setToolTip(faultHint());
+                app::setStyleSheetIfChanged(m_thrust[k], m_faultStyle);
+                app::setTextIfChanged(m_thrust[k], QStringLiteral("Fault"));
+                app::setToolTipIfChanged(m_thrust[k], faultHint());
             } else {
-                m_thrust[k]->setStyleSheet(m_normalStyle);
-                m_thrust[k]->setText(QString::number(record.thrusters[k], 'f', 0));
-                m_thrust[k]->setToolTip(QString());
+                app::setStyleSheetIfChanged(m_thrust[k], m_normalStyle);
+                app::setTextIfChanged(m_thrust[k], QString::number(record.thrusters[k], 'f', 0));
+                app::setToolTipIfChanged(m_thrust[k], QString());
             }
         }
     }
@@ -270,8 +272,8 @@ void DeviceVehicleToolbar::onProcessSRCAltitude(float altitude)
 {
     const std::int32_t offset = m_device ? m_device->guiConfig().altimeterVerticalOffsetMm : 0;
     const double metres = correctedAltitude(altitude, m_lastPitch, m_lastRoll, offset);
-    m_altitude->setText(QString::number(gui::AppUnits::toDisplay(units::length, metres), 'f', 2) +
-                        gui::AppUnits::unitSuffix(units::length));
+    app::setTextIfChanged(m_altitude, QString::number(gui::AppUnits::toDisplay(units::length, metres), 'f', 2) +
+                                          gui::AppUnits::unitSuffix(units::length));
 }
 
 void DeviceVehicleToolbar::onConfigureVehicleGui(devset::VehicleGuiConfig config)

@@ -1,6 +1,6 @@
 // The GPS view on its own, fed records as its GPS hands them on: the texts of
-// each field, the sky plot's geometry, the size as parts are hidden, and one
-// GPS per view.
+// each field, the sky plot's geometry, the size as parts are hidden, one GPS
+// per view, and a repeated reading leaving the fields as they are.
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/tests/ManualTimers.h"
 #include "devices/gps/model/DeviceGps.h"
@@ -10,19 +10,46 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGraphicsView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
 using Rec = VQF::GpsDataRecord;
 constexpr int kGpsType = 34;
+
+// Counts the style changes (each a re-polish and a new layout) of the widgets it watches.
+class StyleChanges : public QObject {
+public:
+    explicit StyleChanges(std::initializer_list<QWidget*> widgets)
+    {
+        for (QWidget* w : widgets)
+            w->installEventFilter(this);
+    }
+    int take() { return std::exchange(m_count, 0); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
 
 std::shared_ptr<gui::DeviceGps> newGps()
 {
@@ -187,6 +214,59 @@ TEST_F(GpsWidget, ItShowsOneGpsAtATimeAndSavesItsLayoutName)
     other->processGenericData(&r);
     EXPECT_EQ(ui().lineEdit_Hdop->text(), "3.5");
     gps->processGenericData(&r);
+}
+
+TEST_F(GpsWidget, ARepeatedReadingLeavesTheFieldsAsTheyAreAndAChangedOneStillShows)
+{
+    // Shown, as in the grid: a widget Qt has not polished yet only keeps a sheet it is given.
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 10000));
+    Rec r;
+    r.flags = Rec::PositionValid | Rec::HeadingValid | Rec::CourseValid | Rec::SpeedValid | Rec::TimeValid;
+    r.latitudeDeg = 51.5;
+    r.longitudeDeg = -3.2;
+    r.headingDeg = 12.5;
+    r.courseDeg = 80.25;
+    r.speedKnots = 3.5;
+    r.fixTime = 1780315200;
+    r.hdop = 1.5;
+    r.fixType = 3;
+    r.satellitesUsed = 6;
+    feed(r);
+    const views::GpsWidgetForm& f = ui();
+    StyleChanges styles{f.lineEdit_LatPos, f.lineEdit_LonPos, f.lineEdit_Hdg, f.lineEdit_COG, f.doubleSpinBox_SOG,
+                        f.lineEdit_Time};
+    const QString latitude = f.lineEdit_LatPos->text();
+    const QString heading = f.lineEdit_Hdg->text();
+    // A set text would put the cursor back at the end.
+    for (QLineEdit* edit : {f.lineEdit_LatPos, f.lineEdit_Hdg, f.lineEdit_Time, f.lineEdit_Hdop, f.lineEdit_Fix})
+        edit->setCursorPosition(0);
+
+    feed(r);
+    EXPECT_EQ(styles.take(), 0);
+    EXPECT_EQ(f.lineEdit_LatPos->text(), latitude);
+    EXPECT_EQ(f.lineEdit_Hdg->text(), heading);
+    EXPECT_EQ(f.lineEdit_Hdg->styleSheet(), "color: white;");
+    for (QLineEdit* edit : {f.lineEdit_LatPos, f.lineEdit_Hdg, f.lineEdit_Time, f.lineEdit_Hdop, f.lineEdit_Fix})
+        EXPECT_EQ(edit->cursorPosition(), 0) << edit->objectName().toStdString();
+
+    // A new heading shows at once, in the same colour.
+    r.headingDeg = 13.0;
+    feed(r);
+    EXPECT_EQ(f.lineEdit_Hdg->text(), QString("13.00") + QChar(0x00B0));
+    EXPECT_EQ(f.lineEdit_LatPos->cursorPosition(), 0);
+    EXPECT_EQ(styles.take(), 0);
+
+    // Gone stale, every field greys; the next reading whitens them again.
+    timers.advance(3000);
+    EXPECT_EQ(f.lineEdit_Hdg->styleSheet(), "color: grey;");
+    EXPECT_EQ(f.lineEdit_Time->styleSheet(), "color: grey;");
+    EXPECT_EQ(styles.take(), 6);
+    feed(r);
+    EXPECT_EQ(styles.take(), 6);
+    for (QWidget* w : std::initializer_list<QWidget*>{f.lineEdit_LatPos, f.lineEdit_LonPos, f.lineEdit_Hdg,
+                                                      f.lineEdit_COG, f.doubleSpinBox_SOG, f.lineEdit_Time})
+        EXPECT_EQ(w->styleSheet(), "color: white;") << w->objectName().toStdString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "application/cmdline/RunModes.h"
 #include "application/shell/MainShell.h"
 #include "application/widgets/NoSignals.h"
+#include "application/widgets/ShowIfChanged.h"
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/base/LumoraModelTables.h"
 #include "devices/lumora/model/DeviceLumora.h"
@@ -878,8 +879,9 @@ void LumoraToolBar::showBatteryLevel(double percent)
         picture = 2;
         tip = tr("WARNING: Battery low");
     }
-    m_ui->label_Battery->setPixmap(m_batteryPixmaps.value(picture));
-    m_ui->label_Battery->setToolTip(tip);
+    // Every status of the sonar brings its battery level, most often the same.
+    app::setPixmapIfChanged(m_ui->label_Battery, m_batteryPixmaps.value(picture));
+    app::setToolTipIfChanged(m_ui->label_Battery, tip);
 }
 
 void LumoraToolBar::selectMeasurementTool(int mode, int shape)

@@ -1,8 +1,8 @@
 // The unit table and its configuration dialog over a model fed through its
 // node: ranges and bearings heading-up and north-up, relative locations,
 // both unit systems, the status buttons' colours, texts and tool tips on a
-// clock the test moves, the table's size, names, and the dialog's selection,
-// colours and columns.
+// clock the test moves, set again only when they change, the table's size,
+// names, and the dialog's selection, colours and columns.
 #include "NavFixture.h"
 
 #include "devices/positioning/views/PositioningFamily.h"
@@ -17,6 +17,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +26,8 @@
 #include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <utility>
 
 namespace {
 
@@ -149,6 +153,63 @@ TEST_F(UnitTable, LosingTheHubLosesThePingsButKeepsADiversDistress)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].code, gui::CmdDiverAlarmAck);
     EXPECT_EQ(sent[0].payload, navtest::Bytes{2});
+}
+
+// Counts the style and tool tip changes of every widget of a table.
+class RowChanges : public QObject {
+public:
+    explicit RowChanges(QWidget* table)
+    {
+        for (QWidget* w : table->findChildren<QWidget*>())
+            w->installEventFilter(this);
+    }
+    int take() { return std::exchange(m_count, 0); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::ToolTipChange)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
+TEST_F(UnitTable, TheSameStatusAgainAndEachBlinkSetOnlyWhatChanges)
+{
+    table->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(table.get()));
+    deliverDiver(1, 1);   // PingOk
+    deliverDiver(2, 6);   // LowBattery
+    table->onStatusTimer();
+    table->onStatusTimer();
+    QPushButton* battery = table->statusButton(2);
+    if (battery->icon().isNull())
+        table->onStatusTimer();
+    ASSERT_FALSE(battery->icon().isNull()) << "the battery shows in the blink's first half";
+    const qint64 icon = battery->icon().cacheKey();
+
+    RowChanges changes(table.get());
+    deliverDiver(1, 1);
+    deliverDiver(1, 1);
+    deliverDiver(2, 6);
+    table->onStatusTimer();
+    EXPECT_TRUE(battery->icon().isNull()) << "and not in its second";
+    table->onStatusTimer();
+    EXPECT_EQ(battery->icon().cacheKey(), icon) << "the same icon each time";
+    EXPECT_EQ(changes.take(), 0);
+    EXPECT_TRUE(buttonStyle(1).contains("#008f00")) << "green";
+    EXPECT_EQ(table->statusButton(1)->toolTip(), "Ping OK");
+    EXPECT_TRUE(buttonStyle(2).contains("#ff8c00")) << "orange";
+    EXPECT_EQ(battery->toolTip(), "WARNING: Low Battery");
+
+    // A distress changes the button and the row at once.
+    deliverDiver(1, 4);
+    EXPECT_GT(changes.take(), 0);
+    EXPECT_EQ(table->statusButton(1)->toolTip(), "Distress Signalled (click to acknowledge)");
+    EXPECT_TRUE(buttonStyle(1).contains("#fc0000") || buttonStyle(1).contains("#ffffff")) << buttonStyle(1).toStdString();
 }
 
 TEST_F(UnitTable, ADiversDistressIsShownWhileTheSystemIsOffline)

@@ -1,0 +1,63 @@
+#include "application/widgets/ShowIfChanged.h"
+
+#include <QAbstractButton>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+namespace app {
+
+bool setStyleSheetIfChanged(QWidget* widget, const QString& sheet)
+{
+    if (widget->styleSheet() == sheet)
+        return false;
+    widget->setStyleSheet(sheet);
+    return true;
+}
+
+bool setTextIfChanged(QLineEdit* edit, const QString& text)
+{
+    if (edit->text() == text)
+        return false;
+    edit->setText(text);
+    return true;
+}
+
+bool setToolTipIfChanged(QWidget* widget, const QString& tip)
+{
+    if (widget->toolTip() == tip)
+        return false;
+    widget->setToolTip(tip);
+    return true;
+}
+
+bool setIconIfChanged(QAbstractButton* button, const QIcon& icon)
+{
+    const QIcon shown = button->icon();
+    if (shown.isNull() ? icon.isNull() : shown.cacheKey() == icon.cacheKey())
+        return false;
+    button->setIcon(icon);
+    return true;
+}
+
+bool setPixmapIfChanged(QLabel* label, const QPixmap& pixmap)
+{
+    const QPixmap shown = label->pixmap(Qt::ReturnByValue);
+    if (shown.isNull() ? pixmap.isNull() : shown.cacheKey() == pixmap.cacheKey())
+        return false;
+    label->setPixmap(pixmap);
+    return true;
+}
+
+bool setPlainTextIfChanged(QPlainTextEdit* edit, const QString& text)
+{
+    if (edit->toPlainText() == text)
+        return false;
+    edit->setPlainText(text);
+    return true;
+}
+
+} // namespace app
