@@ -116,6 +116,10 @@ std::string OdbcDatabase::connectionString(const OdbcSettings& settings, bool re
         if (readOnly)
             text += ";NoCreat=1";
     }
+    // The MariaDB driver leaves the login timeout attribute unused: its own
+    // connection timeout is what bounds its wait for the server's greeting.
+    if (m_isMySql)
+        text += ";" + connectionAttribute("CONN_TIMEOUT", std::to_string(m_loginTimeout.count()));
     return text;
 }
 
@@ -147,10 +151,18 @@ bool OdbcDatabase::connect(const OdbcSettings& settings, bool readOnly, std::str
         return false;
     }
     m_isExcel = kind.find("EXCEL") != std::string::npos;
-    m_isMySql = kind.find("MYSQL") != std::string::npos || kind.find("MARIADB") != std::string::npos;
+    // A source may name its driver by the library's path rather than by a
+    // registered name: the MariaDB and MySQL connectors' libraries are
+    // libmaodbc and libmyodbc.
+    m_isMySql = kind.find("MYSQL") != std::string::npos || kind.find("MARIADB") != std::string::npos
+        || kind.find("MAODBC") != std::string::npos || kind.find("MYODBC") != std::string::npos;
     m_isSqlite = !m_isExcel && kind.find("SQLITE") != std::string::npos;
     if (isFileSource())
         m_newDatabase = !fileExists(settings.databaseName);
+
+    // Drivers that cannot take the attribute connect as they would anyway.
+    SQLSetConnectAttr(m_connection, SQL_ATTR_LOGIN_TIMEOUT,
+                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_loginTimeout.count())), 0);
 
     WideText wide;
     try {
@@ -209,6 +221,11 @@ bool OdbcDatabase::useOrCreateDatabase(const std::string& name, bool readOnly)
     if (!execute("CREATE DATABASE " + quoted(name)))
         return false;
     return execute(use);
+}
+
+void OdbcDatabase::setLoginTimeout(std::chrono::seconds timeout)
+{
+    m_loginTimeout = std::max(timeout, std::chrono::seconds(1));
 }
 
 void OdbcDatabase::disconnect()

@@ -14,6 +14,7 @@
 
 #include <sql.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ using SqlParameters = std::vector<SqlParameter>;
 
 class OdbcDatabase {
 public:
+    // How long a connection may take to be made before it fails: a server
+    // that takes the connection and never answers would otherwise hold the
+    // caller for ever.
+    static constexpr std::chrono::seconds kLoginTimeout {15};
+
     OdbcDatabase();
     virtual ~OdbcDatabase();
     OdbcDatabase(const OdbcDatabase&) = delete;
@@ -59,8 +65,13 @@ public:
     // exactly (case-sensitive) by the settings and selects the database,
     // creating it when it is missing unless `readOnly`. False with the
     // reason in `error`, every handle released.
+    // Fails once the login timeout has passed without a connection.
     bool connect(const OdbcSettings& settings, bool readOnly, std::string& error);
     void disconnect();
+    // For the connections made from now on; whole seconds, at least one
+    // (ODBC takes no finer bound, and none at all for 0).
+    void setLoginTimeout(std::chrono::seconds timeout);
+    std::chrono::seconds loginTimeout() const { return m_loginTimeout; }
     // Removes the database of the last connection (a file-based source's
     // file) and disconnects. Only on an explicit request, or to undo a
     // database this object has just created.
@@ -108,6 +119,7 @@ protected:
     SQLHDBC m_connection = SQL_NULL_HDBC;
     std::string m_databaseName;
     bool m_connected = false;
+    std::chrono::seconds m_loginTimeout = kLoginTimeout;
 
 private:
     bool useOrCreateDatabase(const std::string& name, bool readOnly);

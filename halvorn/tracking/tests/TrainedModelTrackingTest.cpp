@@ -89,7 +89,7 @@ protected:
                 statuses.push_back(s);
                 sinkThreads.push_back(std::this_thread::get_id());
             },
-            password, tracking::libraryDetectorFactory(SCRIPTED_DETECTOR_PATH), [this] { return clock; });
+            password, tracking::libraryDetectorFactory(SCRIPTED_DETECTOR_PATH), [this] { return clock; }, loginTimeout);
         tracker->applicationVersion = "Halvorn 1.2.3.4";
         TrainedModelTracking::Parameters p;
         p.modelFileName = archive;
@@ -143,6 +143,8 @@ protected:
     testsupport::ScopedEnv tz;
     testsupport::ScopedEnv tmp;
     std::chrono::steady_clock::time_point clock {std::chrono::hours(1)};
+    // Longer than the test server holds a connection: one held is let go by the test, never by the tracker.
+    std::chrono::seconds loginTimeout {trackingtest::SilentServer::kHoldAtMost + std::chrono::seconds(1)};
     std::mutex mutex;
     std::vector<Status> statuses;
     std::vector<std::thread::id> sinkThreads;
@@ -725,6 +727,41 @@ TEST_F(TrainedModelRecording, ATrackerDestroyedWhileConnectingEndsWithoutMakingT
     EXPECT_EQ(server.closed(), 1u);
     EXPECT_TRUE(taken().empty()) << "reported while it was destroyed";
     EXPECT_FALSE(exists("targets.db"));
+}
+
+// A server that takes the connection and never answers: the connection
+// fails once the login timeout has passed, and is reported as any other
+// failure, while the server still holds its end.
+TEST_F(TrainedModelRecording, AConnectionTheServerNeverAnswersFailsOnceTheLoginTimeoutHasPassed)
+{
+    loginTimeout = std::chrono::seconds(1);
+    make(model(kMovingBox));
+    tracker->setDatabase(true, named(held()));
+    ASSERT_TRUE(server.waitForClients(1));
+    tracker->waitForDatabase();
+    const auto s = taken();
+    ASSERT_EQ(s.size(), 1u);
+    ASSERT_EQ(s[0].messages.size(), 1u);
+    const std::string& told = s[0].messages[0];
+    const std::string failed = "Failed to connect to data source  survey targets: ";
+    EXPECT_EQ(told.rfind(failed, 0), 0u) << told;
+    EXPECT_NE(told.find("handshake", failed.size()), std::string::npos) << told;
+    EXPECT_EQ(server.closed(), 0u) << "ended by the server, not by the timeout";
+    EXPECT_FALSE(tracker->recordingToDatabase());
+    // Frames go on, recording nothing.
+    feed(0, 5);
+    EXPECT_EQ(taken().size(), 5u);
+}
+
+TEST_F(TrainedModelRecording, ATrackerDestroyedWhileTheServerNeverAnswersEndsOnceTheLoginTimeoutHasPassed)
+{
+    loginTimeout = std::chrono::seconds(1);
+    make(model(kMovingBox));
+    tracker->setDatabase(true, named(held()));
+    ASSERT_TRUE(server.waitForClients(1));
+    tracker.reset();
+    EXPECT_EQ(server.closed(), 0u) << "ended by the server, not by the timeout";
+    EXPECT_TRUE(taken().empty()) << "reported while it was destroyed";
 }
 
 } // namespace

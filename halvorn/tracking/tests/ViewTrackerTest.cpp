@@ -3,6 +3,7 @@
 // template, follows it on its worker and confirms it on the sixth update,
 // at the world point the view's picture places it.
 
+#include "support/Eventually.h"
 #include "support/ScopedEnv.h"
 
 #include "tracking/view/ViewTrackers.h"
@@ -12,8 +13,14 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <future>
 #include <mutex>
 
 namespace {
@@ -121,6 +128,58 @@ TEST(ViewTracker, WithoutItsTemplateFileNothingIsFound)
     std::lock_guard<std::mutex> lock(statuses.mutex);
     for (const auto& s : statuses.all)
         EXPECT_TRUE(s.targets.empty());
+}
+
+// The window's calls never wait for the automatic tracker's worker while
+// it holds the engine's lock: here it reads a template file that is a pipe
+// the test keeps open. What the calls hand over holds afterwards: the
+// template is found, and its detections are shown before it is confirmed.
+TEST(ViewTracker, TheWindowsCallsReturnWhileTheWorkerHoldsTheEnginesLock)
+{
+    testsupport::TempDir folder;
+    ASSERT_TRUE(cv::imwrite(folder.file("template.png"), letterL()));
+    const std::string held = folder.file("held.png");
+    ASSERT_EQ(::mkfifo(held.c_str(), 0600), 0);
+    Statuses statuses;
+    const auto tracker = makeViewTracker(eAutomaticTracking, [&](const TargetTrackingStatus& s) {
+        std::lock_guard<std::mutex> lock(statuses.mutex);
+        statuses.all.push_back(s);
+        statuses.changed.notify_all();
+    });
+    ASSERT_TRUE(tracker);
+    auto templateFile = [](const std::string& path) {
+        return QVariantMap {{viewkeys::kTemplateFile, QString::fromStdString(path)}};
+    };
+
+    auto first = std::async(std::launch::async, [&] { tracker->setParameters(templateFile(held)); });
+    int writer = -1;
+    ASSERT_TRUE(testsupport::eventually([&] {
+        writer = ::open(held.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        return writer >= 0;
+    })) << "the template was never read";
+    auto calls = std::async(std::launch::async, [&] {
+        tracker->setParameters(templateFile(folder.file("template.png")));
+        tracker->setShowDetectedTargets(true);
+    });
+    const bool firstReturned = first.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    const bool callsReturned = calls.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    ::close(writer);   // the read ends
+    first.wait();
+    calls.wait();
+    EXPECT_TRUE(firstReturned) << "the window read the template itself";
+    EXPECT_TRUE(callsReturned) << "the calls waited for the worker";
+
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(tracker->post(viewFrame(100, 40 + i, 1.0e9 + 0.05 * i)));
+        ASSERT_TRUE(statuses.waitFor(std::size_t(i) + 1));
+    }
+    std::lock_guard<std::mutex> lock(statuses.mutex);
+    auto emphasised = [](const TargetTrackingStatus& s) {
+        return std::count_if(s.targets.begin(), s.targets.end(), [](const TrackedTarget& t) { return t.emphasised; });
+    };
+    ASSERT_FALSE(statuses.all[0].targets.empty()) << "the detection was not shown";
+    EXPECT_EQ(emphasised(statuses.all[0]), 0);
+    EXPECT_EQ(emphasised(statuses.all[6]), 1);
 }
 
 } // namespace

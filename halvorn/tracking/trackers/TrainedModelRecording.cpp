@@ -107,7 +107,7 @@ void TrainedModelTracking::makeChoice(const DatabaseChoice& choice)
     Lock lock(processorLock());
     if (choice.enable && m_database->isConnected() && choice.settings == m_databaseSettings)
         return;
-    std::unique_ptr<TargetTrackingDatabase> closing = std::exchange(m_database, std::make_unique<TargetTrackingDatabase>());
+    std::unique_ptr<TargetTrackingDatabase> closing = std::exchange(m_database, newDatabase());
     m_databaseEnabled = choice.enable;
     m_reconnectPending = false;
     m_reconnectReported = false;
@@ -122,7 +122,7 @@ void TrainedModelTracking::makeChoice(const DatabaseChoice& choice)
 
     const std::string failed = "Failed to connect to data source  " + choice.settings.databaseName + ": ";
     TargetTrackingStatus status;
-    auto fresh = std::make_unique<TargetTrackingDatabase>();
+    auto fresh = newDatabase();
     std::string error;
     const bool opened = fresh->open(choice.settings, false, error);
     if (!opened)
@@ -146,6 +146,13 @@ void TrainedModelTracking::makeChoice(const DatabaseChoice& choice)
     m_lastReconnect = now();
     lock.unlock();
     deliverStatusNow(status);
+}
+
+std::unique_ptr<TargetTrackingDatabase> TrainedModelTracking::newDatabase() const
+{
+    auto database = std::make_unique<TargetTrackingDatabase>();
+    database->setLoginTimeout(m_loginTimeout);
+    return database;
 }
 
 void TrainedModelTracking::dropDatabaseInfo()

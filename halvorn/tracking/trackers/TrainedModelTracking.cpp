@@ -53,10 +53,11 @@ void TrainedModelTracking::TargetDatabaseInfo::addSighting(double width, double 
 }
 
 TrainedModelTracking::TrainedModelTracking(StatusSink statusSink, const std::string& archivePassword,
-                                           DetectorFactory detectors, Clock clock)
+                                           DetectorFactory detectors, Clock clock, std::chrono::seconds loginTimeout)
     : TargetTracking(std::move(statusSink), false),
       m_detectors(std::move(detectors)),
       m_clock(std::move(clock)),
+      m_loginTimeout(loginTimeout),
       m_extractor(archivePassword)
 {
     m_connector = std::thread([this] { connectChoices(); });

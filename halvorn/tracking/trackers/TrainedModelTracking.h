@@ -13,6 +13,8 @@
 // owner's calls never wait for it. The target database is connected on a
 // thread of the tracker's own, the connector: a server may take seconds to
 // answer or time out, and neither the owner nor the frames wait for that.
+// Every connection gives up once the login timeout has passed, so that the
+// tracker's destruction, which waits for the connector, is bounded too.
 // A write that fails is reopened on the frame's worker as before, no more
 // often than the reconnection interval.
 //
@@ -92,9 +94,11 @@ public:
     // Called from the worker and from the connector.
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    // `archivePassword` opens the protected members of model archives.
+    // `archivePassword` opens the protected members of model archives;
+    // `loginTimeout` bounds each connection of the target database.
     TrainedModelTracking(StatusSink statusSink, const std::string& archivePassword,
-                         DetectorFactory detectors = libraryDetectorFactory(), Clock clock = {});
+                         DetectorFactory detectors = libraryDetectorFactory(), Clock clock = {},
+                         std::chrono::seconds loginTimeout = odbc::OdbcDatabase::kLoginTimeout);
     ~TrainedModelTracking() override;
 
     void reset() override {}
@@ -144,6 +148,7 @@ private:
     void writeFailed(const char* writeMessage, const char* reconnectMessage, TargetTrackingStatus& status);
     void reconnectWhenDue(TargetTrackingStatus& status);
     void dropDatabaseInfo();
+    std::unique_ptr<TargetTrackingDatabase> newDatabase() const;
     std::chrono::steady_clock::time_point now() const;
 
     // The connector's.
@@ -158,6 +163,7 @@ private:
     Parameters m_parameters;
     const DetectorFactory m_detectors;
     const Clock m_clock;
+    const std::chrono::seconds m_loginTimeout;
     DetectorPtr m_detector;
     std::uint64_t m_modelGeneration = 0;   // counts the models named
     bool m_modelLoadAttempted = false;
@@ -180,7 +186,7 @@ private:
 
     // Under the lock; never null. Replaced whole by the connector, which
     // connects a database of its own with no lock held.
-    std::unique_ptr<TargetTrackingDatabase> m_database = std::make_unique<TargetTrackingDatabase>();
+    std::unique_ptr<TargetTrackingDatabase> m_database = newDatabase();
     odbc::OdbcSettings m_databaseSettings;
     bool m_databaseEnabled = false;
     bool m_parametersRecorded = false;

@@ -89,9 +89,15 @@ public:
         p.templateFile = map.value(QLatin1String(viewkeys::kTemplateFile), defaultAutoTrackingTemplateFile())
                              .toString()
                              .toStdString();
-        m_engine.setParameters(p);
+        // Handed to the worker: the window never waits for the frame in
+        // progress, which holds the engine's lock, nor reads the template.
+        m_engine.queueParameters(std::make_unique<AutoTargetTracking::Parameters>(p));
     }
-    void setShowDetectedTargets(bool show) override { m_engine.setShowDetectedTargets(show); }
+    void setShowDetectedTargets(bool show) override
+    {
+        AutoTargetTracking* engine = &m_engine;
+        m_engine.queueCall([engine, show] { engine->setShowDetectedTargets(show); });
+    }
     // The automatic tracker stores nothing and names no software.
     void setDatabaseOutput(bool, const QVariantMap&) override {}
     void setSoftwareIdentification(const QString&) override {}
