@@ -4,6 +4,7 @@
 // painted in the altimeter's palette, and painted again only when its sheet
 // changes; a Ctrl drag by real mouse events stretching the window.
 #include "devices/altimeter/model/DeviceAltimeter.h"
+#include "application/testsupport/WidgetChanges.h"
 #include "devices/altimeter/views/AltimeterSignalIndicator.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
@@ -121,24 +122,6 @@ TEST(AltimeterSignalIndicator, FollowsEachReadingTheModelTakes)
     EXPECT_EQ(indicator.slider()->value(), expected.value);
 }
 
-// Counts the style changes (each a re-polish and a new layout) a widget takes.
-class StyleChanges : public QObject {
-public:
-    explicit StyleChanges(QWidget* watched) { watched->installEventFilter(this); }
-    int take() { return std::exchange(m_count, 0); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::StyleChange)
-            ++m_count;
-        return false;
-    }
-
-private:
-    int m_count = 0;
-};
-
 // With the automatic range every reading places the handle again; the handle
 // is painted anew only when its height or the palette changes.
 TEST(AltimeterSignalIndicator, ReadingsThatLeaveTheHandlesHeightLeaveItsSheet)
@@ -164,7 +147,7 @@ TEST(AltimeterSignalIndicator, ReadingsThatLeaveTheHandlesHeightLeaveItsSheet)
     };
     for (int i = 0; i < 60; ++i)
         take(51);
-    StyleChanges styles(indicator.slider());
+    apptest::WidgetChanges styles({indicator.slider()});
     const int band = indicator.band();
     for (int i = 0; i < 10; ++i)
         take(51);

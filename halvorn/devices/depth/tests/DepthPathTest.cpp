@@ -4,6 +4,7 @@
 // sends (sentence, name, the project's surface pressure and water density)
 // is the one the processing decodes with.
 #include "gui/tests/ClientFixture.h"
+#include "application/testsupport/WidgetChanges.h"
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
@@ -262,24 +263,6 @@ TEST_F(DepthPath, TheReadOutShowsADbsLineInTheUnitsOfTheMomentAndGreysWhenTheRea
     EXPECT_EQ(layout.get<int>("device.type"), DeviceDepth::kTypeId);
 }
 
-// Counts the style changes (each a re-polish and a new layout) a widget takes.
-class StyleChanges : public QObject {
-public:
-    explicit StyleChanges(QWidget* watched) { watched->installEventFilter(this); }
-    int take() { return std::exchange(m_count, 0); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::StyleChange)
-            ++m_count;
-        return false;
-    }
-
-private:
-    int m_count = 0;
-};
-
 TEST_F(DepthPath, TheSameDepthAgainLeavesTheReadOutAsItIsAndANewOneStillShows)
 {
     AppUnits::instance()->onSetUnitSystem(units::metric);
@@ -293,7 +276,7 @@ TEST_F(DepthPath, TheSameDepthAgainLeavesTheReadOutAsItIsAndANewOneStillShows)
     ASSERT_TRUE(arrives([&] { return shown->text() == "12.3m"; })) << shown->text().toStdString();
     EXPECT_EQ(shown->styleSheet(), "color: white;");
 
-    StyleChanges styles(shown);
+    apptest::WidgetChanges styles({shown});
     shown->setCursorPosition(0);   // a set text would put it back at the end
     const std::size_t before = readings.size();
     sensor.sendLine(same);

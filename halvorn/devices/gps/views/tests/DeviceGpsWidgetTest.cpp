@@ -2,6 +2,7 @@
 // each field, the sky plot's geometry, the size as parts are hidden, one GPS
 // per view, and a repeated reading leaving the fields as they are.
 #include "devices/base/DeviceCatalogue.h"
+#include "application/testsupport/WidgetChanges.h"
 #include "devices/base/tests/ManualTimers.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/views/DeviceGpsWidget.h"
@@ -28,28 +29,6 @@ namespace {
 
 using Rec = VQF::GpsDataRecord;
 constexpr int kGpsType = 34;
-
-// Counts the style changes (each a re-polish and a new layout) of the widgets it watches.
-class StyleChanges : public QObject {
-public:
-    explicit StyleChanges(std::initializer_list<QWidget*> widgets)
-    {
-        for (QWidget* w : widgets)
-            w->installEventFilter(this);
-    }
-    int take() { return std::exchange(m_count, 0); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::StyleChange)
-            ++m_count;
-        return false;
-    }
-
-private:
-    int m_count = 0;
-};
 
 std::shared_ptr<gui::DeviceGps> newGps()
 {
@@ -234,8 +213,8 @@ TEST_F(GpsWidget, ARepeatedReadingLeavesTheFieldsAsTheyAreAndAChangedOneStillSho
     r.satellitesUsed = 6;
     feed(r);
     const views::GpsWidgetForm& f = ui();
-    StyleChanges styles{f.lineEdit_LatPos, f.lineEdit_LonPos, f.lineEdit_Hdg, f.lineEdit_COG, f.doubleSpinBox_SOG,
-                        f.lineEdit_Time};
+    apptest::WidgetChanges styles{f.lineEdit_LatPos, f.lineEdit_LonPos, f.lineEdit_Hdg, f.lineEdit_COG, f.doubleSpinBox_SOG,
+                                  f.lineEdit_Time};
     const QString latitude = f.lineEdit_LatPos->text();
     const QString heading = f.lineEdit_Hdg->text();
     // A set text would put the cursor back at the end.

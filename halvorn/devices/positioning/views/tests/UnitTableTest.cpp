@@ -4,6 +4,7 @@
 // clock the test moves, set again only when they change, the table's size,
 // names, and the dialog's selection, colours and columns.
 #include "NavFixture.h"
+#include "application/testsupport/WidgetChanges.h"
 
 #include "devices/positioning/views/PositioningFamily.h"
 #include "devices/positioning/views/UnitTableConfiguration.h"
@@ -155,28 +156,6 @@ TEST_F(UnitTable, LosingTheHubLosesThePingsButKeepsADiversDistress)
     EXPECT_EQ(sent[0].payload, navtest::Bytes{2});
 }
 
-// Counts the style and tool tip changes of every widget of a table.
-class RowChanges : public QObject {
-public:
-    explicit RowChanges(QWidget* table)
-    {
-        for (QWidget* w : table->findChildren<QWidget*>())
-            w->installEventFilter(this);
-    }
-    int take() { return std::exchange(m_count, 0); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::StyleChange || event->type() == QEvent::ToolTipChange)
-            ++m_count;
-        return false;
-    }
-
-private:
-    int m_count = 0;
-};
-
 TEST_F(UnitTable, TheSameStatusAgainAndEachBlinkSetOnlyWhatChanges)
 {
     table->show();
@@ -191,7 +170,8 @@ TEST_F(UnitTable, TheSameStatusAgainAndEachBlinkSetOnlyWhatChanges)
     ASSERT_FALSE(battery->icon().isNull()) << "the battery shows in the blink's first half";
     const qint64 icon = battery->icon().cacheKey();
 
-    RowChanges changes(table.get());
+    // Style and tool-tip changes of every widget of the table.
+    apptest::WidgetChanges changes(table->findChildren<QWidget*>(), {QEvent::StyleChange, QEvent::ToolTipChange});
     deliverDiver(1, 1);
     deliverDiver(1, 1);
     deliverDiver(2, 6);
