@@ -81,29 +81,43 @@ TEST(AltimeterSignalIndicator, ShowsTheScanAndMovesTheAltimetersWindow)
     EXPECT_EQ(updated.count(), 1);
 }
 
+// An Mk2 altimeter shown by an indicator 255 pixels high, with the automatic
+// dynamic range on; take() hands the model a scan of one level.
+struct AutoRangedIndicator {
+    AutoRangedIndicator()
+    {
+        altimeter->getStatus().onSetEnabled(true);
+        indicator.setFixedHeight(255);
+        indicator.show();
+        indicator.addDevice(altimeter);
+        altimeter->dynamicRange().setEnabled(true);
+        altimeter->dynamicRange().setAuto(true);
+        altimeter->onSetDynamicRangeOn(true);
+        record.reading.valid = 1;
+        record.scanLength = 32;
+    }
+    void take(std::uint8_t level)
+    {
+        std::memset(record.scan, level, record.scanLength);
+        altimeter->onProcessAltimeterRecordMk2(record);
+    }
+
+    std::shared_ptr<DeviceAltimeter> altimeter =
+        std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(DeviceAltimeter::kMk2TypeId));
+    AltimeterSignalIndicator indicator;
+    VQF::AltimeterDataRecordMk2 record;
+};
+
 // Readings taken by the model reach the bars each time, a repeated one as
 // well as a changed one, and with the automatic dynamic range its limits
 // place the handle.
 TEST(AltimeterSignalIndicator, FollowsEachReadingTheModelTakes)
 {
-    auto altimeter = std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(DeviceAltimeter::kMk2TypeId));
-    altimeter->getStatus().onSetEnabled(true);
-    AltimeterSignalIndicator indicator;
-    indicator.setFixedHeight(255);
-    indicator.show();
-    indicator.addDevice(altimeter);
-    altimeter->dynamicRange().setEnabled(true);
-    altimeter->dynamicRange().setAuto(true);
-    altimeter->onSetDynamicRangeOn(true);
-    ASSERT_EQ(indicator.slider()->height(), 255);
-
-    VQF::AltimeterDataRecordMk2 record;
-    record.reading.valid = 1;
-    record.scanLength = 32;
-    const auto take = [&](std::uint8_t level) {
-        std::memset(record.scan, level, record.scanLength);
-        altimeter->onProcessAltimeterRecordMk2(record);
-    };
+    AutoRangedIndicator shown;
+    ASSERT_EQ(shown.indicator.slider()->height(), 255);
+    auto& altimeter = shown.altimeter;
+    AltimeterSignalIndicator& indicator = shown.indicator;
+    const auto take = [&](std::uint8_t level) { shown.take(level); };
     take(51);
     EXPECT_EQ(indicator.average()->value(), 20);
     EXPECT_EQ(indicator.peak()->value(), 20);
@@ -127,24 +141,11 @@ TEST(AltimeterSignalIndicator, FollowsEachReadingTheModelTakes)
 TEST(AltimeterSignalIndicator, ReadingsThatLeaveTheHandlesHeightLeaveItsSheet)
 {
     opengl::Palettes::ensureLoaded();
-    auto altimeter = std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(DeviceAltimeter::kMk2TypeId));
-    altimeter->getStatus().onSetEnabled(true);
-    AltimeterSignalIndicator indicator;
-    indicator.setFixedHeight(255);
-    indicator.show();
-    indicator.addDevice(altimeter);
-    altimeter->dynamicRange().setEnabled(true);
-    altimeter->dynamicRange().setAuto(true);
-    altimeter->onSetDynamicRangeOn(true);
-    ASSERT_EQ(indicator.slider()->height(), 255);
-
-    VQF::AltimeterDataRecordMk2 record;
-    record.reading.valid = 1;
-    record.scanLength = 32;
-    const auto take = [&](std::uint8_t level) {
-        std::memset(record.scan, level, record.scanLength);
-        altimeter->onProcessAltimeterRecordMk2(record);
-    };
+    AutoRangedIndicator shown;
+    ASSERT_EQ(shown.indicator.slider()->height(), 255);
+    auto& altimeter = shown.altimeter;
+    AltimeterSignalIndicator& indicator = shown.indicator;
+    const auto take = [&](std::uint8_t level) { shown.take(level); };
     for (int i = 0; i < 60; ++i)
         take(51);
     apptest::WidgetChanges styles({indicator.slider()});
