@@ -176,19 +176,28 @@ void VehicleGuiConfig::load(const ptree& node)
     const ptree* list = r.child(kModelsNode);
     if (!list)
         return;
+    for (const ptree* entry : storedModelEntries(*list))
+        if (VellmoraModelPtr model = loadModel(NodeReader(*entry)))
+            models.push_back(std::move(model));
+}
+
+std::vector<const ptree*> storedModelEntries(const ptree& list)
+{
     std::uint32_t count = 0;
-    NodeReader(*list).read("model_count", count);
+    NodeReader(list).read("model_count", count);
     // Walk the children rather than every index below the count: a count far
     // beyond the children present costs nothing. The first child of an index wins.
     std::map<std::uint32_t, const ptree*> byIndex;
-    for (const auto& child : *list) {
+    for (const auto& child : list) {
         std::uint32_t index = 0;
         if (modelIndex(child.first, index) && index < count)
             byIndex.emplace(index, &child.second);
     }
+    std::vector<const ptree*> entries;
+    entries.reserve(byIndex.size());
     for (const auto& entry : byIndex)
-        if (VellmoraModelPtr model = loadModel(NodeReader(*entry.second)))
-            models.push_back(std::move(model));
+        entries.push_back(entry.second);
+    return entries;
 }
 
 void VehicleGuiConfig::collectModelFiles(std::map<std::string, std::string>& files, const std::string& prefix) const

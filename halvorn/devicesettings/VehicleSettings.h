@@ -57,6 +57,11 @@ struct VehicleGuiConfig {
     void collectModelFiles(std::map<std::string, std::string>& files, const std::string& prefix) const;
 };
 
+// The entries of a saved model list (a "models" node) that a load reads, in
+// the order it reads them: "model_<n>" with n below "model_count" and without
+// leading zeros, the first child of each n.
+std::vector<const boost::property_tree::ptree*> storedModelEntries(const boost::property_tree::ptree& list);
+
 struct DeviceVehicleSettings {
     static constexpr const char* kNodeName = "device_seabotix_vlbv_settings";
 

@@ -50,33 +50,6 @@ constexpr const char* kModelCount = "model_count";
 
 bool isModelEntry(const std::string& key) { return key.rfind(kModelPrefix, 0) == 0 && key != kModelCount; }
 
-// The entries of a stored model list a load reads, in its order: "model_<n>"
-// with n below the stored count and without leading zeros, the first of each n.
-std::vector<const boost::property_tree::ptree*> storedEntries(const boost::property_tree::ptree& list)
-{
-    const auto count = list.get_optional<std::uint32_t>(kModelCount);
-    const std::size_t prefix = std::char_traits<char>::length(kModelPrefix);
-    std::map<std::uint64_t, const boost::property_tree::ptree*> byIndex;
-    for (const auto& entry : list) {
-        const std::string& key = entry.first;
-        if (!count || !isModelEntry(key) || key.size() == prefix || key.size() > prefix + 10 ||
-            (key[prefix] == '0' && key.size() != prefix + 1))
-            continue;
-        std::uint64_t index = 0;
-        bool digits = true;
-        for (std::size_t i = prefix; i < key.size() && digits; ++i) {
-            digits = key[i] >= '0' && key[i] <= '9';
-            index = index * 10 + std::uint64_t(key[i] - '0');
-        }
-        if (digits && index < *count)
-            byIndex.emplace(index, &entry.second);
-    }
-    std::vector<const boost::property_tree::ptree*> entries;
-    for (const auto& entry : byIndex)
-        entries.push_back(entry.second);
-    return entries;
-}
-
 } // namespace
 
 struct DeviceVehicle::IncomingModels {
@@ -245,7 +218,7 @@ void DeviceVehicle::saveIncoming(boost::property_tree::ptree& node) const
     };
     for (const IncomingPtr& incoming : m_incoming) {
         if (incoming->kind == IncomingModels::Kind::stored) {
-            append(storedEntries(incoming->stored));
+            append(devset::storedModelEntries(incoming->stored));
             continue;
         }
         devset::VehicleGuiConfig config;
@@ -260,7 +233,7 @@ void DeviceVehicle::saveIncoming(boost::property_tree::ptree& node) const
         }
         boost::property_tree::ptree saved;
         config.save(saved);
-        append(storedEntries(saved.get_child("seabotix_gui_config.models")));
+        append(devset::storedModelEntries(saved.get_child("seabotix_gui_config.models")));
     }
     list.put(kModelCount, count);
 }
@@ -290,7 +263,7 @@ void DeviceVehicle::loadSettings(const boost::property_tree::ptree& node)
         m_altimeterMk2 = *mk2;
     sendConfiguration();
 
-    if (storedEntries(incoming->stored).empty())
+    if (devset::storedModelEntries(incoming->stored).empty())
         return;
     m_incoming.push_back(incoming);
     // Model files are looked for where this installation keeps them, so a
