@@ -8,8 +8,10 @@
 
 #include "application/threading/DiskWork.h"
 
+#include <QDir>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <memory>
 #include <utility>
@@ -28,6 +30,16 @@ void ask(QObject* receiver, Work work, Then then)
              if (!guarded || receiver)
                  then(std::move(taken));
          });
+}
+
+// Makes `folder` and its parents on the disk worker, then runs `then` on this
+// thread unless `receiver` is gone: a save dialog opens once the folder it
+// opens in is there, without the GUI thread making it.
+template <typename Then>
+void makeFolderThen(QObject* receiver, const QString& folder, Then then)
+{
+    ask<bool>(receiver, [folder] { return QDir().mkpath(folder); },
+              [then = std::move(then)](bool) mutable { then(); });
 }
 
 } // namespace app::diskwork

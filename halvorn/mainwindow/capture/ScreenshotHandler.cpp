@@ -102,7 +102,7 @@ void ScreenshotHandler::onSaveScreenshot()
 
 void ScreenshotHandler::askImagePath(const QString& folder, const QString& proposed, const QImage& picture)
 {
-    app::diskwork::ask<bool>(this, [folder] { return QDir().mkpath(folder); }, [this, proposed, picture](bool) {
+    app::diskwork::makeFolderThen(this, folder, [this, proposed, picture] {
         app::ScreenshotSettings& settings = m_settings->dataFolders.screenshots;
         const int preselected = settings.imageType == 1 ? 1 : settings.imageType == 2 ? 3 : settings.imageType == 3 ? 0 : 2;
         QString chosenFilter = QString::fromLatin1(kImageFilters[preselected]);
@@ -186,7 +186,7 @@ void ScreenshotHandler::onStartVideoCapture()
 void ScreenshotHandler::askVideoPath(const QString& folder, const QString& proposed)
 {
     const unsigned request = m_videoRequests;
-    app::diskwork::ask<bool>(this, [folder] { return QDir().mkpath(folder); }, [this, proposed, request](bool) {
+    app::diskwork::makeFolderThen(this, folder, [this, proposed, request] {
         if (request != m_videoRequests)
             return;
         app::VideoSettings& settings = m_settings->dataFolders.video;

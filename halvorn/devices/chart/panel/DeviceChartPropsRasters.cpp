@@ -26,7 +26,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -352,12 +351,10 @@ void DeviceChartProps::saveChartAsWorldFile(BaseChartData* record)
     // The folder is made on the disk worker and the dialog opens once it is
     // there; by then the panel may be closed or the chart removed.
     const std::weak_ptr<BaseChartData> chart = findChart(record);
-    app::diskwork::post([folder] { QDir().mkpath(folder); },
-                        [panel = QPointer<DeviceChartProps>(this), chart, proposed] {
-                            const std::shared_ptr<BaseChartData> kept = chart.lock();
-                            if (panel && kept)
-                                panel->saveChartAs(*kept, proposed);
-                        });
+    app::diskwork::makeFolderThen(this, folder, [this, chart, proposed] {
+        if (const std::shared_ptr<BaseChartData> kept = chart.lock())
+            saveChartAs(*kept, proposed);
+    });
 }
 
 void DeviceChartProps::saveChartAs(const BaseChartData& record, const QString& proposed)

@@ -360,8 +360,7 @@ void SnapshotDialog::onButtonBoxAccepted()
     const QString name = m_name->text().isEmpty() ? m_record->name : m_name->text();
     const QString proposed = folder + QLatin1Char('/') + name + QStringLiteral(".tfw");
     // The folder is made on the disk worker and the save dialog opens once it is there.
-    app::diskwork::ask<bool>(
-        this, [folder] { return QDir().mkpath(folder); }, [this, proposed](bool) { saveAs(proposed); });
+    app::diskwork::makeFolderThen(this, folder, [this, proposed] { saveAs(proposed); });
 }
 
 void SnapshotDialog::saveAs(const QString& proposed)
