@@ -10,11 +10,11 @@
 
 #include "GdalS57Reference.h"
 #include "Programs.h"
-#include "SyntheticS57Cell.h"
 #include "support/Spread.h"
 
 #include "charts/s57/S57Cell.h"
 #include "charts/s57/S57Triangulation.h"
+#include "charts/s57/testsupport/SyntheticS57Cell.h"
 #include "logger/Log.h"
 
 #include <cstdio>
@@ -23,9 +23,6 @@
 #include <map>
 #include <string>
 
-using chartsbench::SoundingSets;
-using chartsbench::Squares;
-using chartsbench::writeSyntheticCell;
 
 int main()
 {
@@ -35,9 +32,13 @@ int main()
     if (mkdtemp(pattern) == nullptr)
         return 1;
     const std::string folder = pattern;
-    const std::string cell = writeSyntheticCell(folder);
-    if (cell.empty())
+    const chartstest::SyntheticCellLayout layout;
+    std::string failed;
+    const std::string cell = chartstest::writeSyntheticCell(folder, layout, &failed);
+    if (cell.empty()) {
+        std::fprintf(stderr, "%s\n", failed.c_str());
         return 1;
+    }
     const auto bytes = std::filesystem::file_size(cell);
 
     // Ours and GDAL's decodes alternate, so that the machine's load falls
@@ -100,7 +101,7 @@ int main()
 
     const double o = bench::spreadOf(ours).median, c = bench::spreadOf(cat).median, g = bench::spreadOf(gdal).median;
     std::printf("S-57 cell written by GDAL: %.1f MB, %zu features (%d areas of %d edges, %d sounding sets)\n",
-                bytes / 1e6, features, Squares, 4, SoundingSets);
+                bytes / 1e6, features, layout.squares, 4, layout.soundingSets);
     std::printf("  decode + geometry + drawing order (ours)  %8.3f s median, %8.3f s minimum\n", o,
                 bench::spreadOf(ours).minimum);
     std::printf("  cat of the file                           %8.3f s median\n", c);

@@ -7,14 +7,11 @@
 // frame is painted in the window and finished (glFinish). Run under a
 // display (xvfb-run -a). Arguments: frames per pass (default 300).
 
-#include "Programs.h"
-#include "SyntheticS57Cell.h"
 #include "support/Spread.h"
-
-#include "S57FixtureCell.h"
 
 #include "application/project/ProjectSettings.h"
 #include "charts/s57/S57Catalogue.h"
+#include "charts/s57/testsupport/SyntheticS57Cell.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/model/DisplayProjection.h"
@@ -37,7 +34,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -117,15 +113,13 @@ int main(int argc, char** argv)
     if (mkdtemp(pattern) == nullptr)
         return 1;
     const std::string folder = pattern;
-    const std::string cell = chartsbench::writeSyntheticCell(folder);
-    if (cell.empty())
+    const chartstest::SyntheticCellLayout layout;
+    const chartstest::SyntheticExchangeSet set = chartstest::writeSyntheticExchangeSet(folder, layout);
+    if (set.cell.empty()) {
+        std::fprintf(stderr, "%s\n", set.error.c_str());
         return 1;
-    using chartstest::S57FixtureCell;
-    std::ofstream(folder + "/CATALOG.031", std::ios::binary) << S57FixtureCell::catalogue(
-        {S57FixtureCell::catalogueEntry(std::filesystem::path(cell).filename().string(), chartsbench::SyntheticSouth,
-                                        chartsbench::SyntheticWest, chartsbench::SyntheticNorth,
-                                        chartsbench::SyntheticEast)});
-    auto catalogue = std::make_shared<S57Catalogue>(folder + "/CATALOG.031");
+    }
+    auto catalogue = std::make_shared<S57Catalogue>(set.catalogue);
     if (!catalogue->isLoaded()) {
         std::fprintf(stderr, "the catalogue did not load\n");
         return 1;
@@ -141,8 +135,7 @@ int main(int argc, char** argv)
     chart->settings.gridLinesOn = false;
     chart->settings.displayProjection = UTMProjection;
     chart->settings.displayOrigin =
-        CLatLong((chartsbench::SyntheticSouth + chartsbench::SyntheticNorth) / 2.0,
-                 (chartsbench::SyntheticWest + chartsbench::SyntheticEast) / 2.0 - 0.1, 0.0);
+        CLatLong((layout.south + layout.north()) / 2.0, (layout.west + layout.east()) / 2.0 - 0.1, 0.0);
     opengl::RefreshTick tick;
     int status = 0;
     {

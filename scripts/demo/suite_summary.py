@@ -41,7 +41,8 @@ VEHICLE = ("vehicle (GPS, depth, sonar)", [
     ("own", lambda n, k: k == 6, None, False),
 ])
 NOT_TAKING_PART = [
-    ("S-57 cell", "a project does not keep S-57 cells; the chart opens them from its panel's file dialog"),
+    ("S-57 cell", "a project does not keep S-57 cells; the window test VehicleDayWithSonar opens one "
+                  "from the chart's panel"),
 ]
 
 

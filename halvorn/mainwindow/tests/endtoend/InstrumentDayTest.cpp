@@ -14,6 +14,7 @@
 // recording ended (not a reading sent after it). A screenshot of every step is kept.
 #include "WindowSession.h"
 
+#include "ChartCellSteps.h"
 #include "DeviceManagerSteps.h"
 #include "ReplaySteps.h"
 
@@ -24,7 +25,9 @@
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/views/DeviceAltimeterToolBar.h"
 #include "devices/altimeter/views/DeviceAltimeterWidget.h"
+#include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/views/DeviceChartWidget.h"
+#include "devices/chart/views/renderers/DeviceChartS57Renderer.h"
 #include "devices/compass/model/DeviceCompass.h"
 #include "devices/compass/views/DeviceCompassWidget.h"
 #include "devices/depth/model/DeviceDepth.h"
@@ -63,7 +66,10 @@
 #include "views/ViewFrame.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
+#include "application/testsupport/AnswerFileDialog.h"
 #include "application/testsupport/TypeInto.h"
+#include "charts/s57/S57Cell.h"
+#include "charts/s57/testsupport/OgrinfoSummary.h"
 #include "application/theme/AppThemes.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedEnv.h"
@@ -85,6 +91,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -111,6 +118,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1260,9 +1268,11 @@ TEST_F(VehicleDay, TheVehicleTakesItsTransponderFixesIntoTheSceneAndOntoTheChart
 // The GPS's fixes move the vehicle in the scene and the GPS and the sonar on
 // the chart; the scene draws the sonar's fan on the vehicle, at the vehicle's
 // place and depth and turned with it, not at the sea surface where the
-// sonar's own fixes put it. The recording's GPS records and images come back through
-// the replay at 1x and 4x as they were recorded, and the replayed fixes put
-// the vehicle, with the fan on it, where the recording left it.
+// sonar's own fixes put it. An S-57 cell written under the chart's view at
+// the vehicle is opened from the chart's panel and drawn there. The recording's
+// GPS records and images come back through the replay at 1x and 4x as they
+// were recorded, and the replayed fixes put the vehicle, with the fan on it,
+// where the recording left it.
 class VehicleDayWithSonar : public DaySession {
 protected:
     static constexpr double kMetresPerDegree = 111120.0;   // the simulator's 60 nautical miles
@@ -1422,6 +1432,114 @@ protected:
             }
         return seen ? double(lit) / seen : 0.0;
     }
+    // Writes a cell about `at` under the chart's view and opens it as a user
+    // does: the chart's panel from the device manager, its S-57 tab, the
+    // import button clicked and the file dialog answered with the cell's
+    // catalogue. The chart's S-57 layer then holds the cell, every feature GDAL
+    // reads from it, and the view draws its depth areas and land where they lie.
+    void openCellFromThePanel(views::DeviceChartWidget* view, const gui::DeviceBasePtr& chartModel,
+                              const app::CLatLong& at)
+    {
+        auto* chart = dynamic_cast<gui::DeviceChart*>(chartModel.get());
+        ASSERT_NE(chart, nullptr);
+        opengl::GLWidget* gl = view->glWidget();
+        const chartstest::SyntheticCellLayout layout = cellAbout(at, degreesShown(*view, *chart), "CARRIED1");
+        ASSERT_TRUE(cellFolder.isValid());
+        const chartstest::SyntheticExchangeSet set =
+            chartstest::writeSyntheticExchangeSet(cellFolder.path().toStdString(), layout);
+        ASSERT_FALSE(set.catalogue.empty()) << set.error;
+        const std::size_t features = layout.featureCount();
+        if (const std::optional<chartstest::OgrinfoSummary> read = chartstest::summariseWithOgrinfo(set.cell)) {
+            ASSERT_TRUE(read->error.empty()) << read->error;
+            const std::map<std::string, std::size_t> expected{{"DEPARE", std::size_t(layout.squares)},
+                                                              {"LNDARE", 1},
+                                                              {"COALNE", 1},
+                                                              {"SOUNDG", std::size_t(layout.soundingSets)}};
+            std::map<std::string, std::size_t> found = read->featureCounts;
+            found.erase("DSID");   // the data set's own record, no feature
+            EXPECT_EQ(found, expected) << "ogrinfo reads " << found.size() << " feature layers from " << set.cell;
+        } else {
+            std::cout << "ogrinfo (GDAL, package gdal-bin) is not installed: the written cell is not read back by it"
+                      << std::endl;
+        }
+
+        gl->update();
+        const QImage before = gl->grabFramebuffer();
+        // The panel offers its S-57 tab to a developer, and the saved
+        // project's title ended that mode on this certified machine; it ends
+        // again with the step.
+        enterDeveloperMode();
+        struct Leave {
+            ~Leave() { leaveDeveloperMode(); }
+        } leave;
+        ASSERT_NO_FATAL_FAILURE(openDeviceManager());
+        ASSERT_TRUE(showPanelOf(*window, chartModel));
+        ASSERT_TRUE(showTab(*window, QStringLiteral("S-57 Chart")));
+        QPushButton* import = shownOnPanel<QPushButton>("pushButton_ImportCatalogFile");
+        ASSERT_NE(import, nullptr) << "no import button on the chart's S-57 tab";
+        views::DeviceChartS57Renderer* s57 = chartRenderer<views::DeviceChartS57Renderer>(view, chartModel);
+        ASSERT_NE(s57, nullptr) << "the chart's view has no S-57 layer";
+        ASSERT_EQ(s57->featureCount(), 0u) << "the chart held an S-57 set before one was opened";
+        apptest::answerFileDialog(QString::fromStdString(set.catalogue));
+        QTest::mouseClick(import, Qt::LeftButton);
+        ASSERT_TRUE(processUntil([&] { return !s57->cells().empty(); })) << "no cell reached the chart's S-57 layer";
+        QLineEdit* named = shownOnPanel<QLineEdit>("lineEdit_CatalogFile");
+        ASSERT_NE(named, nullptr);
+        EXPECT_EQ(named->text().toStdString(), set.catalogue);
+        screenshot("carried-07-s57-panel");
+        ASSERT_NO_FATAL_FAILURE(closeDeviceManager());
+
+        // The layer holds the one cell, its features as written (and as GDAL reads them).
+        ASSERT_EQ(s57->cells().size(), 1u);
+        const S57Cell* cell = s57->cells().front();
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(QFileInfo(QString::fromStdString(cell->fileName())).fileName().toStdString(), layout.name + ".000");
+        EXPECT_EQ(cell->getFeatureList().size(), features);
+        EXPECT_EQ(s57->featureCount(), features);
+        EXPECT_EQ(s57->maxDepth(), float(layout.deepDepth(layout.squares - 1)));
+
+        // Each depth area and the land in their colours where they lie, seen
+        // wherever the fan, the GPS's marker and trail and the grid's lines
+        // leave them open; south of the cell the chart is as it was.
+        QImage after;
+        ASSERT_TRUE(processUntil([&] {
+            gl->update();
+            after = gl->grabFramebuffer();
+            return s57->drawnInLastFrame() > 0;
+        })) << "the S-57 layer drew nothing";
+        before.save(artefacts() + "/carried-07-chart-before-s57.png");
+        after.save(artefacts() + "/carried-07-chart-s57.png");
+        ASSERT_EQ(after.size(), before.size());
+        struct Area {
+            std::string what;
+            chartstest::CellBox box;
+            QColor colour;
+        };
+        std::vector<Area> areas;
+        for (int q = 0; q < layout.squares; ++q)
+            areas.push_back({"depth area " + std::to_string(q), layout.depthArea(q), depthAreaColour(layout, q)});
+        areas.push_back({"land", layout.landArea(), QColor(243, 241, 237)});
+        int samples = 0, changed = 0;
+        for (const Area& area : areas) {
+            const QRectF pixels = pixelsOf(*view, *chart, area.box);
+            EXPECT_TRUE(QRectF(after.rect()).contains(pixels)) << area.what << " lies outside the view";
+            const BoxSamples seen = sampleBox(before, after, pixels, area.colour);
+            // The fan may cover most of the area it stands in, not all of it.
+            EXPECT_GE(seen.changed, 9) << area.what << ": " << seen.changed << " of " << seen.samples
+                                       << " samples changed (" << seen.open << " open)";
+            EXPECT_EQ(seen.inColour, seen.changed) << area.what << ": " << seen.inColour << " of the " << seen.changed
+                                                   << " changed samples in " << area.colour.name().toStdString();
+            samples += seen.samples;
+            changed += seen.changed;
+        }
+        EXPECT_GE(changed * 2, samples) << changed << " of the cell's " << samples << " samples changed";
+        const chartstest::CellBox southOfCell{layout.west, layout.south - 0.5 * layout.spacingLat, layout.east(),
+                                              layout.south - 0.1 * layout.spacingLat};
+        const BoxSamples open = sampleBox(before, after, pixelsOf(*view, *chart, southOfCell), QColor());
+        EXPECT_GT(open.samples, 0);
+        EXPECT_LE(open.changed * 20, open.samples) << open.changed << " of " << open.samples
+                                                   << " samples south of the cell changed";
+    }
     void followFrames(const std::shared_ptr<gui::DeviceLumora>& sonar)
     {
         QObject::connect(sonar.get(), QOverload<const CTgtImg&>::of(&gui::DeviceLumora::imageReceived), window.get(),
@@ -1439,6 +1557,7 @@ protected:
     testsupport::PseudoTerminal depthLine;
     depthsim::DepthSim depthSensor{depthLine.masterFd()};
     std::vector<FrameDigest> frames;
+    QTemporaryDir cellFolder;
 };
 
 TEST_F(VehicleDayWithSonar, TheVehicleCarriesTheImagingSonarOnItsGpsFixesIntoTheSceneAndOntoTheChartLiveAndReplayed)
@@ -1753,6 +1872,9 @@ TEST_F(VehicleDayWithSonar, TheVehicleCarriesTheImagingSonarOnItsGpsFixesIntoThe
     EXPECT_GT(QLineF(seen[0].apexPixel, seen[1].apexPixel).length(), 10.0);
     EXPECT_GT(changedShare(seen[0].scene, seen[1].scene), 0.0) << "the scene's picture did not change";
     EXPECT_GT(changedShare(seen[0].chart, seen[1].chart), 0.0) << "the chart's picture did not change";
+
+    // An S-57 cell under the chart's view at the vehicle, opened from the chart's panel.
+    ASSERT_NO_FATAL_FAILURE(openCellFromThePanel(chart, chartModel, seen.back().fix));
 
     // Recorded while the sonar pings every tick, the depth sensor reports every
     // other tick (the vehicle rising by 5 cm each time) and the GPS every fifth.

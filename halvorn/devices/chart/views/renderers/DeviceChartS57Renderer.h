@@ -41,6 +41,7 @@ public:
     bool mousePanEvent(QPoint mousePoint, QPoint lastMousePoint) override;
     QString getLabel() override { return QStringLiteral("chart_s57"); }
 
+    const std::vector<S57Cell*>& cells() const { return m_cells; }
     std::size_t featureCount() const { return m_features.size(); }
     std::size_t meshCount() const { return m_meshes.size(); }
     std::size_t drawnInLastFrame() const { return m_drawn; }
