@@ -47,11 +47,14 @@ struct Pass {
     std::size_t drawnFeatures = 0;   // most in one frame
 };
 
-// One frame painted and finished.
+// One frame painted and finished: the window's update request delivered at
+// once, as the program's own frames are (a repaint() of the view alone no
+// longer paints it here, and timed nothing).
 double frame(opengl::GLWidget* gl)
 {
     const auto start = std::chrono::steady_clock::now();
-    gl->repaint();
+    gl->update();
+    QCoreApplication::sendPostedEvents(gl->window(), QEvent::UpdateRequest);
     gl->makeCurrent();
     gl->context()->functions()->glFinish();
     gl->doneCurrent();
