@@ -45,6 +45,9 @@ public:
     virtual void removeRenderer(GLRendererBase* renderer);
     void removeRenderer(const QString& label);
     virtual void requestUpdate();
+    // The window's frame pacer gives the views their turn: a repaint asked
+    // for and kept is asked for now. True when the view asked.
+    bool takeTurn();
     virtual void cleanup();
 
     GLRenderers& getRenderers() { return m_renderers; }
@@ -111,6 +114,7 @@ protected:
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
+    void askForRepaint();
     void setFocusedRenderer(GLRendererBase* renderer);
     void moveCamera(QVector3D translation);
     // In the profiler's view, hands a zoom command to every renderer that
