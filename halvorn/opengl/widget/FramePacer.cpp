@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace opengl {
 
@@ -135,12 +136,17 @@ void FramePacer::takeTurn()
     m_anyTurn = true;
     m_lastTurn = m_clock();
     ++m_turns;
-    bool asked = false;
+    std::vector<GLWidget*> waiting;
     for (GLWidget* view : m_window->findChildren<GLWidget*>())
-        if (of(view) == this)   // not a view in a window of its own
-            asked = view->takeTurn() || asked;
-    if (!asked)
+        if (view->keepsRepaint() && of(view) == this)   // not a view in a window of its own
+            waiting.push_back(view);
+    if (waiting.empty())
         return;
+    std::stable_sort(waiting.begin(), waiting.end(),
+                     [](const GLWidget* a, const GLWidget* b) { return a->lastTurn() < b->lastTurn(); });
+    waiting.resize((waiting.size() + 1) / 2);
+    for (GLWidget* view : waiting)
+        view->takeTurn(m_turns);
     // The views' requests go through at once, in one frame.
     m_turnOpen = true;
     if (m_holding)

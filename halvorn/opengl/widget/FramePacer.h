@@ -15,10 +15,13 @@
 //
 // The other OpenGL views do not paint in an image's frame: drawing them all
 // there made the image wait for every one of them. While images come they
-// keep their repaints (viewsWaitTheirTurn) for a frame of their own, their
-// turn, right after the image's frame has been shown, at most once per
-// kTurnIntervalMs; with no image's frame for kTurnWaitMs, or while the user
-// works the window, they paint as they ask. GUI thread only.
+// keep their repaints (viewsWaitTheirTurn) for a frame of their own, a turn,
+// right after the image's frame has been shown, at most once per
+// kTurnIntervalMs. A turn draws half of the views that wait (those that have
+// waited longest), so that it ends well before the next image: a turn that
+// drew them all took about as long as an image's period, and the next image
+// waited for it. With no image's frame for kTurnWaitMs, or while the user
+// works the window, the views paint as they ask. GUI thread only.
 
 #include <QObject>
 #include <QPointer>
@@ -48,7 +51,7 @@ public:
     // The views' turns: no closer together than this (two sonars' images
     // would otherwise give them a frame after each), and waited for only
     // this long after an image's frame.
-    static constexpr qint64 kTurnIntervalMs = 30;
+    static constexpr qint64 kTurnIntervalMs = 40;
     static constexpr qint64 kTurnWaitMs = kGatherMs;
 
     // Paces window (a top-level widget), whose child it becomes. A test hands

@@ -150,13 +150,11 @@ void GLWidget::onRefreshTimeout(qint64 msecsElapsed)
         askForRepaint();
 }
 
-bool GLWidget::takeTurn()
+void GLWidget::takeTurn(int turn)
 {
-    if (!m_updateRequested)
-        return false;
+    m_lastTurn = turn;
     m_refreshTimeElapsed = 0;
     askForRepaint();
-    return true;
 }
 
 void GLWidget::askForRepaint()

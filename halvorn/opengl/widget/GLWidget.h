@@ -45,9 +45,11 @@ public:
     virtual void removeRenderer(GLRendererBase* renderer);
     void removeRenderer(const QString& label);
     virtual void requestUpdate();
-    // The window's frame pacer gives the views their turn: a repaint asked
-    // for and kept is asked for now. True when the view asked.
-    bool takeTurn();
+    // A repaint asked for and kept for the window's frame pacer to give the
+    // view its turn (numbered turn), when the repaint is asked for.
+    bool keepsRepaint() const { return m_updateRequested; }
+    int lastTurn() const { return m_lastTurn; }
+    void takeTurn(int turn);
     virtual void cleanup();
 
     GLRenderers& getRenderers() { return m_renderers; }
@@ -151,6 +153,7 @@ protected:
     qint64 m_refreshTimeElapsed = 0;
     int pixRatio = 1;
     int m_scheduledRepaints = 0;
+    int m_lastTurn = 0;
     QOpenGLContext* m_connectedContext = nullptr;
 };
 

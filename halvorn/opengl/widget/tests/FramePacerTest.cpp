@@ -305,6 +305,43 @@ TEST_F(FramePacerTest, TurnsAreSpacedAndAViewWaitsForOneOnlyWhileImagesCome)
     EXPECT_EQ(chartFill->paints, chartPaints + 2);
 }
 
+TEST_F(FramePacerTest, ATurnDrawsHalfTheViewsThatWaitThoseThatWaitedLongestFirst)
+{
+    auto* second = new GLWidget(&window, &tick);
+    window.layout()->addWidget(second);
+    auto* secondFill = new test::FillRenderer("second", 0, Qt::red);
+    second->addRenderer(secondFill);
+    second->show();
+    tick.advance(GLWidget::kRepaintIntervalMs);   // its first paint, before the images
+    settle();
+    image();
+    advanceTo(1001);
+    const int chartPaints = chartFill->paints;
+    const int secondPaints = secondFill->paints;
+
+    advanceTo(1020);
+    second->requestUpdate();
+    chartChanged();
+    advanceTo(1050);
+    image();
+    advanceTo(1051);
+    EXPECT_EQ(chartFill->paints, chartPaints + 1) << "the first of two that waited alike";
+    EXPECT_EQ(secondFill->paints, secondPaints);
+
+    // The chart asks again: the view passed over goes first.
+    advanceTo(1060);
+    chartChanged();
+    advanceTo(1100);
+    image();
+    advanceTo(1101);
+    EXPECT_EQ(secondFill->paints, secondPaints + 1);
+    EXPECT_EQ(chartFill->paints, chartPaints + 1);
+    advanceTo(1150);
+    image();
+    advanceTo(1151);
+    EXPECT_EQ(chartFill->paints, chartPaints + 2);
+}
+
 TEST_F(FramePacerTest, ViewsFindTheirWindowsPacer)
 {
     EXPECT_EQ(FramePacer::of(view), pacer);
