@@ -1,5 +1,7 @@
 #include "opengl/widget/FramePacer.h"
 
+#include "opengl/widget/GLWidget.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace opengl {
 
@@ -69,18 +72,25 @@ bool FramePacer::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+bool FramePacer::working(qint64 now) const { return m_anyInput && now - m_lastInput < kInputMs; }
+
 qint64 FramePacer::intervalAt(qint64 now) const
 {
-    const bool working = m_anyInput && now - m_lastInput < kInputMs;
     const bool urgentFlowing = m_anyUrgent && now - m_lastUrgent < kUrgentFlowMs;
-    return urgentFlowing && !working ? kGatherMs : kRefreshMs;
+    return urgentFlowing && !working(now) ? kGatherMs : kRefreshMs;
+}
+
+bool FramePacer::viewsWaitTheirTurn() const
+{
+    const qint64 now = m_clock();
+    return m_anyUrgent && now - m_lastUrgent < kTurnWaitMs && !working(now);
 }
 
 bool FramePacer::holdRequest()
 {
     const qint64 now = m_clock();
     m_posted = false;
-    if (!m_urgent && !m_releasing && m_anyFrame) {
+    if (!m_urgent && !m_releasing && !m_turnOpen && m_anyFrame) {
         const qint64 due = m_lastFrame + intervalAt(now);
         if (now < due) {
             if (!m_holding) {
@@ -98,14 +108,49 @@ bool FramePacer::holdRequest()
     if (m_urgent) {
         m_anyUrgent = true;
         m_lastUrgent = now;
+        scheduleTurn(now);
     }
     m_urgent = false;
     m_releasing = false;
+    m_turnOpen = false;
     m_holding = false;
     m_anyFrame = true;
     m_lastFrame = now;
     ++m_framesLetThrough;
     return false;
+}
+
+void FramePacer::scheduleTurn(qint64 now)
+{
+    if (m_turnScheduled || (m_anyTurn && now - m_lastTurn < kTurnIntervalMs))
+        return;
+    m_turnScheduled = true;
+    // Runs once the image's frame, which is painted as this request is
+    // delivered, has been shown.
+    m_schedule(1, [this] { takeTurn(); });
+}
+
+void FramePacer::takeTurn()
+{
+    m_turnScheduled = false;
+    m_anyTurn = true;
+    m_lastTurn = m_clock();
+    ++m_turns;
+    std::vector<GLWidget*> waiting;
+    for (GLWidget* view : m_window->findChildren<GLWidget*>())
+        if (view->keepsRepaint() && of(view) == this)   // not a view in a window of its own
+            waiting.push_back(view);
+    if (waiting.empty())
+        return;
+    std::stable_sort(waiting.begin(), waiting.end(),
+                     [](const GLWidget* a, const GLWidget* b) { return a->lastTurn() < b->lastTurn(); });
+    waiting.resize((waiting.size() + 1) / 2);
+    for (GLWidget* view : waiting)
+        view->takeTurn(m_turns);
+    // The views' requests go through at once, in one frame.
+    m_turnOpen = true;
+    if (m_holding)
+        release();
 }
 
 void FramePacer::release()

@@ -11,7 +11,17 @@
 // kGatherMs after the previous frame, so that it joins the next one; with
 // none coming, or while the user works the window with the mouse or the
 // keys, up to the screen's refresh (kRefreshMs). A held request is never
-// lost: it is let through at its time. GUI thread only.
+// lost: it is let through at its time.
+//
+// The other OpenGL views do not paint in an image's frame: drawing them all
+// there made the image wait for every one of them. While images come they
+// keep their repaints (viewsWaitTheirTurn) for a frame of their own, a turn,
+// right after the image's frame has been shown, at most once per
+// kTurnIntervalMs. A turn draws half of the views that wait (those that have
+// waited longest), so that it ends well before the next image: a turn that
+// drew them all took about as long as an image's period, and the next image
+// waited for it. With no image's frame for kTurnWaitMs, or while the user
+// works the window, the views paint as they ask. GUI thread only.
 
 #include <QObject>
 #include <QPointer>
@@ -38,6 +48,11 @@ public:
     static constexpr qint64 kUrgentFlowMs = 250;
     // Input this recently paces the window at the screen's refresh.
     static constexpr qint64 kInputMs = 250;
+    // The views' turns: no closer together than this (two sonars' images
+    // would otherwise give them a frame after each), and waited for only
+    // this long after an image's frame.
+    static constexpr qint64 kTurnIntervalMs = 40;
+    static constexpr qint64 kTurnWaitMs = kGatherMs;
 
     // Paces window (a top-level widget), whose child it becomes. A test hands
     // in its own clock and schedule.
@@ -49,8 +64,13 @@ public:
     // A frame now, with every change held until now.
     void showNow();
 
+    // True when an OpenGL view of the window that wants to repaint keeps
+    // the request for its turn instead of asking for a frame.
+    bool viewsWaitTheirTurn() const;
+
     int framesLetThrough() const { return m_framesLetThrough; }
     int requestsHeld() const { return m_requestsHeld; }
+    int turns() const { return m_turns; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +82,9 @@ private:
     void release();
     void postRequest();
     void watchInput();
+    bool working(qint64 now) const;
+    void scheduleTurn(qint64 now);
+    void takeTurn();
 
     QWidget* m_window;
     QPointer<QWindow> m_inputWindow;
@@ -74,11 +97,16 @@ private:
     bool m_anyFrame = false;
     bool m_anyUrgent = false;
     bool m_anyInput = false;
+    bool m_turnScheduled = false;
+    bool m_turnOpen = false;
+    bool m_anyTurn = false;
     qint64 m_lastFrame = 0;
     qint64 m_lastUrgent = 0;
     qint64 m_lastInput = 0;
+    qint64 m_lastTurn = 0;
     int m_framesLetThrough = 0;
     int m_requestsHeld = 0;
+    int m_turns = 0;
 };
 
 } // namespace opengl

@@ -4,6 +4,7 @@
 #include "opengl/shaders/ShaderMgr.h"
 #include "opengl/tools/DistanceMarkerToolRenderer.h"
 #include "opengl/tools/MeasurementToolRenderer.h"
+#include "opengl/widget/FramePacer.h"
 #include "opengl/widget/RefreshTick.h"
 
 #include "application/cmdline/RunModes.h"
@@ -138,9 +139,26 @@ void GLWidget::onRefreshTimeout(qint64 msecsElapsed)
     m_refreshTimeElapsed += msecsElapsed;
     if (m_refreshTimeElapsed < kRepaintIntervalMs)
         return;
+    if (m_updateRequested) {
+        // Kept, with its time, for the turn the pacer gives the views.
+        const FramePacer* pacer = FramePacer::of(this);
+        if (pacer && pacer->viewsWaitTheirTurn())
+            return;
+    }
     m_refreshTimeElapsed = 0;
-    if (!m_updateRequested)
-        return;
+    if (m_updateRequested)
+        askForRepaint();
+}
+
+void GLWidget::takeTurn(int turn)
+{
+    m_lastTurn = turn;
+    m_refreshTimeElapsed = 0;
+    askForRepaint();
+}
+
+void GLWidget::askForRepaint()
+{
     m_updateRequested = false;
     ++m_scheduledRepaints;
     update();

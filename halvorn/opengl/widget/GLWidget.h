@@ -45,6 +45,11 @@ public:
     virtual void removeRenderer(GLRendererBase* renderer);
     void removeRenderer(const QString& label);
     virtual void requestUpdate();
+    // A repaint asked for and kept for the window's frame pacer to give the
+    // view its turn (numbered turn), when the repaint is asked for.
+    bool keepsRepaint() const { return m_updateRequested; }
+    int lastTurn() const { return m_lastTurn; }
+    void takeTurn(int turn);
     virtual void cleanup();
 
     GLRenderers& getRenderers() { return m_renderers; }
@@ -111,6 +116,7 @@ protected:
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
+    void askForRepaint();
     void setFocusedRenderer(GLRendererBase* renderer);
     void moveCamera(QVector3D translation);
     // In the profiler's view, hands a zoom command to every renderer that
@@ -147,6 +153,7 @@ protected:
     qint64 m_refreshTimeElapsed = 0;
     int pixRatio = 1;
     int m_scheduledRepaints = 0;
+    int m_lastTurn = 0;
     QOpenGLContext* m_connectedContext = nullptr;
 };
 

@@ -208,8 +208,31 @@ void Device3DSonarRenderer::onRefreshTimeout(qint64 msecsElapsed)
     m_current->update(seconds);
     if (m_device)
         emit m_device->cameraLocationUpdated(m_current->position(), m_current->heading());
-    if (m_glWidget)
-        m_glWidget->update();
+    // Whatever moved the camera since (its own motion, the mouse, a reset or
+    // another camera), the view draws it at its next refresh.
+    const CameraPose pose = cameraPose();
+    if (m_glWidget && !(pose == m_askedPose)) {
+        m_askedPose = pose;
+        m_glWidget->requestUpdate();
+    }
+}
+
+bool Device3DSonarRenderer::CameraPose::operator==(const CameraPose& other) const
+{
+    return camera == other.camera && view == other.view && latitude == other.latitude && longitude == other.longitude
+           && altitude == other.altitude && heading == other.heading;
+}
+
+Device3DSonarRenderer::CameraPose Device3DSonarRenderer::cameraPose() const
+{
+    CameraPose pose;
+    pose.camera = m_current.get();
+    m_current->getViewMatrix(pose.view);
+    pose.latitude = m_current->position().latitude();
+    pose.longitude = m_current->position().longitude();
+    pose.altitude = m_current->position().altitude();
+    pose.heading = m_current->heading();
+    return pose;
 }
 
 // The view grid's selected view decides where input goes; outside a grid

@@ -184,6 +184,19 @@ private:
     int m_tool = 0;
     std::vector<QVector3D> m_pickPoints;
     qint64 m_accumulatedMs = 0;
+    // The camera as the view was last asked to draw it: a still camera asks
+    // for no frame.
+    struct CameraPose {
+        const void* camera = nullptr;
+        QMatrix4x4 view;
+        double latitude = 0.0;
+        double longitude = 0.0;
+        double altitude = 0.0;
+        float heading = 0.0f;
+        bool operator==(const CameraPose& other) const;
+    };
+    CameraPose cameraPose() const;
+    CameraPose m_askedPose;
 };
 
 } // namespace sonar3d

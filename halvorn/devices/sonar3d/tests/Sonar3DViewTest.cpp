@@ -313,6 +313,31 @@ TEST_F(Sonar3DView, TheContextMenuSwitchesToTheFreeCameraAtThePreviousCamerasPos
     EXPECT_TRUE(node.get_child_optional("3dsonar_fly_camera"));
 }
 
+TEST_F(Sonar3DView, TheViewRepaintsOnTheTickOnlyWhileItsCameraMoves)
+{
+    opengl::GLWidget* gl = view->glWidget();
+    const auto repaintsOver = [&](int ticks) {
+        const int before = gl->scheduledRepaints();
+        for (int i = 0; i < ticks; ++i)
+            tick.advance(opengl::GLWidget::kRepaintIntervalMs);
+        return gl->scheduledRepaints() - before;
+    };
+    repaintsOver(3);   // what the view's set-up asked for
+    EXPECT_EQ(repaintsOver(10), 0) << "a still camera";
+
+    switchCamera(devset::Device3DSonarSettings::eFreeCamera);
+    EXPECT_GE(repaintsOver(2), 1) << "another camera";
+    EXPECT_EQ(repaintsOver(5), 0);
+
+    gl->setFocus();
+    QTest::keyPress(gl, Qt::Key_Up);
+    // The view's tick comes before its renderer's: the first step is drawn at the next.
+    EXPECT_EQ(repaintsOver(6), 5) << "the free camera flying: a frame each refresh";
+    QTest::keyRelease(gl, Qt::Key_Up);
+    renderer->onResetCamera();
+    EXPECT_GE(repaintsOver(2), 1) << "the camera reset";
+}
+
 TEST_F(Sonar3DView, TheHelpStripShowsTheMouseHelpAndWithTheFreeCameraTheArrowKeys)
 {
     const QColor background = frameWith(0).pixelColor(kWidth / 2, kHeight / 2);

@@ -1,7 +1,8 @@
 // The window's frames as the pacer lets them through: a window holding an
-// OpenGL view (the sonar's stand-in, which asks for its frames at once) and a
-// readout painted by the raster engine, on a clock and a schedule the test
-// runs by hand.
+// OpenGL view (the sonar's stand-in, which asks for its frames at once),
+// another OpenGL view that repaints on the refresh tick (a chart's stand-in)
+// and a readout painted by the raster engine, on a clock, a schedule and a
+// tick the test runs by hand.
 
 #include "opengl/widget/FramePacer.h"
 #include "opengl/widget/GLWidget.h"
@@ -39,20 +40,28 @@ class FramePacerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        now = 0;
         auto* layout = new QHBoxLayout(&window);
         view = new GLWidget(&window, &tick);
         readout = new Readout(&window);
+        chart = new GLWidget(&window, &tick);
         layout->addWidget(view);
         layout->addWidget(readout);
-        window.resize(240, 120);
+        layout->addWidget(chart);
+        window.resize(360, 120);
         sonar = new test::FillRenderer("sonar", 0, Qt::blue);
         view->addRenderer(sonar);
+        chartFill = new test::FillRenderer("chart", 0, Qt::green);
+        chart->addRenderer(chartFill);
         pacer = new FramePacer(
             &window, [this] { return now; },
             [this](int ms, std::function<void()> step) { steps.push_back({now + ms, std::move(step)}); });
         ASSERT_TRUE(test::showAndWait(window));
+        // The renderers' first requests, painted long before the test starts.
+        tick.advance(GLWidget::kRepaintIntervalMs);
         settle();
         steps.clear();
+        now = 1000;
     }
 
     // Delivers what is posted, the window's update requests among them.
@@ -89,6 +98,13 @@ protected:
         readout->update();
         settle();
     }
+    // The chart's renderer changed: the view repaints on the refresh tick.
+    void chartChanged()
+    {
+        chart->requestUpdate();
+        tick.advance(GLWidget::kRepaintIntervalMs);
+        settle();
+    }
 
     qint64 now = 1000;
     RefreshTick tick;
@@ -96,26 +112,29 @@ protected:
     GLWidget* view = nullptr;
     Readout* readout = nullptr;
     test::FillRenderer* sonar = nullptr;
+    GLWidget* chart = nullptr;
+    test::FillRenderer* chartFill = nullptr;
     FramePacer* pacer = nullptr;
     std::vector<Step> steps;
 };
 
 TEST_F(FramePacerTest, AChangeRightAfterAFrameWaitsForTheScreensRefreshAndIsNotLost)
 {
+    const int paints = readout->paints;
     reading();   // long after the last frame: at once
-    ASSERT_EQ(readout->paints, 1);
+    ASSERT_EQ(readout->paints, paints + 1);
     const int frames = pacer->framesLetThrough();
 
     advanceTo(now + 5);
     reading();
-    EXPECT_EQ(readout->paints, 1);
+    EXPECT_EQ(readout->paints, paints + 1);
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps.front().due, 1000 + FramePacer::kRefreshMs);
     reading();   // a second change joins the one held
     EXPECT_EQ(steps.size(), 1u);
 
     advanceTo(1000 + FramePacer::kRefreshMs);
-    EXPECT_EQ(readout->paints, 2);
+    EXPECT_EQ(readout->paints, paints + 2);
     EXPECT_EQ(pacer->framesLetThrough(), frames + 1);
 }
 
@@ -213,6 +232,114 @@ TEST_F(FramePacerTest, GatheringEndsWhenTheImagesStopAndWhileTheUserWorksTheWind
     advanceTo(now + FramePacer::kRefreshMs);
     reading();
     EXPECT_EQ(readout->paints, paints + 1);
+}
+
+TEST_F(FramePacerTest, WhileImagesComeTheOtherViewsPaintInATurnOfTheirOwnRightAfterTheImagesFrame)
+{
+    image();
+    advanceTo(1001);   // the first turn, with nothing to paint
+    const int frames = pacer->framesLetThrough();
+    const int sonarPaints = sonar->paints;
+    const int chartPaints = chartFill->paints;
+
+    advanceTo(1020);
+    chartChanged();
+    EXPECT_TRUE(pacer->viewsWaitTheirTurn());
+    EXPECT_EQ(chartFill->paints, chartPaints);
+    EXPECT_TRUE(chart->updateRequested());
+
+    // The next image's frame draws the sonar alone ...
+    advanceTo(1050);
+    image();
+    EXPECT_EQ(sonar->paints, sonarPaints + 1);
+    EXPECT_EQ(chartFill->paints, chartPaints);
+    EXPECT_EQ(pacer->framesLetThrough(), frames + 1);
+
+    // ... and the chart has a frame of its own just after it, without the sonar.
+    const int turns = pacer->turns();
+    advanceTo(1051);
+    EXPECT_EQ(pacer->turns(), turns + 1);
+    EXPECT_EQ(chartFill->paints, chartPaints + 1);
+    EXPECT_EQ(sonar->paints, sonarPaints + 1);
+    EXPECT_EQ(pacer->framesLetThrough(), frames + 2);
+    EXPECT_FALSE(chart->updateRequested());
+}
+
+TEST_F(FramePacerTest, TurnsAreSpacedAndAViewWaitsForOneOnlyWhileImagesCome)
+{
+    image();
+    advanceTo(1001);
+    const int chartPaints = chartFill->paints;
+    const int turns = pacer->turns();
+
+    // An image 10 ms after the last: no turn so soon after the last one.
+    advanceTo(1010);
+    chartChanged();
+    image();
+    advanceTo(1011);
+    EXPECT_EQ(pacer->turns(), turns);
+    EXPECT_EQ(chartFill->paints, chartPaints);
+
+    // No image since: the chart waits for kTurnWaitMs after the last image's
+    // frame, then paints on its tick.
+    advanceTo(1010 + FramePacer::kTurnWaitMs - 1);
+    tick.advance(GLWidget::kRepaintIntervalMs);
+    settle();
+    EXPECT_EQ(chartFill->paints, chartPaints);
+    advanceTo(1010 + FramePacer::kTurnWaitMs);
+    tick.advance(GLWidget::kRepaintIntervalMs);
+    settle();
+    EXPECT_FALSE(pacer->viewsWaitTheirTurn());
+    EXPECT_EQ(chartFill->paints, chartPaints + 1);
+    EXPECT_EQ(pacer->turns(), turns);
+
+    // While the user works the window the views paint as they ask, images or not.
+    advanceTo(2000);
+    image();
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.windowHandle(), &move);
+    settle();
+    EXPECT_FALSE(pacer->viewsWaitTheirTurn());
+    advanceTo(2000 + FramePacer::kRefreshMs);
+    chartChanged();
+    EXPECT_EQ(chartFill->paints, chartPaints + 2);
+}
+
+TEST_F(FramePacerTest, ATurnDrawsHalfTheViewsThatWaitThoseThatWaitedLongestFirst)
+{
+    auto* second = new GLWidget(&window, &tick);
+    window.layout()->addWidget(second);
+    auto* secondFill = new test::FillRenderer("second", 0, Qt::red);
+    second->addRenderer(secondFill);
+    second->show();
+    tick.advance(GLWidget::kRepaintIntervalMs);   // its first paint, before the images
+    settle();
+    image();
+    advanceTo(1001);
+    const int chartPaints = chartFill->paints;
+    const int secondPaints = secondFill->paints;
+
+    advanceTo(1020);
+    second->requestUpdate();
+    chartChanged();
+    advanceTo(1050);
+    image();
+    advanceTo(1051);
+    EXPECT_EQ(chartFill->paints, chartPaints + 1) << "the first of two that waited alike";
+    EXPECT_EQ(secondFill->paints, secondPaints);
+
+    // The chart asks again: the view passed over goes first.
+    advanceTo(1060);
+    chartChanged();
+    advanceTo(1100);
+    image();
+    advanceTo(1101);
+    EXPECT_EQ(secondFill->paints, secondPaints + 1);
+    EXPECT_EQ(chartFill->paints, chartPaints + 1);
+    advanceTo(1150);
+    image();
+    advanceTo(1151);
+    EXPECT_EQ(chartFill->paints, chartPaints + 2);
 }
 
 TEST_F(FramePacerTest, ViewsFindTheirWindowsPacer)
