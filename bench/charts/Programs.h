@@ -3,28 +3,16 @@
 
 #include "support/ChildProgram.h"
 
+#include "charts/s57/testsupport/ProgramOnPath.h"
+
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace chartsbench {
 
-inline std::string onPath(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        const std::string candidate = folder + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
-}
+inline std::string onPath(const std::string& name) { return chartstest::programOnPath(name); }
 
 // Runs the program to its end; seconds taken, or a negative value when it failed.
 inline double timedRun(const std::string& name, const std::vector<std::string>& args, std::string* out = nullptr)
