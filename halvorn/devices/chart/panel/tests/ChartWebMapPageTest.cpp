@@ -34,6 +34,7 @@
 #include <QTabWidget>
 
 #include <ctime>
+#include <vector>
 
 namespace charttest {
 namespace {
@@ -147,11 +148,17 @@ TEST_F(WebMapPage, TheCacheIsMeasuredOffTheWindowsThreadAndClearedOnlyInsideItsF
     openPanel();
     gui::GoogleMapsCacheCheck* check = panel->cacheCheck();
     ASSERT_NE(check, nullptr);
-    QSignalSpy measured(check, &gui::GoogleMapsCacheCheck::cacheCheckComplete);
+    // Taken on this thread: the check reports from its own, and may report
+    // again after the test has ended (a spy, called on the worker's thread,
+    // could then be gone).
+    QObject receiver;
+    std::vector<qint64> measured;
+    QObject::connect(check, &gui::GoogleMapsCacheCheck::cacheCheckComplete, &receiver,
+                     [&measured](qint64 bytes) { measured.push_back(bytes); }, Qt::QueuedConnection);
     chart->settings.googleMaps.enabled = true;
     panel->refreshAll();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !measured.isEmpty(); }, 20000)) << "the worker reports";
-    EXPECT_EQ(measured.last().at(0).toLongLong(), reference);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !measured.empty(); }, 20000)) << "the worker reports";
+    EXPECT_EQ(measured.back(), reference);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ui().lineEdit_GoogleCacheSize->text() ==
                                               QLocale(QLocale::English).toString(reference) + " bytes"; }, 10000));
 
@@ -219,7 +226,10 @@ TEST_F(WebMapPage, TheServiceTestCountsAgainstTheMapServicesDay)
     const QByteArray zone = qgetenv("TZ");
     qputenv("TZ", "UTC-05:30");
     tzset();
-    QSettings().remove("google_maps_quota");   // synced now, before the disk worker writes the count
+    // What earlier tests handed the disk worker is written first; the count
+    // is then removed, synced now, before the disk worker writes this test's.
+    app::diskwork::finish();
+    QSettings().remove("google_maps_quota");
     app::runmodes_detail::setFlag(app::RunMode::engineering, true);
     openPanel();
     QTest::mouseClick(ui().checkBox_EnableGoogleMaps, Qt::LeftButton, {}, QPoint(6, 8));
