@@ -3,7 +3,7 @@
 
 #include "support/ChildProgram.h"
 
-#include "charts/s57/testsupport/ProgramOnPath.h"
+#include "support/ProgramOnPath.h"
 
 #include <chrono>
 #include <cstdio>
@@ -12,7 +12,7 @@
 
 namespace chartsbench {
 
-inline std::string onPath(const std::string& name) { return chartstest::programOnPath(name); }
+inline std::string onPath(const std::string& name) { return testsupport::programOnPath(name); }
 
 // Runs the program to its end; seconds taken, or a negative value when it failed.
 inline double timedRun(const std::string& name, const std::vector<std::string>& args, std::string* out = nullptr)

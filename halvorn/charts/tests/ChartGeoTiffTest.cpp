@@ -6,6 +6,7 @@
 #include "charts/records/ChartData.h"
 #include "charts/records/TiffImage.h"
 #include "support/ChildProgram.h"
+#include "support/ProgramOnPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ namespace {
 
 std::string runGdal(const std::string& name, const std::vector<std::string>& arguments)
 {
-    const std::string program = chartstest::programOnPath(name);
+    const std::string program = testsupport::programOnPath(name);
     EXPECT_FALSE(program.empty()) << name << " (packages gdal-bin and libtiff-tools) is needed";
     if (program.empty())
         return {};

@@ -2,6 +2,7 @@
 
 #include "ProjTool.h"
 #include "support/ChildProgram.h"
+#include "support/ProgramOnPath.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace chartstest {
 namespace {
 std::string run(const std::string& name, const std::vector<std::string>& args)
 {
-    const std::string program = programOnPath(name);
+    const std::string program = testsupport::programOnPath(name);
     EXPECT_FALSE(program.empty()) << name << " (GDAL, package gdal-bin) is needed";
     if (program.empty())
         return {};

@@ -2,6 +2,7 @@
 
 #include "charts/geodesy/Ellipsoid.h"
 #include "support/ChildProgram.h"
+#include "support/ProgramOnPath.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,6 @@
 #include <unistd.h>
 
 namespace chartstest {
-
-std::string programOnPath(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
-}
 
 std::string projAxes(int ellipsoidIndex)
 {
@@ -58,7 +46,7 @@ std::vector<Pair> runCs2cs(const std::vector<std::string>& arguments, const std:
             args.push_back(word);
     }
     args.push_back(path);
-    const std::string program = programOnPath("cs2cs");
+    const std::string program = testsupport::programOnPath("cs2cs");
     EXPECT_FALSE(program.empty()) << "cs2cs (PROJ, package proj-bin) is needed";
     if (program.empty())
         return {};

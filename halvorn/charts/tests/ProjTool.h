@@ -15,9 +15,6 @@ using Pair = std::pair<double, double>;
 // missing or its answer does not have one line per pair.
 std::vector<Pair> runCs2cs(const std::vector<std::string>& arguments, const std::vector<Pair>& input);
 
-// The full path of a program found on PATH; empty when there is none.
-std::string programOnPath(const std::string& name);
-
 // The PROJ description of an ellipsoid of the table by its defining axes.
 std::string projAxes(int ellipsoidIndex);
 

@@ -1,7 +1,7 @@
 #include "charts/s57/testsupport/OgrinfoSummary.h"
 
-#include "charts/s57/testsupport/ProgramOnPath.h"
 #include "support/ChildProgram.h"
+#include "support/ProgramOnPath.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -11,7 +11,7 @@ namespace chartstest {
 
 std::optional<OgrinfoSummary> summariseWithOgrinfo(const std::string& cellPath)
 {
-    const std::string ogrinfo = programOnPath("ogrinfo");
+    const std::string ogrinfo = testsupport::programOnPath("ogrinfo");
     if (ogrinfo.empty())
         return std::nullopt;
     OgrinfoSummary summary;

@@ -1,6 +1,6 @@
 #include "charts/s57/testsupport/SyntheticS57Cell.h"
 
-#include "charts/s57/testsupport/ProgramOnPath.h"
+#include "support/ProgramOnPath.h"
 
 #include "S57FixtureCell.h"
 #include "support/ChildProgram.h"
@@ -170,7 +170,7 @@ std::string writeSyntheticCell(const std::string& folder, const SyntheticCellLay
     }
     vrt += "</OGRVRTDataSource>\n";
     const std::string cell = folder + "/" + layout.name + ".000";
-    const std::string ogr2ogr = programOnPath("ogr2ogr");
+    const std::string ogr2ogr = testsupport::programOnPath("ogr2ogr");
     if (ogr2ogr.empty()) {
         if (error)
             *error = "ogr2ogr (GDAL, package gdal-bin) is not installed";

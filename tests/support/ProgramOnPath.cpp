@@ -1,14 +1,12 @@
-#pragma once
-// Where a program of that name is on PATH; empty when it is not there.
+#include "support/ProgramOnPath.h"
 
 #include <cstdlib>
 #include <sstream>
-#include <string>
 #include <unistd.h>
 
-namespace chartstest {
+namespace testsupport {
 
-inline std::string programOnPath(const std::string& name)
+std::string programOnPath(const std::string& name)
 {
     const char* path = std::getenv("PATH");
     std::istringstream folders(path ? path : "/usr/bin:/bin");
@@ -21,4 +19,4 @@ inline std::string programOnPath(const std::string& name)
     return {};
 }
 
-} // namespace chartstest
+} // namespace testsupport
