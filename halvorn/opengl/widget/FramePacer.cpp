@@ -137,9 +137,14 @@ void FramePacer::takeTurn()
     m_lastTurn = m_clock();
     ++m_turns;
     std::vector<GLWidget*> waiting;
-    for (GLWidget* view : m_window->findChildren<GLWidget*>())
-        if (view->keepsRepaint() && of(view) == this)   // not a view in a window of its own
+    for (GLWidget* view : m_window->findChildren<GLWidget*>()) {
+        if (!view->keepsRepaint() || of(view) != this)   // not a view in a window of its own
+            continue;
+        if (view->isVisible())
             waiting.push_back(view);
+        else
+            view->takeTurn(m_turns);   // draws nothing, and takes no shown view's place
+    }
     if (waiting.empty())
         return;
     std::stable_sort(waiting.begin(), waiting.end(),

@@ -318,8 +318,13 @@ TEST_F(FramePacerTest, ATurnDrawsHalfTheViewsThatWaitThoseThatWaitedLongestFirst
     advanceTo(1001);
     const int chartPaints = chartFill->paints;
     const int secondPaints = secondFill->paints;
+    // A hidden view that waits too takes no shown view's place in a turn.
+    auto* hidden = new GLWidget(&window, &tick);
+    window.layout()->addWidget(hidden);
+    hidden->hide();
 
     advanceTo(1020);
+    hidden->requestUpdate();
     second->requestUpdate();
     chartChanged();
     advanceTo(1050);
@@ -327,6 +332,7 @@ TEST_F(FramePacerTest, ATurnDrawsHalfTheViewsThatWaitThoseThatWaitedLongestFirst
     advanceTo(1051);
     EXPECT_EQ(chartFill->paints, chartPaints + 1) << "the first of two that waited alike";
     EXPECT_EQ(secondFill->paints, secondPaints);
+    EXPECT_FALSE(hidden->keepsRepaint()) << "the hidden view's request is let go";
 
     // The chart asks again: the view passed over goes first.
     advanceTo(1060);
