@@ -11,7 +11,18 @@
 # the sizes sit side by side). Over the measured pings each reports the pings the back end received
 # and those the window showed, each ping's latency from its last datagram to
 # the swap that shows it, the GUI thread's CPU time and the whole process's
-# CPU time and memory (resident at the end, and its peak).
+# CPU time and memory (resident at the end, and its peak). In the suite's
+# case the settling pings count from the moment the window holds every
+# serial port open.
+#
+# The software rasteriser compiles a shader for each new drawing state the
+# first time a view draws with it, 30-200 ms on the GUI thread each, and keeps
+# what it compiled in its cache folder for the next start. A crew's window
+# meets these once, on its first start on a machine; a run with an empty
+# cache meets them in its measured pings, some views' first drawings falling
+# 10-30 s into the run. So the runs share one shader cache, filled by a first
+# start of the suite before the rounds, whose figures are printed as the first
+# start's; --cold-shaders gives every run an empty one instead.
 #
 #   bench/mainwindow/suite-performance-bench.sh [options]
 #     --build DIR      build folder (default build/release)
@@ -22,11 +33,12 @@
 #                      (default 2500; the back end keeps a ping's first 2,500)
 #     --window FILE    the window program (default the build's Halvorn), to set
 #                      two builds of it side by side
+#     --cold-shaders   give every run an empty shader cache (see below)
 #     --keep DIR       keep each run's folder (logs, trace, a screenshot of the
 #                      window after the measured pings) in DIR
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 ROUNDS=3 KEEP="" WINDOW_PROGRAM="" INSIDE=0 LINES_LIST=2500
+BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 ROUNDS=3 KEEP="" WINDOW_PROGRAM="" INSIDE=0 LINES_LIST=2500 COLD_SHADERS=0
 ARGS=("$@")
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -37,6 +49,7 @@ while [ $# -gt 0 ]; do
     --lines) LINES_LIST="$2"; shift 2 ;;
     --keep) KEEP="$2"; shift 2 ;;
     --window) WINDOW_PROGRAM="$2"; shift 2 ;;
+    --cold-shaders) COLD_SHADERS=1; shift ;;
     --inside) INSIDE=1; shift ;;   # already in the namespace, on the X server
     *) echo "suite-performance-bench: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -146,12 +159,25 @@ EOF
   local trace="$RUN/ping-trace.txt"
   : >"$trace"
   env HALVORN_COMPORT_MAP="$RUN/comports.conf" HALVORN_SONAR3D_TEST_POINTS=1 HALVORN_CAMERA_TEST_PATTERN=ball HOME="$RUN/home" \
-    XDG_CONFIG_HOME="$RUN/config" XDG_DATA_HOME="$RUN/data" XDG_CACHE_HOME="$RUN/cache" XDG_RUNTIME_DIR="$RUN/runtime" \
+    XDG_CONFIG_HOME="$RUN/config" XDG_DATA_HOME="$RUN/data" XDG_CACHE_HOME="$RUN/cache" MESA_SHADER_CACHE_DIR="${SHADER_CACHE:-$RUN/cache/mesa_shader_cache}" XDG_RUNTIME_DIR="$RUN/runtime" \
     TMPDIR="$RUN/tmp" HALVORN_PING_TRACE="$trace" "$WINDOW" "${args[@]}" >"$RUN/window.log" 2>&1 &
   local pid=$!
   pids+=("$pid")
   local started; started="$(date +%s)"
-  wait_for received "$SETTLE" "$trace" "$pid" "$started"
+  # The suite's serial devices open over the first 10-30 s, each then
+  # starting its readings, first drawings and panels: the settling pings
+  # count from the moment the window holds every serial port open.
+  local settled_from=0
+  if [ "$mode" = suite ]; then
+    until serial_ports_open "$pid"; do
+      kill -0 "$pid" 2>/dev/null || { echo "$BENCH_NAME: the program ended early" >&2; return 1; }
+      if [ $(( $(date +%s) - started )) -gt 120 ]; then echo "$BENCH_NAME: the serial ports were not open in 120 s" >&2; return 1; fi
+      sleep 0.1
+    done
+    settled_from="$(count received "$trace")"
+    echo "ports_open_s $(( $(date +%s) - started ))"
+  fi
+  wait_for received $(( settled_from + SETTLE )) "$trace" "$pid" "$started"
   wait_for shown 1 "$trace" "$pid" "$started"
   local before; before="$(count received "$trace")"
   local tid; tid="$(grep "^shown " "$trace" | tail -n 1 | awk '{ print $4 }')"
@@ -193,6 +219,7 @@ report() {
     "$(value max_ms "$f")" "$(value thread_cpu_percent "$f")" "$(value process_cpu_percent "$f")" \
     "$(value rss_mb "$f")" "$(value peak_rss_mb "$f")" "$(value threads "$f")" \
     "$([ "$(value trace_status "$f")" = 0 ] && echo consistent || echo INCONSISTENT)"
+  [ -n "$(value ports_open_s "$f")" ] && printf '       every serial port open %s s after the start; the settling pings counted from there\n' "$(value ports_open_s "$f")"
   printf '       legs p50/p99 ms: back end and hand-off %s/%s, GUI thread to the paint %s/%s, paint to the swap %s/%s\n' \
     "$(value received_delivered_p50_ms "$f")" "$(value received_delivered_p99_ms "$f")" \
     "$(value delivered_drawn_p50_ms "$f")" "$(value delivered_drawn_p99_ms "$f")" \
@@ -200,8 +227,19 @@ report() {
 }
 
 echo "$(uptime)"
-echo "imaging sonar 512 beams x ${SIZES[*]} lines at $RATE pings/s; $SETTLE pings to settle, $PINGS measured; $ROUNDS rounds"
 failed=0
+echo "imaging sonar 512 beams x ${SIZES[*]} lines at $RATE pings/s; $SETTLE pings to settle, $PINGS measured; $ROUNDS rounds"
+SHADER_CACHE=""
+if [ "$COLD_SHADERS" = 0 ]; then
+  SHADER_CACHE="$WORK/shader-cache"
+  mkdir -p "$SHADER_CACHE"
+  sonar_options "${SIZES[0]}"
+  echo "first start, shader cache empty (not a round), 512 x ${SIZES[0]}"
+  f="$WORK/suite-first-start.txt"
+  if run suite first-start >"$f"; then report suite "$f"; else echo "suite-performance-bench: the first start failed" >&2; failed=1; fi
+else
+  echo "every run with an empty shader cache"
+fi
 for round in $(seq 1 "$ROUNDS"); do
   for lines in "${SIZES[@]}"; do
   sonar_options "$lines"

@@ -71,16 +71,6 @@ for node in /sys/devices/virtual/video4linux/video*; do
   break
 done
 
-# True when process PID holds every serial port of the run's port table open.
-serial_ports_open() {
-  local pid="$1" open port
-  open="$(for fd in /proc/"$pid"/fd/*; do readlink "$fd"; done 2>/dev/null)"
-  while IFS='=' read -r _ port; do
-    port="$(readlink -f "$port")"
-    grep -qxF "$port" <<<"$open" || return 1
-  done <"$RUN/comports.conf"
-}
-
 # Runs the window for SECONDS, or until its log holds a line matching UNTIL
 # (a pattern, or "" for none), with screenshots named PREFIX-<second>.png,
 # then closes it as its close box does; its exit code, or 1 when it would not

@@ -36,6 +36,16 @@ serial_simulator() {
   esac
 }
 
+# True when process PID holds every serial port of the run's port table open.
+serial_ports_open() {
+  local pid="$1" open port
+  open="$(for fd in /proc/"$pid"/fd/*; do readlink "$fd"; done 2>/dev/null)"
+  while IFS='=' read -r _ port; do
+    port="$(readlink -f "$port")"
+    grep -qxF "$port" <<<"$open" || return 1
+  done <"$RUN/comports.conf"
+}
+
 start_suite_simulators() {
   local pace="$1"
   shift

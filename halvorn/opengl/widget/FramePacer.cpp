@@ -127,15 +127,25 @@ void FramePacer::scheduleTurn(qint64 now)
     m_turnScheduled = true;
     // Runs once the image's frame, which is painted as this request is
     // delivered, has been shown.
-    m_schedule(1, [this] { takeTurn(); });
+    m_schedule(1, [this] { takeTurn(false); });
 }
 
-void FramePacer::takeTurn()
+void FramePacer::armBackstop()
+{
+    m_schedule(int(kTurnBackstopMs), [this, turns = m_turns] {
+        // An image's turn, when one is on its way, goes first.
+        if (turns == m_turns && !m_turnScheduled && viewsWaitTheirTurn())
+            takeTurn(true);
+    });
+}
+
+void FramePacer::takeTurn(bool everyView)
 {
     m_turnScheduled = false;
     m_anyTurn = true;
     m_lastTurn = m_clock();
     ++m_turns;
+    armBackstop();
     std::vector<GLWidget*> waiting;
     for (GLWidget* view : m_window->findChildren<GLWidget*>()) {
         if (!view->keepsRepaint() || of(view) != this)   // not a view in a window of its own
@@ -149,7 +159,8 @@ void FramePacer::takeTurn()
         return;
     std::stable_sort(waiting.begin(), waiting.end(),
                      [](const GLWidget* a, const GLWidget* b) { return a->lastTurn() < b->lastTurn(); });
-    waiting.resize((waiting.size() + 1) / 2);
+    if (!everyView)
+        waiting.resize((waiting.size() + 1) / 2);
     for (GLWidget* view : waiting)
         view->takeTurn(m_turns);
     // The views' requests go through at once, in one frame.

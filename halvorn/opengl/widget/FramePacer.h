@@ -20,8 +20,14 @@
 // kTurnIntervalMs. A turn draws half of the views that wait (those that have
 // waited longest), so that it ends well before the next image: a turn that
 // drew them all took about as long as an image's period, and the next image
-// waited for it. With no image's frame for kTurnWaitMs, or while the user
-// works the window, the views paint as they ask. GUI thread only.
+// waited for it. The views wait while images flow (an image's frame in
+// the last kTurnWaitMs): a window with many views makes some images late,
+// and views that painted as they asked after each late image drew in the
+// next image's frame, which made that one late too, for seconds on end.
+// When no image's frame has given them a turn for kTurnBackstopMs (a late or
+// a slow sonar), every waiting view has one. With no image's frame for
+// kTurnWaitMs, or while the user works the window, the views paint as they
+// ask. GUI thread only.
 
 #include <QObject>
 #include <QPointer>
@@ -49,10 +55,11 @@ public:
     // Input this recently paces the window at the screen's refresh.
     static constexpr qint64 kInputMs = 250;
     // The views' turns: no closer together than this (two sonars' images
-    // would otherwise give them a frame after each), and waited for only
-    // this long after an image's frame.
+    // would otherwise give them a frame after each), waited for only this
+    // long after an image's frame, and given anyway this long after the last.
     static constexpr qint64 kTurnIntervalMs = 40;
-    static constexpr qint64 kTurnWaitMs = kGatherMs;
+    static constexpr qint64 kTurnWaitMs = kUrgentFlowMs;
+    static constexpr qint64 kTurnBackstopMs = 100;
 
     // Paces window (a top-level widget), whose child it becomes. A test hands
     // in its own clock and schedule.
@@ -84,7 +91,9 @@ private:
     void watchInput();
     bool working(qint64 now) const;
     void scheduleTurn(qint64 now);
-    void takeTurn();
+    void armBackstop();
+    // Draws the waiting views that waited longest: half of them, or all.
+    void takeTurn(bool everyView);
 
     QWidget* m_window;
     QPointer<QWindow> m_inputWindow;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -98,6 +99,18 @@ protected:
         readout->update();
         settle();
     }
+    // A second view that repaints on the tick, painted once before the images.
+    GLWidget* addSecondView(test::FillRenderer*& fill)
+    {
+        auto* second = new GLWidget(&window, &tick);
+        window.layout()->addWidget(second);
+        fill = new test::FillRenderer("second", 0, Qt::red);
+        second->addRenderer(fill);
+        second->show();
+        tick.advance(GLWidget::kRepaintIntervalMs);
+        settle();
+        return second;
+    }
     // The chart's renderer changed: the view repaints on the refresh tick.
     void chartChanged()
     {
@@ -152,8 +165,11 @@ TEST_F(FramePacerTest, WhileImagesComeTheOtherChangesJoinTheirFrames)
         reading();
     }
     EXPECT_EQ(readout->paints, readoutPaints);
-    ASSERT_EQ(steps.size(), 1u);
-    EXPECT_EQ(steps.front().due, 1000 + FramePacer::kGatherMs);
+    // One release of the held request waits (beside the views' backstop turn).
+    const auto held = std::count_if(steps.begin(), steps.end(),
+                                    [](const Step& step) { return step.due == 1000 + FramePacer::kGatherMs; });
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(steps.size(), 2u);
 
     // The next image's frame shows them: one frame for both.
     advanceTo(1050);
@@ -280,18 +296,30 @@ TEST_F(FramePacerTest, TurnsAreSpacedAndAViewWaitsForOneOnlyWhileImagesCome)
     EXPECT_EQ(pacer->turns(), turns);
     EXPECT_EQ(chartFill->paints, chartPaints);
 
-    // No image since: the chart waits for kTurnWaitMs after the last image's
-    // frame, then paints on its tick.
-    advanceTo(1010 + FramePacer::kTurnWaitMs - 1);
+    // No image since: the chart keeps waiting, until no turn has come for
+    // kTurnBackstopMs, and then has one.
+    advanceTo(1001 + FramePacer::kTurnBackstopMs - 1);
     tick.advance(GLWidget::kRepaintIntervalMs);
     settle();
+    EXPECT_TRUE(pacer->viewsWaitTheirTurn());
     EXPECT_EQ(chartFill->paints, chartPaints);
+    advanceTo(1001 + FramePacer::kTurnBackstopMs);
+    EXPECT_EQ(pacer->turns(), turns + 1);
+    EXPECT_EQ(chartFill->paints, chartPaints + 1);
+
+    // With no image for kTurnWaitMs the chart paints on its tick, and the
+    // turns end.
+    advanceTo(1010 + FramePacer::kTurnWaitMs - 1);
+    chartChanged();
+    EXPECT_EQ(chartFill->paints, chartPaints + 1);
+    const int turnsBeforeTheEnd = pacer->turns();
     advanceTo(1010 + FramePacer::kTurnWaitMs);
     tick.advance(GLWidget::kRepaintIntervalMs);
     settle();
     EXPECT_FALSE(pacer->viewsWaitTheirTurn());
-    EXPECT_EQ(chartFill->paints, chartPaints + 1);
-    EXPECT_EQ(pacer->turns(), turns);
+    EXPECT_EQ(chartFill->paints, chartPaints + 2);
+    advanceTo(1900);
+    EXPECT_EQ(pacer->turns(), turnsBeforeTheEnd);
 
     // While the user works the window the views paint as they ask, images or not.
     advanceTo(2000);
@@ -302,18 +330,38 @@ TEST_F(FramePacerTest, TurnsAreSpacedAndAViewWaitsForOneOnlyWhileImagesCome)
     EXPECT_FALSE(pacer->viewsWaitTheirTurn());
     advanceTo(2000 + FramePacer::kRefreshMs);
     chartChanged();
-    EXPECT_EQ(chartFill->paints, chartPaints + 2);
+    EXPECT_EQ(chartFill->paints, chartPaints + 3);
+}
+
+TEST_F(FramePacerTest, ALateImageKeepsTheViewsWaitingAndTheNextImageDrawsAlone)
+{
+    image();
+    advanceTo(1001);
+    const int chartPaints = chartFill->paints;
+    const int sonarPaints = sonar->paints;
+
+    // The image after this one is 90 ms late: the chart, changed meanwhile,
+    // does not paint as it asks, nor in the late image's frame.
+    advanceTo(1020);
+    chartChanged();
+    for (qint64 t = 1040; t < 1090; t += 16) {
+        advanceTo(t);
+        tick.advance(GLWidget::kRepaintIntervalMs);
+        settle();
+    }
+    EXPECT_EQ(chartFill->paints, chartPaints);
+    advanceTo(1090);
+    image();
+    EXPECT_EQ(sonar->paints, sonarPaints + 1);
+    EXPECT_EQ(chartFill->paints, chartPaints);
+    advanceTo(1091);
+    EXPECT_EQ(chartFill->paints, chartPaints + 1) << "its turn, right after the image's frame";
 }
 
 TEST_F(FramePacerTest, ATurnDrawsHalfTheViewsThatWaitThoseThatWaitedLongestFirst)
 {
-    auto* second = new GLWidget(&window, &tick);
-    window.layout()->addWidget(second);
-    auto* secondFill = new test::FillRenderer("second", 0, Qt::red);
-    second->addRenderer(secondFill);
-    second->show();
-    tick.advance(GLWidget::kRepaintIntervalMs);   // its first paint, before the images
-    settle();
+    test::FillRenderer* secondFill = nullptr;
+    GLWidget* second = addSecondView(secondFill);
     image();
     advanceTo(1001);
     const int chartPaints = chartFill->paints;
@@ -346,6 +394,35 @@ TEST_F(FramePacerTest, ATurnDrawsHalfTheViewsThatWaitThoseThatWaitedLongestFirst
     image();
     advanceTo(1151);
     EXPECT_EQ(chartFill->paints, chartPaints + 2);
+}
+
+TEST_F(FramePacerTest, WithASlowSonarEveryWaitingViewHasATurnWhenNoneCameForTheBackstop)
+{
+    test::FillRenderer* secondFill = nullptr;
+    GLWidget* second = addSecondView(secondFill);
+    image();   // 5 images a second
+    advanceTo(1001);
+    const int chartPaints = chartFill->paints;
+    const int secondPaints = secondFill->paints;
+
+    advanceTo(1020);
+    second->requestUpdate();
+    chartChanged();
+    advanceTo(1001 + FramePacer::kTurnBackstopMs - 1);
+    EXPECT_EQ(chartFill->paints, chartPaints);
+    EXPECT_EQ(secondFill->paints, secondPaints);
+    advanceTo(1001 + FramePacer::kTurnBackstopMs);
+    EXPECT_EQ(chartFill->paints, chartPaints + 1);
+    EXPECT_EQ(secondFill->paints, secondPaints + 1);
+
+    // The next image's turn is half of them again.
+    advanceTo(1150);
+    second->requestUpdate();
+    chartChanged();
+    advanceTo(1200);
+    image();
+    advanceTo(1201);
+    EXPECT_EQ(chartFill->paints + secondFill->paints, chartPaints + secondPaints + 3);
 }
 
 TEST_F(FramePacerTest, ViewsFindTheirWindowsPacer)
