@@ -12,12 +12,10 @@
 
 namespace chartsbench {
 
-inline std::string onPath(const std::string& name) { return testsupport::programOnPath(name); }
-
 // Runs the program to its end; seconds taken, or a negative value when it failed.
 inline double timedRun(const std::string& name, const std::vector<std::string>& args, std::string* out = nullptr)
 {
-    const std::string program = onPath(name);
+    const std::string program = testsupport::programOnPath(name);
     if (program.empty()) {
         std::fprintf(stderr, "%s is not installed\n", name.c_str());
         return -1;

@@ -45,8 +45,9 @@ public:
     virtual void removeRenderer(GLRendererBase* renderer);
     void removeRenderer(const QString& label);
     virtual void requestUpdate();
-    // A repaint asked for and kept for the window's frame pacer to give the
-    // view its turn (numbered turn), when the repaint is asked for.
+    // While images flow the view keeps a repaint it was asked for until the
+    // window's frame pacer gives it a turn; takeTurn asks for the repaint
+    // then and records the turn's number.
     bool keepsRepaint() const { return m_updateRequested; }
     int lastTurn() const { return m_lastTurn; }
     void takeTurn(int turn);

@@ -2,6 +2,7 @@
 
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/views/DeviceChartWidget.h"
+#include "devices/chart/views/renderers/S57FeatureColours.h"
 #include "opengl/widget/GLWidget.h"
 
 #include <algorithm>
@@ -44,8 +45,20 @@ QColor depthAreaColour(const chartstest::SyntheticCellLayout& layout, int q)
     double deepest = 0.0;
     for (int i = 0; i < layout.squares; ++i)
         deepest = std::max({deepest, layout.shoalDepth(i), layout.deepDepth(i)});
-    const float f = std::clamp(1.0f - float(layout.deepDepth(q)) / float(deepest), 0.0f, 1.0f);
-    return QColor(int(163.0f * f), int(204.0f * f), int(255.0f * f));
+    views::S57ColourInput area;
+    area.code = 42;   // DEPARE
+    area.primitive = 3;
+    area.value0 = layout.shoalDepth(q);
+    area.value1 = layout.deepDepth(q);
+    return views::s57FeatureColour(area, float(deepest)).value_or(QColor());
+}
+
+QColor landColour()
+{
+    views::S57ColourInput land;
+    land.code = 71;   // LNDARE
+    land.primitive = 3;
+    return views::s57FeatureColour(land, 1.0f).value_or(QColor());
 }
 
 QRectF pixelsOf(const views::DeviceChartWidget& view, const gui::DeviceChart& chart, const chartstest::CellBox& box)

@@ -29,9 +29,10 @@ namespace endtoend {
 // which lies in the middle area; the view's south edge stays open.
 chartstest::SyntheticCellLayout cellAbout(const app::CLatLong& at, const QSizeF& viewDegrees, const std::string& name);
 
-// The chart's colour of the layout's depth area q: the shallow water's
-// colour darkened by how deep the area reaches against the deepest of the cell.
+// The chart's colour of the layout's depth area q, against the deepest of the
+// cell, and of its land.
 QColor depthAreaColour(const chartstest::SyntheticCellLayout& layout, int q);
+QColor landColour();
 
 // Where the box lies in the picture the view's framebuffer holds.
 QRectF pixelsOf(const views::DeviceChartWidget& view, const gui::DeviceChart& chart, const chartstest::CellBox& box);

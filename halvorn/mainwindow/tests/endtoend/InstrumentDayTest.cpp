@@ -1518,7 +1518,7 @@ protected:
         std::vector<Area> areas;
         for (int q = 0; q < layout.squares; ++q)
             areas.push_back({"depth area " + std::to_string(q), layout.depthArea(q), depthAreaColour(layout, q)});
-        areas.push_back({"land", layout.landArea(), QColor(243, 241, 237)});
+        areas.push_back({"land", layout.landArea(), landColour()});
         int samples = 0, changed = 0;
         for (const Area& area : areas) {
             const QRectF pixels = pixelsOf(*view, *chart, area.box);
