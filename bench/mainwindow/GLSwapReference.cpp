@@ -1,16 +1,26 @@
-// The floor under the window's ping-to-screen latency: a bare full-screen
-// OpenGL widget that, 20 times a second, takes a new one-byte image of the
-// sonar's geometry (512 x 2,500 unless given) from each of its sonars, uploads each as a texture and draws each as
-// one quad, timing each from the image's arrival to the swap that shows it
+// The floor under the window's ping-to-screen latency: a bare OpenGL widget
+// (full screen unless a window size is given) that, 20 times a second, takes
+// a new one-byte image of the sonar's geometry (512 x 2,500 unless given)
+// from each of its sonars, uploads each as a texture and draws each as one
+// quad, timing each from the image's arrival to the swap that shows it
 // (QOpenGLWidget::frameSwapped), as the live-sonar bench times the window.
 // The sonars' images come half a period apart, as two sonars' pings come to
 // the window. Prints "name value" lines, with the CPU time of the whole
 // process (its rasteriser's threads too) over the measured images:
 //
 //   gl_swap_reference [frames a sonar, default 600] [settle frames, default 100] [sonars, default 1]
-//                     [beams, default 512] [range lines, default 2500]
+//                     [beams, default 512] [range lines, default 2500] [WIDTHxHEIGHT]
+//
+// With a size, the widget is not the whole screen but a child of a window of
+// that size, beside a plain widget panel, as the program's sonar view sits
+// among its window's other widgets: Qt then composes the widget's picture
+// with the window's other widgets at every frame, as it does for the
+// program's window. A full-screen widget alone is shown far more cheaply
+// (about 2.5 times less CPU on llvmpipe for twice the pixels).
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QTimer>
@@ -201,14 +211,32 @@ private:
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
     const int settle = argc > 2 ? std::max(0, std::atoi(argv[2])) : 100;
     const int sonars = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 4) : 1;
     g_beams = argc > 4 ? std::clamp(std::atoi(argv[4]), 2, 8192) : 512;
     g_lines = argc > 5 ? std::clamp(std::atoi(argv[5]), 1, 8192) : 2500;
+    int width = 0;
+    int height = 0;
+    if (argc > 6 && (std::sscanf(argv[6], "%dx%d", &width, &height) != 2 || width < 64 || height < 64)) {
+        std::fprintf(stderr, "gl_swap_reference: the window size is WIDTHxHEIGHT, each at least 64\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QWidget window;
     QuadView view(frames, settle, sonars);
-    view.showFullScreen();
+    if (width > 0) {
+        auto* layout = new QHBoxLayout(&window);
+        auto* panel = new QLabel(QStringLiteral("panel"));
+        panel->setMinimumWidth(width / 4);
+        layout->addWidget(panel);
+        layout->addWidget(&view, 1);
+        window.resize(width, height);
+        window.show();
+    } else {
+        view.showFullScreen();
+    }
     view.start();
+    // The view, made after the window, goes first and leaves it as it goes.
     return app.exec();
 }

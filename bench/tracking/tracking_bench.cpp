@@ -476,7 +476,9 @@ void database()
 } // namespace
 
 // Arguments: "trackers", "automatic", "trained" or "database" runs only that part;
-// "automatic flat|speckled [1500|3617]" one background of the automatic part, at one size.
+// "automatic flat|speckled [1500|2500|3617]" one background of the automatic part, at one size.
+// 2,500 lines is the most the back end hands a client (its ping buffer's
+// slots); a head of 3,617 lines is cut to them before any view or tracker.
 int main(int argc, char** argv)
 {
     const std::string only = argc > 1 ? argv[1] : "";
@@ -492,7 +494,7 @@ int main(int argc, char** argv)
         for (const bool speckle : {false, true}) {
             if (!background.empty() && background != (speckle ? "speckled" : "flat"))
                 continue;
-            for (const int rows : {kRows, 3617})
+            for (const int rows : {kRows, 2500, 3617})
                 if (lines <= 0 || lines == rows)
                     automaticFrames(rows, 40, speckle);
         }
