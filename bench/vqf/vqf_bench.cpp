@@ -4,6 +4,7 @@
 //   two sonars at 20 zlib images/s each     vs  dd of the file they made (share of the disk used)
 //   zlib images through the writer, to disk  vs  gzip -1 of the same pixels into dd, both fsynced
 //   indexing each data file                  vs  cat of that file (both from the page cache)
+//   indexing each data file from the disk    vs  cat of it from the disk (its pages dropped before each)
 // Every pair runs several times, alternating; the median and the best run
 // are printed. Before each timed step the earlier steps' dirty pages are
 // synced, so that no step pays for another's writing. The writer refuses an
@@ -292,6 +293,34 @@ void indexBeside(const char* what, const WriterRun& written, uint32_t count, int
                 rate / 40.0, 144000.0 / rate);
 }
 
+// Drops a file's pages from the page cache (written back first), so that the
+// next read of it comes from the disk, as a recording opened after the
+// machine has done other work is read.
+void dropFromPageCache(const std::string& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+// The walk and cat each reading the file from the disk.
+void indexFromDisk(const char* what, const WriterRun& written, uint32_t count, int rounds)
+{
+    std::vector<double> indexing, cat;
+    uint32_t records = 0;
+    for (int r = 0; r < rounds; ++r) {
+        dropFromPageCache(written.file);
+        indexing.push_back(timeIndexing(written.file, records));
+        dropFromPageCache(written.file);
+        cat.push_back(timeCommand("cat '" + written.file + "' > /dev/null"));
+    }
+    printPair(what, written.bytes, indexing, "cat (from the disk)", cat);
+    std::printf("  indexed %u of %u records, the file's pages dropped before each walk and each cat\n", records, count);
+}
+
 // Replay starting and seeking while the walk goes on and after it: the time
 // from opening until the first record can be read, and the time of reads of
 // records far apart (each one a seek), beside reading the same record's bytes
@@ -373,11 +402,12 @@ void usage(FILE* to)
                  "       vqf_bench --sonars [seconds, default 30] [runs, default 3] [beams x lines, default 512x2500]\n"
                  "                 (the real-time pair alone)\n"
                  "Writes a recording of about [gigabytes] of sonar images through the log-set writer to disk\n"
-                 "(fsynced) beside dd bs=1M conv=fsync of the same bytes; indexes the file beside cat of it;\n"
+                 "(fsynced) beside dd bs=1M conv=fsync of the same bytes; indexes the file beside cat of it, from\n"
+                 "the page cache and from the disk (the file's pages dropped before each walk and each cat);\n"
                  "records two sonars at 20 zlib images a second each in real time, packed by the writer thread\n"
                  "alone and with the writer's packers, counting refused (lost) images, beside dd of the file;\n"
                  "then writes the same images zlib-packed (writer thread alone, then with packers) beside gzip -1\n"
-                 "of the same pixels piped to dd conv=fsync, and indexes that file beside cat and beside one\n"
+                 "of the same pixels piped to dd conv=fsync, and indexes that file beside cat (both ways) and one\n"
                  "thread reading and inflating it, with the replay's first record and random seeks.\n"
                  "Each pair runs [runs] times, alternating; prints median and best MB/s (raw bytes, or pixel\n"
                  "bytes for the packed pair) and the ratio of the medians.\n"
@@ -452,6 +482,7 @@ int main(int argc, char** argv)
     std::printf("  %.2f GB file; images refused and handed again after waiting for the disk: %llu\n",
                 double(rawRun.bytes) / 1e9, static_cast<unsigned long long>(waits));
     indexBeside("indexing, raw images", rawRun, count, rounds);
+    indexFromDisk("indexing, raw, from the disk", rawRun, count, rounds);
     fs::remove(rawRun.file);   // room for the packed steps
 
     // Compressed: the writer against gzip -1 over the same pixels.
@@ -489,6 +520,7 @@ int main(int argc, char** argv)
     fs::remove(pixels);
     fs::remove(gzipped);
     indexBeside("indexing, zlib images", packedRun, count, rounds);
+    indexFromDisk("indexing, zlib, from the disk", packedRun, count, rounds);
     indexBesideDecode("indexing, zlib images", packedRun, rounds);
     indexBesideParallelInflate("indexing, zlib images", packedRun, packed, count, rounds);
     seekBeside(packedRun, count, beams, lines, rounds);
