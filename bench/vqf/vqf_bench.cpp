@@ -275,24 +275,6 @@ void indexBesideDecode(const char* what, const WriterRun& written, int rounds)
     std::printf("  indexed %u records, decoded %u\n", indexed, decoded);
 }
 
-void indexBeside(const char* what, const WriterRun& written, uint32_t count, int rounds)
-{
-    std::vector<double> indexing, cat;
-    uint32_t records = 0;
-    for (int r = 0; r < rounds; ++r) {
-        indexing.push_back(timeIndexing(written.file, records));
-        cat.push_back(timeCommand("cat '" + written.file + "' > /dev/null"));
-    }
-    printPair(what, written.bytes, indexing, "cat (page cache)", cat);
-    std::printf("  indexed %u of %u records\n", records, count);
-    printRecordRates(records, indexing, cat);
-    // Two sonars at 20 pings/s make 40 images a second; an hour of them is 144,000.
-    const double rate = records / bench::spreadOf(indexing).median;
-    std::printf("  the walk runs %.0f times as fast as two sonars record; an hour of them (144000 images) is "
-                "walked in %.0f s, behind a replay that starts at the first record\n",
-                rate / 40.0, 144000.0 / rate);
-}
-
 // Drops a file's pages from the page cache (written back first), so that the
 // next read of it comes from the disk, as a recording opened after the
 // machine has done other work is read.
@@ -306,17 +288,42 @@ void dropFromPageCache(const std::string& file)
     ::close(fd);
 }
 
+// The walk and cat of the file in turn, each round; fromDisk drops the
+// file's pages before each. The number of records the walk indexed.
+uint32_t walkBesideCat(const std::string& file, int rounds, bool fromDisk, std::vector<double>& indexing,
+                       std::vector<double>& cat)
+{
+    uint32_t records = 0;
+    for (int r = 0; r < rounds; ++r) {
+        if (fromDisk)
+            dropFromPageCache(file);
+        indexing.push_back(timeIndexing(file, records));
+        if (fromDisk)
+            dropFromPageCache(file);
+        cat.push_back(timeCommand("cat '" + file + "' > /dev/null"));
+    }
+    return records;
+}
+
+void indexBeside(const char* what, const WriterRun& written, uint32_t count, int rounds)
+{
+    std::vector<double> indexing, cat;
+    const uint32_t records = walkBesideCat(written.file, rounds, false, indexing, cat);
+    printPair(what, written.bytes, indexing, "cat (page cache)", cat);
+    std::printf("  indexed %u of %u records\n", records, count);
+    printRecordRates(records, indexing, cat);
+    // Two sonars at 20 pings/s make 40 images a second; an hour of them is 144,000.
+    const double rate = records / bench::spreadOf(indexing).median;
+    std::printf("  the walk runs %.0f times as fast as two sonars record; an hour of them (144000 images) is "
+                "walked in %.0f s, behind a replay that starts at the first record\n",
+                rate / 40.0, 144000.0 / rate);
+}
+
 // The walk and cat each reading the file from the disk.
 void indexFromDisk(const char* what, const WriterRun& written, uint32_t count, int rounds)
 {
     std::vector<double> indexing, cat;
-    uint32_t records = 0;
-    for (int r = 0; r < rounds; ++r) {
-        dropFromPageCache(written.file);
-        indexing.push_back(timeIndexing(written.file, records));
-        dropFromPageCache(written.file);
-        cat.push_back(timeCommand("cat '" + written.file + "' > /dev/null"));
-    }
+    const uint32_t records = walkBesideCat(written.file, rounds, true, indexing, cat);
     printPair(what, written.bytes, indexing, "cat (from the disk)", cat);
     std::printf("  indexed %u of %u records, the file's pages dropped before each walk and each cat\n", records, count);
 }
