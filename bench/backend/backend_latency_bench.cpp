@@ -4,13 +4,17 @@
 // 512 beams x 2,500 range lines (or --lines N) at the same rate, side by
 // side. Every datagram goes to two receivers in the same run: the back end
 // and a plain recvmmsg loop, whose latency is the time to the ping's last
-// datagram. The two are sent each datagram in turn, the one served first
+// datagram. The loop also hands each ping's end to a second thread waiting
+// on a condition variable, as the back end hands a ping to its sonar's
+// publishing thread so that its receive thread stays on the socket: that
+// thread's time is the second reference, the loop plus the one wake-up the
+// back end's design has. The two receivers are sent each datagram in turn, the one served first
 // changing from ping to ping, and each receiver's time starts when its own
 // copy of the last datagram is sent. Each image on the bus is checked whole,
 // every sample against what was sent.
-// The run has --rounds rounds (3) of the same pings; each prints both p99s
-// and their ratio, and the end their median and spread, with `uptime`
-// before and after.
+// The run has --rounds rounds (3) of the same pings; each prints the p99s
+// and the back end's ratios to both references, and the end their median
+// and spread, with `uptime` before and after.
 // With --stages, the back end's ping trace is on for the run and each
 // image's time is split at the moment the back end took the ping's last
 // datagram from the sonar library: the part before is the receive path (the
@@ -37,9 +41,11 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -101,12 +107,14 @@ SonarPings buildPings(uint16_t id, uint16_t lines)
 class Latencies {
 public:
     void sent(int sonar, int k) { m_sentNs[sonar][k].store(nowNs()); }
+    int64_t sentNs(int sonar, int k) const { return m_sentNs[sonar][k].load(); }
     // `key` is the ping time the image carries, in microseconds, for the
     // stage split; -1 records no split.
-    void arrived(int sonar, int k, long long key = -1)
+    void arrived(int sonar, int k, long long key = -1) { arrivedSince(m_sentNs[sonar][k].load(), key); }
+    // For a receiver whose datagram's sending another one timed.
+    void arrivedSince(int64_t sent, long long key = -1)
     {
         const int64_t at = nowNs();
-        const int64_t sent = m_sentNs[sonar][k].load();
         std::lock_guard<std::mutex> lock(m_mutex);
         m_samples.push_back(static_cast<double>(at - sent) / 1e6);
         if (key >= 0)
@@ -217,9 +225,56 @@ void paceTwoSonars(int pings, int rate, std::chrono::microseconds offset, Send s
         t.join();
 }
 
-// The reference: one socket per sonar address sends to a plain receiver,
+// The second reference's other thread: it waits for each ping's end the
+// loop hands it, as a sonar's publishing thread waits for its pings.
+class HandOffThread {
+public:
+    HandOffThread() : m_thread([this] { run(); }) {}
+    ~HandOffThread()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    void handOver(int64_t sentNs)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.push_back(sentNs);
+        }
+        m_wake.notify_one();
+    }
+    Latencies latencies;
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            const int64_t sent = m_queue.front();
+            m_queue.pop_front();
+            lock.unlock();
+            latencies.arrivedSince(sent);
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;   // m_queue, m_stopping
+    std::condition_variable m_wake;
+    std::deque<int64_t> m_queue;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+// The references: one socket per sonar address sends to a plain receiver,
 // which drains its socket with recvmmsg in batches of 64, as the back end's
-// receiver does.
+// receiver does, and hands each ping's end to a waiting thread.
 class PlainLoop {
 public:
     PlainLoop()
@@ -256,6 +311,7 @@ public:
         ::sendto(m_senders[sonar], d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&m_to), sizeof m_to);
     }
     Latencies latencies;
+    HandOffThread handedTo;
 
 private:
     void run()
@@ -281,8 +337,10 @@ private:
                     continue;
                 const uint16_t id = static_cast<uint16_t>(d[2] | d[3] << 8);
                 const int sonar = id == kSonarIds[1] ? 1 : 0;
-                if (d[8] < kCycle)
+                if (d[8] < kCycle) {
                     latencies.arrived(sonar, d[8]);
+                    handedTo.handOver(latencies.sentNs(sonar, d[8]));
+                }
             }
         }
     }
@@ -419,7 +477,7 @@ private:
 };
 
 struct RoundFigures {
-    Summary plain, backEnd;
+    Summary plain, handedOff, backEnd;
 };
 
 // One round: every datagram to both receivers, in turn.
@@ -427,6 +485,7 @@ RoundFigures round(const std::array<SonarPings, 2>& pings, int count, int rate, 
                    PlainLoop& plain, BackEnd& backEnd, const std::string& tracePath)
 {
     plain.latencies.clear();
+    plain.handedTo.latencies.clear();
     backEnd.latencies.clear();
     paceTwoSonars(count, rate, offset, [&](int sonar, int p, int k) {
         // The one served first changes from ping to ping (and between the
@@ -456,16 +515,23 @@ RoundFigures round(const std::array<SonarPings, 2>& pings, int count, int rate, 
     });
     const std::size_t all = 2 * static_cast<std::size_t>(count);
     const auto settle = Clock::now() + 3s;
-    while ((plain.latencies.count() < all || backEnd.latencies.count() < all) && Clock::now() < settle)
+    while ((plain.latencies.count() < all || plain.handedTo.latencies.count() < all ||
+            backEnd.latencies.count() < all) &&
+           Clock::now() < settle)
         std::this_thread::sleep_for(5ms);
-    RoundFigures figures { summarise(plain.latencies.samples()), summarise(backEnd.latencies.samples()) };
+    RoundFigures figures { summarise(plain.latencies.samples()), summarise(plain.handedTo.latencies.samples()),
+                           summarise(backEnd.latencies.samples()) };
     print("  its arrival at a recvmmsg loop", figures.plain, all);
+    print("  the thread that loop hands it to", figures.handedOff, all);
     print("  its image message on the bus", figures.backEnd, all);
     if (!tracePath.empty())
         printStages(tracePath, backEnd.latencies.keyed());
     if (figures.plain.p99 > 0)
         std::printf("  ratio back end / plain loop: median %.1f, p99 %.2f\n", figures.backEnd.median / figures.plain.median,
                     figures.backEnd.p99 / figures.plain.p99);
+    if (figures.handedOff.p99 > 0)
+        std::printf("  ratio back end / loop with its hand-off: median %.2f, p99 %.2f\n",
+                    figures.backEnd.median / figures.handedOff.median, figures.backEnd.p99 / figures.handedOff.p99);
     return figures;
 }
 
@@ -530,25 +596,30 @@ int main(int argc, char** argv)
     BackEnd backEnd(rangeLines);
     if (!backEnd.start())
         return 1;
-    std::vector<double> plainP99, backEndP99, ratios;
+    std::vector<double> plainP99, handedP99, backEndP99, ratios, handedRatios;
     bool whole = true;
     for (int r = 0; r < rounds; ++r) {
         std::printf("round %d: latency from the last datagram of a ping to:\n", r + 1);
         const RoundFigures f = round(built, pings, rate, offset, plain, backEnd, tracePath);
-        whole = whole && f.plain.count == 2 * static_cast<std::size_t>(pings) &&
-                f.backEnd.count == 2 * static_cast<std::size_t>(pings);
+        const std::size_t all = 2 * static_cast<std::size_t>(pings);
+        whole = whole && f.plain.count == all && f.handedOff.count == all && f.backEnd.count == all;
         plainP99.push_back(f.plain.p99);
+        handedP99.push_back(f.handedOff.p99);
         backEndP99.push_back(f.backEnd.p99);
         if (f.plain.p99 > 0)
             ratios.push_back(f.backEnd.p99 / f.plain.p99);
+        if (f.handedOff.p99 > 0)
+            handedRatios.push_back(f.backEnd.p99 / f.handedOff.p99);
     }
     backEnd.stop();
     if (!tracePath.empty())
         ::unlink(tracePath.c_str());
     std::printf("over %d rounds, median [lowest-highest]:\n", rounds);
     bench::printRange("  plain loop p99", bench::rangeOf(plainP99), " ms");
+    bench::printRange("  loop with its hand-off p99", bench::rangeOf(handedP99), " ms");
     bench::printRange("  back end p99", bench::rangeOf(backEndP99), " ms");
-    bench::printRange("  ratio of the p99s", bench::rangeOf(ratios));
+    bench::printRange("  ratio of the p99s, to the plain loop", bench::rangeOf(ratios));
+    bench::printRange("  ratio of the p99s, to the loop with its hand-off", bench::rangeOf(handedRatios));
     const int faulty = backEnd.faulty();
     std::printf("images on the bus not the ping sent (size, or a sample of the %u lines the back end keeps, or a\n"
                 "nonzero one past them): %d; every ping delivered to both: %s\n",
