@@ -5,7 +5,9 @@
 // quad, timing each from the image's arrival to the swap that shows it
 // (QOpenGLWidget::frameSwapped), as the live-sonar bench times the window.
 // The sonars' images come half a period apart, as two sonars' pings come to
-// the window. Prints "name value" lines, with the CPU time of the whole
+// the window. Each image is drawn over the whole picture, the later sonar's
+// over the earlier's, as the window's sonar view draws the fans of sonars
+// that sit at one place: every frame draws every sonar's image. Prints "name value" lines, with the CPU time of the whole
 // process (its rasteriser's threads too) over the measured images:
 //
 //   gl_swap_reference [frames a sonar, default 600] [settle frames, default 100] [sonars, default 1]
@@ -123,7 +125,6 @@ protected:
         glClearColor(0.1f, 0.1f, 0.2f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_TEXTURE_2D);
-        const float width = 1.8f / float(m_sonars.size());
         for (std::size_t i = 0; i < m_sonars.size(); ++i) {
             Sonar& sonar = m_sonars[i];
             glBindTexture(GL_TEXTURE_2D, sonar.texture);
@@ -131,12 +132,11 @@ protected:
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, g_beams, g_lines, GL_RED, GL_UNSIGNED_BYTE, sonar.pixels.data());
                 sonar.uploaded = sonar.pending;
             }
-            const float left = -0.9f + width * float(i);
             glBegin(GL_QUADS);
-            glTexCoord2f(0, 0); glVertex2f(left, -0.9f);
-            glTexCoord2f(1, 0); glVertex2f(left + width, -0.9f);
-            glTexCoord2f(1, 1); glVertex2f(left + width, 0.9f);
-            glTexCoord2f(0, 1); glVertex2f(left, 0.9f);
+            glTexCoord2f(0, 0); glVertex2f(-0.9f, -0.9f);
+            glTexCoord2f(1, 0); glVertex2f(0.9f, -0.9f);
+            glTexCoord2f(1, 1); glVertex2f(0.9f, 0.9f);
+            glTexCoord2f(0, 1); glVertex2f(-0.9f, 0.9f);
             glEnd();
             sonar.drawn = sonar.pending;
             sonar.drawnAt = sonar.arrivedAt;

@@ -10,7 +10,8 @@
 # delivering thread) and of the whole process, and each ping's latency from
 # its last datagram to the swap that shows it (to its delivery in the
 # console). With --sonars 2 the simulator runs two sonars, both online in
-# the window's project and each in its own view, and every figure counts both
+# the window's project and both in its one sonar view, where they sit at the
+# same place, so that every frame draws both fans; every figure counts both
 # sonars' pings. The window's latency is also split into its legs: to the
 # image in the GUI thread (the back end and the hand-off), from there to the
 # first paint that draws it (the GUI thread's wait), and from that paint to

@@ -71,8 +71,11 @@ TEST_F(Binding, AnAddedAnnotationDeviceOpensItsPortAndMovesToItsNode)
     auto devicePeer = guitest::placePeer(60, 1, 41);
     statusDevice->publishStatus(4, 60, 41, 1);   // another device ID: not ours
     statusDevice->publishStatus(1, 60, 41, 1);
-    ASSERT_TRUE(processUntil([&] { return client->listenerCount(60) == 1 && annotate->getStatus().isAlive(); }));
-    EXPECT_EQ(controller->getClientNode(annotate)->nodeID(), 60);
+    // Each comes by a message of its own: wait for all three.
+    ASSERT_TRUE(processUntil([&] {
+        return client->listenerCount(60) == 1 && annotate->getStatus().isAlive() &&
+               controller->getClientNode(annotate)->nodeID() == 60;
+    }));
     EXPECT_EQ(client->listenerCount(gui::kUnboundNode), 0u);
 
     controller->onSetAnnotateDeviceBaudRate(19200);

@@ -81,6 +81,7 @@ protected:
         std::size_t seen = fixes.size();
         for (int i = 0; i < epochs; ++i) {
             EXPECT_TRUE(sim.writeEpoch());
+            written.push_back(sim.lastEpoch());
             const std::uint64_t before = fixes.size();
             testsupport::eventually(
                 [&] {
@@ -93,6 +94,15 @@ protected:
                     return static_cast<int>(seen);
         }
         return -1;
+    }
+    // The epoch a fix was made from (one a second: its whole second names it);
+    // a fix may come in after the next epoch was written.
+    const nmeasim::Epoch* epochOf(const Gps& fix) const
+    {
+        for (const nmeasim::Epoch& e : written)
+            if (e.utcSeconds == fix.fixTime)
+                return &e;
+        return nullptr;
     }
     bool becomesAlive()
     {
@@ -120,6 +130,7 @@ protected:
     std::shared_ptr<DeviceGps> gps;
     std::shared_ptr<DeviceGpsNode> node;
     std::vector<Gps> fixes;
+    std::vector<nmeasim::Epoch> written;
     std::vector<Processor::GpsConfig> sent;
     std::mutex blocksMutex;   // the node hands the blocks over on the console thread
     std::vector<std::vector<char>> handedOver;
@@ -131,8 +142,9 @@ TEST_F(GpsNmeaSimPath, AGgaChoiceMadeWhileTheReceiverIsSilentReachesTheProcessin
     const int rmcFix = playUntil([](const Gps& fix) { return fromRmc(fix) && hasPosition(fix); });
     ASSERT_GE(rmcFix, 0);
     ASSERT_TRUE(becomesAlive());
-    const double trackLatitude = sim.lastEpoch().latitudeDeg;
-    EXPECT_NEAR(fixes[rmcFix].latitudeDeg, trackLatitude + kRmcOffsetDeg, 1e-6);
+    const nmeasim::Epoch* epoch = epochOf(fixes[rmcFix]);
+    ASSERT_NE(epoch, nullptr) << "a fix from no epoch written";
+    EXPECT_NEAR(fixes[rmcFix].latitudeDeg, epoch->latitudeDeg + kRmcOffsetDeg, 1e-6);
     const std::size_t sentBefore = sent.size();
 
     // It falls silent until the device is no longer alive.
