@@ -8,9 +8,9 @@
 // on a condition variable, as the back end hands a ping to its sonar's
 // publishing thread so that its receive thread stays on the socket: that
 // thread's time is the second reference, the loop plus the one wake-up the
-// back end's design has. The two receivers are sent each datagram in turn, the one served first
-// changing from ping to ping, and each receiver's time starts when its own
-// copy of the last datagram is sent. Each image on the bus is checked whole,
+// back end's design has. The two receivers are sent each datagram in turn,
+// the one served first changing from ping to ping, and each receiver's time
+// starts when its own copy of the last datagram is sent. Each image on the bus is checked whole,
 // every sample against what was sent.
 // The run has --rounds rounds (3) of the same pings; each prints the p99s
 // and the back end's ratios to both references, and the end their median

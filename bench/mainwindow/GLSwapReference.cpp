@@ -7,8 +7,9 @@
 // The sonars' images come half a period apart, as two sonars' pings come to
 // the window. Each image is drawn over the whole picture, the later sonar's
 // over the earlier's, as the window's sonar view draws the fans of sonars
-// that sit at one place: every frame draws every sonar's image. Prints "name value" lines, with the CPU time of the whole
-// process (its rasteriser's threads too) over the measured images:
+// that sit at one place: every frame draws every sonar's image. Prints
+// "name value" lines, with the CPU time of the whole process (its
+// rasteriser's threads too) over the measured images:
 //
 //   gl_swap_reference [frames a sonar, default 600] [settle frames, default 100] [sonars, default 1]
 //                     [beams, default 512] [range lines, default 2500] [WIDTHxHEIGHT]
