@@ -21,6 +21,7 @@
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
+#include "devices/altimeter/render/AltimeterPlotData.h"
 #include "devices/altimeter/render/AltimeterWaterfallMesh.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
@@ -34,6 +35,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -165,9 +167,15 @@ struct Rig {
 // bytes, timed in alternate batches of kBatch in the same rounds. The
 // records come from a pool of kBatch (18 KB, in the cache as a record just
 // queued is), their times and the renderer's clock set before each batch.
+// Two copies: into one buffer (always in the cache), and into the next slot
+// of a ring of as many slots of a history entry's size as the waterfall's
+// history holds (3.9 MB), where an intake that keeps its history must put
+// the bytes: each slot is written again only after 3839 others, so it is
+// mostly out of the cache, as the history's next slot is.
 struct Paired {
     double intakeMs = 0;
     double copyMs = 0;
+    double ringCopyMs = 0;
 };
 
 template <typename Intake>
@@ -178,8 +186,11 @@ Paired pairedIntake(Rig& rig, int rounds, Intake&& intake)
         pool.push_back(record(j, 0));
     std::vector<QDateTime> clocks(kBatch);
     std::vector<std::uint8_t> target(kSamples);
+    std::vector<gui::altimeter::Mk2Sample> ring(gui::altimeter::kHistoryCapacity);
+    std::size_t slot = 0;
     std::vector<double> intakes;
     std::vector<double> copies;
+    std::vector<double> ringCopies;
     std::uint32_t timeOfDay = 36000000;
     const QDateTime day(QDate(2026, 12, 27), QTime(0, 0), Qt::UTC);
     for (int k = 0; k < rounds; ++k) {
@@ -199,8 +210,15 @@ Paired pairedIntake(Rig& rig, int rounds, Intake&& intake)
             keep(target.data());
         }
         copies.push_back(bench::secondsSince(t) * 1000.0 / kBatch);
+        t = Clock::now();
+        for (int j = 0; j < kBatch; ++j) {
+            std::memcpy(ring[slot].samples.data(), pool[j].scan, kSamples);
+            keep(ring[slot].samples.data());
+            slot = slot + 1 == ring.size() ? 0 : slot + 1;
+        }
+        ringCopies.push_back(bench::secondsSince(t) * 1000.0 / kBatch);
     }
-    return {bench::spreadOf(intakes).median, bench::spreadOf(copies).median};
+    return {bench::spreadOf(intakes).median, bench::spreadOf(copies).median, bench::spreadOf(ringCopies).median};
 }
 
 } // namespace
@@ -231,8 +249,9 @@ int main(int argc, char** argv)
         const Paired p = pairedIntake(rig, std::max(1, std::atoi(argv[2])), [&rig](const VQF::AltimeterDataRecordMk2& r) {
             rig.altimeter->onProcessAltimeterRecordMk2(r);
         });
-        std::printf("intake %.4f us  memcpy %.4f us  ratio %.1f\n", p.intakeMs * 1000.0, p.copyMs * 1000.0,
-                    p.intakeMs / p.copyMs);
+        std::printf("intake %.4f us  memcpy %.4f us  ratio %.1f  memcpy into a history's ring %.4f us  ratio %.1f\n",
+                    p.intakeMs * 1000.0, p.copyMs * 1000.0, p.intakeMs / p.copyMs, p.ringCopyMs * 1000.0,
+                    p.intakeMs / p.ringCopyMs);
         return 0;
     }
     std::printf("view %dx%d, records of %d samples, range 50 m\n", kWidth, kHeight, kSamples);
@@ -251,11 +270,48 @@ int main(int argc, char** argv)
                     "%.4f us: ratio %.1f)\n",
                     model.intakeMs * 1000.0, kSamples, model.copyMs * 1000.0, model.intakeMs / model.copyMs,
                     fromMemory * 1000.0, model.intakeMs / fromMemory);
+        std::printf("  beside memcpy into a history's ring   %9.4f us   ratio %7.1f\n", model.ringCopyMs * 1000.0,
+                    model.intakeMs / model.ringCopyMs);
         QDateTime& now = rig.now;
         gui::altimeter::AltimeterPlotIntake data(true, [&now] { return now; });
         const Paired ring = pairedIntake(rig, 3000, [&data](const VQF::AltimeterDataRecordMk2& r) { data.takeMk2(r); });
-        std::printf("  of which the ring    %9.4f us   memcpy of %d bytes %9.4f us   ratio %7.1f\n", ring.intakeMs * 1000.0,
-                    kSamples, ring.copyMs * 1000.0, ring.intakeMs / ring.copyMs);
+        std::printf("  of which the ring    %9.4f us   memcpy of %d bytes %9.4f us   ratio %7.1f   (into a history's ring "
+                    "%.4f us: ratio %.1f)\n",
+                    ring.intakeMs * 1000.0, kSamples, ring.copyMs * 1000.0, ring.intakeMs / ring.copyMs,
+                    ring.ringCopyMs * 1000.0, ring.intakeMs / ring.ringCopyMs);
+    }
+
+    {
+        // The floor under the intake through the model: only the signals the
+        // model sends with each reading, from a model of the same type, each
+        // to as many receivers as in the rig above (the record, the origin and
+        // the property to the renderer, the origin also to the model's own
+        // settings), whose slot does nothing (a timer's stop while it is not
+        // running), connected by index as the renderer's are. The property
+        // is sent for the mean and peak and for the automatic limits.
+        Rig rig(context);
+        auto floorModel = std::make_shared<gui::DeviceAltimeter>(
+            gui::DeviceCatalogue().findType(gui::DeviceAltimeter::kMk2TypeId));
+        QTimer idle;
+        QObject::connect(floorModel.get(), SIGNAL(processAltimeterRecordMk2(VQF::AltimeterDataRecordMk2)), &idle,
+                         SLOT(stop()));
+        QObject::connect(floorModel.get(), SIGNAL(setOriginAltiInMm(int)), &idle, SLOT(stop()));
+        QObject::connect(floorModel.get(), SIGNAL(propertyChanged(int, QVariant)), &idle, SLOT(stop()));
+        const QVariant pair = QVariantList{0u, 0u};
+        gui::DeviceAltimeter& m = *floorModel;
+        const Paired signalsOnly = pairedIntake(rig, 3000, [&m, &pair](const VQF::AltimeterDataRecordMk2& r) {
+            emit m.propertyChanged(gui::DeviceAltimeter::ScanMeanPeak, pair);
+            emit m.propertyChanged(gui::DeviceAltimeter::DynamicLimits, pair);
+            emit m.setOriginAltiInMm(0);
+            emit m.processAltimeterInclination(r.inclinationDeg);
+            emit m.processAltimeterRecordMk2(r);
+            emit m.broadcastAltimeterValue(r.reading.altitudeM);
+        });
+        std::printf("a reading's signals alone %6.4f us   memcpy of %d bytes %9.4f us   ratio %7.1f   (into a history's "
+                    "ring %.4f us: ratio %.1f)\n",
+                    signalsOnly.intakeMs * 1000.0, kSamples, signalsOnly.copyMs * 1000.0,
+                    signalsOnly.intakeMs / signalsOnly.copyMs, signalsOnly.ringCopyMs * 1000.0,
+                    signalsOnly.intakeMs / signalsOnly.ringCopyMs);
     }
 
     {
