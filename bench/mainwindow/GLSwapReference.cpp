@@ -12,7 +12,7 @@
 // rasteriser's threads too) over the measured images:
 //
 //   gl_swap_reference [frames a sonar, default 600] [settle frames, default 100] [sonars, default 1]
-//                     [beams, default 512] [range lines, default 2500] [WIDTHxHEIGHT]
+//                     [beams, default 512] [range lines, default 2500] [WIDTHxHEIGHT [still views, default 0]]
 //
 // With a size, the widget is not the whole screen but a child of a window of
 // that size, beside a plain widget panel, as the program's sonar view sits
@@ -20,8 +20,14 @@
 // with the window's other widgets at every frame, as it does for the
 // program's window. A full-screen widget alone is shown far more cheaply
 // (about 2.5 times less CPU on llvmpipe for twice the pixels).
+//
+// With a count of still views, the panel holds that many more OpenGL
+// widgets in a grid instead of a label, each painted once with a colour and
+// never again: what a window with several OpenGL views pays at each frame
+// for composing views that did not change.
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QOpenGLFunctions>
@@ -208,6 +214,23 @@ private:
     std::vector<double> m_latenciesMs;
 };
 
+// An OpenGL view whose picture never changes after its first paint.
+class StillView : public QOpenGLWidget, protected QOpenGLFunctions {
+public:
+    explicit StillView(int index) : m_shade(0.2f + 0.1f * float(index % 6)) {}
+
+protected:
+    void initializeGL() override { initializeOpenGLFunctions(); }
+    void paintGL() override
+    {
+        glClearColor(m_shade, 0.3f, 1.0f - m_shade, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+private:
+    float m_shade;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -223,12 +246,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gl_swap_reference: the window size is WIDTHxHEIGHT, each at least 64\n");
         return 2;
     }
+    const int stills = argc > 7 ? std::clamp(std::atoi(argv[7]), 0, 16) : 0;
     QApplication app(argc, argv);
     QWidget window;
     QuadView view(frames, settle, sonars);
     if (width > 0) {
         auto* layout = new QHBoxLayout(&window);
-        auto* panel = new QLabel(QStringLiteral("panel"));
+        QWidget* panel = nullptr;
+        if (stills == 0) {
+            panel = new QLabel(QStringLiteral("panel"));
+        } else {
+            panel = new QWidget;
+            auto* grid = new QGridLayout(panel);
+            for (int i = 0; i < stills; ++i)
+                grid->addWidget(new StillView(i), i / 2, i % 2);
+        }
         panel->setMinimumWidth(width / 4);
         layout->addWidget(panel);
         layout->addWidget(&view, 1);

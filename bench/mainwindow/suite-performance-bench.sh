@@ -36,9 +36,23 @@
 #     --cold-shaders   give every run an empty shader cache (see below)
 #     --keep DIR       keep each run's folder (logs, trace, a screenshot of the
 #                      window after the measured pings) in DIR
+#     --stills N       still OpenGL views beside the bare widget's second run
+#                      (default 7, see below)
+#
+# Each round also runs the live-sonar bench's bare OpenGL widget
+# (gl_swap_reference, where the build has it) in a window of the suite's size
+# twice: beside a plain panel, and beside N OpenGL views that paint once and
+# never change. Qt composes every OpenGL view of a widget window at each of
+# its frames, and on this machine's software rasteriser that composition is
+# work for the processors: the ratio of the two p99s is what the platform
+# itself adds for showing more OpenGL views, with none of them drawing. The
+# suite's window shows more than seven beside the imaging sonar's (the two
+# charts, the 3-D scene and the 3-D sonar, the attitude, altimeter,
+# profiler, scanning sonar and vehicle views), most of them larger than the
+# still views, and they do draw, so the default is a floor, not the suite.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 ROUNDS=3 KEEP="" WINDOW_PROGRAM="" INSIDE=0 LINES_LIST=2500 COLD_SHADERS=0
+BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 ROUNDS=3 KEEP="" WINDOW_PROGRAM="" INSIDE=0 LINES_LIST=2500 COLD_SHADERS=0 STILLS=7
 ARGS=("$@")
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -50,10 +64,13 @@ while [ $# -gt 0 ]; do
     --keep) KEEP="$2"; shift 2 ;;
     --window) WINDOW_PROGRAM="$2"; shift 2 ;;
     --cold-shaders) COLD_SHADERS=1; shift ;;
+    --stills) STILLS="$2"; shift 2 ;;
     --inside) INSIDE=1; shift ;;   # already in the namespace, on the X server
     *) echo "suite-performance-bench: unknown argument $1" >&2; exit 2 ;;
   esac
 done
+case "$STILLS" in ''|*[!0-9]*) echo "suite-performance-bench: --stills takes a count, 1-16" >&2; exit 2 ;; esac
+if [ "$STILLS" -lt 1 ] || [ "$STILLS" -gt 16 ]; then echo "suite-performance-bench: --stills is 1-16" >&2; exit 2; fi
 IFS=, read -r -a SIZES <<<"$LINES_LIST"
 for lines in "${SIZES[@]}"; do
   case "$lines" in
@@ -212,6 +229,21 @@ EOF
 
 value() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
 
+QUAD="$BIN/bench/mainwindow/gl_swap_reference"
+# The bare widget's pair at a size of range lines: prints its two p99s and their ratio.
+composition_floor() {
+  [ -x "$QUAD" ] || { echo "  (no gl_swap_reference in $BIN: the platform's composition floor is not run)"; return 0; }
+  local alone="$WORK/quad-alone-$1.txt" beside="$WORK/quad-stills-$1.txt"
+  "$QUAD" "$PINGS" "$SETTLE" 1 512 "$1" 1600x1000 >"$alone" 2>"$alone.log" &&
+    "$QUAD" "$PINGS" "$SETTLE" 1 512 "$1" 1600x1000 "$STILLS" >"$beside" 2>"$beside.log" ||
+    { echo "suite-performance-bench: the bare widget failed (logs kept with --keep)" >&2; return 1; }
+  awk -v a="$(value p99_ms "$alone")" -v b="$(value p99_ms "$beside")" -v n="$STILLS" \
+      -v ca="$(value process_cpu_percent "$alone")" -v cb="$(value process_cpu_percent "$beside")" 'BEGIN {
+    printf "  bare GL widget, 1600 x 1000 window: p99 %.2f ms beside a panel, %.2f ms beside %d still OpenGL views (ratio %.2f: what composing them adds); process %.1f %% and %.1f %%\n",
+           a, b, n, (a > 0 ? b / a : 0), ca, cb
+  }'
+}
+
 report() {
   local mode="$1" f="$2"
   printf '%-6s received %d pings; showed %d; latency p50 %s ms, p99 %s ms, max %s ms; GUI thread %s %% of a core; process %s %% of a core, %s MB resident (peak %s MB, %s threads); trace %s\n' \
@@ -259,6 +291,7 @@ for round in $(seq 1 "$ROUNDS"); do
     printf "  p99 within 1.3x the sonar alone: %.2f ms against %.2f ms (ratio %.2f) (%s)\n", up, sp,
            (sp > 0 ? up / sp : 0), (sp > 0 && up <= 1.3 * sp ? "met" : "MISSED")
   }'
+  composition_floor "$lines" || failed=1
   done
 done
 echo "$(uptime)"

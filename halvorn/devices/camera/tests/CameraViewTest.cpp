@@ -8,6 +8,7 @@
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/camera/model/DeviceCamera.h"
 #include "devices/camera/views/CameraCapture.h"
+#include "devices/camera/views/CameraFrameImage.h"
 #include "devices/camera/views/DeviceCameraWidget.h"
 #include "devices/controller/tests/ShellWiring.h"
 
@@ -102,6 +103,51 @@ TEST_F(CameraView, ShowsTheCapturedFramesAndHandsThemToTheModel)
     const int before = framesToModel;
     ASSERT_TRUE(processUntil([&] { return framesToModel >= before + 3; }));
     saveScreenshot(view, QStringLiteral("camera-test-pattern-small"));
+}
+
+TEST_F(CameraView, ALiveFrameIsShownInItsOwnColours)
+{
+    // A solid source of one colour (ARGB 0xff2060c0): the view must show red
+    // 0x20, green 0x60 and blue 0xc0, not the channels swapped.
+    views::DeviceCameraWidget view(nullptr, [](cv::VideoCapture& capture, const std::string&, int) {
+        return capture.open("videotestsrc pattern=solid-color foreground-color=0xff2060c0 ! "
+                            "video/x-raw,width=160,height=120,framerate=25/1 ! videoconvert ! "
+                            "video/x-raw,format=BGR ! appsink",
+                            cv::CAP_GSTREAMER) &&
+            capture.isOpened();
+    });
+    view.resize(320, 240);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.addDevice(camera);
+    ASSERT_TRUE(processUntil([&] { return framesToModel >= 3 && view.showingImage(); }));
+    ASSERT_EQ(lastFrame.type(), CV_8UC3);
+    const cv::Vec3b captured = lastFrame.at<cv::Vec3b>(60, 80);   // BGR, as the model keeps it
+    const QImage shown = view.grab().toImage();
+    const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    EXPECT_EQ(centre.red(), captured[2]);
+    EXPECT_EQ(centre.green(), captured[1]);
+    EXPECT_EQ(centre.blue(), captured[0]);
+    EXPECT_NEAR(centre.red(), 0x20, 3);
+    EXPECT_NEAR(centre.green(), 0x60, 3);
+    EXPECT_NEAR(centre.blue(), 0xc0, 3);
+}
+
+TEST(CameraFrameImage, AFrameBecomesAnImageOfItsPixelsOrNothing)
+{
+    cv::Mat frame(3, 5, CV_8UC3);
+    for (int y = 0; y < frame.rows; ++y)
+        for (int x = 0; x < frame.cols; ++x)
+            frame.at<cv::Vec3b>(y, x) = cv::Vec3b(uchar(10 * x), uchar(20 * y), uchar(x + y + 100));   // B, G, R
+    const QImage image = displayImageOf(frame);
+    ASSERT_EQ(image.size(), QSize(5, 3));
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    for (int y = 0; y < frame.rows; ++y)
+        for (int x = 0; x < frame.cols; ++x)
+            EXPECT_EQ(image.pixel(x, y), qRgb(x + y + 100, 20 * y, 10 * x)) << x << "," << y;
+    // A frame the view cannot show gives no image.
+    for (const cv::Mat& bad : {cv::Mat(), cv::Mat(4, 4, CV_8UC1, cv::Scalar(7)), cv::Mat(4, 4, CV_16UC3)})
+        EXPECT_TRUE(displayImageOf(bad).isNull()) << bad.type();
 }
 
 TEST_F(CameraView, ASourceThatGoesAwayIsRetriedEveryFiveSeconds)

@@ -2,10 +2,9 @@
 
 #include "devices/camera/model/CaptureDeviceList.h"
 #include "devices/camera/model/TestPatternSource.h"
+#include "devices/camera/views/CameraFrameImage.h"
 
 #include "logger/Log.h"
-
-#include <opencv2/imgproc.hpp>
 
 #include <QMetaObject>
 #include <QThread>
@@ -156,12 +155,12 @@ void CameraCapture::tick()
     // A frame over the back end's own buffer is copied: the recorders keep theirs.
     if (!frame.u)
         frame = frame.clone();
-    cv::Mat rgb;
-    cv::cvtColor(frame, rgb, cv::COLOR_BGR2RGB);
-    QImage image(rgb.data, rgb.cols, rgb.rows, static_cast<int>(rgb.step), QImage::Format_RGB888);
+    QImage image = displayImageOf(frame);
+    if (image.isNull())
+        return;
     m_frameInFlight = true;
     ++m_framesHandedOn;
-    emit frameCaptured(frame, image.copy());
+    emit frameCaptured(frame, std::move(image));
 }
 
 void CameraCapture::logFramesHandedOn()

@@ -1,6 +1,6 @@
 #pragma once
 // The camera's capture, on a thread of its own: opens the capture device,
-// reads one frame per 41 ms tick, converts it from BGR to RGB for display
+// reads one frame per 41 ms tick, converts it from BGR to the display's form
 // and hands both on; retries every 5000 ms while no device opens, and
 // releases and reopens the device when a read gives no frame. The GUI
 // thread only shows what arrives and never waits for the device. How many
@@ -59,7 +59,7 @@ public:
     static Opener programOpener();
 
 signals:
-    // The frame as captured (BGR) and as shown (RGB, owning its pixels).
+    // The frame as captured (BGR) and as shown (displayImageOf, owning its pixels).
     void frameCaptured(cv::Mat frame, QImage image);
     // The capture device opened, or was lost or is still missing.
     void deviceChangedState(bool open);

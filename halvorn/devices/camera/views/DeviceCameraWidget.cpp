@@ -5,6 +5,7 @@
 #include "devices/camera/render/BearingTarget.h"
 #include "devices/camera/render/CompassOverlayGeometry.h"
 #include "devices/camera/render/LaneGuide.h"
+#include "devices/camera/views/CameraFrameImage.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
@@ -12,7 +13,6 @@
 #include "application/project/ProjectSettings.h"
 
 #include <boost/property_tree/ptree.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include <QEvent>
 #include <QFont>
@@ -308,11 +308,9 @@ void DeviceCameraWidget::onFrameCaptured(cv::Mat frame, QImage image)
 
 void DeviceCameraWidget::onSetImage(cv::Mat mat)
 {
-    if (mat.empty() || mat.type() != CV_8UC3)
-        return;
-    cv::Mat rgb;
-    cv::cvtColor(mat, rgb, cv::COLOR_BGR2RGB);
-    showImage(QImage(rgb.data, rgb.cols, rgb.rows, static_cast<int>(rgb.step), QImage::Format_RGB888).copy());
+    const QImage image = gui::displayImageOf(mat);
+    if (!image.isNull())
+        showImage(image);
 }
 
 void DeviceCameraWidget::showImage(const QImage& image)
