@@ -61,13 +61,13 @@ set(HALVORN_UNITY_OPT_OUT
   halvorn/devices/altimeter/tests/AltimeterMk2PathTest.cpp
   halvorn/devices/altimeter/tests/AltimeterPanelTest.cpp
   halvorn/devices/annotate/views/tests/AnnotateThroughBackEndTest.cpp
-  halvorn/devices/base/tests/DeviceBaseTest.cpp
+  halvorn/framework/base/tests/DeviceBaseTest.cpp
   halvorn/devices/chart/tests/ChartDeviceFilesTest.cpp
   halvorn/devices/chart/tests/MarkerFilesTest.cpp
   halvorn/devices/chart/views/tests/ChartS57RendererTest.cpp
   halvorn/devices/chart/views/tests/MarkerWindowsTest.cpp
   halvorn/devices/compass/tests/CompassAuxPanelTest.cpp
-  halvorn/devices/controller/tests/ReplayFileTest.cpp
+  halvorn/framework/controller/tests/ReplayFileTest.cpp
   halvorn/devices/kestrelahrs/tests/KestrelAhrsPanelOptionsTest.cpp
   halvorn/devices/kestrelahrs/tests/KestrelAhrsPanelTest.cpp
   halvorn/devices/lumora/imagepath/tests/SuperSamplingTest.cpp

@@ -23,8 +23,8 @@
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
 #include "devices/altimeter/render/AltimeterPlotData.h"
 #include "devices/altimeter/render/AltimeterWaterfallMesh.h"
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
 #include "opengl/render/GLContext.h"
 #include "opengl/shaders/ShaderMgr.h"
 

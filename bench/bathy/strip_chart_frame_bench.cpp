@@ -9,7 +9,7 @@
 
 #include "devices/bathy/model/DeviceBathy.h"
 #include "devices/bathy/render/DeviceBathyRenderer.h"
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "opengl/render/GLContext.h"
 #include "opengl/render/GLRendererBase.h"
 #include "opengl/widget/GLWidget.h"

@@ -7,7 +7,7 @@
 
 #include "support/Spread.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/chart/model/DeviceChart.h"
 
 #include "charts/geodesy/MapTiles.h"

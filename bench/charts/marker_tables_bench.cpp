@@ -13,7 +13,7 @@
 
 #include "application/project/ProjectSettings.h"
 #include "charts/records/ChartMarker.h"
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/views/TargetInfoPanel.h"
 #include "devices/chart/views/markers/MarkersPanels.h"

@@ -12,7 +12,7 @@
 #include "application/project/ProjectSettings.h"
 #include "charts/s57/S57Catalogue.h"
 #include "charts/s57/testsupport/SyntheticS57Cell.h"
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/model/DisplayProjection.h"
 #include "devices/chart/views/ChartRendererMakers.h"

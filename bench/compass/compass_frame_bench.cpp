@@ -7,8 +7,8 @@
 // paint is finished (glFinish). Run under an X server (xvfb-run) to get the
 // software rasteriser the test machines have. Arguments: paints (default 200).
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceTypeIds.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceTypeIds.h"
 #include "devices/compass/model/DeviceCompass.h"
 #include "devices/compass/render/Compass3DRenderer.h"
 #include "opengl/render/GLContext.h"

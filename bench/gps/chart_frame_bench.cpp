@@ -7,7 +7,7 @@
 
 #include "devices/gps/render/DeviceGpsRenderer.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devicesettings/GpsMarker.h"
 #include "opengl/render/GLContext.h"

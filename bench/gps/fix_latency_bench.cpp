@@ -9,14 +9,14 @@
 
 #include "console/DeviceController.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/node/DeviceGpsNode.h"
 #include "devices/gps/views/DeviceGpsWidget.h"
 #include "gui/Client.h"
 #include "gui/ConsoleThread.h"
 
-#include "devices/base/tests/SerialSensorBackEnd.h"
+#include "framework/base/tests/SerialSensorBackEnd.h"
 
 #include "core/NmeaProcessor.h"
 

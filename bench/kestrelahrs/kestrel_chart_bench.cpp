@@ -5,8 +5,8 @@
 // beforehand with the same program and state. Off-screen context, view
 // 1200 x 600; each paint is finished (glFinish). Arguments: paints (default 200).
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
 #include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
 #include "devices/kestrelahrs/render/DeviceKestrelAHRSRenderer.h"
 #include "opengl/format/GLUtils.h"

@@ -15,7 +15,7 @@
 // sample, outside the timing, and the frames the stub tracker was handed
 // are counted.
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"

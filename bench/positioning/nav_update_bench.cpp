@@ -17,7 +17,7 @@
 
 #include "support/Spread.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/render/DeviceZephalNavUnitRenderer.h"
 #include "devices/positioning/render/HeadingRenderer.h"

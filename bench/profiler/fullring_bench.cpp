@@ -11,8 +11,8 @@
 // Needs a screen of at least 1920 x 1080: xvfb-run -a -s "-screen 0
 // 1920x1080x24". Arguments: frames per case (default 40).
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
 #include "devices/mechanical/records/Replies.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/render/DeviceSubBottomRenderer.h"

@@ -3,7 +3,7 @@
 // reply processing, headless and on one thread, beside a memcpy of the same
 // payloads into a buffer the size of the trace. Goal: at least 5,000
 // replies a second (heads ping tens of times a second).
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/node/DeviceSubBottomProfilerNode.h"
 

@@ -21,7 +21,7 @@
 #include "devices/scene/render/Seafloor.h"
 #include "devices/scene/render/Skybox.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/lumora/render/LumoraFanSource.h"
 #include "devices/lumora/render/chart/LumoraChartImage.h"
 #include "devices/lumora/render/scene/DeviceLumoraSceneRenderer.h"

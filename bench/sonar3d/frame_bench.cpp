@@ -8,7 +8,7 @@
 // Off-screen context; each frame is finished (glFinish). Run under an X
 // server (xvfb-run). Arguments: frames per case (default 60).
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/sonar3d/model/Device3DSonar.h"
 #include "devices/sonar3d/render/Device3DSonarRenderer.h"
 #include "devices/sonar3d/render/LocalFrame.h"

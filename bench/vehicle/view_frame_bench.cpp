@@ -8,7 +8,7 @@
 // Needs a screen of at least 1920 x 1080: xvfb-run -a -s "-screen 0
 // 1920x1080x24". Arguments: frames per case (default 20).
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/render/DeviceVehicleChartRenderer.h"
 #include "devices/vehicle/render/DeviceVehicleRenderer.h"

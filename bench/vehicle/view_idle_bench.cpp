@@ -6,7 +6,7 @@
 // Run under an X server (xvfb-run). Arguments: seconds per round (default 3),
 // rounds (default 5).
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/render/DeviceVehicleRenderer.h"
 #include "devices/vehicle/views/DeviceVehicleWidget.h"

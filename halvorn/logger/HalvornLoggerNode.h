@@ -6,7 +6,7 @@
 #include "logger/LoggerNode.h"
 
 #include "devices/bathy/records/BathyRecords.h"
-#include "devices/controller/RawV4Reply.h"
+#include "framework/controller/RawV4Reply.h"
 #include "devices/positioning/records/NavRecords.h"
 
 #include "HalvornSerializer/VqfLoggerLumoraSerialize.h"

@@ -14,7 +14,7 @@
 #include "logger/replay/ReplayDispatch.h"
 
 #include "devices/bathy/records/BathyRecords.h"
-#include "devices/controller/RawV4Reply.h"
+#include "framework/controller/RawV4Reply.h"
 #include "devices/positioning/records/NavRecords.h"
 #include "devices/vehicle/records/VehicleRecords.h"
 

@@ -6,9 +6,9 @@
 #include "logger/LoggerController.h"
 #include "logger/RecordingJournal.h"
 
-#include "devices/base/DeviceAux.h"
-#include "devices/controller/DeviceController.h"
-#include "devices/controller/DeviceListSerializer.h"
+#include "framework/base/DeviceAux.h"
+#include "framework/controller/DeviceController.h"
+#include "framework/controller/DeviceListSerializer.h"
 #include "mainwindow/MainWindow.h"
 #include "views/ViewFrame.h"
 #include "views/ViewController.h"

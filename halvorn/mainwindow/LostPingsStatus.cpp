@@ -1,6 +1,6 @@
 #include "mainwindow/LostPingsStatus.h"
 
-#include "devices/controller/DeviceList.h"
+#include "framework/controller/DeviceList.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "mainwindow/widget/StatusWidget.h"
 

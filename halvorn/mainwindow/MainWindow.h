@@ -8,7 +8,7 @@
 // that a stuck archive or back end cannot hang the exit. GUI thread only.
 
 #include "application/shell/MainShell.h"
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 #include "gui/ClientTypes.h"
 #include "application/project/Notification.h"
 #include "mainwindow/BoundedWait.h"

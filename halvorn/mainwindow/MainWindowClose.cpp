@@ -7,7 +7,7 @@
 #include "application/project/Notification.h"
 #include "application/settings/AppSettings.h"
 #include "application/threading/DiskWork.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/controller/DeviceController.h"
 
 #include <logger/Log.h>
 

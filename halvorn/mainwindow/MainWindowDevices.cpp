@@ -4,9 +4,9 @@
 
 #include "mainwindow/MainWindowForm.h"
 
-#include "devices/controller/DeviceController.h"
-#include "devices/controller/DeviceList.h"
-#include "devices/manager/DeviceManagerWidget.h"
+#include "framework/controller/DeviceController.h"
+#include "framework/controller/DeviceList.h"
+#include "framework/manager/DeviceManagerWidget.h"
 #include "mainwindow/widget/MainWidget.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"

@@ -3,10 +3,10 @@
 #include "mainwindow/MainWindow.h"
 
 #include "application/project/ProjectTree.h"
-#include "devices/controller/DeviceController.h"
-#include "devices/controller/DeviceListSerializer.h"
+#include "framework/controller/DeviceController.h"
+#include "framework/controller/DeviceListSerializer.h"
 #include "views/DeviceListViewSource.h"
-#include "devices/manager/DeviceManagerWidget.h"
+#include "framework/manager/DeviceManagerWidget.h"
 #include "mainwindow/widget/MainWidget.h"
 #include "tracking/settings/TargetTrackingSettings.h"
 #include "tracking/view/ViewTrackingSettings.h"

@@ -6,7 +6,7 @@
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/AppProjects.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/controller/DeviceController.h"
 #include "gui/Client.h"
 #include "gui/RunState.h"
 #include "mainwindow/widget/MainWidget.h"

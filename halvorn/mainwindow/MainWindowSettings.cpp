@@ -13,8 +13,8 @@
 #include "tracking/view/ViewTrackingSettings.h"
 #include "mainwindow/widget/OverlayDialog.h"
 
-#include "devices/controller/DeviceController.h"
-#include "devices/controller/DeviceList.h"
+#include "framework/controller/DeviceController.h"
+#include "framework/controller/DeviceList.h"
 
 #include <QAction>
 

@@ -1,6 +1,6 @@
 #include "views/DeviceListViewSource.h"
 
-#include "devices/controller/DeviceController.h"
+#include "framework/controller/DeviceController.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "views/ViewWidget.h"
 
 #include "application/cmdline/RunModes.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "logger/Log.h"
 
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #include "views/ViewController.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 #include "views/DeviceIconDrag.h"
 #include "views/ViewControls.h"

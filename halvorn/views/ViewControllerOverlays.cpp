@@ -8,8 +8,8 @@
 #include "views/ViewFrame.h"
 #include "views/ViewWidget.h"
 
-#include "devices/base/DeviceFactory.h"
-#include "devices/base/DeviceTypeIds.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/base/DeviceTypeIds.h"
 #include "logger/Log.h"
 
 #include <QCursor>

@@ -1,6 +1,6 @@
 #include "views/ViewDeviceSource.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 namespace views {
 

@@ -3,7 +3,7 @@
 // their lookups, and the list's changes as signals. The program's device
 // controller is one (an adapter beside it); tests bring their own.
 
-#include "devices/base/ViewDevice.h"
+#include "framework/base/ViewDevice.h"
 
 #include <QObject>
 

@@ -3,7 +3,7 @@
 // fill a cell and overlays that float over a view. It keeps the devices the
 // widget shows and writes them as "device" entries of its layout node.
 
-#include "devices/base/ViewDevice.h"
+#include "framework/base/ViewDevice.h"
 
 #include "opengl/sonar/TargetTracking.h"
 

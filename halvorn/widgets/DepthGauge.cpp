@@ -3,7 +3,7 @@
 #include "widgets/DepthScale.h"
 
 #include "application/units/AppUnits.h"
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 #include <boost/property_tree/ptree.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "application/widgets/ComboFill.h"
 #include "application/widgets/NoSignals.h"
-#include "devices/base/TextChecks.h"
+#include "framework/base/TextChecks.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -5,8 +5,8 @@
 #include "application/cmdline/RunModes.h"
 #include "application/units/DoubleSpinBoxUnits.h"
 #include "application/widgets/NoSignals.h"
-#include "devices/base/DeviceBase.h"
-#include "devices/base/DeviceTypeIds.h"
+#include "framework/base/DeviceBase.h"
+#include "framework/base/DeviceTypeIds.h"
 #include "views/ViewWidget.h"
 
 #include <QGridLayout>

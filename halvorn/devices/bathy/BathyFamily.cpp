@@ -1,7 +1,7 @@
 #include "devices/bathy/BathyFamily.h"
 
 #include "devices/bathy/node/DeviceBathyNode.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 namespace gui {
 

@@ -1,6 +1,6 @@
 #include "devices/camera/CameraFamily.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/camera/model/CameraReplayHook.h"
 #include "devices/camera/model/CaptureDeviceList.h"
 #include "devices/camera/node/DeviceCameraNode.h"

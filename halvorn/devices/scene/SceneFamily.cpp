@@ -4,8 +4,8 @@
 #include "devices/scene/panel/DeviceSceneProps.h"
 #include "devices/scene/views/DeviceSceneWidget.h"
 
-#include "devices/base/DeviceFactory.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/controller/DeviceController.h"
 
 namespace gui {
 

@@ -1,6 +1,6 @@
 #include "logger/replay/ReplayDispatch.h"
 
-#include "devices/base/DeviceTypeIds.h"
+#include "framework/base/DeviceTypeIds.h"
 
 #include <algorithm>
 

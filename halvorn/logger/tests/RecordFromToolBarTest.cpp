@@ -16,7 +16,7 @@
 
 #include "mainwindow/startup/MetaTypes.h"
 #include "application/settings/AppSettings.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/tests/ScopedRunMode.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"
 #include "devices/lumora/views/toolbar/LumoraToolBarRegistration.h"

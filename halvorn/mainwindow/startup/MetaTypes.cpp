@@ -3,7 +3,7 @@
 #include "mainwindow/startup/ProgramMetaTypes.h"
 #include "mainwindow/startup/ProjectRecordTypes.h"
 #include "application/project/ProjectRecords.h"
-#include "devices/base/DevicePosition.h"
+#include "framework/base/DevicePosition.h"
 #include "devices/lumora/node/LumoraNodeRecords.h"
 #include "devices/lumora/zoom/AcousticZoomConfig.h"
 #include "devices/mechanical/records/MechanicalMetaTypes.h"

@@ -9,7 +9,7 @@
 #include "mainwindow/menus/RZDToolBar.h"
 
 #include "application/cmdline/RunModes.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/controller/DeviceController.h"
 #include "views/DeviceListViewSource.h"
 #include "views/ViewController.h"
 #include "views/ViewControls.h"

@@ -2,7 +2,7 @@
 
 #include "opengl/render/GLContext.h"
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 #include "application/units/AppUnits.h"
 

@@ -5,8 +5,8 @@
 #include "widgets/PaletteWidget.h"
 
 #include "application/cmdline/RunModes.h"
-#include "devices/base/DeviceBase.h"
-#include "devices/base/DeviceTypeIds.h"
+#include "framework/base/DeviceBase.h"
+#include "framework/base/DeviceTypeIds.h"
 
 #include <boost/property_tree/ptree.hpp>
 

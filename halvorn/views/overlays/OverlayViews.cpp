@@ -5,7 +5,7 @@
 
 #include "widgets/DepthGauge.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 namespace views {
 

@@ -4,7 +4,7 @@
 // reports where it is. The scene renderer owns its cameras by shared pointer.
 // GUI thread only.
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 #include "application/geodesy/ChartTypes.h"
 

@@ -4,7 +4,7 @@
 // layers (objects, seafloor, water surface) in order. GUI thread only; OpenGL
 // is touched only inside the calls that hand over a GLContext.
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 #include <QMatrix4x4>
 #include <QVector3D>

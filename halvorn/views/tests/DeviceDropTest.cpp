@@ -8,8 +8,8 @@
 #include "FakeViews.h"
 #include "FrameDrag.h"
 
-#include "devices/base/DeviceFactory.h"
-#include "devices/manager/DeviceDragData.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/manager/DeviceDragData.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 
 #include "FakeViews.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "opengl/widget/GLWidget.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "views/overlays/LumoraControls.h"
 #include "devices/lumora/views/DeviceSonarWidget.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "widgets/position/DevicePositionPage.h"
 
 #include "application/units/DoubleSpinBoxUnits.h"
-#include "devices/base/DevicePosition.h"
+#include "framework/base/DevicePosition.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 // table, records every property it is sent, and reports changes as a model
 // does, through the model's own signal.
 
-#include "devices/base/DeviceBase.h"
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceBase.h"
+#include "framework/base/DeviceCatalogue.h"
 
 #include <QCoreApplication>
 #include <QMap>

@@ -6,7 +6,7 @@
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/render/AltimeterPlotData.h"
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "devices/altimeter/views/DeviceAltimeterControls.h"
 #include "devices/altimeter/views/DeviceAltimeterToolBar.h"
 #include "devices/altimeter/views/DeviceAltimeterWidget.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 namespace gui {
 

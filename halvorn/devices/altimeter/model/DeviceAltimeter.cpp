@@ -1,7 +1,7 @@
 #include "devices/altimeter/model/DeviceAltimeter.h"
 
-#include "devices/base/DeviceStatus.h"
-#include "devices/firmware/DeviceFirmware.h"
+#include "framework/base/DeviceStatus.h"
+#include "framework/firmware/DeviceFirmware.h"
 
 #include <boost/property_tree/ptree.hpp>
 

@@ -8,7 +8,7 @@
 // altitude, to the devices that use it. GUI thread only.
 
 #include "devices/altimeter/records/AltimeterRecords.h"
-#include "devices/generic/DeviceGeneric.h"
+#include "framework/generic/DeviceGeneric.h"
 #include "devicesettings/AltimeterSettings.h"
 
 #include "application/widgets/DynamicRange.h"

@@ -4,7 +4,7 @@
 // model opens no port of its own; its readings come through the sonar.
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
-#include "devices/base/DeviceAux.h"
+#include "framework/base/DeviceAux.h"
 
 namespace gui {
 

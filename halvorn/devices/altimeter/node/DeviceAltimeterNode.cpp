@@ -2,8 +2,8 @@
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/model/DeviceAuxAltimeter.h"
-#include "devices/firmware/DeviceFirmware.h"
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/firmware/DeviceFirmware.h"
+#include "framework/generic/SensorDataMessage.h"
 
 #include "console/ConsoleMessages.h"
 #include "console/devices/generic/V4DataMessage.h"

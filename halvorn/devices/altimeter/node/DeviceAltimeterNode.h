@@ -8,7 +8,7 @@
 // firmware progress. ASCII lines reach the model once, through the base.
 
 #include "devices/altimeter/records/AltimeterRecords.h"
-#include "devices/generic/DeviceGenericNode.h"
+#include "framework/generic/DeviceGenericNode.h"
 
 #include "Echowright/SensorConfigs.h"
 #include "vqf/SensorDataRecords.h"

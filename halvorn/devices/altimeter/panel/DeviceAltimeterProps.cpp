@@ -2,9 +2,9 @@
 #include "widgets/TypedPortPath.h"
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
-#include "devices/base/DeviceStatus.h"
-#include "devices/firmware/DeviceFirmware.h"
-#include "devices/firmware/FirmwareUpdateDialog.h"
+#include "framework/base/DeviceStatus.h"
+#include "framework/firmware/DeviceFirmware.h"
+#include "framework/firmware/FirmwareUpdateDialog.h"
 #include "widgets/FirmwareProgress.h"
 #include "widgets/HighlightButton.h"
 

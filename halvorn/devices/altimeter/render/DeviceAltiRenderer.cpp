@@ -1,7 +1,7 @@
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceStatus.h"
 
 #include "application/units/AppUnits.h"
 

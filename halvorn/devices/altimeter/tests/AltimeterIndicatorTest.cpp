@@ -6,8 +6,8 @@
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "application/testsupport/WidgetChanges.h"
 #include "devices/altimeter/views/AltimeterSignalIndicator.h"
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
 
 #include "opengl/palettes/Palettes.h"
 

@@ -4,9 +4,9 @@
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/records/AltimeterRecords.h"
 #include "devices/altimeter/node/DeviceAltimeterNode.h"
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
+#include "framework/generic/SensorDataMessage.h"
 
 #include "console/ConsoleMessages.h"
 #include "console/GenericRequestBlock.h"

@@ -5,8 +5,8 @@
 // once and once a choice, and its calibration data.
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/panel/DeviceAltimeterProps.h"
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/tests/ScopedRunMode.h"
 
 #include "application/units/DoubleSpinBoxUnits.h"
 

@@ -8,8 +8,8 @@
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/records/AltimeterRecords.h"
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
 
 #include "opengl/testsupport/OffscreenGL.h"
 

@@ -8,10 +8,10 @@
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/node/DeviceAltimeterNode.h"
 #include "devices/altimeter/model/DeviceAuxAltimeter.h"
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
 
-#include "devices/base/tests/SerialSensorBackEnd.h"
+#include "framework/base/tests/SerialSensorBackEnd.h"
 
 #include "NmeaTestLines.h"
 #include "support/Eventually.h"

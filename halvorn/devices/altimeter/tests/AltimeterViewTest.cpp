@@ -14,9 +14,9 @@
 #include "devices/altimeter/views/DeviceAltimeterControls.h"
 #include "devices/altimeter/views/DeviceAltimeterToolBar.h"
 #include "devices/altimeter/views/DeviceAltimeterWidget.h"
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceFactory.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/base/DeviceStatus.h"
 
 #include "application/units/AppUnits.h"
 #include "opengl/widget/GLWidget.h"

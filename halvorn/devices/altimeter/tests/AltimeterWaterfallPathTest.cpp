@@ -9,11 +9,11 @@
 #include "devices/altimeter/node/DeviceAltimeterNode.h"
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
 #include "devices/altimeter/views/DeviceAltimeterWidget.h"
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
 #include "opengl/widget/GLWidget.h"
 
-#include "devices/base/tests/SerialSensorBackEnd.h"
+#include "framework/base/tests/SerialSensorBackEnd.h"
 
 #include "AltimeterSim.h"
 #include "support/Eventually.h"

@@ -14,8 +14,8 @@
 // place, with the wrong scan or window would differ in most of its rows.
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
 
 #include "opengl/palettes/Palettes.h"
 #include "opengl/testsupport/OffscreenGL.h"

@@ -1,7 +1,7 @@
 #include "devices/altimeter/views/DeviceAltimeterToolBar.h"
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceStatus.h"
 
 #include "application/units/AppUnits.h"
 #include "application/widgets/NoSignals.h"

@@ -3,7 +3,7 @@
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/model/DeviceAuxAltimeter.h"
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 #include "opengl/widget/GLWidget.h"
 

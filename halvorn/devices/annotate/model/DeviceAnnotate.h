@@ -4,7 +4,7 @@
 // device manager and the carousel. Port and baud rate are kept under
 // "device_annotate_settings".
 
-#include "devices/generic/DeviceOnSerialPort.h"
+#include "framework/generic/DeviceOnSerialPort.h"
 
 namespace gui {
 

@@ -2,7 +2,7 @@
 // The client node of the annotation device: connection kind 6, text lines
 // only, status code 41.
 
-#include "devices/generic/DeviceGenericNode.h"
+#include "framework/generic/DeviceGenericNode.h"
 
 namespace gui {
 

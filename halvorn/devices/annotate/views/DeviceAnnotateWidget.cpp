@@ -1,7 +1,7 @@
 #include "devices/annotate/views/DeviceAnnotateWidget.h"
 
 #include "devices/annotate/model/DeviceAnnotate.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 #include <boost/property_tree/ptree.hpp>
 

@@ -5,7 +5,7 @@
 
 #include "devices/bathy/node/DeviceBathyNode.h"
 #include "devices/bathy/model/DeviceBathy.h"
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 
 #include "console/ConsoleMessages.h"
 #include "console/devices/generic/V4DataMessage.h"

@@ -1,6 +1,6 @@
 #include "devices/bathy/model/DeviceBathy.h"
 
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceStatus.h"
 
 #include "application/project/ProjectSettings.h"
 #include "application/threading/DiskWork.h"

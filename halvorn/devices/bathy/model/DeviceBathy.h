@@ -9,8 +9,8 @@
 
 #include "devices/bathy/records/BathyRecords.h"
 #include "devices/bathy/records/RemV4Routing.h"
-#include "devices/base/DeviceBase.h"
-#include "devices/firmware/DeviceFirmware.h"
+#include "framework/base/DeviceBase.h"
+#include "framework/firmware/DeviceFirmware.h"
 #include "devicesettings/BathySettings.h"
 
 #include "gui/ClientTypes.h"

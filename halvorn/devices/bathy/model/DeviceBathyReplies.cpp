@@ -2,7 +2,7 @@
 // alive status, the firmware table and node changes.
 #include "devices/bathy/model/DeviceBathy.h"
 
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceStatus.h"
 
 namespace gui {
 

@@ -2,7 +2,7 @@
 // input (instance 505): which ports open, change or close as the routing changes.
 #include "devices/bathy/model/DeviceBathy.h"
 
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceStatus.h"
 
 namespace gui {
 

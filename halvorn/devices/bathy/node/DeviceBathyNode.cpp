@@ -1,9 +1,9 @@
 #include "devices/bathy/node/DeviceBathyNode.h"
 
 #include "devices/bathy/model/DeviceBathy.h"
-#include "devices/base/DeviceStatus.h"
-#include "devices/base/TextChecks.h"
-#include "devices/generic/DeviceGenericNode.h"
+#include "framework/base/DeviceStatus.h"
+#include "framework/base/TextChecks.h"
+#include "framework/generic/DeviceGenericNode.h"
 
 // The routing record names its outputs `slots`, which Qt's keyword macro would eat.
 #pragma push_macro("slots")

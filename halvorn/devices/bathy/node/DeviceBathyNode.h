@@ -13,7 +13,7 @@
 
 #include "devices/bathy/records/BathyRecords.h"
 #include "devices/bathy/records/RemV4Routing.h"
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 #include "gui/ClientNode.h"
 

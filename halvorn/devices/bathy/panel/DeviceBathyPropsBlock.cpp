@@ -3,7 +3,7 @@
 // differs from the sensor's block, the confirmed send, and the block files.
 #include "devices/bathy/panel/DeviceBathyProps.h"
 
-#include "devices/base/TextChecks.h"
+#include "framework/base/TextChecks.h"
 #include "devices/bathy/panel/BathyPanelTexts.h"
 #include "devices/bathy/panel/BathyUserConfigFile.h"
 #include "widgets/ComboFillers.h"

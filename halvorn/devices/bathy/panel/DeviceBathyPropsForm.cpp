@@ -1,7 +1,7 @@
 #include "devices/bathy/panel/DeviceBathyPropsForm.h"
 #include "widgets/TypedPortPath.h"
 
-#include "devices/alerts/DeviceAlertsWidget.h"
+#include "framework/alerts/DeviceAlertsWidget.h"
 #include "widgets/ColourButton.h"
 #include "widgets/IpAddressWidget.h"
 

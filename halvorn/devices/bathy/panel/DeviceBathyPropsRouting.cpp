@@ -2,7 +2,7 @@
 // barometer input, five combo boxes a row, every change handed whole to the model.
 #include "devices/bathy/panel/DeviceBathyProps.h"
 
-#include "devices/base/TextChecks.h"
+#include "framework/base/TextChecks.h"
 #include "widgets/ComboFillers.h"
 #include "widgets/TypedPortPath.h"
 

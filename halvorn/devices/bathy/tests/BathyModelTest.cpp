@@ -4,9 +4,9 @@
 // properties its requests become.
 #include "devices/bathy/model/DeviceBathy.h"
 #include "devices/bathy/node/DeviceBathyNode.h"
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
-#include "devices/generic/DeviceGeneric.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
+#include "framework/generic/DeviceGeneric.h"
 
 #include "console/ConsoleMessages.h"
 #include "console/CustomDeviceRequest.h"

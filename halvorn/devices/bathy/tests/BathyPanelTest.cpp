@@ -12,12 +12,12 @@
 #include "devices/bathy/panel/BathyPanelTexts.h"
 #include "devices/bathy/panel/BathyUserConfigFile.h"
 #include "devices/bathy/panel/DeviceBathyProps.h"
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
-#include "devices/controller/DeviceControllerNode.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
+#include "framework/controller/DeviceControllerNode.h"
 
-#include "devices/base/tests/ScopedRunMode.h"
-#include "devices/base/tests/SerialSensorBackEnd.h"
+#include "framework/base/tests/ScopedRunMode.h"
+#include "framework/base/tests/SerialSensorBackEnd.h"
 
 #include "BathySim.h"
 #include "support/Eventually.h"

@@ -11,11 +11,11 @@
 
 #include "devices/bathy/model/DeviceBathy.h"
 #include "devices/bathy/node/DeviceBathyNode.h"
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
-#include "devices/controller/DeviceControllerNode.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
+#include "framework/controller/DeviceControllerNode.h"
 
-#include "devices/base/tests/SerialSensorBackEnd.h"
+#include "framework/base/tests/SerialSensorBackEnd.h"
 
 #include "BathySim.h"
 #include "support/Eventually.h"

@@ -7,7 +7,7 @@
 // hold on any machine and time zone.
 #include "devices/bathy/model/DeviceBathy.h"
 #include "devices/bathy/render/DeviceBathyRenderer.h"
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 
 #include "opengl/testsupport/OffscreenGL.h"
 

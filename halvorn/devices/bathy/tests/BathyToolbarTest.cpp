@@ -8,10 +8,10 @@
 #include "devices/bathy/node/DeviceBathyNode.h"
 #include "devices/bathy/views/BathyProfileFile.h"
 #include "devices/bathy/views/DeviceBathyToolbar.h"
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
 
-#include "devices/base/tests/SerialSensorBackEnd.h"
+#include "framework/base/tests/SerialSensorBackEnd.h"
 
 #include "application/project/ProjectSettings.h"
 

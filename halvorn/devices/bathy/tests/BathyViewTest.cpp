@@ -7,7 +7,7 @@
 #include "devices/bathy/views/DeviceBathyToolbar.h"
 #include "devices/bathy/views/DeviceBathyWidget.h"
 #include "devices/altimeter/model/DeviceAltimeter.h"
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 
 #include "opengl/widget/GLWidget.h"
 #include "views/ViewFrame.h"

@@ -2,7 +2,7 @@
 
 #include "devices/bathy/model/DeviceBathy.h"
 #include "devices/bathy/views/BathyProfileFile.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 #include "application/files/ReplaceFile.h"
 #include "application/threading/DiskAnswer.h"

@@ -2,7 +2,7 @@
 
 #include "devices/bathy/model/DeviceBathy.h"
 #include "devices/bathy/render/DeviceBathyRenderer.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 #include "opengl/widget/GLWidget.h"
 

@@ -1,7 +1,7 @@
 #include "devices/camera/model/CameraReplayHook.h"
 
 #include "devices/camera/model/DeviceCamera.h"
-#include "devices/controller/ReplayHooks.h"
+#include "framework/controller/ReplayHooks.h"
 
 #include "vqf/SensorDataRecords.h"
 

@@ -6,7 +6,7 @@
 // the recorders. GUI thread only: the node queues the sensor records it
 // receives to this thread before the heading filter reads the heading source.
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 #include "devicesettings/CameraSettings.h"
 #include "gui/ClientTypes.h"
 

@@ -4,7 +4,7 @@
 #include "devices/camera/node/VehicleHeading.h"
 
 #include "application/cmdline/RunModes.h"
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/generic/SensorDataMessage.h"
 
 #include "console/ConsoleMessages.h"
 #include "console/recorders/video/VideoFrameMessages.h"

@@ -9,7 +9,7 @@
 // Threads: the node lives on the console thread; onMessage runs on the
 // thread that delivers the bus message.
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 #include "gui/ClientNode.h"
 
 #include <opencv2/core/mat.hpp>

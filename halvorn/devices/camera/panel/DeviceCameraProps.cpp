@@ -2,9 +2,9 @@
 
 #include "application/cmdline/RunModes.h"
 #include "application/widgets/NoSignals.h"
-#include "devices/base/DeviceFactory.h"
-#include "devices/controller/DeviceController.h"
-#include "devices/controller/DeviceList.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/controller/DeviceController.h"
+#include "framework/controller/DeviceList.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "widgets/ColourButton.h"

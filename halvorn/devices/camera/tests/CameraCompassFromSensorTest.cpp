@@ -3,12 +3,12 @@
 // whose node takes the camera's node as a client, as the program wires it.
 #include "devices/compass/tests/CompassPathFixture.h"
 
-#include "devices/base/DeviceTypeIds.h"
+#include "framework/base/DeviceTypeIds.h"
 #include "devices/camera/model/DeviceCamera.h"
 #include "devices/camera/node/DeviceCameraNode.h"
 #include "devices/camera/views/CameraCapture.h"
 #include "devices/camera/views/DeviceCameraWidget.h"
-#include "devices/controller/tests/ShellWiring.h"
+#include "framework/controller/tests/ShellWiring.h"
 #include "mainwindow/startup/MetaTypes.h"
 
 #include "AhrsSim.h"

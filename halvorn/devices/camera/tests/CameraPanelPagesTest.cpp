@@ -2,14 +2,14 @@
 // settings the view writes to a device: a camera loaded from a project gets
 // them at the device, a fresh camera leaves the device's own values alone
 // and takes them.
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceTypeIds.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceTypeIds.h"
 #include "devices/camera/model/CaptureDeviceControl.h"
 #include "devices/camera/model/DeviceCamera.h"
 #include "devices/camera/panel/DeviceCameraProps.h"
 #include "devices/camera/tests/FakeV4l2Device.h"
 #include "devices/camera/views/DeviceCameraWidget.h"
-#include "devices/controller/DeviceList.h"
+#include "framework/controller/DeviceList.h"
 #include "devices/gps/model/DeviceGps.h"
 
 #include "mainwindow/startup/MetaTypes.h"

@@ -6,7 +6,7 @@
 // controller. Also the heading filter, by table.
 // The back end's headers first: they use names that Qt's keywords would take.
 #include "gui/tests/ClientFixture.h"
-#include "devices/controller/tests/ShellWiring.h"
+#include "framework/controller/tests/ShellWiring.h"
 #include "console/DeviceController.h"
 #include "console/recorders/EcdLogger.h"
 #include "console/recorders/HalvornLogger.h"
@@ -14,9 +14,9 @@
 #include "console/tests/TestDevice.h"
 
 #include "mainwindow/startup/MetaTypes.h"
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceFactory.h"
-#include "devices/base/DeviceTypeIds.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/base/DeviceTypeIds.h"
 #include "devices/camera/model/DeviceCamera.h"
 #include "devices/camera/model/TestPatternSource.h"
 #include "devices/camera/node/DeviceCameraNode.h"

@@ -4,13 +4,13 @@
 // that goes away leaves "No Camera Connected" and a 5000 ms retry; during
 // replay the view shows the frames the model is given. Screenshots go to the
 // build folder.
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceTypeIds.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceTypeIds.h"
 #include "devices/camera/model/DeviceCamera.h"
 #include "devices/camera/views/CameraCapture.h"
 #include "devices/camera/views/CameraFrameImage.h"
 #include "devices/camera/views/DeviceCameraWidget.h"
-#include "devices/controller/tests/ShellWiring.h"
+#include "framework/controller/tests/ShellWiring.h"
 
 #include "mainwindow/startup/MetaTypes.h"
 

@@ -4,9 +4,9 @@
 #include "devices/camera/node/DeviceCameraNode.h"
 #include "devices/camera/node/VehicleHeading.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceTypeIds.h"
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceTypeIds.h"
+#include "framework/generic/SensorDataMessage.h"
 
 #include "console/ConsoleMessages.h"
 

@@ -1,6 +1,6 @@
 #include "devices/camera/views/DeviceCameraWidget.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/camera/model/DeviceCamera.h"
 #include "devices/camera/render/BearingTarget.h"
 #include "devices/camera/render/CompassOverlayGeometry.h"

@@ -16,7 +16,7 @@
 #include <opencv2/core/mat.hpp>
 
 #include "charts/geodesy/LatLong.h"
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 #include <QColor>
 #include <QImage>

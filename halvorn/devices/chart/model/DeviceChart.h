@@ -8,8 +8,8 @@
 // store a setting through its slots or write the record and emit its
 // signals; the view and renderers follow them. GUI thread only.
 
-#include "devices/base/DeviceBase.h"
-#include "devices/base/DeviceTypeIds.h"
+#include "framework/base/DeviceBase.h"
+#include "framework/base/DeviceTypeIds.h"
 
 #include "charts/records/ChartSettings.h"
 #include "application/records/AreaDefinitionSettings.h"

@@ -10,7 +10,7 @@
 #include "devices/chart/panel/WebMapTestDialog.h"
 
 #include "charts/records/ChartData.h"
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 #include "application/records/AreaDefinitionSettings.h"
 
 #include <QListWidgetItem>

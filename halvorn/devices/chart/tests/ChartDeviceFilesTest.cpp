@@ -10,7 +10,7 @@
 #include "application/project/ProjectSettings.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/records/ChartData.h"
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "opengl/tools/AreaDefinitionTool.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // and the settings' round trip through the project's property tree.
 #include "devices/chart/model/DeviceChart.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/chart/model/DisplayProjection.h"
 
 #include <boost/property_tree/ptree.hpp>

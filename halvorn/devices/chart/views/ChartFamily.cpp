@@ -6,7 +6,7 @@
 #include "devices/chart/views/renderers/ChartOwnRenderers.h"
 #include "devices/chart/views/renderers/DeviceChartSceneRenderer.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/chart/model/DeviceChart.h"
 
 namespace gui {

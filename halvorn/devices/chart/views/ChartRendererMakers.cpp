@@ -1,6 +1,6 @@
 #include "devices/chart/views/ChartRendererMakers.h"
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 #include "opengl/chart/ChartRendererBase.h"
 

@@ -6,7 +6,7 @@
 // Without a window each does nothing. The view grid that shows a device is
 // found among the program's windows. GUI thread only.
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 #include <QString>
 

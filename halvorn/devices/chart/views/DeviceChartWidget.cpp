@@ -10,7 +10,7 @@
 #include "devices/chart/views/renderers/ChartCameraMaths.h"
 #include "devices/chart/views/renderers/DeviceChartCameraControl.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/model/DisplayProjection.h"
 

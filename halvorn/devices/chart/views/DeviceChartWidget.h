@@ -9,8 +9,8 @@
 
 #include "views/ViewWidget.h"
 
-#include "devices/base/DeviceBase.h"
-#include "devices/base/DeviceTypeIds.h"
+#include "framework/base/DeviceBase.h"
+#include "framework/base/DeviceTypeIds.h"
 
 #include "opengl/chart/ChartRendererBase.h"
 #include "opengl/widget/GLWidget.h"

@@ -4,7 +4,7 @@
 
 #include "devices/chart/views/renderers/ChartMarkersRenderer.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/chart/model/DeviceChart.h"
 
 #include <QAction>

@@ -14,9 +14,9 @@
 #include "application/project/ProjectSettings.h"
 #include "application/shell/MainShell.h"
 #include "application/shell/MainWindowAccess.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/chart/model/DeviceChart.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/controller/DeviceController.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -13,7 +13,7 @@
 #include "application/widgets/ShowIfChanged.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/records/ChartMarker.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/chart/model/DeviceChart.h"
 
 #include <boost/property_tree/ptree.hpp>

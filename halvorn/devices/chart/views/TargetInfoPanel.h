@@ -10,7 +10,7 @@
 #include "views/ViewWidget.h"
 
 #include "charts/geodesy/LatLong.h"
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 #include <QPointer>
 #include <QTimer>

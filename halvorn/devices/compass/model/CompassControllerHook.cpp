@@ -4,8 +4,8 @@
 #include "devices/compass/model/CompassControllerHook.h"
 
 #include "devices/compass/model/DeviceCompass.h"
-#include "devices/controller/ControllerHooks.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/controller/ControllerHooks.h"
+#include "framework/controller/DeviceController.h"
 
 namespace gui {
 

@@ -1,6 +1,6 @@
 #include "devices/compass/model/CompassFamily.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/compass/model/CompassControllerHook.h"
 #include "devices/compass/model/CompassReplayHook.h"
 #include "devices/compass/model/DeviceAuxCompass.h"

@@ -1,8 +1,8 @@
 #include "devices/compass/model/CompassReplayHook.h"
 
-#include "devices/base/DeviceTypeIds.h"
+#include "framework/base/DeviceTypeIds.h"
 #include "devices/compass/model/DeviceCompass.h"
-#include "devices/controller/ReplayHooks.h"
+#include "framework/controller/ReplayHooks.h"
 
 #include "vqf/SensorDataRecords.h"
 

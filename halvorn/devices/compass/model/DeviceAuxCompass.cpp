@@ -1,6 +1,6 @@
 #include "devices/compass/model/DeviceAuxCompass.h"
 
-#include "devices/base/DeviceTypeIds.h"
+#include "framework/base/DeviceTypeIds.h"
 
 #include "application/cmdline/RunModes.h"
 

@@ -5,7 +5,7 @@
 // connection it tells an imaging sonar's AHRS how attitude is to be worked
 // out, and a scanning sonar's compass is configured through that sonar's node.
 
-#include "devices/base/DeviceAux.h"
+#include "framework/base/DeviceAux.h"
 #include "devices/compass/model/DeviceCompass.h"
 
 namespace gui {

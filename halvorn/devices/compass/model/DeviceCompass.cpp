@@ -1,6 +1,6 @@
 #include "devices/compass/model/DeviceCompass.h"
 
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceStatus.h"
 
 #include "application/files/CsvFile.h"
 #include "application/settings/StoreWrites.h"

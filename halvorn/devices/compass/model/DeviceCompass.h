@@ -8,9 +8,9 @@
 
 #include "devices/compass/records/AttitudeSensorRecords.h"
 #include "devices/compass/model/CompassRawHistory.h"
-#include "devices/firmware/DeviceFirmware.h"
+#include "framework/firmware/DeviceFirmware.h"
 #include "devices/sensorhub/records/HubRecords.h"
-#include "devices/generic/DeviceGeneric.h"
+#include "framework/generic/DeviceGeneric.h"
 #include "devicesettings/CompassSettings.h"
 
 #include "Echowright/SensorConfigs.h"

@@ -4,7 +4,7 @@
 
 #include "devices/compass/model/DeviceCompass.h"
 
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceStatus.h"
 
 #include "application/cmdline/RunModes.h"
 

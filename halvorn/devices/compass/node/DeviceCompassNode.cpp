@@ -2,7 +2,7 @@
 
 #include "devices/compass/model/DeviceAuxCompass.h"
 #include "devices/compass/model/DeviceCompass.h"
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/generic/SensorDataMessage.h"
 #include "devices/sensorhub/model/HubMessageDecoder.h"
 
 #include "application/cmdline/RunModes.h"

@@ -8,7 +8,7 @@
 // 228, into copies for the model.
 
 #include "devices/compass/records/AttitudeSensorRecords.h"
-#include "devices/generic/DeviceGenericNode.h"
+#include "framework/generic/DeviceGenericNode.h"
 #include "devices/sensorhub/records/HubRecords.h"
 
 #include "Echowright/SensorConfigs.h"

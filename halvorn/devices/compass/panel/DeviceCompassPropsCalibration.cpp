@@ -4,7 +4,7 @@
 #include "devices/compass/panel/DeviceCompassProps.h"
 
 #include "application/cmdline/RunModes.h"
-#include "devices/base/AliveTimer.h"
+#include "framework/base/AliveTimer.h"
 #include "devices/compass/model/DeviceCompass.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "devices/compass/panel/DeviceCompassPropsForm.h"
 
-#include "devices/alerts/DeviceAlertsWidget.h"
+#include "framework/alerts/DeviceAlertsWidget.h"
 #include "opengl/widget/GLWidget.h"
 #include "widgets/ColourButton.h"
 

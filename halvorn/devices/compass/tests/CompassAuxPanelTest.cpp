@@ -4,9 +4,9 @@
 // pinging for the calibration, is given its settling time on the panel's
 // timer before the calibration goes on, and pings again when it is aborted;
 // a scanning sonar is not stopped; a removed parent reads "N/A".
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
-#include "devices/base/tests/ManualTimers.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
+#include "framework/base/tests/ManualTimers.h"
 #include "devices/compass/model/DeviceAuxCompass.h"
 #include "devices/compass/panel/DeviceCompassProps.h"
 #include "devices/lumora/model/DeviceLumora.h"

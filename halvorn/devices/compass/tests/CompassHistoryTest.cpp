@@ -1,15 +1,15 @@
 // The compass model's raw attitude history (the last 20 minutes on a monotonic
 // clock, bounded in count) and its export as a table, and the compass on another device's
 // port: what it tells its sensor on connection, by the kind of its parent.
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/compass/model/DeviceAuxCompass.h"
 #include "devices/compass/model/DeviceCompass.h"
 #include "devices/compass/node/DeviceCompassNode.h"
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/generic/SensorDataMessage.h"
 
 #include "application/threading/DiskWork.h"
 #include "console/ConsoleMessages.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/tests/ScopedRunMode.h"
 
 #include <QFile>
 #include <QSettings>

@@ -3,14 +3,14 @@
 // with a pseudo-terminal playing the compass on the back end's serial line.
 #include "gui/tests/ClientFixture.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/compass/model/DeviceAuxCompass.h"
 #include "devices/compass/model/DeviceCompass.h"
 #include "devices/compass/node/DeviceCompassNode.h"
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/generic/SensorDataMessage.h"
 
 #include "console/ConsoleMessages.h"
-#include "devices/base/tests/SerialSensorBackEnd.h"
+#include "framework/base/tests/SerialSensorBackEnd.h"
 
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"

@@ -6,7 +6,7 @@
 // mounting on an imaging sonar resets the orientation, stored once it held.
 #include "CompassPathFixture.h"
 
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceStatus.h"
 
 #include "application/cmdline/RunModes.h"
 

@@ -6,7 +6,7 @@
 
 #include "AhrsSim.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/compass/model/CompassFamily.h"
 #include "devices/compass/views/DeviceCompassWidget.h"
 

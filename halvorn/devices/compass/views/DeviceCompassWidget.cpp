@@ -1,7 +1,7 @@
 #include "devices/compass/views/DeviceCompassWidget.h"
 
-#include "devices/base/DeviceBase.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceBase.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/compass/model/DeviceCompass.h"
 #include "devices/compass/views/CompassReadout.h"
 

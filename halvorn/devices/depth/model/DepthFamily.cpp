@@ -1,6 +1,6 @@
 #include "devices/depth/model/DepthFamily.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/depth/model/DeviceDepth.h"
 #include "devices/depth/node/DeviceDepthNode.h"
 #include "devices/depth/panel/DeviceDepthProps.h"

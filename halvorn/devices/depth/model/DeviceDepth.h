@@ -6,7 +6,7 @@
 // to the views and the panel. The depth comes in the record, in metres.
 // GUI thread only.
 
-#include "devices/generic/DeviceGeneric.h"
+#include "framework/generic/DeviceGeneric.h"
 
 #include "application/records/DeviceDepthSettings.h"
 #include "Echowright/SensorConfigs.h"

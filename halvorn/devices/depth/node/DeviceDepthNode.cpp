@@ -1,7 +1,7 @@
 #include "devices/depth/node/DeviceDepthNode.h"
 
 #include "devices/depth/model/DeviceDepth.h"
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/generic/SensorDataMessage.h"
 
 #include "console/ConsoleMessages.h"
 

@@ -4,7 +4,7 @@
 // hands the model's configuration block to that processing (property 3) and
 // passes each depth reading (data kind 10) on to the model as a copy.
 
-#include "devices/generic/DeviceGenericNode.h"
+#include "framework/generic/DeviceGenericNode.h"
 
 #include "Echowright/SensorConfigs.h"
 #include "vqf/SensorDataRecords.h"

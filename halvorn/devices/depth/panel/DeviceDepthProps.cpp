@@ -1,8 +1,8 @@
 #include "devices/depth/panel/DeviceDepthProps.h"
 #include "widgets/TypedPortPath.h"
 
-#include "devices/alerts/DeviceAlertsWidget.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/alerts/DeviceAlertsWidget.h"
+#include "framework/controller/DeviceController.h"
 #include "devices/depth/model/DeviceDepth.h"
 
 #include "application/units/AppUnits.h"

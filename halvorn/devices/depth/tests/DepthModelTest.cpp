@@ -1,8 +1,8 @@
 // The depth sensor's model on its own: what its configuration carries and
 // when it goes out, what a reading gives the views and the panel, and what
 // it keeps in a project.
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
 #include "devices/depth/model/DeviceDepth.h"
 
 #include "application/project/ProjectSettings.h"

@@ -1,6 +1,6 @@
 // The depth sensor's panel over its model: what it shows of the model when
 // opened, and what its controls change in the model.
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/depth/model/DeviceDepth.h"
 #include "devices/depth/panel/DeviceDepthProps.h"
 

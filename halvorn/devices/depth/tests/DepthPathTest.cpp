@@ -6,8 +6,8 @@
 #include "gui/tests/ClientFixture.h"
 #include "application/testsupport/WidgetChanges.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
 #include "devices/depth/model/DeviceDepth.h"
 #include "devices/depth/node/DeviceDepthNode.h"
 #include "devices/depth/panel/DeviceDepthProps.h"
@@ -15,8 +15,8 @@
 
 #include "application/units/AppUnits.h"
 
-#include "devices/base/tests/ManualTimers.h"
-#include "devices/base/tests/SerialSensorBackEnd.h"
+#include "framework/base/tests/ManualTimers.h"
+#include "framework/base/tests/SerialSensorBackEnd.h"
 
 #include "application/project/ProjectSettings.h"
 

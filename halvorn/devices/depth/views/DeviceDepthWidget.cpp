@@ -4,7 +4,7 @@
 
 #include "application/units/AppUnits.h"
 #include "application/widgets/ShowIfChanged.h"
-#include "devices/base/AliveTimer.h"
+#include "framework/base/AliveTimer.h"
 
 #include <QGridLayout>
 #include <QLabel>

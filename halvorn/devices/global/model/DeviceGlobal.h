@@ -4,7 +4,7 @@
 // 1, hidden from the device manager and the carousel. Port and baud rate
 // are kept under "device_global_settings".
 
-#include "devices/generic/DeviceOnSerialPort.h"
+#include "framework/generic/DeviceOnSerialPort.h"
 #include "devices/global/records/CursorRecord.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // The client node of the global device: connection kind 8, status code 24;
 // hands each cursor record to the back end for the device's port.
 
-#include "devices/generic/DeviceGenericNode.h"
+#include "framework/generic/DeviceGenericNode.h"
 #include "devices/global/records/CursorRecord.h"
 
 namespace gui {

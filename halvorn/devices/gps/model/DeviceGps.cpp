@@ -1,6 +1,6 @@
 #include "devices/gps/model/DeviceGps.h"
 
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceStatus.h"
 
 #include "application/project/ProjectSettings.h"
 

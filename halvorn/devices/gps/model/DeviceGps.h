@@ -5,7 +5,7 @@
 // to the project's latitude and, in a replay, to the devices that take
 // their position from it.
 
-#include "devices/generic/DeviceGeneric.h"
+#include "framework/generic/DeviceGeneric.h"
 #include "devicesettings/GpsSettings.h"
 
 #include "Echowright/SensorConfigs.h"

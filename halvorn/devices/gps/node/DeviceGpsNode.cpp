@@ -1,6 +1,6 @@
 #include "devices/gps/node/DeviceGpsNode.h"
 
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/generic/SensorDataMessage.h"
 #include "devices/gps/model/DeviceGps.h"
 
 #include "console/ConsoleMessages.h"

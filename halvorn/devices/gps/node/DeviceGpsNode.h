@@ -4,7 +4,7 @@
 // model's configuration block as property 3 and turns the GPS (kind 1) and
 // heading (kind 2) records of its node into copies for the model.
 
-#include "devices/generic/DeviceGenericNode.h"
+#include "framework/generic/DeviceGenericNode.h"
 
 #include "Echowright/SensorConfigs.h"
 #include "vqf/SensorDataRecords.h"

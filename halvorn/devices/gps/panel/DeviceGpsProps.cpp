@@ -1,9 +1,9 @@
 #include "devices/gps/panel/DeviceGpsProps.h"
 #include "widgets/TypedPortPath.h"
 
-#include "devices/alerts/DeviceAlertsWidget.h"
-#include "devices/base/DeviceFactory.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/alerts/DeviceAlertsWidget.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/controller/DeviceController.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/panel/GpsIconStore.h"
 #include "devices/gps/panel/GpsPanelNumbers.h"

@@ -1,6 +1,6 @@
 #include "devices/gps/panel/GpsPropsForm.h"
 
-#include "devices/alerts/DeviceAlertsWidget.h"
+#include "framework/alerts/DeviceAlertsWidget.h"
 #include "widgets/ColourButton.h"
 
 #include <QCheckBox>

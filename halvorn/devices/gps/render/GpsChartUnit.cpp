@@ -1,6 +1,6 @@
 #include "devices/gps/render/GpsChartUnit.h"
 
-#include "devices/base/DeviceTypeIds.h"
+#include "framework/base/DeviceTypeIds.h"
 #include "devices/chart/views/TargetInfoPanel.h"
 #include "devices/gps/model/DeviceGps.h"
 

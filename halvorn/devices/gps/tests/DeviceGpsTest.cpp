@@ -1,7 +1,7 @@
 // The GPS model on its own: the project latitude it feeds, the configuration
 // block it sends once the receiver answers, and what it keeps in a project.
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/node/DeviceGpsNode.h"
 

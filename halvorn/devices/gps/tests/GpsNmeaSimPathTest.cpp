@@ -6,13 +6,13 @@
 // through as the processing reads them.
 #include "gui/tests/ClientFixture.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/node/DeviceGpsNode.h"
 
-#include "devices/base/tests/ManualTimers.h"
-#include "devices/base/tests/SerialSensorBackEnd.h"
+#include "framework/base/tests/ManualTimers.h"
+#include "framework/base/tests/SerialSensorBackEnd.h"
 
 #include "NmeaSim.h"
 #include "support/Eventually.h"

@@ -5,7 +5,7 @@
 // model, its view and its chart outline.
 #include "gui/tests/ClientFixture.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/node/DeviceGpsNode.h"
 #include "devices/gps/render/DeviceGpsRenderer.h"

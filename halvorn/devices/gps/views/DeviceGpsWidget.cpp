@@ -1,7 +1,7 @@
 #include "devices/gps/views/DeviceGpsWidget.h"
 
-#include "devices/base/AliveTimer.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/AliveTimer.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/gps/model/DeviceGps.h"
 
 #include "application/geodesy/AngleText.h"

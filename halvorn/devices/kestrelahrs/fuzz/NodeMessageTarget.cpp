@@ -8,7 +8,7 @@
 // an address, which only the back end makes.
 
 #include "console/devices/generic/V4DataMessage.h"
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
 #include "devices/kestrelahrs/node/DeviceKestrelAHRSNode.h"
 

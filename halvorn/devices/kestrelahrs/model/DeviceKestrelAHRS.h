@@ -4,8 +4,8 @@
 // reported (version, user block, FPGA version). Panel actions become
 // signals its node turns into commands for the unit at node 45.
 
-#include "devices/firmware/DeviceFirmware.h"
-#include "devices/generic/DeviceGeneric.h"
+#include "framework/firmware/DeviceFirmware.h"
+#include "framework/generic/DeviceGeneric.h"
 #include "devices/kestrelahrs/records/KestrelAhrsRecords.h"
 #include "devicesettings/KestrelAhrsSettings.h"
 

@@ -6,7 +6,7 @@
 #include "console/CustomDeviceRequest.h"
 #include "console/DeviceStatusMessage.h"
 #include "console/devices/generic/V4DataMessage.h"
-#include "devices/base/TextChecks.h"
+#include "framework/base/TextChecks.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 // replies and status into copies for the model. Commands asked for before
 // the node is bound wait, in order, until node 45 is bound.
 
-#include "devices/generic/DeviceGenericNode.h"
+#include "framework/generic/DeviceGenericNode.h"
 #include "devices/kestrelahrs/records/KestrelAhrsRecords.h"
 
 #include "vqf/SensorDataRecords.h"

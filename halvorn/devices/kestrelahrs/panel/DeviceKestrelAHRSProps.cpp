@@ -2,10 +2,10 @@
 
 #include "devices/kestrelahrs/panel/KestrelUserBlockFile.h"
 
-#include "devices/alerts/DeviceAlertsWidget.h"
-#include "devices/base/DeviceStatus.h"
-#include "devices/controller/DeviceController.h"
-#include "devices/firmware/FirmwareUpdateDialog.h"
+#include "framework/alerts/DeviceAlertsWidget.h"
+#include "framework/base/DeviceStatus.h"
+#include "framework/controller/DeviceController.h"
+#include "framework/firmware/FirmwareUpdateDialog.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectSettings.h"

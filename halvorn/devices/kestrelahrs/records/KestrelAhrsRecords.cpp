@@ -1,6 +1,6 @@
 #include "devices/kestrelahrs/records/KestrelAhrsRecords.h"
 
-#include "devices/base/StringMetaType.h"
+#include "framework/base/StringMetaType.h"
 
 #include <algorithm>
 #include <string>

@@ -1,8 +1,8 @@
 // The unit's node and model on their own: what each command puts on the
 // request property, which replies are decoded and which are dropped, and
 // when the model asks for the unit's user block.
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
 #include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
 #include "devices/kestrelahrs/node/DeviceKestrelAHRSNode.h"
 
@@ -309,7 +309,7 @@ TEST_F(KestrelNode, AVersionReplyOfAnotherNodeIsAnnouncedButNotKept)
 
 } // namespace
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/kestrelahrs/model/KestrelAhrsFamily.h"
 
 namespace {

@@ -4,13 +4,13 @@
 // unit texts of the fixed speeds and the offset, the programming status
 // decoded by the node, the firmware dialog and the name check against the
 // other devices of the program.
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceFactory.h"
-#include "devices/base/DeviceStatus.h"
-#include "devices/base/DeviceTypeIds.h"
-#include "devices/base/tests/ScopedRunMode.h"
-#include "devices/controller/DeviceController.h"
-#include "devices/firmware/FirmwareUpdateDialog.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/base/DeviceStatus.h"
+#include "framework/base/DeviceTypeIds.h"
+#include "framework/base/tests/ScopedRunMode.h"
+#include "framework/controller/DeviceController.h"
+#include "framework/firmware/FirmwareUpdateDialog.h"
 #include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
 #include "devices/kestrelahrs/node/DeviceKestrelAHRSNode.h"
 #include "devices/kestrelahrs/panel/DeviceKestrelAHRSProps.h"

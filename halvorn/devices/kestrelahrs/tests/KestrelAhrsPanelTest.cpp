@@ -10,12 +10,12 @@
 // The back end's headers first: one of its classes has a member Qt's keywords would rename.
 #include "gui/tests/ClientFixture.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
-#include "devices/base/DeviceTypeIds.h"
-#include "devices/base/tests/ScopedRunMode.h"
-#include "devices/base/tests/SerialSensorBackEnd.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
+#include "framework/base/DeviceTypeIds.h"
+#include "framework/base/tests/ScopedRunMode.h"
+#include "framework/base/tests/SerialSensorBackEnd.h"
+#include "framework/controller/DeviceController.h"
 #include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
 #include "devices/kestrelahrs/node/DeviceKestrelAHRSNode.h"
 #include "devices/kestrelahrs/panel/DeviceKestrelAHRSProps.h"

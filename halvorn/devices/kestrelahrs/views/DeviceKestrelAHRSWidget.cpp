@@ -1,6 +1,6 @@
 #include "devices/kestrelahrs/views/DeviceKestrelAHRSWidget.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
 #include "devices/kestrelahrs/render/DeviceKestrelAHRSRenderer.h"
 #include "devices/kestrelahrs/render/HeadingKestrelRenderer.h"

@@ -1,6 +1,6 @@
 #include "devices/kestrelahrs/views/DeviceKestrelToolbar.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 #include "application/units/AppUnits.h"
 #include "application/widgets/ShowIfChanged.h"

@@ -1,6 +1,6 @@
 #include "devices/lumora/model/DeviceLumora.h"
 
-#include "devices/base/LumoraModelTables.h"
+#include "framework/base/LumoraModelTables.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
 #include "devices/lumora/model/DeviceLumoraLinks.h"
 #include "devices/lumora/model/LumoraDefaults.h"

@@ -6,9 +6,9 @@
 // image path, status, navigation, outputs, zoom and diver logic are their
 // own components, which the hooks below hand over to.
 
-#include "devices/base/AuxPortHost.h"
-#include "devices/base/DeviceBase.h"
-#include "devices/firmware/DeviceFirmware.h"
+#include "framework/base/AuxPortHost.h"
+#include "framework/base/DeviceBase.h"
+#include "framework/firmware/DeviceFirmware.h"
 #include "devices/lumora/model/LumoraTrackingSettings.h"
 #include "devices/lumora/navigation/TP3S.h"
 #include "devices/lumora/node/LumoraNodeRecords.h"
@@ -28,7 +28,7 @@
 #include <string>
 
 #include "devices/lumora/outputs/RemV4Routing.h"
-#include "devices/base/DevicePosition.h"
+#include "framework/base/DevicePosition.h"
 #include "devices/lumora/navigation/NodeHookup.h"
 #include "application/geodesy/ChartTypes.h"
 

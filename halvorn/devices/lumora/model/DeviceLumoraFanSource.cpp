@@ -5,7 +5,7 @@
 
 #include "devices/lumora/views/widgets/LumoraCriticalAlert.h"
 
-#include "devices/base/LumoraModelTables.h"
+#include "framework/base/LumoraModelTables.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 #include "devices/lumora/model/DeviceLumoraViewSources.h"
 #include "devices/lumora/model/LumoraDefaults.h"

@@ -2,7 +2,7 @@
 // The imaging-sonar model as the sonar fan renderers see it: the frame to
 // show and the model's own display settings, sector and grid.
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 #include "devices/lumora/render/LumoraFanSource.h"
 

@@ -1,6 +1,6 @@
 #include "devices/lumora/model/DeviceLumoraFirmwareGroup.h"
 
-#include "devices/base/DeviceStatusHolder.h"
+#include "framework/base/DeviceStatusHolder.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 

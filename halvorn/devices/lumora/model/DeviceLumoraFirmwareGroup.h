@@ -4,7 +4,7 @@
 // combined progress. Versions and files are those of the first head.
 // GUI thread only.
 
-#include "devices/firmware/DeviceFirmware.h"
+#include "framework/firmware/DeviceFirmware.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 
-#include "devices/base/LumoraModelTables.h"
+#include "framework/base/LumoraModelTables.h"
 #include "devices/lumora/model/LumoraDefaults.h"
 
 #include <boost/property_tree/ptree.hpp>

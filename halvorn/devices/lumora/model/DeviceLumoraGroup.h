@@ -3,7 +3,7 @@
 // member heads, and the slave head that carries one head's images, status
 // and node. Both are the imaging-sonar model with the changes a group needs.
 
-#include "devices/base/DeviceStatusHolder.h"
+#include "framework/base/DeviceStatusHolder.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraFirmwareGroup.h"
 

@@ -3,7 +3,7 @@
 
 #include "devices/lumora/model/DeviceLumora.h"
 
-#include "devices/base/LumoraModelTables.h"
+#include "framework/base/LumoraModelTables.h"
 #include "devices/lumora/imagepath/FrameGeometry.h"
 #include "devices/lumora/imagepath/SaturationFilter.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"

@@ -1,6 +1,6 @@
 #include "devices/lumora/model/DeviceLumoraPlaceSource.h"
 
-#include "devices/base/LumoraModelTables.h"
+#include "framework/base/LumoraModelTables.h"
 #include "devices/lumora/model/DeviceLumora.h"
 
 #include "opengl/sonar/GridImageState.h"

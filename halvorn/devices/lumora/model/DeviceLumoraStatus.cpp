@@ -3,7 +3,7 @@
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraLinks.h"
 
-#include "devices/base/LumoraModelTables.h"
+#include "framework/base/LumoraModelTables.h"
 #include "devices/lumora/model/LumoraDefaults.h"
 #include "devices/lumora/status/LumoraStatusFields.h"
 

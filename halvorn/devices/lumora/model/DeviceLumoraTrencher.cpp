@@ -4,7 +4,7 @@
 
 #include "devices/lumora/model/DeviceLumora.h"
 
-#include "devices/base/LumoraModelTables.h"
+#include "framework/base/LumoraModelTables.h"
 #include "opengl/tools/DistanceMarkerTool.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -1,6 +1,6 @@
 #include "devices/lumora/model/LumoraDefaults.h"
 
-#include "devices/base/LumoraModelTables.h"
+#include "framework/base/LumoraModelTables.h"
 
 #include "application/cmdline/RunModes.h"
 

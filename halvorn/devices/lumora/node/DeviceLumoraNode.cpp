@@ -7,7 +7,7 @@
 #include "console/DeviceStatusMessage.h"
 #include "console/devices/lumora/LumoraMessages.h"
 #include "console/recorders/LumoraImageInput.h"
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/generic/SensorDataMessage.h"
 
 #include <QPointer>
 #include <QThread>

@@ -6,7 +6,7 @@
 // against their sizes and terminators, decoded and re-emitted as copies;
 // anything short, unterminated or unreadable is refused and counted.
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 #include "devices/lumora/node/LumoraNodeRecords.h"
 #include "devices/lumora/outputs/RemV4Routing.h"
 

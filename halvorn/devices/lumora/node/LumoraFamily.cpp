@@ -1,6 +1,6 @@
 #include "devices/lumora/node/LumoraFamily.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/lumora/model/DeviceLumoraFanSource.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 #include "devices/lumora/model/DeviceLumoraLinks.h"

@@ -5,8 +5,8 @@
 
 #include "devices/lumora/node/LumoraNodeHookup.h"
 
-#include "devices/controller/ControllerHooks.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/controller/ControllerHooks.h"
+#include "framework/controller/DeviceController.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
 #include "gui/ClientNode.h"

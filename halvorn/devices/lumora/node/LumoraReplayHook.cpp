@@ -1,6 +1,6 @@
 #include "devices/lumora/node/LumoraReplayHook.h"
 
-#include "devices/controller/ReplayHooks.h"
+#include "framework/controller/ReplayHooks.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 #include "devices/lumora/model/DeviceLumoraLinks.h"
 

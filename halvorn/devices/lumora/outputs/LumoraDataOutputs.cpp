@@ -2,7 +2,7 @@
 
 #include "devices/lumora/outputs/PkrvtrSentence.h"
 
-#include "devices/base/AliveTimer.h"
+#include "framework/base/AliveTimer.h"
 #include "logger/Log.h"
 
 namespace gui::lumora {

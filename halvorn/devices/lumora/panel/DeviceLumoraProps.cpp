@@ -6,7 +6,7 @@
 #include "application/cmdline/RunModes.h"
 #include "application/units/DoubleSpinBoxUnits.h"
 #include "application/widgets/NoSignals.h"
-#include "devices/base/LumoraModelTables.h"
+#include "framework/base/LumoraModelTables.h"
 #include "devices/lumora/views/widgets/GainCurveWidget.h"
 #include "widgets/IpAddressWidget.h"
 

@@ -11,7 +11,7 @@
 #include "application/cmdline/RunModes.h"
 #include "application/widgets/DynamicRange.h"
 #include "application/widgets/NoSignals.h"
-#include "devices/base/LumoraModelTables.h"
+#include "framework/base/LumoraModelTables.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,8 +10,8 @@
 
 #include "application/cmdline/RunModes.h"
 #include "application/widgets/NoSignals.h"
-#include "devices/base/LumoraModelTables.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/base/LumoraModelTables.h"
+#include "framework/controller/DeviceController.h"
 #include "widgets/IpAddressWidget.h"
 
 #include <QCheckBox>

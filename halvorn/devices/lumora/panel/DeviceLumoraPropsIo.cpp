@@ -8,7 +8,7 @@
 #include "application/units/DoubleSpinBoxUnits.h"
 #include "application/widgets/ComboFill.h"
 #include "application/widgets/NoSignals.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/controller/DeviceController.h"
 #include "widgets/RemV4Widget.h"
 
 #include <QCheckBox>

@@ -14,8 +14,8 @@
 #include "application/widgets/NoSignals.h"
 #include "charts/records/ChartMarker.h"
 #include "devices/chart/views/MarkerSelectionPanel.h"
-#include "devices/controller/DeviceController.h"
-#include "devices/base/DevicePosition.h"
+#include "framework/controller/DeviceController.h"
+#include "framework/base/DevicePosition.h"
 #include "widgets/position/DevicePositionPage.h"
 #include "widgets/dialogs/LatLongValidator.h"
 

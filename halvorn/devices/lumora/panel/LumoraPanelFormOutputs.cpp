@@ -2,7 +2,7 @@
 #include "devices/lumora/panel/LumoraPanelForm.h"
 #include "devices/lumora/panel/LumoraPanelFormParts.h"
 
-#include "devices/alerts/DeviceAlertsWidget.h"
+#include "framework/alerts/DeviceAlertsWidget.h"
 #include "devices/lumora/render/overlays/DistanceMarkerSettingsWidget.h"
 #include "widgets/IpAddressWidget.h"
 #include "widgets/RemV4Widget.h"

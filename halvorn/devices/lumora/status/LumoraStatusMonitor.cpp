@@ -4,8 +4,8 @@
 #include "devices/lumora/status/LumoraStatusHost.h"
 
 #include "application/cmdline/RunModes.h"
-#include "devices/base/AliveTimer.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/AliveTimer.h"
+#include "framework/base/DeviceStatus.h"
 #include "logger/Log.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "devices/lumora/navigation/SonarPosition.h"
 #include "devices/lumora/outputs/PkrvtrSentence.h"
 
-#include "devices/base/DeviceAlerts.h"
+#include "framework/base/DeviceAlerts.h"
 
 #include <algorithm>
 #include <array>

@@ -10,8 +10,8 @@
 
 #include "application/cmdline/RunModes.h"
 #include "application/units/AppUnits.h"
-#include "devices/base/DeviceFactory.h"
-#include "devices/base/DeviceTypeIds.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/base/DeviceTypeIds.h"
 
 #include <boost/property_tree/ptree.hpp>
 

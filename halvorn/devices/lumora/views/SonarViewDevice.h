@@ -11,7 +11,7 @@
 
 #include "views/ViewWidget.h"
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 namespace views {
 

@@ -12,7 +12,7 @@
 // zoom), ...Geometry.cpp, ...Navigation.cpp, ...Persistence.cpp.
 
 #include "application/widgets/DynamicRange.h"
-#include "devices/base/AuxPortHost.h"
+#include "framework/base/AuxPortHost.h"
 #include "gui/ClientTypes.h"
 #include "opengl/sonar/GeoRefMarkers.h"
 #include "devices/mechanical/records/MechanicalMetaTypes.h"

@@ -2,7 +2,7 @@
 // Registers the scanning-sonar model and its client node for device types
 // 7, 8, 10 and 26, with what the views add (renderer, default view, panel).
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 namespace gui {
 

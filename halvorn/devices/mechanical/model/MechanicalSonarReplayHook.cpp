@@ -1,8 +1,8 @@
 #include "devices/mechanical/model/MechanicalSonarReplayHook.h"
 
-#include "devices/base/AliveStatusRecord.h"
-#include "devices/base/DeviceTypeIds.h"
-#include "devices/controller/ReplayHooks.h"
+#include "framework/base/AliveStatusRecord.h"
+#include "framework/base/DeviceTypeIds.h"
+#include "framework/controller/ReplayHooks.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/model/MechanicalSonarReplayInput.h"
 #include "devices/mechanical/records/SourceRecords.h"

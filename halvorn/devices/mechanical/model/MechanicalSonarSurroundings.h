@@ -5,7 +5,7 @@
 // device controller; every query answers nothing while none is installed.
 // Asked on the GUI thread only.
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 #include "application/geodesy/ChartTypes.h"
 

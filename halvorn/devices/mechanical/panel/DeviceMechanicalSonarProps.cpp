@@ -3,9 +3,9 @@
 #include "devices/mechanical/panel/MechanicalSonarPositionTab.h"
 #include "devices/mechanical/panel/UserConfigFile.h"
 
-#include "devices/alerts/DeviceAlertsWidget.h"
-#include "devices/base/TextChecks.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/alerts/DeviceAlertsWidget.h"
+#include "framework/base/TextChecks.h"
+#include "framework/controller/DeviceController.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "widgets/position/DevicePositionPage.h"
 #include "widgets/IpAddressWidget.h"

@@ -7,7 +7,7 @@
 
 #include "devices/mechanical/panel/MechanicalSonarPositionTab.h"
 
-#include "devices/firmware/FirmwareUpdateDialog.h"
+#include "framework/firmware/FirmwareUpdateDialog.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 

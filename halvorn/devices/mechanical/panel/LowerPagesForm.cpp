@@ -1,6 +1,6 @@
 #include "devices/mechanical/panel/LowerPagesForm.h"
 
-#include "devices/alerts/DeviceAlertsWidget.h"
+#include "framework/alerts/DeviceAlertsWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "devices/mechanical/render/MechanicalSonarRenderer.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 
 #include "application/project/ProjectSettings.h"

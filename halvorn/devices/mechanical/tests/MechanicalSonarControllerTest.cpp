@@ -1,9 +1,9 @@
 // The scanning sonar in the GUI's device controller: added as the
 // add-device table adds it, its view of the listed devices, and its replies
 // replayed from a log set reaching its model.
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceFactory.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/controller/DeviceController.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"

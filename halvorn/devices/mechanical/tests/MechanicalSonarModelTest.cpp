@@ -1,6 +1,6 @@
 // The scanning-sonar model on its own: the pending-and-send rule in the
 // alive, not-alive and passive states, range clamps and user blocks.
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 

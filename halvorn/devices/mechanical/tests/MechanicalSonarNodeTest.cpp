@@ -1,6 +1,6 @@
 // The scanning sonar's client node on its own: where each command goes
 // (hub routing, bound and unbound node) and what it decodes.
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/node/DeviceMechanicalSonarNode.h"
 #include "console/devices/mechanical/records/HeadCommands.h"

@@ -5,7 +5,7 @@
 // scan image line by line with the head's pattern.
 #include "gui/tests/ClientFixture.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 #include "devices/mechanical/node/DeviceMechanicalSonarNode.h"

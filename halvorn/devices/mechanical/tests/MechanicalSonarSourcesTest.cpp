@@ -1,7 +1,7 @@
 // The scanning-sonar model's heading and position sources: which records it
 // takes, the position references and the markers they switch, relabelled
 // source devices and the antenna offsets.
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 
 #include <QSignalSpy>

@@ -8,9 +8,9 @@
 // model adds its own blocks, replies and geometry. GUI thread only.
 
 #include "application/widgets/DynamicRange.h"
-#include "devices/base/DeviceBase.h"
-#include "devices/base/DevicePosition.h"
-#include "devices/firmware/DeviceFirmware.h"
+#include "framework/base/DeviceBase.h"
+#include "framework/base/DevicePosition.h"
+#include "framework/firmware/DeviceFirmware.h"
 #include "devices/mechanical/records/MechanicalMetaTypes.h"
 #include "gui/ClientTypes.h"
 

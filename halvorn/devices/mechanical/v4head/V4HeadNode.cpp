@@ -1,6 +1,6 @@
 #include "devices/mechanical/v4head/V4HeadNode.h"
 
-#include "devices/base/TextChecks.h"
+#include "framework/base/TextChecks.h"
 #include "console/devices/mechanical/records/HeadCommands.h"
 #include "devices/mechanical/v4head/V4HeadDevice.h"
 

@@ -11,7 +11,7 @@
 // so what it shares with the sending slots is kept in atomics. The hub's node
 // is found by the model (the device list is the GUI thread's) and handed in.
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 #include "devices/mechanical/records/MechanicalMetaTypes.h"
 
 #include "gui/ClientNode.h"

@@ -3,7 +3,7 @@
 // sonar's hand controller, and whether any view of the grid shows a device.
 // GUI thread only; nothing before the main window exists.
 
-#include "devices/base/ViewDevice.h"
+#include "framework/base/ViewDevice.h"
 
 #include <cstdint>
 #include <optional>

@@ -8,7 +8,7 @@
 #include "devices/mechanical/views/SignalIndicator.h"
 #include "devices/mechanical/views/SnapshotDialog.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/mechanical/panel/DeviceMechanicalSonarProps.h"
 #include "devices/mechanical/model/MechanicalSonarFamily.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"

@@ -5,8 +5,8 @@
 #include "devices/mechanical/views/MechanicalSonarHookup.h"
 
 #include "devices/chart/model/DeviceChart.h"
-#include "devices/controller/ControllerHooks.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/controller/ControllerHooks.h"
+#include "framework/controller/DeviceController.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 #include "gui/ClientNode.h"

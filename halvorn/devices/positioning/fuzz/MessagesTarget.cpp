@@ -12,8 +12,8 @@
 #include "devices/positioning/modem/DeviceZephalModemNode.h"
 #include "devices/positioning/node/NavMessageDecoder.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/generic/SensorDataMessage.h"
 
 #include <algorithm>
 #include <cstdlib>

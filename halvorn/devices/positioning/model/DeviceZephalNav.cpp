@@ -8,9 +8,9 @@
 #include "devices/positioning/resources/PositioningResources.h"
 #include "devices/positioning/warning/DiverDistressWarning.h"
 
-#include "devices/base/AliveTimer.h"
-#include "devices/base/DeviceTypeIds.h"
-#include "devices/base/LumoraModelTables.h"
+#include "framework/base/AliveTimer.h"
+#include "framework/base/DeviceTypeIds.h"
+#include "framework/base/LumoraModelTables.h"
 
 #include "application/project/ProjectSettings.h"
 #include "application/shell/MainShell.h"

@@ -11,9 +11,9 @@
 // views, renderers and settings panel read it and change it only through
 // its slots. GUI thread only.
 
-#include "devices/base/DeviceBase.h"
-#include "devices/base/StepSequence.h"
-#include "devices/firmware/DeviceFirmware.h"
+#include "framework/base/DeviceBase.h"
+#include "framework/base/StepSequence.h"
+#include "framework/firmware/DeviceFirmware.h"
 #include "devices/positioning/model/AhrsHistory.h"
 #include "devices/positioning/model/DiverAlarmBook.h"
 #include "devices/positioning/records/NavMetaTypes.h"

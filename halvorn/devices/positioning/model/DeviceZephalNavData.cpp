@@ -10,8 +10,8 @@
 
 #include "devices/positioning/warning/DiverDistressWarning.h"
 
-#include "devices/base/AliveTimer.h"
-#include "devices/base/DeviceTypeIds.h"
+#include "framework/base/AliveTimer.h"
+#include "framework/base/DeviceTypeIds.h"
 
 #include "application/shell/MainShell.h"
 #include "application/shell/MainWindowAccess.h"

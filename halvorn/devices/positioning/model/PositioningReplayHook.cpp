@@ -1,8 +1,8 @@
 #include "devices/positioning/model/PositioningReplayHook.h"
 
-#include "devices/base/AliveStatusRecord.h"
-#include "devices/base/DeviceTypeIds.h"
-#include "devices/controller/ReplayHooks.h"
+#include "framework/base/AliveStatusRecord.h"
+#include "framework/base/DeviceTypeIds.h"
+#include "framework/controller/ReplayHooks.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/modem/DeviceZephalModem.h"
 #include "devices/positioning/records/NavRecords.h"

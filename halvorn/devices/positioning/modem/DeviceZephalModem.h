@@ -8,9 +8,9 @@
 
 #include "devices/positioning/modem/ModemRecords.h"
 
-#include "devices/base/DeviceBase.h"
-#include "devices/base/StepSequence.h"
-#include "devices/firmware/DeviceFirmware.h"
+#include "framework/base/DeviceBase.h"
+#include "framework/base/StepSequence.h"
+#include "framework/firmware/DeviceFirmware.h"
 #include "devicesettings/ZephalModemSettings.h"
 
 #include <QStringList>

@@ -3,8 +3,8 @@
 #include "devices/positioning/modem/DeviceZephalModem.h"
 #include "devices/positioning/records/NavMetaTypes.h"
 
-#include "devices/base/TextChecks.h"
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/base/TextChecks.h"
+#include "framework/generic/SensorDataMessage.h"
 
 #include "console/CustomDeviceRequest.h"
 #include "console/DeviceStatusMessage.h"

@@ -5,7 +5,7 @@
 #include "devices/positioning/records/OutputRoutingWire.h"
 #include "devices/positioning/warning/DiverDistressWarning.h"
 
-#include "devices/base/TextChecks.h"
+#include "framework/base/TextChecks.h"
 
 #include "console/CustomDeviceRequest.h"
 #include "console/GenericRequestBlock.h"

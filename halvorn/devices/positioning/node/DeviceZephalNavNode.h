@@ -5,7 +5,7 @@
 // into signals for the model. Lives on the console thread; onMessage runs on
 // the delivering thread and passes on only copies.
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 #include "devices/positioning/records/NavMetaTypes.h"
 
 #include "application/records/DeviceRecords.h"

@@ -1,6 +1,6 @@
 #include "devices/positioning/node/NavMessageDecoder.h"
 
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/generic/SensorDataMessage.h"
 
 #include "console/DeviceStatusMessage.h"
 

@@ -12,9 +12,9 @@
 #include "devices/positioning/modem/DeviceZephalModemNode.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 
-#include "devices/base/tests/ManualTimers.h"
+#include "framework/base/tests/ManualTimers.h"
 
 #include "console/DeviceController.h"
 #include "console/NodeTable.h"

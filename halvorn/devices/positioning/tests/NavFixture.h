@@ -9,9 +9,9 @@
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/node/DeviceZephalNavNode.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/firmware/FirmwareRegistry.h"
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/firmware/FirmwareRegistry.h"
+#include "framework/generic/SensorDataMessage.h"
 
 #include "console/CustomDeviceRequest.h"
 #include "console/DeviceStatusMessage.h"

@@ -12,10 +12,10 @@
 #include "devices/positioning/model/PositioningReplayHook.h"
 #include "devices/positioning/records/OutputRoutingWire.h"
 
-#include "devices/controller/ReplayHooks.h"
+#include "framework/controller/ReplayHooks.h"
 #include "console/GenericRequestBlock.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 
 #include "console/DeviceController.h"
 #include "console/NodeTable.h"

@@ -3,7 +3,7 @@
 // hub's status reach the positioning system (made when missing, passive, as
 // every replayed device is), a fix also reaches the imaging sonars that take
 // it, and nothing moves while the data is live.
-#include "devices/controller/DeviceController.h"
+#include "framework/controller/DeviceController.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraLinks.h"
@@ -13,7 +13,7 @@
 #include "devices/positioning/warning/DiverDistressWarning.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 #include "vqf/SensorDataRecords.h"
 

@@ -4,7 +4,7 @@
 #include "devices/positioning/records/NavConfigOf.h"
 #include "devices/positioning/resources/PositioningResources.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectSettings.h"

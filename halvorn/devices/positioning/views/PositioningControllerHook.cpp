@@ -4,8 +4,8 @@
 
 #include "devices/positioning/views/PositioningControllerHook.h"
 
-#include "devices/controller/ControllerHooks.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/controller/ControllerHooks.h"
+#include "framework/controller/DeviceController.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/modem/DeviceZephalModem.h"
 #include "gui/ClientNode.h"

@@ -9,7 +9,7 @@
 #include "devices/positioning/views/UnitTableConfiguration.h"
 #include "devices/positioning/views/ZephalNavUnitTable.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/model/PositioningReplayHook.h"
 #include "devices/positioning/node/DeviceZephalNavNode.h"

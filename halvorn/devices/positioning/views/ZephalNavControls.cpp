@@ -2,7 +2,7 @@
 
 #include "devices/positioning/model/DeviceZephalNav.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 #include "application/units/AppUnits.h"
 #include "application/widgets/ShowIfChanged.h"

@@ -3,7 +3,7 @@
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/resources/PositioningResources.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/units/AppUnits.h"

@@ -6,7 +6,7 @@
 #include "devices/positioning/views/PositioningFamily.h"
 #include "devices/positioning/views/UnitTableConfiguration.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 #include "application/geodesy/AngleText.h"
 #include "application/project/ProjectSettings.h"

@@ -4,7 +4,7 @@
 // handed over as an exact-size copy with its length. Whatever node and model
 // make of it, they must read nothing outside the payload.
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/node/DeviceSubBottomProfilerNode.h"
 

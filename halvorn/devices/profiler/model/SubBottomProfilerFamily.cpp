@@ -1,6 +1,6 @@
 #include "devices/profiler/model/SubBottomProfilerFamily.h"
 
-#include "devices/controller/ReplayHooks.h"
+#include "framework/controller/ReplayHooks.h"
 
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/model/ProfilerReplayInput.h"

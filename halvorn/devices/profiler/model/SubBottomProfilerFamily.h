@@ -2,7 +2,7 @@
 // Registers the sub-bottom profiler's model and client node for device type 25,
 // and its replay hook (the head's replayed V4 replies).
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 #include <functional>
 #include <memory>

@@ -3,8 +3,8 @@
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 #include "devices/mechanical/v4head/FixedGridPosition.h"
 
-#include "devices/base/DeviceStatus.h"
-#include "devices/firmware/FirmwareUpdateDialog.h"
+#include "framework/base/DeviceStatus.h"
+#include "framework/firmware/FirmwareUpdateDialog.h"
 #include "devices/profiler/records/ProfilerUserConfigFile.h"
 #include "widgets/ColourButton.h"
 #include "widgets/ComboFillers.h"

@@ -1,6 +1,6 @@
 #include "devices/profiler/render/DeviceSubBottomRenderer.h"
 
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceStatus.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 
 #include "application/units/AppUnits.h"

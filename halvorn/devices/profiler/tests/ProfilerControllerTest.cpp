@@ -2,9 +2,9 @@
 // add-device table adds it, with its own unbound node, and its replies
 // replayed from a log set reaching its model; the view the grid opens for it
 // and the overlays it places over that view.
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceFactory.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/controller/DeviceController.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/node/DeviceSubBottomProfilerNode.h"
 #include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"

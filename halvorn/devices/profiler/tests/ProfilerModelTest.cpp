@@ -1,7 +1,7 @@
 // The profiler model on its own: the send rule, range, gain and timing, the
 // reply processing (user blocks, data replies, alive status), and the gain
 // after a reload.
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 
 #include "devices/mechanical/scan/ScanTiming.h"

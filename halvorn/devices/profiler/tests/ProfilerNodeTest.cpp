@@ -1,7 +1,7 @@
 // The profiler's client node on its own: where each command goes (property,
 // length field, code, destination, node byte) and that nothing is sent
 // while it is unbound; which status binds it; what it decodes.
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/node/DeviceSubBottomProfilerNode.h"
 

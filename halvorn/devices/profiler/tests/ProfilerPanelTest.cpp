@@ -4,8 +4,8 @@
 // offsets, fixed position, firmware guard, tab sets) checked at the model.
 #include "gui/tests/ClientFixture.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/firmware/FirmwareUpdateDialog.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/firmware/FirmwareUpdateDialog.h"
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 #include "console/devices/mechanical/records/HeadCommands.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"

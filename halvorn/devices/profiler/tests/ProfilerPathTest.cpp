@@ -5,7 +5,7 @@
 // user block and data replies reach the model.
 #include "gui/tests/ClientFixture.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/node/DeviceSubBottomProfilerNode.h"
 

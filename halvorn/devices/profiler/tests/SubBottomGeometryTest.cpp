@@ -3,7 +3,7 @@
 // the incremental strip geometry (batches, links, the one-second gap, the
 // index wrap), the build rule of the renderer with its clock, the pane
 // layout, the grid, the zoom, and which trace each pixel column shows.
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/render/DeviceSubBottomRenderer.h"
 #include "devices/profiler/render/ProfilerTraceRing.h"

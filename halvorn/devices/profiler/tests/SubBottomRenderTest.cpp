@@ -5,8 +5,8 @@
 // flipped view puts the newest traces at the left, and a view without
 // labels draws no text, and traces gone from the ring leave their columns
 // black. The pictures are kept beside the test results.
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/render/DeviceSubBottomRenderer.h"
 

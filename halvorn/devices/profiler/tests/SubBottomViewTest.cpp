@@ -7,8 +7,8 @@
 // changes the dynamic range the model holds. Screenshots are kept.
 #include "gui/tests/ClientFixture.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceFactory.h"
 #include "console/devices/mechanical/records/HeadCommands.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/node/DeviceSubBottomProfilerNode.h"

@@ -1,6 +1,6 @@
 #include "devices/profiler/views/SubBottomProfilerToolBar.h"
 
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceStatus.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // The profiler's view and its overlays, as the view framework makes them by
 // name; the returned default-view maker goes with the profiler's family.
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 namespace gui {
 

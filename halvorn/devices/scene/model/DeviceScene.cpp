@@ -1,6 +1,6 @@
 #include "devices/scene/model/DeviceScene.h"
 
-#include "devices/controller/DeviceList.h"
+#include "framework/controller/DeviceList.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 
 #include <logger/Log.h>

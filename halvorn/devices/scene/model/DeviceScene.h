@@ -4,7 +4,7 @@
 // which one the camera follows, and the altitude and depth samples vehicles
 // report while they move, grouped by place. One per project. GUI thread only.
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 #include "devices/scene/model/SceneTerrainGrid.h"
 
 #include "devicesettings/SceneSettings.h"

@@ -2,8 +2,8 @@
 
 #include "devices/scene/model/DeviceScene.h"
 
-#include "devices/base/DeviceFactory.h"
-#include "devices/controller/DeviceList.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/controller/DeviceList.h"
 
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"

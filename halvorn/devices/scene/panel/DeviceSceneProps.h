@@ -5,7 +5,7 @@
 // measured depths update the terrain, the elevation service and the reset of
 // downloaded elevations. The panel reopens on the tab last shown.
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 #include <QWidget>
 

@@ -7,8 +7,8 @@
 #include "devices/scene/render/Seafloor.h"
 #include "devices/scene/render/Skybox.h"
 
-#include "devices/base/DeviceFactory.h"
-#include "devices/controller/DeviceList.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/controller/DeviceList.h"
 
 #include "opengl/render/GLContext.h"
 #include "opengl/widget/GLWidget.h"

@@ -10,7 +10,7 @@
 
 #include "devices/scene/render/SceneLighting.h"
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 #include "opengl/render/GLRendererBase.h"
 

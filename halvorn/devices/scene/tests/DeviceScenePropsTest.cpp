@@ -5,7 +5,7 @@
 
 #include "devices/scene/panel/DeviceSceneProps.h"
 
-#include "devices/controller/DeviceList.h"
+#include "framework/controller/DeviceList.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

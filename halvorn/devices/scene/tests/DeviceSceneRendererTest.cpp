@@ -8,8 +8,8 @@
 #include "devices/scene/render/DeviceSceneRenderer.h"
 #include "devices/scene/render/FreeCamera.h"
 
-#include "devices/base/DeviceFactory.h"
-#include "devices/controller/DeviceList.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/controller/DeviceList.h"
 
 #include "opengl/testsupport/OffscreenGL.h"
 #include "opengl/widget/GLWidget.h"

@@ -4,7 +4,7 @@
 
 #include "SceneTestDevices.h"
 
-#include "devices/controller/DeviceList.h"
+#include "framework/controller/DeviceList.h"
 
 #include "application/geodesy/GeoPosition.h"
 #include "application/geodesy/Geodesy.h"

@@ -12,16 +12,16 @@
 #include "devices/scene/render/FreeCamera.h"
 #include "devices/scene/views/DeviceSceneWidget.h"
 
-#include "devices/controller/tests/ShellWiring.h"
+#include "framework/controller/tests/ShellWiring.h"
 
-#include "devices/controller/DeviceController.h"
+#include "framework/controller/DeviceController.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/render/LumoraRenderer.h"
 #include "devices/lumora/render/scene/DeviceLumoraSceneRenderer.h"
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"
-#include "devices/manager/DeviceManagerWidget.h"
-#include "devices/manager/DeviceTable.h"
-#include "devices/manager/DeviceTableItem.h"
+#include "framework/manager/DeviceManagerWidget.h"
+#include "framework/manager/DeviceTable.h"
+#include "framework/manager/DeviceTableItem.h"
 
 #include "application/cmdline/CommandLine.h"
 #include "application/cmdline/RunModes.h"

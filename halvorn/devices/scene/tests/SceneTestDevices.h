@@ -1,8 +1,8 @@
 #pragma once
 // Plain devices of a given type and id for the scene's tests.
 
-#include "devices/base/DeviceBase.h"
-#include "devices/base/DeviceType.h"
+#include "framework/base/DeviceBase.h"
+#include "framework/base/DeviceType.h"
 #include "devices/scene/model/DeviceScene.h"
 
 #include <memory>

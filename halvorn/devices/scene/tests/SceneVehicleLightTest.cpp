@@ -12,7 +12,7 @@
 
 #include "application/geodesy/Geodesy.h"
 #include "application/threading/DiskWork.h"
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "opengl/testsupport/OffscreenGL.h"
 #include "opengl/widget/RefreshTick.h"
 

@@ -3,7 +3,7 @@
 #include "devices/scene/model/DeviceScene.h"
 #include "devices/scene/render/DeviceSceneRenderer.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 #include "opengl/widget/GLWidget.h"
 #include "opengl/widget/RefreshTick.h"

@@ -1,6 +1,6 @@
 #include "devices/sensorhub/model/DeviceTidewell.h"
 
-#include "devices/base/AliveTimer.h"
+#include "framework/base/AliveTimer.h"
 
 #include "application/shell/MainWindowAccess.h"
 #include "application/shell/MainShell.h"

@@ -5,8 +5,8 @@
 // properties panel and sends configuration, reboot and firmware requests
 // through its node. GUI thread only.
 
-#include "devices/base/DeviceBase.h"
-#include "devices/firmware/DeviceFirmware.h"
+#include "framework/base/DeviceBase.h"
+#include "framework/firmware/DeviceFirmware.h"
 #include "devices/sensorhub/records/HubRecords.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "devices/sensorhub/model/HubMessageDecoder.h"
 
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/generic/SensorDataMessage.h"
 
 #include "console/ConsoleMessages.h"
 #include "console/DeviceStatusMessage.h"

@@ -1,7 +1,7 @@
 #include "devices/sensorhub/model/SensorHubFamily.h"
 
-#include "devices/base/DeviceFactory.h"
-#include "devices/base/DeviceTypeIds.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/base/DeviceTypeIds.h"
 #include "devices/sensorhub/model/DeviceTidewell.h"
 #include "devices/sensorhub/model/SensorHubReplayHook.h"
 #include "devices/sensorhub/node/DeviceTidewellNode.h"

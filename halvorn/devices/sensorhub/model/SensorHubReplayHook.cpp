@@ -1,8 +1,8 @@
 #include "devices/sensorhub/model/SensorHubReplayHook.h"
 
-#include "devices/base/AliveStatusRecord.h"
-#include "devices/base/DeviceTypeIds.h"
-#include "devices/controller/ReplayHooks.h"
+#include "framework/base/AliveStatusRecord.h"
+#include "framework/base/DeviceTypeIds.h"
+#include "framework/controller/ReplayHooks.h"
 #include "devices/sensorhub/model/DeviceTidewell.h"
 
 namespace gui {

@@ -1,6 +1,6 @@
 #include "devices/sensorhub/node/DeviceTidewellNode.h"
 
-#include "devices/generic/DeviceGenericNode.h"
+#include "framework/generic/DeviceGenericNode.h"
 #include "devices/sensorhub/model/DeviceTidewell.h"
 #include "devices/sensorhub/model/HubMessageDecoder.h"
 

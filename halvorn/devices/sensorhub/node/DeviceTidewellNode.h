@@ -4,7 +4,7 @@
 // on the hub's node. Lives on the console thread; onMessage runs on the
 // delivering thread and passes on only copies.
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 #include "devices/sensorhub/records/HubRecords.h"
 
 #include "gui/ClientNode.h"

@@ -1,8 +1,8 @@
 #include "devices/sensorhub/panel/DeviceTidewellProps.h"
 #include "resources/ResourceImages.h"
 
-#include "devices/alerts/DeviceAlertsWidget.h"
-#include "devices/firmware/FirmwareUpdateDialog.h"
+#include "framework/alerts/DeviceAlertsWidget.h"
+#include "framework/firmware/FirmwareUpdateDialog.h"
 #include "devices/sensorhub/model/DeviceTidewell.h"
 #include "widgets/HighlightButton.h"
 

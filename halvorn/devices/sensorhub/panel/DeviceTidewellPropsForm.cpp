@@ -1,6 +1,6 @@
 #include "devices/sensorhub/panel/DeviceTidewellPropsForm.h"
 
-#include "devices/alerts/DeviceAlertsWidget.h"
+#include "framework/alerts/DeviceAlertsWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 // none refers back into a bus message.
 
 // The hub's alive status (message 15) is the device framework's record.
-#include "devices/base/AliveStatusRecord.h"
+#include "framework/base/AliveStatusRecord.h"
 
 #include <QByteArray>
 #include <QMetaType>

@@ -4,8 +4,8 @@
 #include "HubFixture.h"
 #include "ScopedRunMode.h"
 
-#include "devices/alerts/DeviceAlertsWidget.h"
-#include "devices/firmware/FirmwareUpdateDialog.h"
+#include "framework/alerts/DeviceAlertsWidget.h"
+#include "framework/firmware/FirmwareUpdateDialog.h"
 #include "devices/sensorhub/panel/DeviceTidewellProps.h"
 
 #include "application/project/ProjectSettings.h"

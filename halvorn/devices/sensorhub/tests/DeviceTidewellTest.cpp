@@ -4,7 +4,7 @@
 #include "ManualTimers.h"
 #include "ScopedRunMode.h"
 
-#include "devices/base/DeviceAlerts.h"
+#include "framework/base/DeviceAlerts.h"
 
 #include <boost/property_tree/ptree.hpp>
 

@@ -6,10 +6,10 @@
 #include "HubMessages.h"
 #include "RequestCopy.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceTypeIds.h"
-#include "devices/firmware/FirmwareRegistry.h"
-#include "devices/generic/DeviceGenericNode.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceTypeIds.h"
+#include "framework/firmware/FirmwareRegistry.h"
+#include "framework/generic/DeviceGenericNode.h"
 #include "devices/sensorhub/model/DeviceTidewell.h"
 #include "devices/sensorhub/node/DeviceTidewellNode.h"
 

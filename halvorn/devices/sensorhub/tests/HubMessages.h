@@ -2,7 +2,7 @@
 // Bus messages of the hub's node as the back end publishes them, each in a
 // buffer of exactly its own size so that the sanitizer sees any read past it.
 
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/generic/SensorDataMessage.h"
 #include "devices/sensorhub/records/HubRecords.h"
 
 #include "console/DeviceStatusMessage.h"

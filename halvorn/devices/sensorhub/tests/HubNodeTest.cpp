@@ -2,7 +2,7 @@
 // node sends for it.
 #include "HubFixture.h"
 
-#include "devices/base/DeviceTypeIds.h"
+#include "framework/base/DeviceTypeIds.h"
 
 #include "application/shell/MainShell.h"
 #include "mainwindow/tests/support/GuiWaitCheck.h"

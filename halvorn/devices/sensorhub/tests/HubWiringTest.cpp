@@ -3,8 +3,8 @@
 // and its node on a console thread of its own talking to the model on this one.
 #include "HubFixture.h"
 
-#include "devices/base/DeviceFactory.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/controller/DeviceController.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/sensorhub/panel/DeviceTidewellProps.h"
 

@@ -6,7 +6,7 @@
 // the panel, the renderer, the view and its cameras meet through its signals.
 // GUI thread only.
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 #include "application/geodesy/ChartTypes.h"
 #include "application/geodesy/GeoPosition.h"

@@ -1,6 +1,6 @@
 #include "devices/sonar3d/model/Sonar3DFamily.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/sonar3d/model/Device3DSonar.h"
 #include "devices/sonar3d/node/Device3DSonarNode.h"
 #include "devices/sonar3d/panel/Device3DSonarProps.h"

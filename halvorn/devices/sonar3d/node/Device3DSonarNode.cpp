@@ -1,6 +1,6 @@
 #include "devices/sonar3d/node/Device3DSonarNode.h"
 
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceStatus.h"
 
 namespace gui {
 

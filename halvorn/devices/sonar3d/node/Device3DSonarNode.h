@@ -2,7 +2,7 @@
 // The client node of a 3-D sonar: it follows the device's transmit light and
 // decodes no back-end message, since no message carries 3-D points.
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 #include "gui/ClientNode.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 // signals; the panel follows camera changes made elsewhere. GUI thread only.
 
 #include "devicesettings/SceneSettings.h"
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 #include <QWidget>
 

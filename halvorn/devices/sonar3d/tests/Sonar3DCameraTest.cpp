@@ -5,7 +5,7 @@
 #include "devices/sonar3d/render/camera/FlyCamera.h"
 #include "devices/sonar3d/render/camera/FollowCamera.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/sonar3d/model/Device3DSonar.h"
 #include "devices/sonar3d/model/Sonar3DFamily.h"
 

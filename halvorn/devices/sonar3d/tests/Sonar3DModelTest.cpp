@@ -1,8 +1,8 @@
 // The 3-D sonar's model, node and panel as the program registers them: the
 // properties the device answers, what it keeps in a project, that its node
 // only follows the transmit light, and how the panel writes the settings.
-#include "devices/base/DeviceFactory.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/base/DeviceStatus.h"
 #include "devices/sonar3d/model/Device3DSonar.h"
 #include "devices/sonar3d/model/Sonar3DFamily.h"
 #include "devices/sonar3d/node/Device3DSonarNode.h"

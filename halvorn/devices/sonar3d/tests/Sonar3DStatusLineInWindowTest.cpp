@@ -10,11 +10,11 @@
 #include "devices/sonar3d/views/Device3DSonarWidget.h"
 #include "devices/sonar3d/views/SeabedTestFeed.h"
 
-#include "devices/controller/tests/ShellWiring.h"
+#include "framework/controller/tests/ShellWiring.h"
 
-#include "devices/manager/DeviceManagerWidget.h"
-#include "devices/manager/DeviceTable.h"
-#include "devices/manager/DeviceTableItem.h"
+#include "framework/manager/DeviceManagerWidget.h"
+#include "framework/manager/DeviceTable.h"
+#include "framework/manager/DeviceTableItem.h"
 
 #include "application/cmdline/CommandLine.h"
 #include "application/cmdline/DeveloperGate.h"

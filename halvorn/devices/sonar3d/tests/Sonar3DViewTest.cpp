@@ -13,7 +13,7 @@
 #include "devices/sonar3d/views/Device3DSonarWidget.h"
 #include "devices/sonar3d/views/SeabedTestFeed.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "opengl/palettes/Palettes.h"
 #include "opengl/scene/ModelArrays.h"
 #include "opengl/widget/GLWidget.h"

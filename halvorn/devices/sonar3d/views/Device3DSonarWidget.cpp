@@ -1,6 +1,6 @@
 #include "devices/sonar3d/views/Device3DSonarWidget.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/sonar3d/model/Device3DSonar.h"
 #include "devices/sonar3d/render/Device3DSonarRenderer.h"
 #include "devices/sonar3d/render/camera/BaseCamera.h"

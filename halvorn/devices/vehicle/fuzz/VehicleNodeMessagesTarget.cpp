@@ -5,8 +5,8 @@
 // input, their stated length never more than what is there (the in-process
 // contract); a ping image is a real image object filled from the input.
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/generic/SensorDataMessage.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/node/VehicleMessageDecoder.h"
 

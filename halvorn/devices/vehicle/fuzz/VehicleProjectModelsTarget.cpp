@@ -3,7 +3,7 @@
 // counts), the vehicle's list has no parent cycle afterwards and every model
 // file it wrote lies in its models folder.
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 
 #include "application/threading/DiskWork.h"

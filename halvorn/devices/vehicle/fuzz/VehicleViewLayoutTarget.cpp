@@ -3,7 +3,7 @@
 // lenses, marker indices out of range), every camera stays within its ranges
 // with finite matrices, and what it saves reads back to the same cameras.
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/render/VehicleCameras.h"
 

@@ -1,6 +1,6 @@
 #include "devices/vehicle/model/DeviceVehicle.h"
 
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceStatus.h"
 #include "devices/vehicle/model/VehicleModelFiles.h"
 #include "devices/vehicle/step/StepConversionWindow.h"
 

@@ -7,7 +7,7 @@
 // and the imaging sonar's field of view. It also keeps the vehicle's 3-D
 // models and view configuration. GUI thread only.
 
-#include "devices/generic/DeviceGeneric.h"
+#include "framework/generic/DeviceGeneric.h"
 #include "devices/vehicle/model/VehicleSourceRules.h"
 #include "devices/vehicle/records/VehicleRecords.h"
 

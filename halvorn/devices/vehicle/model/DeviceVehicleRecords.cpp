@@ -2,7 +2,7 @@
 
 #include "devices/vehicle/model/DeviceVehicle.h"
 
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceStatus.h"
 
 #include "application/project/ProjectSettings.h"
 

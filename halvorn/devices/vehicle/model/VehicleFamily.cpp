@@ -1,7 +1,7 @@
 #include "devices/vehicle/model/VehicleFamily.h"
 
-#include "devices/base/DeviceFactory.h"
-#include "devices/controller/ReplayHooks.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/controller/ReplayHooks.h"
 #include "devices/vehicle/node/DeviceVehicleNode.h"
 #include "devices/vehicle/node/VehicleMessageDecoder.h"
 #include "devices/vehicle/panel/DeviceVehicleProps.h"

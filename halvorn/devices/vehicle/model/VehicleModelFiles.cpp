@@ -1,6 +1,6 @@
 #include "devices/vehicle/model/VehicleModelFiles.h"
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 #include <QDir>
 #include <QFileInfo>

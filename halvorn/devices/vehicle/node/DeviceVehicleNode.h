@@ -5,7 +5,7 @@
 // to the nodes of the vehicle's candidate sources as well as its own. Each
 // record it finds reaches the vehicle as a copy, queued onto the GUI thread.
 
-#include "devices/generic/DeviceGenericNode.h"
+#include "framework/generic/DeviceGenericNode.h"
 #include "devices/vehicle/node/VehicleMessageDecoder.h"
 
 #include <atomic>

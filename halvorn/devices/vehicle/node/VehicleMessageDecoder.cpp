@@ -1,6 +1,6 @@
 #include "devices/vehicle/node/VehicleMessageDecoder.h"
 
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/generic/SensorDataMessage.h"
 
 #include "console/devices/generic/V4DataMessage.h"
 #include "console/devices/lumora/VqfTargetImage.h"

@@ -1,6 +1,6 @@
 #include "devices/vehicle/panel/VehicleDiagnosticsTab.h"
 
-#include "devices/alerts/DeviceAlertsWidget.h"
+#include "framework/alerts/DeviceAlertsWidget.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

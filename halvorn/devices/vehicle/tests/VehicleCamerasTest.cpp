@@ -8,7 +8,7 @@
 #include "application/geodesy/GeoPosition.h"
 #include "application/geodesy/Geodesy.h"
 #include "application/project/ProjectSettings.h"
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 
 #include <boost/property_tree/ptree.hpp>
 

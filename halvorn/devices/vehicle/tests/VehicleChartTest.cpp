@@ -14,7 +14,7 @@
 #include "application/settings/GoogleMapsAppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "charts/geodesy/MapTiles.h"
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/webmap/GoogleMaps.h"
 #include "devices/chart/webmap/testsupport/StandInTiles.h"

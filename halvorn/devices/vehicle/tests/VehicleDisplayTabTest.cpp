@@ -1,7 +1,7 @@
 // The Display and Diagnostics tabs of the vehicle's panel on the test's own X
 // server: the user's clicks and typing reach the vehicle's configuration;
 // charts, links to models, the rounding of typed values; the diagnostic lines.
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
 #include "devices/vehicle/panel/VehicleDiagnosticsTab.h"

@@ -2,8 +2,8 @@
 // the tree is shown and edited with real keys and clicks, the links of the
 // sonar's field of view, the beam and the camera follow their model, and the
 // shipped models are listed and added from the program's "models" folder.
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/tests/ScopedRunMode.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/model/VehicleShippedModels.h"
 #include "devices/vehicle/panel/DeviceVehicleProps.h"

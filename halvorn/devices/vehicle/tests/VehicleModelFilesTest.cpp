@@ -1,7 +1,7 @@
 // The vehicle's model list from files and projects: bad parents refused,
 // embedded models written under plain names inside the models folder only,
 // and the model files read and written on the disk worker, never the GUI thread.
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/model/VehicleModelFiles.h"
 

@@ -1,8 +1,8 @@
 // The vehicle's model with devices around it: which records count as coming
 // from the chosen sources, what they make of the vehicle state, and what
 // the vehicle keeps in a project.
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -5,7 +5,7 @@
 // Qt hands drop events only to the target of a running system drag, which
 // follows the X server's pointer alone. One drag is made with the server's
 // own pointer from start to drop.
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
 #include "widgets/TreeWidget.h"

@@ -1,7 +1,7 @@
 // The vehicle's node reading the bus messages of its own node and of the
 // nodes it is attached to, and handing the records to the vehicle.
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/generic/SensorDataMessage.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/node/DeviceVehicleNode.h"
 

@@ -2,8 +2,8 @@
 // which controls a vLBV, a plain vehicle and an Outland vehicle show, the
 // Outland vehicle's port picked with real mouse clicks, and the housing of the
 // imaging sonar a fresh vehicle is given when the panel chooses its sonar.
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/tests/ScopedRunMode.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
 

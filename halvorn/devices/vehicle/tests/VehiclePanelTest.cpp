@@ -1,6 +1,6 @@
 // The vehicle's panel choosing and reselecting its sources among the listed
 // devices, and sending the user's choices to the vehicle.
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
 #include "devices/vehicle/panel/VehicleSourceLists.h"

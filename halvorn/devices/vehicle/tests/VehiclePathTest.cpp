@@ -7,8 +7,8 @@
 // terminal at the baud rate the user picked: read back at the terminal.
 #include "gui/tests/ClientFixture.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
 #include "devices/compass/model/DeviceCompass.h"
 #include "devices/compass/node/DeviceCompassNode.h"
 #include "devices/gps/model/DeviceGps.h"
@@ -21,7 +21,7 @@
 #include "opengl/widget/GLWidget.h"
 #include "opengl/widget/RefreshTick.h"
 
-#include "devices/base/tests/SerialSensorBackEnd.h"
+#include "framework/base/tests/SerialSensorBackEnd.h"
 
 #include "NmeaTestLines.h"
 #include "support/Eventually.h"

@@ -1,9 +1,9 @@
 // Replayed records reaching a listed vehicle through the device controller:
 // its own data-port records as its configuration hand-in, and the records
 // of the other sensors for the vehicle to pick its sources from.
-#include "devices/base/DeviceFactory.h"
-#include "devices/controller/DeviceController.h"
-#include "devices/generic/DeviceGeneric.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/controller/DeviceController.h"
+#include "framework/generic/DeviceGeneric.h"
 #include "devices/vehicle/model/VehicleFamily.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // STEP import from the vehicle's panel: the real converter turns a cube into
 // a model file beside it, which the panel then imports; converters that fail,
 // never end or cannot be started show why, and the window stays responsive.
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
 #include "devices/vehicle/step/StepConversionWindow.h"

@@ -7,7 +7,7 @@
 #include "devices/vehicle/views/DeviceVehicleWidget.h"
 
 #include "application/units/AppUnits.h"
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "views/OverlayCatalogue.h"
 
 #include <boost/property_tree/ptree.hpp>

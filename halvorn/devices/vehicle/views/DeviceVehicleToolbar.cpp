@@ -4,7 +4,7 @@
 
 #include "application/units/AppUnits.h"
 #include "application/widgets/ShowIfChanged.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "views/ViewFrame.h"
 
 #include <boost/property_tree/ptree.hpp>

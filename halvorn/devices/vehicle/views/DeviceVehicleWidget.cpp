@@ -8,7 +8,7 @@
 #include "application/geodesy/UtmGrid.h"
 #include "application/project/ProjectSettings.h"
 #include "application/shell/MainWindowAccess.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "opengl/widget/GLWidget.h"
 #include "opengl/widget/RefreshTick.h"
 #include "views/ViewController.h"

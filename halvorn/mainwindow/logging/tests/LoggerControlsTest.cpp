@@ -15,7 +15,7 @@
 #include "application/settings/StoreWrites.h"
 #include "application/threading/DiskWork.h"
 #include "application/testsupport/HeldDiskWorker.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/tests/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
 

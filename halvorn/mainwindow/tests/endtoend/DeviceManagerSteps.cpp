@@ -2,14 +2,14 @@
 
 #include "ReplaySteps.h"
 
-#include "devices/controller/tests/ShellWiring.h"
+#include "framework/controller/tests/ShellWiring.h"
 
-#include "devices/controller/DeviceController.h"
-#include "devices/controller/DeviceList.h"
-#include "devices/manager/DeviceManagerWidget.h"
-#include "devices/manager/DeviceTable.h"
-#include "devices/manager/DeviceTableButton.h"
-#include "devices/manager/DeviceTableItem.h"
+#include "framework/controller/DeviceController.h"
+#include "framework/controller/DeviceList.h"
+#include "framework/manager/DeviceManagerWidget.h"
+#include "framework/manager/DeviceTable.h"
+#include "framework/manager/DeviceTableButton.h"
+#include "framework/manager/DeviceTableItem.h"
 #include "mainwindow/MainWindow.h"
 
 #include "application/testsupport/TypeInto.h"

@@ -3,7 +3,7 @@
 // events: a device added from the add-device table, a port path typed into
 // the shown panel's port box. Each reports why it could not be done.
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 // write to is reported in the window's message line.
 #include "WindowSession.h"
 
-#include "devices/controller/tests/ShellWiring.h"
+#include "framework/controller/tests/ShellWiring.h"
 
 #include "application/project/ProjectSettings.h"
-#include "devices/controller/DeviceController.h"
-#include "devices/controller/DeviceList.h"
+#include "framework/controller/DeviceController.h"
+#include "framework/controller/DeviceList.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"
 #include "logger/LoggerController.h"

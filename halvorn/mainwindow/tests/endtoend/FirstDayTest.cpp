@@ -13,10 +13,10 @@
 
 #include "console/recorders/RecorderMessages.h"
 
-#include "devices/controller/tests/ShellWiring.h"
+#include "framework/controller/tests/ShellWiring.h"
 
-#include "devices/controller/DeviceController.h"
-#include "devices/controller/DeviceList.h"
+#include "framework/controller/DeviceController.h"
+#include "framework/controller/DeviceList.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"

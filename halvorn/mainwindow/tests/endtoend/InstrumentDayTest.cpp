@@ -20,7 +20,7 @@
 
 #include "console/recorders/RecorderMessages.h"
 
-#include "devices/controller/tests/ShellWiring.h"
+#include "framework/controller/tests/ShellWiring.h"
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/views/DeviceAltimeterToolBar.h"
@@ -33,8 +33,8 @@
 #include "devices/depth/model/DeviceDepth.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/render/DeviceGpsRenderer.h"
-#include "devices/controller/DeviceController.h"
-#include "devices/controller/DeviceList.h"
+#include "framework/controller/DeviceController.h"
+#include "framework/controller/DeviceList.h"
 #include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
 #include "devices/kestrelahrs/views/DeviceKestrelAHRSWidget.h"
 #include "devices/kestrelahrs/views/DeviceKestrelToolbar.h"
@@ -42,8 +42,8 @@
 #include "devices/lumora/render/chart/DeviceLumoraChartRenderer.h"
 #include "devices/lumora/render/scene/DeviceLumoraSceneRenderer.h"
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"
-#include "devices/manager/DeviceDragData.h"
-#include "devices/manager/DeviceManagerWidget.h"
+#include "framework/manager/DeviceDragData.h"
+#include "framework/manager/DeviceManagerWidget.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/render/DeviceZephalNavUnitRenderer.h"
 #include "devices/positioning/render/HeadingRenderer.h"

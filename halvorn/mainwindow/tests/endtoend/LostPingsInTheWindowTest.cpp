@@ -8,9 +8,9 @@
 // the simulator harmed. A clean run shows 0.
 #include "WindowSession.h"
 
-#include "devices/controller/tests/ShellWiring.h"
+#include "framework/controller/tests/ShellWiring.h"
 
-#include "devices/controller/DeviceController.h"
+#include "framework/controller/DeviceController.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"
 #include "gui/RunState.h"

@@ -1,7 +1,7 @@
 #include "ReplaySteps.h"
 #include "ShotLater.h"
 
-#include "devices/controller/tests/ShellWiring.h"
+#include "framework/controller/tests/ShellWiring.h"
 
 #include <gtest/gtest.h>
 

@@ -15,17 +15,17 @@
 
 #include "console/recorders/RecorderMessages.h"
 
-#include "devices/controller/tests/ShellWiring.h"
+#include "framework/controller/tests/ShellWiring.h"
 
 #include "devices/bathy/model/DeviceBathy.h"
 #include "devices/bathy/views/DeviceBathyToolbar.h"
-#include "devices/controller/DeviceController.h"
-#include "devices/controller/DeviceList.h"
+#include "framework/controller/DeviceController.h"
+#include "framework/controller/DeviceList.h"
 #include "devices/depth/model/DeviceDepth.h"
 #include "devices/depth/views/DeviceDepthWidget.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/views/DeviceGpsWidget.h"
-#include "devices/manager/DeviceManagerWidget.h"
+#include "framework/manager/DeviceManagerWidget.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/views/DeviceSubBottomProfilerWidget.h"

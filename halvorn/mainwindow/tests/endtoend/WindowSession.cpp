@@ -7,13 +7,13 @@
 
 #include "mainwindow/startup/MetaTypes.h"
 
-#include "devices/controller/tests/ShellWiring.h"
+#include "framework/controller/tests/ShellWiring.h"
 
-#include "devices/base/DeviceFactory.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/controller/DeviceController.h"
 #include "devices/lumora/model/DeviceLumora.h"
-#include "devices/manager/CarouselWidget.h"
-#include "devices/manager/DeviceCarouselItem.h"
+#include "framework/manager/CarouselWidget.h"
+#include "framework/manager/DeviceCarouselItem.h"
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"
 #include "devices/lumora/render/DeviceLumoraRenderer.h"
 #include "devices/lumora/render/LumoraRenderer.h"

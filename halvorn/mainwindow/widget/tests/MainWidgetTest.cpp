@@ -13,9 +13,9 @@
 #include "WidgetArtefacts.h"
 
 #include "application/testsupport/SettingsSandbox.h"
-#include "devices/base/tests/ScopedRunMode.h"
-#include "devices/base/DeviceFactory.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/base/tests/ScopedRunMode.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/controller/DeviceController.h"
 #include "views/ViewController.h"
 #include "views/ViewControls.h"
 #include "views/ViewFrame.h"

@@ -6,9 +6,9 @@
 #include "mainwindow/widget/OverlayDialog.h"
 
 #include "application/testsupport/SettingsSandbox.h"
-#include "devices/base/DeviceFactory.h"
-#include "devices/controller/DeviceController.h"
-#include "devices/manager/DeviceManagerWidget.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/controller/DeviceController.h"
+#include "framework/manager/DeviceManagerWidget.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "opengl/camera/Camera3D.h"
 
 #include "application/cmdline/RunModes.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/tests/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
 

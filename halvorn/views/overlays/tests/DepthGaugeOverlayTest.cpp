@@ -7,8 +7,8 @@
 #include "views/overlays/OverlayViews.h"
 #include "widgets/DepthGauge.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/lumora/model/DeviceLumora.h"
 
 #include <gtest/gtest.h>

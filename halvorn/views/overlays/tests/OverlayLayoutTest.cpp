@@ -5,7 +5,7 @@
 #include "OverlayTestSupport.h"
 
 #include "application/project/ProjectTree.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 #include "widgets/PaletteWidget.h"

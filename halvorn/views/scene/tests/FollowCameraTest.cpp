@@ -5,7 +5,7 @@
 #include "views/scene/FollowCamera.h"
 
 #include "application/geodesy/GeoPosition.h"
-#include "devices/base/DeviceType.h"
+#include "framework/base/DeviceType.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -4,7 +4,7 @@
 #include "widgets/position/DevicePositionPage.h"
 
 #include "application/units/AppUnits.h"
-#include "devices/base/DevicePosition.h"
+#include "framework/base/DevicePosition.h"
 #include "application/testsupport/TypeInto.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "devices/annotate/views/DeviceAnnotateWidget.h"
 
 #include "devices/annotate/model/DeviceAnnotate.h"
-#include "devices/base/DeviceBase.h"
-#include "devices/base/DeviceTypeIds.h"
+#include "framework/base/DeviceBase.h"
+#include "framework/base/DeviceTypeIds.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/records/ChartData.h"
 #include "charts/s57/S57Catalogue.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/chart/views/ChartShellHooks.h"
 #include "widgets/TreeWidget.h"
 #include "application/testsupport/TypeInto.h"

@@ -8,7 +8,7 @@
 #include "application/shell/MainShell.h"
 #include "application/shell/MainWindowAccess.h"
 #include "charts/records/ChartMarker.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/controller/DeviceController.h"
 #include "logger/Log.h"
 
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include "devices/chart/views/renderers/DeviceChartS57Renderer.h"
 #include "devices/chart/views/renderers/ScenePositionRenderer.h"
 
-#include "devices/controller/DeviceController.h"
+#include "framework/controller/DeviceController.h"
 
 namespace views {
 

@@ -1,6 +1,6 @@
 #include "devices/chart/views/renderers/DeviceChartRenderer.h"
 
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceStatus.h"
 #include "devices/chart/model/DeviceChart.h"
 
 #include "opengl/tools/AreaDefinitionToolRenderer.h"

@@ -1,7 +1,7 @@
 #include "devices/chart/views/renderers/ScenePositionRenderer.h"
 
 #include "devices/chart/model/DeviceChart.h"
-#include "devices/controller/DeviceList.h"
+#include "framework/controller/DeviceList.h"
 #include "devices/scene/model/DeviceScene.h"
 
 #include "opengl/render/GLContext.h"

@@ -7,7 +7,7 @@
 
 #include "devices/chart/views/renderers/DeviceChartRenderer.h"
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 #include "application/geodesy/ChartTypes.h"
 

@@ -4,7 +4,7 @@
 #include "devices/chart/views/ChartMeasurementTool.h"
 #include "devices/chart/views/DeviceChartWidget.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/model/DisplayProjection.h"
 

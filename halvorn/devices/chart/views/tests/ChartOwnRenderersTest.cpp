@@ -18,7 +18,7 @@
 #include "devices/chart/views/ChartRendererMakers.h"
 #include "devices/chart/views/ChartSceneCentreSupplier.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/model/DisplayProjection.h"
 

@@ -9,7 +9,7 @@
 #include "devices/chart/views/renderers/DeviceChartS57Renderer.h"
 #include "devices/chart/views/renderers/S57FeatureColours.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/model/DisplayProjection.h"
 

@@ -7,8 +7,8 @@
 #include "devices/chart/views/renderers/DeviceChartSceneRenderer.h"
 #include "devices/chart/views/ChartFamily.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/webmap/WebMapSettings.h"
 #include "devices/chart/webmap/testsupport/StandInTiles.h"

@@ -10,7 +10,7 @@
 #include "devices/chart/views/renderers/ChartOwnRenderers.h"
 #include "devices/chart/views/renderers/DeviceChartMapRenderer.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/webmap/GoogleMaps.h"
 #include "devices/chart/webmap/WebMapSettings.h"

@@ -5,7 +5,7 @@
 #include "devices/chart/views/ChartRendererMakers.h"
 #include "devices/chart/views/tests/FakeChartRenderers.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/chart/model/DeviceChart.h"
 
 #include "opengl/widget/RefreshTick.h"

@@ -5,9 +5,9 @@
 #include "devices/chart/views/renderers/ScenePositionRenderer.h"
 #include "devices/chart/views/ChartResources.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/chart/model/DeviceChart.h"
-#include "devices/controller/DeviceList.h"
+#include "framework/controller/DeviceList.h"
 #include "devices/scene/model/DeviceScene.h"
 
 #include "opengl/testsupport/OffscreenGL.h"

@@ -11,7 +11,7 @@
 #include "application/units/AppUnits.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/records/ChartMarker.h"
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/render/GpsChartUnit.h"

@@ -13,7 +13,7 @@
 #include "devices/chart/webmap/WebMapTiles.h"
 #include "devices/chart/webmap/testsupport/StandInTiles.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/chart/model/DeviceChart.h"
 
 #include "application/settings/GoogleMapsAppSettings.h"

@@ -5,7 +5,7 @@
 // calibration view the sensor drawn nearly level.
 #include "devices/compass/render/Compass3DRenderer.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/compass/model/DeviceCompass.h"
 
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 // turned paints what a new view at that attitude paints.
 #include "devices/compass/render/Compass3DRenderer.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/compass/model/DeviceCompass.h"
 #include "opengl/render/GLContext.h"
 #include "opengl/shaders/ShaderMgr.h"

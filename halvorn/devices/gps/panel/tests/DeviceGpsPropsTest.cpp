@@ -4,10 +4,10 @@
 // the processing that reads the NMEA simulator's sentences.
 #include "gui/tests/ClientFixture.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceFactory.h"
-#include "devices/base/DeviceStatus.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/base/DeviceStatus.h"
+#include "framework/controller/DeviceController.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/node/DeviceGpsNode.h"
 #include "devices/gps/model/GpsFamily.h"
@@ -16,7 +16,7 @@
 
 #include "application/project/AppProjects.h"
 #include "application/units/AppUnits.h"
-#include "devices/base/tests/SerialSensorBackEnd.h"
+#include "framework/base/tests/SerialSensorBackEnd.h"
 
 #include "NmeaSim.h"
 #include "support/Eventually.h"

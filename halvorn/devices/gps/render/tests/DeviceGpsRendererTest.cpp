@@ -5,7 +5,7 @@
 #include "devices/gps/render/DeviceGpsRenderer.h"
 #include "devices/gps/render/ReplayedHeadings.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devicesettings/GpsMarker.h"

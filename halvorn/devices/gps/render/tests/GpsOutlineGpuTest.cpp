@@ -5,7 +5,7 @@
 // marker so only the outline's pixels are measured.
 #include "devices/gps/render/DeviceGpsRenderer.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devicesettings/GpsMarker.h"
 #include "opengl/testsupport/OffscreenGL.h"

@@ -4,7 +4,7 @@
 // renderers as the program joins them.
 #include "devices/gps/render/DeviceGpsRenderer.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devicesettings/GpsMarker.h"
 #include "logger/HalvornLoggerNode.h"

@@ -1,9 +1,9 @@
 // The GPS view on its own, fed records as its GPS hands them on: the texts of
 // each field, the sky plot's geometry, the size as parts are hidden, one GPS
 // per view, and a repeated reading leaving the fields as they are.
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "application/testsupport/WidgetChanges.h"
-#include "devices/base/tests/ManualTimers.h"
+#include "framework/base/tests/ManualTimers.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/views/DeviceGpsWidget.h"
 

@@ -1,7 +1,7 @@
 // The group of heads and its slave heads.
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/LumoraModelTables.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/LumoraModelTables.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 // as the project's chosen filter makes them, computed on the filter's own
 // worker, and equal to what that filter gives when called directly.
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/lumora/imagepath/tests/TestFrames.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"

@@ -3,7 +3,7 @@
 // target sentence, the zoom record and the diver exchanges, checked where
 // they leave the node for the back end.
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/lumora/imagepath/tests/TestFrames.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"

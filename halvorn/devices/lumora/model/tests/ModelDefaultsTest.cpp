@@ -1,8 +1,8 @@
 // What a new model of each imaging-sonar type starts with, read from the
 // bytes of the configuration record it sends.
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/tests/ScopedRunMode.h"
 #include "devices/lumora/model/DeviceLumora.h"
 
 #include <gtest/gtest.h>

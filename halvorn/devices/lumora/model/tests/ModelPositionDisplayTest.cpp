@@ -1,7 +1,7 @@
 // The model's mounting position, display switches and keyed properties:
 // what each stores, announces and keeps across a project's save and load.
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/lumora/model/DeviceLumora.h"
 
 #include "application/widgets/DynamicRange.h"

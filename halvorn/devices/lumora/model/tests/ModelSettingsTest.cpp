@@ -1,8 +1,8 @@
 // Change operations follow the common rule, keyed properties map to them, and
 // a project's property tree gives back every saved setting.
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/tests/ScopedRunMode.h"
 #include "devices/lumora/model/DeviceLumora.h"
 
 #include <boost/property_tree/ptree.hpp>

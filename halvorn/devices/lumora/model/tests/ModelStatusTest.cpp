@@ -1,8 +1,8 @@
 // Status records through the model to its status component and back: what
 // the model's own sonar reports reaches the device status, the alerts, the
 // depth gauge and the speeds of sound; another sonar's record changes nothing.
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/tests/ScopedRunMode.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraLinks.h"
 

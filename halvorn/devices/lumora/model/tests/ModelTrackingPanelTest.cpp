@@ -4,7 +4,7 @@
 // the area-definition tool edits, and the sources a sonar attaches to when a
 // node joins.
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
 #include "devices/lumora/tracking/tests/StubTracker.h"

@@ -3,7 +3,7 @@
 // onto it, and the model's current image becomes the average of the two
 // aligned frames; a frame arriving meanwhile is dropped and counted.
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/lumora/model/DeviceLumora.h"
 
 #include "support/Eventually.h"

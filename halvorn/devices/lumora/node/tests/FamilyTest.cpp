@@ -1,9 +1,9 @@
 // The factories make the imaging-sonar model and its node for every type id of
 // the family, and the device controller links a group's heads' port sensors.
 
-#include "devices/base/DeviceFactory.h"
-#include "devices/controller/DeviceController.h"
-#include "devices/controller/DeviceList.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/controller/DeviceController.h"
+#include "framework/controller/DeviceList.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"

@@ -7,9 +7,9 @@
 // The back end's headers first: they use names that Qt's keywords would take.
 #include "gui/tests/ClientFixture.h"
 
-#include "devices/controller/tests/ShellWiring.h"
+#include "framework/controller/tests/ShellWiring.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/lumora/node/LumoraFamily.h"
 
 #include "console/DeviceController.h"

@@ -1,7 +1,7 @@
 // The model's position, connection, output and zoom operations reach the
 // node as exact properties, and refused ones send nothing.
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
 #include "devices/lumora/model/DeviceLumoraLinks.h"

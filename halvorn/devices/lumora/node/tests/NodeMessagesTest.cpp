@@ -1,15 +1,15 @@
 // Crafted back-end messages of each type reach the model's receivers as
 // copies; short, unterminated or foreign ones are refused and counted.
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/tests/ScopedRunMode.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
 
 #include "console/DeviceStatusMessage.h"
 #include "console/devices/lumora/LumoraMessages.h"
 #include "console/recorders/TargetImageRecord.h"
-#include "devices/generic/SensorDataMessage.h"
+#include "framework/generic/SensorDataMessage.h"
 
 #include <QSignalSpy>
 

@@ -1,7 +1,7 @@
 // Model operations reach the node as exact properties: id, byte count and bytes.
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/tests/ScopedRunMode.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
 #include "devices/lumora/node/tests/PropertyRecorder.h"

@@ -1,7 +1,7 @@
 #include "devices/lumora/outputs/LumoraDataOutputs.h"
 #include "devices/lumora/outputs/PkrvtrSentence.h"
 
-#include "devices/base/tests/ManualTimers.h"
+#include "framework/base/tests/ManualTimers.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "devices/lumora/panel/DeviceLumoraProps.h"
 
 #include "application/cmdline/RunModes.h"
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "widgets/IpAddressWidget.h"
 #include "devices/lumora/panel/tests/PanelDriver.h"
 #include "application/testsupport/TypeInto.h"

@@ -12,7 +12,7 @@
 #include "application/units/AppUnits.h"
 #include "application/widgets/DynamicRange.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
-#include "devices/base/DevicePosition.h"
+#include "framework/base/DevicePosition.h"
 #include "application/units/DoubleSpinBoxUnits.h"
 #include "widgets/IpAddressWidget.h"
 #include "widgets/RemV4Widget.h"

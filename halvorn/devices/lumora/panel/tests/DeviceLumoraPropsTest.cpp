@@ -1,13 +1,13 @@
 #include "devices/lumora/panel/DeviceLumoraProps.h"
 #include "devices/lumora/panel/LumoraPanelRegistration.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/units/DoubleSpinBoxUnits.h"
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/lumora/views/widgets/GainCurveWidget.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/tests/ScopedRunMode.h"
 #include "application/testsupport/TypeInto.h"
 
 #include <gtest/gtest.h>

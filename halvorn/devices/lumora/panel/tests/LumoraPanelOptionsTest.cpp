@@ -1,6 +1,6 @@
 #include "devices/lumora/panel/LumoraPanelOptions.h"
 
-#include "devices/base/LumoraModelTables.h"
+#include "framework/base/LumoraModelTables.h"
 
 #include <gtest/gtest.h>
 

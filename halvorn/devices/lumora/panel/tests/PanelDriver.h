@@ -5,8 +5,8 @@
 #include "devices/lumora/panel/DeviceLumoraProps.h"
 
 #include "application/units/AppUnits.h"
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/tests/ScopedRunMode.h"
 #include "devices/lumora/model/DeviceLumoraLinks.h"
 #include "devices/lumora/status/HostAdapters.h"
 #include "application/testsupport/TypeInto.h"

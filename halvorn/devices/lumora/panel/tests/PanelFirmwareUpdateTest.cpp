@@ -14,9 +14,9 @@
 #include "gui/RunState.h"
 
 #include "devices/lumora/panel/DeviceLumoraProps.h"
-#include "devices/firmware/FirmwareFileReader.h"
-#include "devices/firmware/FirmwareRegistry.h"
-#include "devices/firmware/FirmwareUpdateDialog.h"
+#include "framework/firmware/FirmwareFileReader.h"
+#include "framework/firmware/FirmwareRegistry.h"
+#include "framework/firmware/FirmwareUpdateDialog.h"
 
 #include "sonarsim/DeviceMessages.h"
 

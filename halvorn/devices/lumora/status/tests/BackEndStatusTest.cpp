@@ -6,8 +6,8 @@
 #include "devices/lumora/status/LumoraStatusMonitor.h"
 
 #include "console/devices/lumora/LumoraStatus.h"
-#include "devices/base/DeviceStatus.h"
-#include "devices/base/tests/ManualTimers.h"
+#include "framework/base/DeviceStatus.h"
+#include "framework/base/tests/ManualTimers.h"
 
 #include <gtest/gtest.h>
 

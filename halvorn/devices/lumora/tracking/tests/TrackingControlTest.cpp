@@ -2,7 +2,7 @@
 
 #include "devices/lumora/tracking/LumoraTrackingControl.h"
 
-#include "devices/base/DeviceAlerts.h"
+#include "framework/base/DeviceAlerts.h"
 #include "support/Eventually.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "opengl/render/tests/RecordingRenderer.h"
 #include "opengl/sonar/tests/FakeGeoRef.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceFactory.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
 

@@ -5,13 +5,13 @@
 
 #include "devices/chart/views/DeviceChartWidget.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/chart/model/DeviceChart.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/controller/DeviceController.h"
 #include "views/DeviceListViewSource.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/lumora/model/DeviceLumora.h"
-#include "devices/manager/DeviceDragData.h"
+#include "framework/manager/DeviceDragData.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 

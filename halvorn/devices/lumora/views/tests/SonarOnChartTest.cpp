@@ -7,7 +7,7 @@
 
 #include "devices/chart/views/DeviceChartWidget.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/lumora/model/DeviceLumora.h"

@@ -7,8 +7,8 @@
 #include "application/shell/MainShell.h"
 #include "application/widgets/NoSignals.h"
 #include "application/widgets/ShowIfChanged.h"
-#include "devices/base/DeviceTypeIds.h"
-#include "devices/base/LumoraModelTables.h"
+#include "framework/base/DeviceTypeIds.h"
+#include "framework/base/LumoraModelTables.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "opengl/tools/DistanceMarkerTool.h"
 

@@ -5,7 +5,7 @@
 // report. One toolbar may serve several sonars (the heads of a group); every
 // control then acts on all of them. GUI thread only.
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 #include "application/records/DistanceMarkerSettings.h"
 #include "views/ViewWidget.h"
 

@@ -2,7 +2,7 @@
 
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 namespace gui {
 

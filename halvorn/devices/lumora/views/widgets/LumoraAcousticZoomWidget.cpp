@@ -1,8 +1,8 @@
 #include "devices/lumora/views/widgets/LumoraAcousticZoomWidget.h"
 
 #include "application/units/AppUnits.h"
-#include "devices/base/DeviceFactory.h"
-#include "devices/base/LumoraModelTables.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/base/LumoraModelTables.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraFanSource.h"
 #include "devices/lumora/render/DeviceLumoraRenderer.h"

@@ -4,7 +4,7 @@
 // per alert. It keeps itself horizontally centred, 60 pixels below the top of
 // its parent view. GUI thread only.
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 
 #include <QElapsedTimer>
 #include <QFontMetrics>

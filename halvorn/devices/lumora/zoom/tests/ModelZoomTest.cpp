@@ -1,7 +1,7 @@
 // The sonar model's zoom switch and zoom area as its views read them, and its
 // area-definition tool following the area the tracking application edits.
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraFanSource.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"

@@ -15,8 +15,8 @@
 
 #include "devices/mechanical/panel/DeviceMechanicalSonarProps.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/tests/ScopedRunMode.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/node/DeviceMechanicalSonarNode.h"
 #include "console/devices/mechanical/records/HeadCommands.h"

@@ -6,8 +6,8 @@
 #include "devices/mechanical/panel/DeviceMechanicalSonarProps.h"
 #include "devices/mechanical/panel/UserConfigFile.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/controller/DeviceController.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 
 #include "application/testsupport/FileSizeLimit.h"

@@ -5,7 +5,7 @@
 #include "devices/mechanical/panel/DeviceMechanicalSonarProps.h"
 #include "devices/mechanical/panel/HeadTexts.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "widgets/IpAddressWidget.h"
 

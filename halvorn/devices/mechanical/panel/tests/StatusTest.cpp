@@ -4,9 +4,9 @@
 // text, the node change, the device name and the firmware update's gate.
 #include "devices/mechanical/panel/DeviceMechanicalSonarProps.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/tests/ScopedRunMode.h"
-#include "devices/firmware/FirmwareUpdateDialog.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/tests/ScopedRunMode.h"
+#include "framework/firmware/FirmwareUpdateDialog.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 

@@ -3,7 +3,7 @@
 // pings, an orthographic view over a square framebuffer centred on the
 // head, and palette colours.
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 
 #include "opengl/render/GLContext.h"

@@ -3,7 +3,7 @@
 #include "devices/mechanical/views/GeoRefMarkersOverlay.h"
 #include "devices/mechanical/views/MechanicalSonarAcousticZoomWidget.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/render/MechanicalSonarGeoRefMarkers.h"
 

@@ -3,7 +3,7 @@
 // real mouse events, and the automatic dynamic range disabling the slider.
 #include "devices/mechanical/views/SignalIndicator.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 
 #include <QProgressBar>

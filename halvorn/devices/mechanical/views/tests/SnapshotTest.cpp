@@ -7,7 +7,7 @@
 #include "devices/mechanical/views/MechanicalSonarGui.h"
 #include "devices/mechanical/views/SnapshotDialog.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 
 #include "charts/geodesy/TransverseMercator.h"

@@ -4,7 +4,7 @@
 // clicks; screenshots kept.
 #include "devices/mechanical/views/MechanicalSonarToolBar.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 
 #include <QAction>

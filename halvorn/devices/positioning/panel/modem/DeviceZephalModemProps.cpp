@@ -5,9 +5,9 @@
 
 #include "devices/positioning/modem/DeviceZephalModem.h"
 
-#include "devices/alerts/DeviceAlertsWidget.h"
-#include "devices/base/DeviceFactory.h"
-#include "devices/firmware/FirmwareUpdateDialog.h"
+#include "framework/alerts/DeviceAlertsWidget.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/firmware/FirmwareUpdateDialog.h"
 #include "widgets/dialogs/MessageBoxWithDisable.h"
 #include "widgets/ColourButton.h"
 #include "widgets/ConfigFileSave.h"

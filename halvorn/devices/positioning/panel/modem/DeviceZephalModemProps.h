@@ -9,7 +9,7 @@
 
 #include "devices/positioning/modem/ModemRecords.h"
 
-#include "devices/base/StepSequence.h"
+#include "framework/base/StepSequence.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -9,7 +9,7 @@
 
 #include "devices/positioning/model/DeviceZephalNav.h"
 
-#include "devices/alerts/DeviceAlertsWidget.h"
+#include "framework/alerts/DeviceAlertsWidget.h"
 #include "widgets/ColourButton.h"
 
 #include "application/cmdline/RunModes.h"

@@ -7,7 +7,7 @@
 // the wait before the AHRS is looked for again) runs from the event loop.
 #include "devices/positioning/panel/nav/DeviceZephalNavProps.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/compass/model/DeviceCompass.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
 

@@ -18,7 +18,7 @@
 
 #include "devicesettings/OutputRouting.h"
 
-#include "devices/base/StepSequence.h"
+#include "framework/base/StepSequence.h"
 #include "vqf/SensorDataRecords.h"
 
 #include <QWidget>

@@ -3,7 +3,7 @@
 // its form: widget makers, the confirmation box and the project's coordinate
 // settings.
 
-#include "devices/base/DeviceBase.h"
+#include "framework/base/DeviceBase.h"
 #include "devices/positioning/records/NavRecords.h"
 #include "widgets/dialogs/MessageBoxWithDisable.h"
 

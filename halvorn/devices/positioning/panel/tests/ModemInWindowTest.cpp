@@ -15,16 +15,16 @@
 
 #include "devices/positioning/modem/DeviceZephalModem.h"
 
-#include "devices/base/DeviceFactory.h"
-#include "devices/controller/DeviceController.h"
-#include "devices/controller/DeviceControllerNode.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/controller/DeviceController.h"
+#include "framework/controller/DeviceControllerNode.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
-#include "devices/manager/DeviceManagerWidget.h"
-#include "devices/manager/DeviceTable.h"
-#include "devices/manager/DeviceTableButton.h"
-#include "devices/manager/DeviceTableItem.h"
+#include "framework/manager/DeviceManagerWidget.h"
+#include "framework/manager/DeviceTable.h"
+#include "framework/manager/DeviceTableButton.h"
+#include "framework/manager/DeviceTableItem.h"
 
-#include "devices/base/tests/ManualTimers.h"
+#include "framework/base/tests/ManualTimers.h"
 
 #include "application/project/ProjectSettings.h"
 

@@ -10,8 +10,8 @@
 
 #include "devices/positioning/modem/DeviceZephalModem.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/tests/ManualTimers.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/tests/ManualTimers.h"
 #include "widgets/ColourButton.h"
 
 #include "application/cmdline/RunModes.h"

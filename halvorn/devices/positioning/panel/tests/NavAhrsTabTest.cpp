@@ -8,7 +8,7 @@
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/records/NavMetaTypes.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "vqf/SensorDataRecords.h"
 #include "widgets/ColourButton.h"
 

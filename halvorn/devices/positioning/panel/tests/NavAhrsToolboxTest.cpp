@@ -10,7 +10,7 @@
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/records/NavMetaTypes.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/compass/render/Compass3DRenderer.h"
 #include "vqf/SensorDataRecords.h"
 

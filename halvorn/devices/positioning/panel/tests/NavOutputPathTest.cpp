@@ -9,8 +9,8 @@
 #include "devices/positioning/node/DeviceZephalNavNode.h"
 #include "devices/positioning/panel/nav/DeviceZephalNavProps.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/DeviceStatus.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceStatus.h"
 
 #include "console/DeviceController.h"
 #include "console/NodeTable.h"

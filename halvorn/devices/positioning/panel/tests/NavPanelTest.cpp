@@ -14,8 +14,8 @@
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/records/NavMetaTypes.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/tests/ScopedRunMode.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/geodesy/AngleText.h"

@@ -10,7 +10,7 @@
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/node/DeviceZephalNavNode.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 
 #include "console/DeviceController.h"
 #include "console/NodeTable.h"

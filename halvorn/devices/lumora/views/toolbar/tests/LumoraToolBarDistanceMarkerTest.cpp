@@ -6,7 +6,7 @@
 #include "devices/lumora/panel/tests/PanelDriver.h"
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/render/overlays/DistanceMarkerSettingsWidget.h"
 #include "opengl/tools/DistanceMarkerTool.h"

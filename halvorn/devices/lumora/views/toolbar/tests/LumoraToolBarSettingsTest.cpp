@@ -7,8 +7,8 @@
 #include "devices/lumora/views/toolbar/LumoraSettingsHost.h"
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"
 
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/tests/ScopedRunMode.h"
 #include "devices/lumora/model/DeviceLumora.h"
 
 #include <gtest/gtest.h>

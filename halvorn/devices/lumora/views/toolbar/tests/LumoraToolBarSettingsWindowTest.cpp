@@ -12,16 +12,16 @@
 // The back end's headers first: they use names that Qt's keywords would take.
 #include "gui/tests/ClientFixture.h"
 
-#include "devices/controller/tests/ShellWiring.h"
+#include "framework/controller/tests/ShellWiring.h"
 
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/settings/AppSettingsWidget.h"
 
 #include "console/DeviceController.h"
 #include "console/devices/lumora/LumoraDevice.h"
-#include "devices/base/DeviceFactory.h"
-#include "devices/base/tests/ScopedRunMode.h"
-#include "devices/controller/DeviceController.h"
+#include "framework/base/DeviceFactory.h"
+#include "framework/base/tests/ScopedRunMode.h"
+#include "framework/controller/DeviceController.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/lumora/panel/DeviceLumoraProps.h"
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"

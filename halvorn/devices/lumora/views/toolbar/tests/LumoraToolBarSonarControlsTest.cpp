@@ -5,9 +5,9 @@
 #include "devices/lumora/views/toolbar/LumoraToolBarRegistration.h"
 
 #include "application/cmdline/RunModes.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/tests/ScopedRunMode.h"
 #include "application/shell/MainShell.h"
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/views/toolbar/tests/MenuChoice.h"
 

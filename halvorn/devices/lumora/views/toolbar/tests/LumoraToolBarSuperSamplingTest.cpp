@@ -6,8 +6,8 @@
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"
 
 #include "application/cmdline/RunModes.h"
-#include "devices/base/DeviceCatalogue.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/base/tests/ScopedRunMode.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraFanSource.h"
 #include "devices/lumora/render/DeviceLumoraRenderer.h"

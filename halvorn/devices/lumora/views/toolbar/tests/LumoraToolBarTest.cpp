@@ -1,12 +1,12 @@
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"
 #include "devices/lumora/views/toolbar/LumoraToolBarRegistration.h"
 
-#include "devices/base/DeviceFactory.h"
+#include "framework/base/DeviceFactory.h"
 
 #include "widgets/tests/FakePropertyDevice.h"
 
 #include "application/cmdline/RunModes.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/tests/ScopedRunMode.h"
 #include "application/testsupport/TypeInto.h"
 
 #include <boost/property_tree/ptree.hpp>

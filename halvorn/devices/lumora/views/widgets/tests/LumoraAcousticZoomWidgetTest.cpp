@@ -6,7 +6,7 @@
 
 #include "devices/lumora/views/widgets/LumoraAcousticZoomWidget.h"
 
-#include "devices/base/DeviceCatalogue.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
 #include "devices/lumora/render/DeviceLumoraRenderer.h"

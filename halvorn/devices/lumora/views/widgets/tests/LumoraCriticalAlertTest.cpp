@@ -3,7 +3,7 @@
 #include "widgets/tests/FakePropertyDevice.h"
 
 #include "application/cmdline/RunModes.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "framework/base/tests/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
 
