@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
@@ -150,7 +151,7 @@ TEST_F(CameraPanelInWindow, PagesFollowTheDeviceAndChangesReachIt)
     ASSERT_NE(camera, nullptr);
     // A position source stored with the project, and the view the grid would show, applying the settings.
     camera->onSetGpsSource("7");
-    view = std::make_unique<views::DeviceCameraWidget>(nullptr, [](cv::VideoCapture&, const std::string&, int) {
+    view = std::make_unique<views::DeviceCameraWidget>(nullptr, [](std::unique_ptr<cv::VideoCapture>&, const std::string&, int) {
         return false;
     }, &control);
     view->addDevice(camera);
@@ -270,6 +271,26 @@ TEST_F(CameraPanelInWindow, TheTestPatternIsOfferedChosenAndItsFramesReachTheVie
     EXPECT_EQ(last.type(), CV_8UC3);
     EXPECT_EQ(view->capture()->intervalMs(), gui::CameraCapture::kFrameIntervalMs);
     EXPECT_TRUE(camera->getStatus().isReceiving());
+
+    // "Maximum Resolution" on the panel's Display page: the frames come at the
+    // largest size the pattern takes, in the camera and in the view; the
+    // default size again with the other choice.
+    auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    tabs->setCurrentWidget(panel->findChild<QWidget*>(QStringLiteral("tabDisplay")));
+    const auto framesAt = [&](QSize size) {
+        const int before = frames;
+        return processUntil([&] {
+            return frames > before && QSize(last.cols, last.rows) == size && view->shownFrameSize() == size;
+        });
+    };
+    EXPECT_EQ(view->largestFrameSize(), QSize(1280, 720));
+    QTest::mouseClick(panel->findChild<QRadioButton*>(QStringLiteral("radioButton_Max")), Qt::LeftButton);
+    EXPECT_TRUE(camera->settings().maxResolution);
+    EXPECT_TRUE(framesAt(QSize(1280, 720))) << last.cols << " x " << last.rows;
+    QTest::mouseClick(panel->findChild<QRadioButton*>(QStringLiteral("radioButton_SD")), Qt::LeftButton);
+    EXPECT_FALSE(camera->settings().maxResolution);
+    EXPECT_TRUE(framesAt(QSize(gui::TestPatternSource::kWidth, gui::TestPatternSource::kHeight)))
+        << last.cols << " x " << last.rows;
 }
 
 } // namespace
