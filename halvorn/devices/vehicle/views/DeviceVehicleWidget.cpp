@@ -35,8 +35,6 @@ constexpr int kAnchorLeft = 0;
 constexpr int kAnchorRight = 2;
 constexpr int kAnchorTop = 3;
 
-QString tr(const char* text) { return QCoreApplication::translate("DeviceVehicleWidget", text); }
-
 } // namespace
 
 DeviceVehicleWidget::DeviceVehicleWidget(QWidget* parent, opengl::RefreshTick* tick, std::function<qint64()> clock,
