@@ -65,7 +65,7 @@ public:
     void deliverAttitude(const TNavAttitudeRecord& record);
     void deliverManualPing(int32_t unit);
     void deliverDiagnostics(const TNavDiagRecord& record);
-    void deliverPacket(const std::vector<uint8_t>& packet);
+    void deliverPacket(std::vector<uint8_t> packet);
     void pingTick();
     NavProcessor& core() { return m_core; }
     AttitudeProcessor& attitude() { return m_attitude; }
@@ -108,12 +108,6 @@ private:
     std::recursive_mutex m_callbackLock;
     std::atomic<bool> m_terminated{false};
     TNavCallback m_callback = nullptr;
-    // Delivery buffers of the library's own (valid during the callback).
-    TNavFixRecord m_fixBuffer{};
-    TNavAttitudeRecord m_attitudeBuffer{};
-    uint8_t m_byteBuffer = 0;
-    TNavDiagRecord m_diagBuffer{};
-    std::vector<uint8_t> m_packetBuffer;
 
     uint8_t m_usblMode = 0;
     uint8_t m_datumType = 0;

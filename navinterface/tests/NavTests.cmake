@@ -31,3 +31,10 @@ find_program(ZEPHALNAV_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 add_test(NAME ZephalNavDsp.MatchesScipy
          COMMAND ${ZEPHALNAV_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/dsp_vs_scipy.py $<TARGET_FILE:zephalnav_dsp_dump>)
 set_tests_properties(ZephalNavDsp.MatchesScipy PROPERTIES TIMEOUT 120)
+
+# Hosts of the loaded library: the results of SendMessageToNode, and the
+# bytes of a delivery while the host's callback calls the exports.
+halvorn_add_gtest(NAME zephalnav_host_tests SOURCES host/SendResultsTest.cpp host/NestedDeliveryTest.cpp
+                  LIBS navrawsim_core ${CMAKE_DL_LIBS})
+halvorn_test_paths(zephalnav_host_tests ZEPHALNAV_LIBRARY_PATH "$<TARGET_FILE:ZephalNavInterface>")
+add_dependencies(zephalnav_host_tests ZephalNavInterface)
