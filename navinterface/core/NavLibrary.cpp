@@ -26,11 +26,23 @@ bool unitInSet(const std::array<uint8_t, 32>& set, int unit)
 
 NavLibrary& NavLibrary::instance()
 {
-    // Made once and kept to the end of the process: a host may still call an
-    // export from its own static destructors, and the library's diagnostics
-    // must not outlive the logging facility they go through.
-    static NavLibrary* const library = new NavLibrary();
-    return *library;
+    return *instanceSlot();
+}
+
+NavLibrary*& NavLibrary::instanceSlot()
+{
+    // Made once and kept until the library is unloaded, or to the end of the
+    // process: a host may still call an export from its own static
+    // destructors, and the library's diagnostics must not outlive the
+    // logging facility they go through.
+    static NavLibrary* library = new NavLibrary();
+    return library;
+}
+
+void NavLibrary::release()
+{
+    delete instanceSlot();
+    instanceSlot() = nullptr;
 }
 
 NavLibrary::NavLibrary() : m_handler(*this), m_core(*this), m_attitude(*this)

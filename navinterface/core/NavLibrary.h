@@ -33,6 +33,9 @@ public:
 
     // The process's instance, made when the library is loaded.
     static NavLibrary& instance();
+    // Destroys the instance when the library is unloaded; no export may be
+    // called afterwards.
+    static void release();
 
     // Exports (results: 1 accepted, 0 refused).
     int32_t setCallback(TNavCallback callback);
@@ -98,6 +101,7 @@ public:
     const int* datumOffsetMetres() const { return m_offsetMetres; }
 
 private:
+    static NavLibrary*& instanceSlot();
     void reapplyFixedDatum();
     void reconcileSchedule();
     void pingNext();
