@@ -137,9 +137,10 @@ void CaptureDeviceControl::releaseAbsent()
 void CaptureDeviceControl::reportAbsent(const std::string& device)
 {
     bool& reported = m_absentReported[device];
-    if (!reported)
+    if (!reported) {
         SYS_LOG(warning) << "Camera control: the capture device \"" << device
                          << "\" cannot be reached; its settings are not applied until it is";
+    }
     reported = true;
 }
 
@@ -153,8 +154,9 @@ int CaptureDeviceControl::call(const std::string& device, unsigned long request,
         }
         errno = 0;
         if (m_io->ioctl(fd, request, argument) == 0) {
-            if (m_absentReported.erase(device))
+            if (m_absentReported.erase(device)) {
                 SYS_LOG(info) << "Camera control: the capture device \"" << device << "\" answers again";
+            }
             return 0;
         }
         const int error = errno;
@@ -204,9 +206,10 @@ bool CaptureDeviceControl::setControl(const std::string& device, std::uint32_t i
     if (call(device, VIDIOC_S_CTRL, &control) == 0)
         return true;
     const int error = errno;
-    if (report && !deviceGone(error))
+    if (report && !deviceGone(error)) {
         SYS_LOG(warning) << "Camera control: setting the " << controlName(id) << " of \"" << device << "\" to " << value
                          << " failed: " << std::strerror(error);
+    }
     return false;
 }
 
@@ -437,9 +440,10 @@ void CaptureDeviceControl::setTVFormat(const std::string& device, const std::str
     if (call(device, VIDIOC_S_STD, &wanted) == 0)
         return;
     const int error = errno;
-    if (!deviceGone(error))
+    if (!deviceGone(error)) {
         SYS_LOG(warning) << "Camera control: setting the analog standard of \"" << device << "\" to \"" << format
                          << "\" failed: " << std::strerror(error);
+    }
 }
 
 bool CaptureDeviceControl::getFlipSupported(const std::string& device)
