@@ -114,7 +114,9 @@ void NavLibrary::deliverDiagnostics(const TNavDiagRecord& record)
 void NavLibrary::deliverPacket(std::vector<uint8_t> packet)
 {
     std::lock_guard<std::recursive_mutex> lock(m_callbackLock);
-    if (packet.size() < 13)
+    // Byte 12 is the body's node byte only in a packet that has one before
+    // its line feed; a shorter one is no node message and is not sent.
+    if (packet.size() < 14)
         return;
     packet[12] = packet[8];
     call(packet.data(), static_cast<int32_t>(packet.size()), KindPacket);

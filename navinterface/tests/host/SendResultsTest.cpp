@@ -64,6 +64,8 @@ std::vector<Case> cases()
     const Bytes wrongWordForLibrary = packet(Hub, Host, LanStatus, Bytes(12, 0), +1);
     const Bytes wrongWordForHub = packet(Host, Hub, SendVersion, {1, 2, 3}, +1);
     const Bytes elsewhere = packet(Hub, Sensor, SendVersion);
+    // Length word, source, destination, count and type: no sequence or node byte.
+    const Bytes noNodeByte = {7, 0, Host, Hub, 2, SendVersion, 0x80};
     return {
         {"nothing handed in", forLibrary, 0, 0, 0, 0},
         {"a negative count", forLibrary, -1, 0, 0, 0},
@@ -74,6 +76,7 @@ std::vector<Case> cases()
         {"a hub-bound packet whose length word is one more than its count", wrongWordForHub,
          static_cast<int32_t>(wrongWordForHub.size()), 0, 1, 0},
         {"a packet neither from nor to the library", elsewhere, static_cast<int32_t>(elsewhere.size()), 0, 1, 0},
+        {"a hub-bound packet without a node byte", noNodeByte, static_cast<int32_t>(noNodeByte.size()), 0, 1, 0},
         {"five bytes", forHub, 5, 0, 1, 0},
         {"one byte", forHub, 1, 0, 1, 0},
         {"kind 2", forHub, static_cast<int32_t>(forHub.size()), 2, 1, 0},
