@@ -247,7 +247,7 @@ TEST_F(CameraPanelInWindow, AnUnpluggedCameraIsLetGoWhenAUsbDeviceGoesAndReached
     gui::registerCameraPanel(&control);   // the family's registration replaced the panel's
     const std::shared_ptr<gui::DeviceCamera> camera = addCamera();
     ASSERT_NE(camera, nullptr);
-    view = std::make_unique<views::DeviceCameraWidget>(nullptr, [](cv::VideoCapture&, const std::string&, int) {
+    view = std::make_unique<views::DeviceCameraWidget>(nullptr, [](std::unique_ptr<cv::VideoCapture>&, const std::string&, int) {
         return false;
     }, &control);
     view->addDevice(camera);
