@@ -18,6 +18,7 @@
 #include "framework/manager/DeviceTable.h"
 #include "framework/manager/DeviceTableButton.h"
 #include "framework/manager/DeviceTableItem.h"
+#include "application/testsupport/AnswerMessageBox.h"
 #include "mainwindow/tests/support/GuiWaitCheck.h"
 #include "support/ServerKeyboard.h"
 #include "support/ServerPointer.h"
@@ -34,43 +35,12 @@
 namespace charttest {
 namespace {
 
+using apptest::clickInNextMessageBox;
+
 void keep(QWidget* widget, const char* name)
 {
     QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
     EXPECT_TRUE(widget->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/") + name));
-}
-
-// What a message box said, and the button a user clicked in it.
-struct MessageBoxSeen {
-    QString title;
-    QString text;
-    QWidget* over = nullptr;
-    bool answered = false;
-};
-
-// Clicks `button` in the next message box shown, keeping what it said.
-std::shared_ptr<MessageBoxSeen> clickInNextMessageBox(QMessageBox::StandardButton button)
-{
-    auto seen = std::make_shared<MessageBoxSeen>();
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, seen, button] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(top);
-            if (!box || !box->isVisible() || !box->button(button) || !box->button(button)->isVisible())
-                continue;
-            timer->stop();
-            timer->deleteLater();
-            seen->title = box->windowTitle();
-            seen->text = box->text();
-            seen->over = box->parentWidget();
-            QTest::mouseClick(box->button(button), Qt::LeftButton);
-            seen->answered = true;
-            return;
-        }
-    });
-    timer->start();
-    return seen;
 }
 
 // Clicked, its text selected with a triple click, typed and left with Tab,
