@@ -45,4 +45,32 @@ inline std::shared_ptr<MessageBoxSeen> clickInNextMessageBox(QMessageBox::Standa
     return seen;
 }
 
+// Clicks `button` in every message box shown that has it, for as long as it
+// lives: for a question that may or may not come, such as whether to save the
+// project in use before another opens.
+class MessageBoxAnswers {
+public:
+    explicit MessageBoxAnswers(QMessageBox::StandardButton button) : m_timer(std::make_unique<QTimer>())
+    {
+        m_timer->setInterval(20);
+        QObject::connect(m_timer.get(), &QTimer::timeout, [this, button] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(top);
+                QAbstractButton* answer = box && box->isVisible() ? box->button(button) : nullptr;
+                if (answer && answer->isVisible()) {
+                    ++m_answered;
+                    QTest::mouseClick(answer, Qt::LeftButton);
+                    return;
+                }
+            }
+        });
+        m_timer->start();
+    }
+    int answered() const { return m_answered; }
+
+private:
+    std::unique_ptr<QTimer> m_timer;
+    int m_answered = 0;
+};
+
 } // namespace apptest
