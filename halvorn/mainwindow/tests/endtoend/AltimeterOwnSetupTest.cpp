@@ -38,6 +38,8 @@
 #include <vector>
 
 namespace endtoend {
+// Named: the unity build puts these files together.
+namespace altimetersetup {
 namespace {
 
 using namespace std::chrono_literals;
@@ -141,4 +143,5 @@ TEST_F(AltimeterOwnSetup, TheUnitIsAskedFirstAndKeepsItsScanDataAndInclination)
 }
 
 } // namespace
+} // namespace altimetersetup
 } // namespace endtoend

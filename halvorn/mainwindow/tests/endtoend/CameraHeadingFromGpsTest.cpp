@@ -37,6 +37,8 @@
 #include <QToolButton>
 
 namespace endtoend {
+// Named: the unity build puts these files together.
+namespace cameraheading {
 namespace {
 
 using namespace std::chrono_literals;
@@ -177,4 +179,5 @@ TEST_F(CameraHeadingFromGps, AGpsWithoutANameTurnsTheCamerasCompassTape)
 }
 
 } // namespace
+} // namespace cameraheading
 } // namespace endtoend
