@@ -2,7 +2,7 @@
 // does: a compass added from the add-device table, its port typed into its
 // panel, with the attitude sensor simulator at the far end of a
 // pseudo-terminal behind the real back end; the spirit level chosen in the
-// panel with the keys. The bubble still runs against the attitude, as a
+// panel with the keys, in its full size and its small one. The bubble still runs against the attitude, as a
 // level's bubble does. Real mouse and key events; screenshots are kept.
 #include "WindowSession.h"
 
@@ -30,6 +30,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <ostream>
+#include <string>
+
 namespace endtoend {
 // Named: the unity build puts these files together.
 namespace spiritlevel {
@@ -41,7 +44,21 @@ using devicestest::processUntil;
 constexpr int kCompassType = 33;
 const QString kDeg = QString(QChar(0x00B0));
 
-class SpiritLevelReadings : public WindowSession {
+// A spirit level the panel offers: its entry there and the scene it shows.
+struct LevelForm {
+    const char* entry;
+    const char* scene;
+    const char* shots;
+};
+
+const LevelForm kLevels[] = {
+    {"Spirit Level", "/spiritlevel.qml", "spirit-level"},
+    {"Spirit Level (Small)", "/spiritlevel_Small.qml", "spirit-level-small"},
+};
+
+void PrintTo(const LevelForm& form, std::ostream* out) { *out << form.entry; }
+
+class SpiritLevelReadings : public WindowSession, public ::testing::WithParamInterface<LevelForm> {
 protected:
     void SetUp() override
     {
@@ -73,8 +90,10 @@ protected:
     ahrssim::AhrsSim sensor{line.masterFd()};
 };
 
-TEST_F(SpiritLevelReadings, TheLevelsPitchAndRollAgreeWithThePanel)
+TEST_P(SpiritLevelReadings, TheLevelsPitchAndRollAgreeWithThePanel)
 {
+    const LevelForm form = GetParam();
+    const QString shots = QString::fromLatin1(form.shots);
     window->resize(1400, 900);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -84,14 +103,14 @@ TEST_F(SpiritLevelReadings, TheLevelsPitchAndRollAgreeWithThePanel)
     QTest::mouseClick(devices, Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return window->deviceManager() && window->deviceManager()->isVisible(); }));
     gui::DeviceBasePtr compass;
-    ASSERT_TRUE(addFromTable(*window, kCompassType, compass, [&] { screenshot(QStringLiteral("spirit-level-01-table")); }));
+    ASSERT_TRUE(addFromTable(*window, kCompassType, compass, [&] { screenshot(shots + QStringLiteral("-01-table")); }));
     ASSERT_TRUE(typePort(*window, "comboBox_ConnPort", line.slavePath()));
     ASSERT_TRUE(showTab(*window, QStringLiteral("General")));
-    ASSERT_TRUE(chooseEntry(*window, "comboBox_displayType", QStringLiteral("Spirit Level")));
+    ASSERT_TRUE(chooseEntry(*window, "comboBox_displayType", QString::fromLatin1(form.entry)));
     compass::DeviceCompassWidget* view = nullptr;
     ASSERT_TRUE(processUntil([&] {
         view = compassView(compass);
-        return view && view->quickWidget()->source().toString().endsWith(QLatin1String("/spiritlevel.qml")) &&
+        return view && view->quickWidget()->source().toString().endsWith(QLatin1String(form.scene)) &&
                view->quickWidget()->rootObject();
     })) << "the compass's view shows the spirit level";
 
@@ -106,7 +125,7 @@ TEST_F(SpiritLevelReadings, TheLevelsPitchAndRollAgreeWithThePanel)
     }, 60s)) << "the level shows " << sceneLine(view, "line_p").toStdString();
     ASSERT_TRUE(processUntil([&] { return panelPitch->value() == pitch && panelRoll->value() == roll; }))
         << "the panel shows " << panelPitch->value() << " and " << panelRoll->value();
-    screenshot(QStringLiteral("spirit-level-02-attitude"));
+    screenshot(shots + QStringLiteral("-02-attitude"));
 
     // The numbers read alike; the bubble moves against the attitude.
     EXPECT_EQ(sceneLine(view, "line_p"), "p: " + oneDecimal(panelPitch->value()));
@@ -115,6 +134,12 @@ TEST_F(SpiritLevelReadings, TheLevelsPitchAndRollAgreeWithThePanel)
     EXPECT_DOUBLE_EQ(sceneValue(view, "pitchVal"), -pitch);
     EXPECT_DOUBLE_EQ(sceneValue(view, "rollVal"), -roll);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, SpiritLevelReadings, ::testing::ValuesIn(kLevels),
+                         [](const ::testing::TestParamInfo<LevelForm>& info) {
+                             return std::string(info.param.shots).find("small") != std::string::npos ? "Small"
+                                                                                                      : "Full";
+                         });
 
 } // namespace
 } // namespace spiritlevel

@@ -37,31 +37,34 @@ namespace {
 
 using apptest::clickInNextMessageBox;
 
+// A safety net for a busy machine, not what is tested.
+constexpr int kDeadline = 60000;
+
 void keep(QWidget* widget, const char* name)
 {
     QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
     EXPECT_TRUE(widget->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/") + name));
 }
 
-// Clicked, its text selected with a triple click, typed and left with Tab,
-// all through the X server as a user's pointer and keys come: the keys go to
-// the window the server gives the input focus. Return would press the
-// dialog's OK.
+// Clicked once, typed and left with Tab, all through the X server as a
+// user's pointer and keys come: the keys go to the window the server gives
+// the input focus. Return would press the dialog's OK.
 void typeAndTab(QLineEdit* edit, QWidget* next, const QString& text)
 {
     testsupport::ServerPointer pointer;
     testsupport::ServerKeyboard keys;
     ASSERT_TRUE(pointer.usable() && keys.usable());
     pointer.moveTo(edit->mapToGlobal(edit->rect().center()));
-    for (int click = 0; click < 1; ++click) {
-        pointer.press();
-        pointer.release();
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 10000))
+    pointer.press();
+    pointer.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, kDeadline))
         << "the click gave the field the focus";
+    // The server gives its keys to the window it has given the input focus.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->window()->isActiveWindow(); }, kDeadline))
+        << "the server gave the dialog the input focus";
     ASSERT_TRUE(keys.type(text));
     keys.tab();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }, 10000)) << "Tab left the field";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }, kDeadline)) << "Tab left the field";
     EXPECT_EQ(edit->text(), text);
 }
 
@@ -91,7 +94,7 @@ protected:
         window->form().actionDevices->trigger();
         gui::DeviceManagerWidget* manager = window->deviceManager();
         EXPECT_NE(manager, nullptr);
-        if (!manager || !QTest::qWaitFor([&] { return manager->isVisible(); }, 10000))
+        if (!manager || !QTest::qWaitFor([&] { return manager->isVisible(); }, kDeadline))
             return nullptr;
         auto* table = manager->findChild<gui::DeviceTable*>(QStringLiteral("deviceTable"));
         gui::DeviceTableItem* chartItem = nullptr;
@@ -99,18 +102,19 @@ protected:
             if (item->deviceType().id() == gui::TypeChart)
                 chartItem = item;
         EXPECT_NE(chartItem, nullptr);
-        if (!chartItem || !QTest::qWaitFor([&] { return chartItem->button()->isVisible(); }, 10000))
+        if (!chartItem || !QTest::qWaitFor([&] { return chartItem->button()->isVisible(); }, kDeadline))
             return nullptr;
         QTest::mouseDClick(chartItem->button(), Qt::LeftButton);
         gui::DeviceChartProps* panel = nullptr;
         if (!QTest::qWaitFor([&] { return (panel = window->findChild<gui::DeviceChartProps*>()) && panel->isVisible(); },
-                             10000))
+                             kDeadline))
             return nullptr;
         chart = panel->chart();
         QTabWidget* tabs = panel->form().tabWidget;
         const QRect tab = tabs->tabBar()->tabRect(tabs->indexOf(panel->form().tabChart));
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tab.center());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->form().pushButton_ImportRasterData->isVisible(); }, 10000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return panel->form().pushButton_ImportRasterData->isVisible(); }, kDeadline));
         return panel;
     }
 
@@ -119,7 +123,7 @@ protected:
     {
         QTest::mouseClick(panel->form().pushButton_ImportRasterData, Qt::LeftButton);
         gui::RasterChartImport* dialog = nullptr;
-        if (!QTest::qWaitFor([&] { return (dialog = panel->rasterImport()) && dialog->isVisible(); }, 10000))
+        if (!QTest::qWaitFor([&] { return (dialog = panel->rasterImport()) && dialog->isVisible(); }, kDeadline))
             return nullptr;
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
         return dialog;
@@ -146,7 +150,7 @@ TEST_F(ChartImportInWindow, TheTypedOriginPlacesTheChartAndTheDisplayIsCentredOn
     // The picture first, then the origin, as a user goes down the dialog.
     answerFileDialog(picture);
     QTest::mouseClick(dialog->pushButton_ImportImage, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, kDeadline));
     typeAndTab(dialog->lineEdit_Latitude, dialog->lineEdit_Longitude, QStringLiteral("57.1640"));
     typeAndTab(dialog->lineEdit_Longitude, dialog->doubleSpinBox_Easting, QStringLiteral("-2.0690"));
     keep(dialog, "chart-import-typed-origin.png");
@@ -164,7 +168,7 @@ TEST_F(ChartImportInWindow, TheTypedOriginPlacesTheChartAndTheDisplayIsCentredOn
     // OK, and "Yes" to the question whether the display is centred on the chart.
     const auto centring = clickInNextMessageBox(QMessageBox::Yes);
     QTest::mouseClick(ok, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return centring->answered && panel->rasterImport() == nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return centring->answered && panel->rasterImport() == nullptr; }, kDeadline));
     EXPECT_EQ(centring->title, "View focus");
     ASSERT_EQ(chart->settings.charts.size(), before + 1);
     const auto added = std::dynamic_pointer_cast<RasterChartData>(chart->settings.charts.back());
@@ -184,13 +188,13 @@ TEST_F(ChartImportInWindow, TheTypedOriginPlacesTheChartAndTheDisplayIsCentredOn
     EXPECT_EQ(tree->currentItem()->text(0), "harbour");
     QTest::mouseClick(panel->form().pushButton_EditRasterData, Qt::LeftButton);
     gui::RasterChartImport* edit = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (edit = panel->rasterImport()) && edit->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (edit = panel->rasterImport()) && edit->isVisible(); }, kDeadline));
     EXPECT_EQ(edit->lineEdit_Latitude->text(), "57.164000");
     EXPECT_EQ(edit->lineEdit_Longitude->text(), "-2.069000");
     EXPECT_NEAR(edit->doubleSpinBox_Northing->value(), grid.northing, 0.01);
     keep(edit, "chart-import-edit.png");
     QTest::mouseClick(edit->buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->rasterImport() == nullptr; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->rasterImport() == nullptr; }, kDeadline));
 }
 
 // Files the dialog is offered that are no picture: refused with a message
@@ -214,7 +218,8 @@ TEST_F(ChartImportInWindow, AFileThatIsNoPictureIsRefusedWithAMessage)
         answerFileDialog(refused);
         const auto message = clickInNextMessageBox(QMessageBox::Ok);
         QTest::mouseClick(dialog->pushButton_ImportImage, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return message->answered; }, 10000)) << "a message says the file was refused";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return message->answered; }, kDeadline))
+            << "a message says the file was refused";
         EXPECT_TRUE(message->text.contains(QFileInfo(refused).fileName())) << message->text.toStdString();
         EXPECT_EQ(message->over, dialog);
         EXPECT_TRUE(dialog->isVisible());
@@ -227,12 +232,12 @@ TEST_F(ChartImportInWindow, AFileThatIsNoPictureIsRefusedWithAMessage)
 
     answerFileDialog(picture);
     QTest::mouseClick(dialog->pushButton_ImportImage, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, kDeadline));
     EXPECT_EQ(dialog->lineEdit_BitmapFile->text(), picture);
     ASSERT_NE(dialog->previewItem(), nullptr);
     const auto centring = clickInNextMessageBox(QMessageBox::No);
     QTest::mouseClick(ok, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return centring->answered && panel->rasterImport() == nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return centring->answered && panel->rasterImport() == nullptr; }, kDeadline));
     ASSERT_EQ(chart->settings.charts.size(), before + 1) << "only the picture joined the list";
     EXPECT_EQ(chart->settings.charts.back()->name, "quay");
 }
