@@ -81,4 +81,13 @@ void ServerKeyboard::sync()
         XSync(m_x->display, False);
 }
 
+bool ServerKeyboard::focus(unsigned long window)
+{
+    if (!m_x->display || window == 0)
+        return false;
+    XSetInputFocus(m_x->display, static_cast<Window>(window), RevertToParent, CurrentTime);
+    XSync(m_x->display, False);
+    return true;
+}
+
 } // namespace testsupport

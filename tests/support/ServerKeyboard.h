@@ -26,6 +26,11 @@ public:
     void tab();
     // Waits until the server has handled every key sent so far.
     void sync();
+    // Gives `window` (a top-level window's X id) the server's input focus, as
+    // a click-to-focus window manager does on a click into it: with none
+    // running, a window that closed can leave the focus nowhere, and the keys
+    // are dropped. Waits until the server has done it.
+    bool focus(unsigned long window);
 
 private:
     struct Connection;

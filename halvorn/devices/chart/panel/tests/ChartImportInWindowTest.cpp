@@ -27,6 +27,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -48,24 +49,31 @@ void keep(QWidget* widget, const char* name)
 
 // Clicked once, typed and left with Tab, all through the X server as a
 // user's pointer and keys come: the keys go to the window the server gives
-// the input focus. Return would press the dialog's OK.
+// the input focus, here the dialog, as a window manager gives it. Return
+// would press the dialog's OK.
 void typeAndTab(QLineEdit* edit, QWidget* next, const QString& text)
 {
     testsupport::ServerPointer pointer;
     testsupport::ServerKeyboard keys;
     ASSERT_TRUE(pointer.usable() && keys.usable());
+    // The server gives its keys to the window holding its input focus.
+    if (!edit->window()->isActiveWindow())
+        ASSERT_TRUE(keys.focus(edit->window()->winId()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->window()->isActiveWindow(); }, kDeadline))
+        << "the server gave the dialog the input focus";
     pointer.moveTo(edit->mapToGlobal(edit->rect().center()));
     pointer.press();
     pointer.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, kDeadline))
         << "the click gave the field the focus";
-    // The server gives its keys to the window it has given the input focus.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->window()->isActiveWindow(); }, kDeadline))
-        << "the server gave the dialog the input focus";
     ASSERT_TRUE(keys.type(text));
+    keys.sync();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->text() == text; }, kDeadline))
+        << "the keys reached the field; it reads " << edit->text().toStdString();
     keys.tab();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }, kDeadline)) << "Tab left the field";
-    EXPECT_EQ(edit->text(), text);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }, kDeadline))
+        << "Tab left the field; it reads " << edit->text().toStdString() << ", the focus is on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
 }
 
 class ChartImportInWindow : public guitest::GuiWaitCheckedTest {
@@ -227,6 +235,10 @@ TEST_F(ChartImportInWindow, AFileThatIsNoPictureIsRefusedWithAMessage)
         EXPECT_TRUE(dialog->lineEdit_BitmapFile->text().isEmpty());
         EXPECT_TRUE(dialog->workingCopy().rasterFile.empty());
         EXPECT_FALSE(dialog->workingCopy().pixmap);
+        // The closed message hands the activation back to the dialog; a file
+        // dialog opened while the server has still to answer would lose it.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, kDeadline)) << "the dialog is active again";
+        QGuiApplication::sync();
     }
     keep(dialog, "chart-import-refused.png");
 
