@@ -38,6 +38,14 @@ inline void answerFileDialog(const QString& path)
         }
         // As a user would: into the file's folder, then its name typed.
         dialog->setDirectory(QFileInfo(path).absolutePath());
+        // The dialog is kept between questions, and the row a view kept
+        // selected from the last one can stand for the folder itself once a
+        // file just written there joins its list: the dialog then takes the
+        // folder with the typed name and, for a folder, only opens it. The
+        // typed name alone is the answer.
+        for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
+            if (view->selectionModel())
+                view->selectionModel()->clear();
         EXPECT_TRUE(focusForKeys(name));
         name->clear();
         EXPECT_TRUE(typeInto(name, QFileInfo(path).fileName()));

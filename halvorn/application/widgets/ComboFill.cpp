@@ -1,5 +1,7 @@
 #include "application/widgets/ComboFill.h"
 
+#include "application/widgets/PortInUseNotice.h"
+
 #include <QComboBox>
 #include <QStandardItemModel>
 
@@ -38,6 +40,7 @@ void fillComboBoxNoSignals(QComboBox* box, const QStringList& ports, const QStri
         QStandardItem* item = model->item(index);
         item->setFlags(item->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
         item->setForeground(box->palette().brush(QPalette::Disabled, QPalette::Text));
+        explainPortsInUse(box);
     }
     const int selected = box->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (selected >= 0)

@@ -54,6 +54,9 @@ public:
     virtual DeviceStatus& getStatus() { return *m_status; }
     virtual bool hasStatus() const { return true; }
     virtual bool isHidden() const;
+    // The serial port the device has asked to open, by the name its port
+    // list gives it; empty for a device without one.
+    virtual QString serialPort() const { return {}; }
     virtual void addGroupMember(const DeviceBasePtr&) {}
     virtual void removeGroupMember(const DeviceBasePtr&) {}
     bool canControl() const override { return !m_passive; }

@@ -2,6 +2,8 @@
 // nodes, removal and the switch between live data and replay.
 #include "framework/controller/DeviceController.h"
 
+#include "application/widgets/PortInUseNotice.h"
+
 #include "framework/base/DeviceFactory.h"
 #include "framework/base/StringMetaType.h"
 
@@ -42,6 +44,7 @@ DeviceController::DeviceController(QObject* parent) : QObject(parent)
 {
     registerControllerMetaTypes();
     g_instance = this;
+    app::setPortHolderLookup([this](const QString& port) { return portHolder(port); });
     m_list.setLookups({[this](const DeviceBasePtr& parent, unsigned port) { return findNodeDevice(parent, port); },
                        [this](const DeviceBasePtr& device) {
                            const ClientNodePtr node = getClientNode(device);
@@ -56,6 +59,7 @@ DeviceController::~DeviceController()
 {
     if (g_instance == this) {
         g_instance = nullptr;
+        app::setPortHolderLookup({});
         detachHooks();
     }
     m_hookContexts.clear();
@@ -63,6 +67,16 @@ DeviceController::~DeviceController()
 }
 
 DeviceController* DeviceController::instance() { return g_instance; }
+
+QString DeviceController::portHolder(const QString& port) const
+{
+    if (port.isEmpty())
+        return {};
+    for (const DeviceBasePtr& device : m_list.devices())
+        if (device && device->serialPort() == port)
+            return device->displayName(false);
+    return {};
+}
 
 DeviceBasePtr DeviceController::findDevice(int typeId, std::uint16_t deviceID, bool create, bool replay)
 {

@@ -78,6 +78,9 @@ public:
     void updateTransmitterCount();
     const QStringList& comPorts() const { return m_comPorts; }
     const QStringList& secondPorts() const { return m_secondPorts; }
+    // The display name of the listed device that has asked for the serial
+    // port `port`; empty when none has.
+    QString portHolder(const QString& port) const;
     const QStringList& ethernetPorts() const { return m_ethPorts; }
 
     // Replayed records (only while live data is off, except where noted).

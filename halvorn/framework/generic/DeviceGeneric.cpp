@@ -25,22 +25,27 @@ void DeviceGeneric::selectPort(const std::string& portName, int baudRate)
     if (!getStatus().isEnabled() || portName.empty() || isAttachedThroughHub())
         return;
     if (portName == "<None>") {
+        m_requestedPort.clear();
         emit closeDevice();
         return;
     }
     if (portName == "N/A") {
-        emit openDevice(portName, baudRate);
-        return;
-    }
-    // A path the user typed names a port the list need not hold (a pseudo-terminal, an unmapped adapter).
-    if (portName[0] == '/') {
+        m_requestedPort.clear();
         emit openDevice(portName, baudRate);
         return;
     }
     const QString name = QString::fromStdString(portName);
+    // A path the user typed names a port the list need not hold (a pseudo-terminal, an unmapped adapter).
+    if (portName[0] == '/') {
+        m_requestedPort = name;
+        emit openDevice(portName, baudRate);
+        return;
+    }
     for (const QString& port : m_ports)
-        if (port == name)
+        if (port == name) {
+            m_requestedPort = name;
             emit openDevice(portName, baudRate);
+        }
 }
 
 void DeviceGeneric::takeOfferedPorts(const QStringList& ports, std::string& devicePort)

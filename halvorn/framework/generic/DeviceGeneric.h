@@ -27,6 +27,7 @@ public:
     // Emits the open (or close) request for a port the device may use.
     void selectPort(const std::string& portName, int baudRate);
     const QStringList& portList() const { return m_ports; }
+    QString serialPort() const override { return m_requestedPort; }
 
 public slots:
     virtual void onConnectedToNode() = 0;
@@ -46,6 +47,9 @@ protected:
     void takeOfferedPorts(const QStringList& ports, std::string& devicePort);
 
     QStringList m_ports;
+
+private:
+    QString m_requestedPort;   // the last port an open request named
 };
 
 } // namespace gui

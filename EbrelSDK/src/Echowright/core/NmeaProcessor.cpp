@@ -106,7 +106,7 @@ NmeaProcessor::Outcome NmeaProcessor::decodeRecord(const NmeaSentence& sentence,
             return Outcome::Malformed;
         if (!m_selection.takesHeading(formatter))
             return Outcome::NotSelected;
-        out.push_back(NmeaRecords::compassRecord(*heading, m_selection.name()));
+        out.push_back(m_records.compassRecord(*heading, m_selection.name()));
         return Outcome::Taken;
     }
     if (isDepthSentence(formatter)) {

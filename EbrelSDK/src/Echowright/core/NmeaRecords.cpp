@@ -62,6 +62,11 @@ DecodedItem NmeaRecords::gpsRecord(const PositionFields& fix, bool withSatellite
         record.fixTime = secondsAtDate(m_date) + static_cast<int64_t>(std::floor(fix.utcSecondsOfDay));
         record.flags |= GpsDataRecord::TimeValid;
     }
+    if (m_heading) {
+        record.headingDeg = *m_heading;
+        record.flags |= GpsDataRecord::HeadingValid;
+        m_heading.reset();
+    }
     if (withSatellites) {
         // A GGA says how many satellites the fix used and its HDOP.
         if (fix.valid & ValidSatellites)
@@ -116,6 +121,7 @@ DecodedItem NmeaRecords::compassRecord(const HeadingFields& heading, const Name&
     const double variation = (heading.valid & ValidVariation) ? heading.variationDeg : 0.0;
     record.heading = headingDegrees(heading, variation);
     record.statusFlags = VQF::CompassDataRecord::HeadingValid;
+    m_heading = record.heading;
     return toDecoded(Processor::DecodedHeadingRecord, record);
 }
 

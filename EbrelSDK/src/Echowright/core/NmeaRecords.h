@@ -4,7 +4,9 @@
 // below the transducer. The date of the last RMC or ZDA is kept, so that the
 // GGA and GLL fixes after it carry a full time as well; the satellite
 // information of the last GGA, GSA and GSV sentences is kept and carried in
-// every GPS record.
+// every GPS record. A heading is carried, with its flag, by the first fix
+// record after it, so that the receivers that take a GPS's heading from its
+// fixes get it; it is not carried twice, and so never goes stale.
 
 #include "core/SentenceDecoder.h"
 #include "core/SentenceFields.h"
@@ -25,7 +27,8 @@ public:
     // A GPS record with the new satellite information and no fix flags, once it
     // is whole: after a GSA, or after the last sentence of a GSV group.
     std::optional<DecodedItem> satelliteRecord(const SatelliteFields& fields, const Name& name);
-    static DecodedItem compassRecord(const HeadingFields& heading, const Name& name);
+    // The compass record of a heading, which the next fix record carries too.
+    DecodedItem compassRecord(const HeadingFields& heading, const Name& name);
     static DecodedItem altimeterRecord(const DepthFields& depth);
 
 private:
@@ -46,6 +49,7 @@ private:
     InView m_inView;       // the last whole GSV group
     InView m_collecting;   // the group being read
     int32_t m_expectedSentence = 0;   // of the group being read; 0: none
+    std::optional<double> m_heading;  // true degrees, for the next fix record
 };
 
 // Seconds since 1970 of a yyyymmdd date at midnight UTC.

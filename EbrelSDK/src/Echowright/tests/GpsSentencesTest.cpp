@@ -244,4 +244,47 @@ TEST(GpsSelection, ABlockWithAChoiceOutsideItsListIsRefusedAndTheOldOneStays)
     EXPECT_TRUE(decode(processor, sentence("GPZDA,201530.00,04,07,2002,00,00")).empty());
 }
 
+// The receivers that take a GPS's heading from its fixes (the imaging sonar,
+// the vehicle, the camera's compass overlay) find it in the first fix after
+// the heading sentence, flagged; it is not carried twice.
+TEST(GpsSelection, AHeadingRidesOnTheFirstFixAfterItOnly)
+{
+    const char* gga = "GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";
+    const char* gsa = "GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1";
+    struct Case {
+        const char* what;
+        int32_t hdgMsg;
+        const char* heading;
+        bool carried;
+        double degrees;
+    };
+    const Case cases[] = {
+        {"auto: HDT", Processor::GpsHdgAuto, "GPHDT,123.4,T", true, 123.4},
+        {"auto: HDG, magnetic with deviation and variation", Processor::GpsHdgAuto, "HCHDG,98.3,1.5,E,12.6,W", true,
+         87.2},
+        {"HDT chosen", Processor::GpsHdgHdt, "GPHDT,271.5,T", true, 271.5},
+        {"HDG chosen: an HDT is not taken", Processor::GpsHdgHdg, "GPHDT,271.5,T", false, 0.0},
+        {"no heading chosen", Processor::GpsHdgNone, "GPHDT,271.5,T", false, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NmeaProcessor processor;
+        Processor::GpsConfig config = autoConfig();
+        config.hdgMsg = c.hdgMsg;
+        ASSERT_EQ(configure(processor, config), Ok);
+        EXPECT_EQ(decode(processor, sentence(c.heading)).size(), c.carried ? 1u : 0u) << "its compass record";
+        // A satellite record is no fix: it leaves the heading for the fix.
+        const auto satellites = decode(processor, sentence(gsa));
+        ASSERT_EQ(satellites.size(), 1u);
+        EXPECT_EQ(gpsOf(satellites[0]).flags & Gps::HeadingValid, 0u);
+        const Gps first = gpsOf(decode(processor, sentence(gga)).at(0));
+        EXPECT_EQ((first.flags & Gps::HeadingValid) != 0, c.carried);
+        EXPECT_EQ(first.flags & Gps::PositionValid, Gps::PositionValid);
+        EXPECT_NEAR(first.headingDeg, c.degrees, 1e-9);
+        const Gps second = gpsOf(decode(processor, sentence(gga)).at(0));
+        EXPECT_EQ(second.flags & Gps::HeadingValid, 0u) << "carried once";
+        EXPECT_EQ(second.headingDeg, 0.0);
+    }
+}
+
 } // namespace

@@ -101,6 +101,7 @@ void DeviceAltimeter::loadSettings(const boost::property_tree::ptree& node)
 {
     DeviceGeneric::loadSettings(node);
     m_settings.load(node);
+    m_ownFields.markStored(node);
     m_palette = QString::fromStdString(node.get<std::string>(kPaletteKey, m_palette.toStdString()));
     if (node.find("dynamic_range_enabled") != node.not_found())
         m_dynamicRange.load(node);
@@ -138,7 +139,16 @@ void DeviceAltimeter::sendConfiguration()
         return;
     m_configurationPending = !getStatus().isAlive();
     if (!m_configurationPending)
-        emit configureAltimeter(configuration(), displayName(false));
+        sendWholeConfiguration();
+}
+
+void DeviceAltimeter::sendWholeConfiguration()
+{
+    // A second-generation unit keeps its own setup: the record goes out only
+    // over the one it reported, and the first report sends what waits.
+    if (isMk2() && !m_configReceived)
+        return;
+    emit configureAltimeter(configuration(), displayName(false));
 }
 
 void DeviceAltimeter::setRange(double metres) { changeRange(metres, true); }
@@ -173,8 +183,9 @@ void DeviceAltimeter::onDisplayHeight(int pixels)
     const unsigned bins = altimeter::binCountForResolution(static_cast<unsigned>(m_displayHeight),
                                                            static_cast<unsigned>(m_settings.binResolution));
     m_settings.config.mk2.binCount = bins;
+    m_ownFields.mark(AltimeterOwnFields::BinCount);
     if (isMk2() && !isPassive())
-        emit configureAltimeter(configuration(), displayName(false));
+        sendWholeConfiguration();
 }
 
 void DeviceAltimeter::setPaletteName(const QString& name)
@@ -199,6 +210,12 @@ void DeviceAltimeter::onConnectedToNode()
         selectPort(m_settings.port, m_settings.baudRate);
     // "Altimeter - Keel" is named Keel.
     m_settings.name = labelSuffix(displayName(false)).toStdString();
+    m_ownFields.mark(AltimeterOwnFields::Name);
+    if (isMk2()) {
+        // Asked first: the unit on this line may not be the one reported before.
+        m_configReceived = false;
+        emit queryUserCfg();
+    }
     sendConfiguration();
     if (!isMk2())
         return;
@@ -236,42 +253,49 @@ void DeviceAltimeter::onSetBaudRate(int rate)
 void DeviceAltimeter::onSetMode(int mode)
 {
     m_settings.altimeterMode = mode;
+    m_ownFields.mark(AltimeterOwnFields::Mode);
     sendConfiguration();
 }
 
 void DeviceAltimeter::onSetInterrogateRate(int rate)
 {
     m_settings.interrogateRate = rate;
+    m_ownFields.mark(AltimeterOwnFields::InterrogateRate);
     sendConfiguration();
 }
 
 void DeviceAltimeter::onSetAutoInterrogate(bool enabled)
 {
     m_settings.autoInterrogate = enabled;
+    m_ownFields.mark(AltimeterOwnFields::AutoInterrogate);
     sendConfiguration();
 }
 
 void DeviceAltimeter::onSetVerifyCheckSum(bool verify)
 {
     m_settings.verifyChecksum = verify;
+    m_ownFields.mark(AltimeterOwnFields::VerifyChecksum);
     sendConfiguration();
 }
 
 void DeviceAltimeter::onSetUseManualVOS(bool useManual)
 {
     m_settings.useManualVos = useManual;
+    m_ownFields.mark(AltimeterOwnFields::UseManualVos);
     sendConfiguration();
 }
 
 void DeviceAltimeter::onSetManualVOS(double vos)
 {
     m_settings.manualVos = vos;
+    m_ownFields.mark(AltimeterOwnFields::ManualVos);
     sendConfiguration();
 }
 
 void DeviceAltimeter::onSetAltimeterName(QString altimeterName)
 {
     m_settings.name = altimeterName.toStdString();
+    m_ownFields.mark(AltimeterOwnFields::Name);
     sendConfiguration();
 }
 
@@ -398,6 +422,8 @@ void DeviceAltimeter::onProcessAltimeterCfg(Processor::AltimeterConfig altimeter
     getStatus().setBusy(false);
     if (getStatus().isTransmitting())
         emit setOnline(true);
+    if (isMk2() && !m_configReceived)
+        altimeterConfig = takeFirstReport(altimeterConfig);
     m_configReceived = true;
     emit altimeterStatusChanged();
     m_settings.config = altimeterConfig;
@@ -413,6 +439,28 @@ void DeviceAltimeter::onProcessAltimeterCfg(Processor::AltimeterConfig altimeter
     m_firmware->setVersion(5, FirmwareVersion(static_cast<std::uint16_t>(mk2.secondVersion[0]), 0, mk2.secondVersion[1]));
     if (!isPassive())
         getStatus().setFirmwareUpdateNeeded(m_firmware->isUpdateNeeded());
+}
+
+Processor::AltimeterConfig DeviceAltimeter::takeFirstReport(const Processor::AltimeterConfig& reported)
+{
+    const Processor::AltimeterConfig own = m_ownFields.laidOver(reported, configuration());
+    // The name as the node sends it: an empty one goes out as the label.
+    bool renamed = false;
+    if (m_ownFields.marked(AltimeterOwnFields::Name)) {
+        std::string name(own.name, strnlen(own.name, sizeof own.name));
+        if (name.empty())
+            name = displayName(false).toStdString();
+        name.resize(std::min(name.size(), sizeof own.name - 1));
+        renamed = name != std::string(reported.name, strnlen(reported.name, sizeof reported.name));
+    }
+    const bool differs = renamed || own.mode != reported.mode || own.autoInterrogate != reported.autoInterrogate ||
+                         own.interrogateRate != reported.interrogateRate ||
+                         own.useManualVos != reported.useManualVos || own.manualVos != reported.manualVos ||
+                         own.messageType != reported.messageType || own.verifyChecksum != reported.verifyChecksum ||
+                         own.mk2.binCount != reported.mk2.binCount;
+    if (differs && !isPassive())
+        emit configureAltimeter(own, displayName(false));
+    return own;
 }
 
 void DeviceAltimeter::onAltimeterCfgUpdated(Processor::AltimeterConfig altimeterConfig)
@@ -466,7 +514,8 @@ void DeviceAltimeter::onSetMK2Resolution(uint index)
                                                            static_cast<unsigned>(m_settings.binResolution));
     m_settings.binCount = static_cast<std::int32_t>(bins);
     m_settings.config.mk2.binCount = bins;
-    emit configureAltimeter(configuration(), displayName(false));
+    m_ownFields.mark(AltimeterOwnFields::BinCount);
+    sendWholeConfiguration();
     emit propertyChanged(Resolution, static_cast<uint>(m_settings.binResolution));
 }
 

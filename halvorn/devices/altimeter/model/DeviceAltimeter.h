@@ -7,6 +7,7 @@
 // range, and its readings, passed on to the views and, as the latest
 // altitude, to the devices that use it. GUI thread only.
 
+#include "devices/altimeter/model/AltimeterOwnFields.h"
 #include "devices/altimeter/records/AltimeterRecords.h"
 #include "framework/generic/DeviceGeneric.h"
 #include "devicesettings/AltimeterSettings.h"
@@ -172,6 +173,13 @@ private:
     void onDeviceStatus();
     void connectDisplayChoices();
     void copyModelFieldsFrom(const Processor::AltimeterConfig& config);
+    // The whole configuration to the unit: for the second generation only
+    // once the unit has reported its own since it was connected; until then
+    // the send waits for that report.
+    void sendWholeConfiguration();
+    // The unit's first report since it was connected: the program's own
+    // fields are laid over it and sent when the unit's differ.
+    Processor::AltimeterConfig takeFirstReport(const Processor::AltimeterConfig& reported);
 
     devset::DeviceAltimeterSettings m_settings;
     VQF::AltimeterDataRecord m_lastRecord;
@@ -179,7 +187,9 @@ private:
     double m_inclination = 0.0;
     std::int32_t m_originMm = 0;
     std::int32_t m_endRangeMm = 100000;
+    // For the second generation: reported since the unit was last connected.
     bool m_configReceived = false;
+    AltimeterOwnFields m_ownFields;
     int m_displayHeight = 400;
     altimeter::HeightHysteresis m_height;
     app::DynamicRange m_dynamicRange{400};

@@ -305,9 +305,28 @@ TEST_F(AltimeterMk2Model, TheBinCountFollowsOnlyAHeightHeldForFourPaints)
     EXPECT_EQ(altimeter->displayHeight(), 400);
     altimeter->onDisplayHeight(430);
     EXPECT_EQ(altimeter->displayHeight(), 430);
+    EXPECT_EQ(configured.count(), 0) << "nothing goes to the unit before it has reported its own";
+
+    // The unit's report: the bin count the view asked for goes out over the unit's own setup.
+    Processor::AltimeterConfig reported;
+    reported.mk2.binCount = 400;
+    reported.mk2.scanDataEnabled = true;
+    reported.mk2.inclinationEnabled = true;
+    altimeter->onProcessAltimeterCfg(reported);
     ASSERT_EQ(configured.count(), 1);
-    const auto& sent = *static_cast<const Processor::AltimeterConfig*>(configured.last().at(0).constData());
+    const auto sent = *static_cast<const Processor::AltimeterConfig*>(configured.last().at(0).constData());
     EXPECT_EQ(sent.mk2.binCount, 107u) << "Medium: a quarter of the height";
+    EXPECT_TRUE(sent.mk2.scanDataEnabled);
+    EXPECT_TRUE(sent.mk2.inclinationEnabled);
+    EXPECT_EQ(altimeter->settings().config.mk2.binCount, 107u);
+
+    // From then on a new height goes out as it is taken.
+    for (int i = 0; i < 4; ++i)
+        altimeter->onDisplayHeight(800);
+    ASSERT_EQ(configured.count(), 2);
+    const auto again = *static_cast<const Processor::AltimeterConfig*>(configured.last().at(0).constData());
+    EXPECT_EQ(again.mk2.binCount, 200u);
+    EXPECT_TRUE(again.mk2.scanDataEnabled);
 }
 
 TEST_F(AltimeterMk2Model, ScansAreCappedAndTheirStatisticsSkipTheFirstFiveBytes)

@@ -120,16 +120,17 @@ protected:
 TEST_F(AltimeterMk2Path, TheUnitIsConfiguredItsOwnConfigurationAdoptedAndItsScansReadBack)
 {
     addNode(backEndNode, node);
-    // Once the unit is heard, the model sends its configuration; the unit answers with its own.
+    // The unit is asked for its own configuration; the name the label gives goes out over it.
     ASSERT_TRUE(unitTakes([](const std::string& l) { return l.rfind("HVSET,", 0) == 0; }));
     EXPECT_EQ(unit.setting("name"), "Skid");
+    EXPECT_EQ(unit.setting("scan"), "1") << "the unit's own scan data kept";
     ASSERT_TRUE(arrives([&] { return altimeter->configReceived(); }));
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back().mk2.firmwareVersion[0], 8u);
     EXPECT_STREQ(reports.back().mk2.serialNumber, "SIM0001");
     EXPECT_EQ(altimeter->settings().config.mk2.binCount, 400u);
 
-    // Scan data are off by default; switched on, every reading brings its bins.
+    // A panel edit sends the whole record; with scan data on every reading brings its bins.
     Processor::AltimeterConfig withScans = altimeter->configuration();
     withScans.mk2.scanDataEnabled = true;
     withScans.mk2.inclinationEnabled = true;

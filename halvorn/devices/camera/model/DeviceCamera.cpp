@@ -1,5 +1,7 @@
 #include "devices/camera/model/DeviceCamera.h"
 
+#include "devices/gps/model/DeviceGps.h"
+
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -215,12 +217,31 @@ void DeviceCamera::onSetCompassRecord(VQF::CompassDataRecord compassRecord)
         emit processCompassRec(compassRecord);
 }
 
+bool DeviceCamera::headingSourceIsUnnamedGps() const
+{
+    // A GPS whose label has no "X - name" form has no name of its own: its
+    // records carry none, and the heading list's entry, its whole label, is
+    // what the heading source holds.
+    if (!m_surroundings.listedDevices)
+        return false;
+    const QString source = QString::fromStdString(m_settings.headingSource);
+    for (const CameraSurroundings::ListedDevice& entry : m_surroundings.listedDevices()) {
+        const auto gps = std::dynamic_pointer_cast<DeviceGps>(entry.device);
+        if (gps && gps->settings().name.empty() &&
+            (gps->displayName(true) == source || gps->displayName(false) == source))
+            return true;
+    }
+    return false;
+}
+
 void DeviceCamera::onSetGPSRecord(VQF::GpsDataRecord gpsRecord)
 {
-    std::string source = sourceNameOf(gpsRecord.sourceName);
-    if (source.empty())
-        source = "GPS";
-    if (m_settings.headingSource != source || !(gpsRecord.flags & VQF::GpsDataRecord::HeadingValid))
+    if (!(gpsRecord.flags & VQF::GpsDataRecord::HeadingValid))
+        return;
+    const std::string source = sourceNameOf(gpsRecord.sourceName);
+    const bool matches = source.empty() ? m_settings.headingSource == "GPS" || headingSourceIsUnnamedGps()
+                                        : m_settings.headingSource == source;
+    if (!matches)
         return;
     VQF::CompassDataRecord heading;
     heading.heading = gpsRecord.headingDeg;

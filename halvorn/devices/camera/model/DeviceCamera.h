@@ -128,6 +128,9 @@ private:
     void setControlProperty(std::size_t index, int value, bool isAuto);
     void attachToSensorNodes();
 
+    // Whether the heading source names a listed GPS whose records carry no name.
+    bool headingSourceIsUnnamedGps() const;
+
     const CameraSurroundings m_surroundings;
     DeviceCameraSettings m_settings;
     bool m_applyPending = false;

@@ -182,6 +182,9 @@ DeviceChartProps::DeviceChartProps(std::shared_ptr<DeviceChart> chart, QWidget* 
     connect(m_ui.treeWidget_RasterCharts, &QWidget::customContextMenuRequested, this,
             &DeviceChartProps::on_treeWidget_RasterCharts_RightClicked);
     QMetaObject::connectSlotsByName(this);
+    // The refresh above ticked the switch of a chart whose web maps are on
+    // before its slot was connected: the tab it brings is put in place here.
+    showWebMapTab(m_ui.checkBox_EnableGoogleMaps->isChecked());
 }
 
 DeviceChartProps::~DeviceChartProps()

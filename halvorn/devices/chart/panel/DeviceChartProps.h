@@ -74,6 +74,8 @@ public:
     void refreshAll();
     void refreshChartPage();
     void refreshWebMapPage();
+    // The "Google Maps" tab at its place while web maps are on, gone while off.
+    void showWebMapTab(bool shown);
     void refreshEastingNorthing();
     void refreshDeviceLists();
     void refreshFocusedDevices();

@@ -117,16 +117,21 @@ void DeviceChartProps::showCacheSize(qint64 size, bool colour)
                                                                              : QStringLiteral("color: #FFFFFF"));
 }
 
-void DeviceChartProps::on_checkBox_EnableGoogleMaps_toggled(bool checked)
+void DeviceChartProps::showWebMapTab(bool shown)
 {
-    m_chart->settings.googleMaps.enabled = checked;
     QTabWidget* tabs = m_ui.tabWidget;
-    if (checked) {
+    if (shown) {
         if (tabs->indexOf(m_ui.tabGoogleMaps) < 0)
             tabs->insertTab(kWebMapTabIndex, m_ui.tabGoogleMaps, webMapText("Google Maps"));
     } else if (tabs->indexOf(m_ui.tabGoogleMaps) == kWebMapTabIndex) {
         tabs->removeTab(kWebMapTabIndex);
     }
+}
+
+void DeviceChartProps::on_checkBox_EnableGoogleMaps_toggled(bool checked)
+{
+    m_chart->settings.googleMaps.enabled = checked;
+    showWebMapTab(checked);
     emit m_chart->updateGoogleMapsSettings();
 }
 

@@ -8,11 +8,13 @@
 #include "devices/chart/views/ChartFileDialogs.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "widgets/dialogs/LatLongValidator.h"
+#include "widgets/dialogs/SelectAllOnClick.h"
 #include "devices/chart/views/markers/MarkerCells.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QGraphicsPixmapItem>
@@ -23,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -111,6 +114,10 @@ RasterChartImport::RasterChartImport(std::shared_ptr<DeviceChart> chart, std::sh
                 &RasterChartImport::onLatLongDisplayChanged);
     lineEdit_Latitude->setValidator(new LatLongValidator(90, lineEdit_Latitude));
     lineEdit_Longitude->setValidator(new LatLongValidator(180, lineEdit_Longitude));
+    // Both show an origin the dialog filled in: a position typed after a
+    // click replaces it, not mixed into it.
+    widgets::SelectAllOnClick::install(lineEdit_Latitude);
+    widgets::SelectAllOnClick::install(lineEdit_Longitude);
     connect(qApp, &QApplication::paletteChanged, this, &RasterChartImport::onAppPaletteChanged);
     installEventFilter(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -338,6 +345,14 @@ void RasterChartImport::on_pushButton_ImportImage_clicked()
     const std::shared_ptr<QPixmap> picture = loadRasterImage(path);
     if (!picture)
         return;
+    if (picture->isNull()) {
+        // Taken, it would join the chart list as a chart with nothing to
+        // draw; the dialog stays as it was, ready for another file.
+        QMessageBox::warning(this, windowTitle(),
+                             tr("%1 is not a picture this program reads.").arg(QDir::toNativeSeparators(path)));
+        activateWindow();
+        return;
+    }
     m_work.rasterFile = path.toStdString();
     m_work.pixmap = picture;
     refreshPreview();

@@ -1,5 +1,6 @@
 // The compass's attitude view under Xvfb: what it writes into each of its four
-// scenes (limited and, on the spirit levels, negated pitch and roll), its
+// scenes (limited and, on the spirit levels, negated pitch and roll for the
+// bubble while their text lines read as the readouts), its
 // readout texts and sizes per display type, and a heading sent by the attitude
 // sensor simulator over the real back end shown in the view; screenshots kept.
 #include "CompassPathFixture.h"
@@ -119,9 +120,9 @@ TEST_P(CompassSceneValues, PitchAndRollAreLimitedAndTheSpiritLevelsNegateThem)
     EXPECT_EQ(edit(view, "lineEdit_Roll"), QString::number(c.roll, 'f', 1) + kDeg);
     EXPECT_EQ(view.findChild<QLineEdit*>(QStringLiteral("lineEdit_Pitch"))->isVisibleTo(&view), c.pitchReadoutShown);
     if (c.displayType == 1 || c.displayType == 3) {
-        // The level shows the bubble's values, so its lines carry the inverted sign.
-        EXPECT_EQ(sceneLine(view, "line_p"), "p: " + QString::number(c.scenePitch, 'f', 1) + kDeg);
-        EXPECT_EQ(sceneLine(view, "line_r"), "r: " + QString::number(c.sceneRoll, 'f', 1) + kDeg);
+        // The bubble runs against the attitude; the level's lines read as the panel's readouts do.
+        EXPECT_EQ(sceneLine(view, "line_p"), "p: " + QString::number(c.pitch, 'f', 1) + kDeg);
+        EXPECT_EQ(sceneLine(view, "line_r"), "r: " + QString::number(c.roll, 'f', 1) + kDeg);
         EXPECT_EQ(sceneLine(view, "line_h"), "h: 12.3" + kDeg);
     }
     QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));

@@ -268,13 +268,20 @@ void DeviceCompassWidget::onProcessCompassRec(VQF::CompassDataRecord record)
         app::setTextIfChanged(m_editHeading, headingReadout(record.heading + record.headingOffset) + QChar(0x00B0));
         setSceneValue("hdgVal", record.heading);
     }
+    // The spirit levels move their bubble against the attitude; their text
+    // lines show it as the sensor and the panel give it.
+    const bool level = m_stacked->currentIndex() == kPageCompass;
     if (record.statusFlags & VQF::CompassDataRecord::PitchValid) {
         app::setTextIfChanged(m_editPitch, QString::number(record.pitch, 'f', 1) + QChar(0x00B0));
         setSceneValue("pitchVal", sceneValue(record.pitch, kPitchLimit));
+        if (level)
+            setSceneValue("pitchReading", record.pitch);
     }
     if (record.statusFlags & VQF::CompassDataRecord::RollValid) {
         app::setTextIfChanged(m_editRoll, QString::number(record.roll, 'f', 1) + QChar(0x00B0));
         setSceneValue("rollVal", sceneValue(record.roll, kRollLimit));
+        if (level)
+            setSceneValue("rollReading", record.roll);
     }
 }
 

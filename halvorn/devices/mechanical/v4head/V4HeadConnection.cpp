@@ -30,6 +30,12 @@ void V4HeadDevice::requestOpenDevice(const std::string& port, int baud, std::uin
             emit openDevice(port, baud, id);
 }
 
+QString V4HeadDevice::serialPort() const
+{
+    const std::string& port = headSettings().port;
+    return port == kNoPort ? QString() : QString::fromStdString(port);
+}
+
 void V4HeadDevice::requestOpenOwnPort()
 {
     const devset::V4HeadSettings& s = headSettings();

@@ -51,6 +51,7 @@ public:
     DeviceFirmware& firmware() { return m_firmware; }
     const devset::SonarAuxConfig& auxPort() const { return m_aux; }
     const QStringList& portList() const { return m_ports; }
+    QString serialPort() const override;
     // May the model talk to the head now: alive or passive.
     bool maySend();
 

@@ -12,6 +12,7 @@
 #include "framework/manager/DeviceTableItem.h"
 #include "mainwindow/MainWindow.h"
 
+#include "application/testsupport/AnswerMessageBox.h"
 #include "application/testsupport/TypeInto.h"
 
 #include <QComboBox>
@@ -163,11 +164,11 @@ QComboBox* shownBox(const MainWindow& window, const char* name)
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult saveProjectAs(MainWindow& window, const QString& named, const QString& shot)
+namespace {
+
+// The Projects menu's entry of that object name, clicked as a user does.
+::testing::AssertionResult chooseInProjectsMenu(MainWindow& window, const char* actionName)
 {
-    // The dialog takes a relative name from its own folder, not the program's.
-    const QString path = QFileInfo(named).absoluteFilePath();
-    QFile::remove(path);
     QMenuBar* bar = window.fileMenu();
     QAction* entry = nullptr;
     for (QAction* action : bar ? bar->actions() : QList<QAction*>())
@@ -175,17 +176,43 @@ QComboBox* shownBox(const MainWindow& window, const char* name)
             entry = action;
     if (!entry || !entry->menu())
         return ::testing::AssertionFailure() << "no Projects menu in the menu bar";
-    answerNextFileDialog(&window, path, shot);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(entry).center());
     QMenu* menu = entry->menu();
     if (!processUntil([&] { return menu->isVisible(); }))
         return ::testing::AssertionFailure() << "a click on Projects did not open its menu";
-    QAction* saveAs = menu->findChild<QAction*>(QStringLiteral("actionSaveAs"));
-    if (!saveAs)
-        saveAs = window.findChild<QAction*>(QStringLiteral("actionSaveAs"));
-    if (!saveAs || menu->actionGeometry(saveAs).isEmpty())
-        return ::testing::AssertionFailure() << "no Save As in the Projects menu";
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(saveAs).center());
+    QAction* chosen = menu->findChild<QAction*>(QLatin1String(actionName));
+    if (!chosen)
+        chosen = window.findChild<QAction*>(QLatin1String(actionName));
+    if (!chosen || menu->actionGeometry(chosen).isEmpty())
+        return ::testing::AssertionFailure() << "no " << actionName << " in the Projects menu";
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+::testing::AssertionResult openProject(MainWindow& window, const QString& path, const QString& shot)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // The project in use is not saved first, should the window ask.
+    const apptest::MessageBoxAnswers discard(QMessageBox::Discard);
+    answerNextFileDialog(&window, absolute, shot);
+    if (::testing::AssertionResult chosen = chooseInProjectsMenu(window, "actionOpenProject"); !chosen)
+        return chosen;
+    if (!processUntil([&] { return QFileInfo(window.projects().currentFile()).absoluteFilePath() == absolute; }, 60s))
+        return ::testing::AssertionFailure() << "the window did not take " << absolute.toStdString()
+                                             << " as its project";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult saveProjectAs(MainWindow& window, const QString& named, const QString& shot)
+{
+    // The dialog takes a relative name from its own folder, not the program's.
+    const QString path = QFileInfo(named).absoluteFilePath();
+    QFile::remove(path);
+    answerNextFileDialog(&window, path, shot);
+    if (::testing::AssertionResult chosen = chooseInProjectsMenu(window, "actionSaveAs"); !chosen)
+        return chosen;
     if (!processUntil([&] {
             QFile file(path);
             return file.open(QIODevice::ReadOnly) && file.readAll().contains("</project>");

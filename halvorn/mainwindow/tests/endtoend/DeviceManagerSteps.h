@@ -45,4 +45,9 @@ QComboBox* shownBox(const MainWindow& window, const char* name);
 // part is written.
 ::testing::AssertionResult saveProjectAs(MainWindow& window, const QString& path, const QString& shot);
 
+// Opens the project at `path` with the Projects menu's Open Project and its
+// file dialog, whose picture goes to `shot`, not saving the project in use;
+// returns once the window has taken it as its project.
+::testing::AssertionResult openProject(MainWindow& window, const QString& path, const QString& shot);
+
 } // namespace endtoend

@@ -14,6 +14,8 @@
 // recording ended (not a reading sent after it). A screenshot of every step is kept.
 #include "WindowSession.h"
 
+#include "QuickWarmUp.h"
+
 #include "ChartCellSteps.h"
 #include "DeviceManagerSteps.h"
 #include "ReplaySteps.h"
@@ -249,23 +251,6 @@ std::string differenceOf(const std::set<std::string>& expected, const std::set<s
     std::set_difference(actual.begin(), actual.end(), expected.begin(), expected.end(),
                         std::inserter(extra, extra.end()));
     return "missing:" + joined(missing) + "; not written by the window:" + joined(extra);
-}
-
-// The first scene of a quick view sets up the GL driver's offscreen
-// rendering once, whose one-time blocks are the driver's, not the view's.
-void warmUpQuick()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan::ScopedDisabler untracked;
-#endif
-    compass::DeviceCompassWidget view;
-    view.show();
-    if (QTest::qWaitForWindowExposed(&view))
-        view.quickWidget()->grabFramebuffer();
 }
 
 // The window with a day's devices: the look the program gives itself, its

@@ -11,6 +11,10 @@ Rectangle {
     property double hdgVal: 0
     property double pitchVal: 0
     property double rollVal: 0
+    // The attitude as the sensor gives it, for the text lines: the bubble's
+    // values above run the other way.
+    property double pitchReading: 0
+    property double rollReading: 0
     property color colText: "white"
     property color colBackground: "black"
     property color colCardinal: "yellow"
@@ -97,8 +101,8 @@ Rectangle {
     Column {
         x: 2; y: 2
         Text { objectName: "line_h"; color: root.colText; font.pointSize: root.lineSize; text: "h: " + root.hdgVal.toFixed(1) + "\u00B0" }
-        Text { objectName: "line_p"; color: root.colText; font.pointSize: root.lineSize; text: "p: " + root.pitchVal.toFixed(1) + "\u00B0" }
-        Text { objectName: "line_r"; color: root.colText; font.pointSize: root.lineSize; text: "r: " + root.rollVal.toFixed(1) + "\u00B0" }
+        Text { objectName: "line_p"; color: root.colText; font.pointSize: root.lineSize; text: "p: " + root.pitchReading.toFixed(1) + "\u00B0" }
+        Text { objectName: "line_r"; color: root.colText; font.pointSize: root.lineSize; text: "r: " + root.rollReading.toFixed(1) + "\u00B0" }
     }
 
     Canvas {
