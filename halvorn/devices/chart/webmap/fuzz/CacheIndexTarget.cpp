@@ -3,8 +3,9 @@
 // first service on the folder indexes it, then made room in for a save.
 // Only tiles (".png" files below the folder) unused for six months or to
 // make room are deleted: nothing outside the folder and nothing that is not a
-// tile, whatever the links say; the index counts the tiles it kept, and a
-// room it grants fits under the limit.
+// tile, whatever the links say; the index counts the tiles it kept (but for
+// those whose names are no UTF-8, which it leaves alone), and a room it
+// grants fits under the limit.
 
 #include "CacheIndexInput.h"
 
@@ -75,8 +76,10 @@ void setAge(const std::string& path, qint64 ageMs)
 
 bool isTile(const std::string& path)
 {
-    return path.size() >= 4 &&
-           QString::fromStdString(path.substr(path.size() - 4)).compare(QLatin1String(".png"), Qt::CaseInsensitive) == 0;
+    if (path.size() < 4)
+        return false;
+    const QString suffix = QString::fromLatin1(path.c_str() + path.size() - 4);
+    return suffix.compare(QLatin1String(".png"), Qt::CaseInsensitive) == 0;
 }
 
 // Whether every folder above the name is a folder of its own or not there yet.
@@ -165,7 +168,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();   // a tile in use is kept
         if (tile && f.ageMs > 190 * kDayMs && there)
             std::abort();   // one unused for six months is not
-        if (tile && there) {
+        // A name that is no UTF-8 the index cannot name again: it neither counts nor is ever removed.
+        const QByteArray name = QByteArray::fromStdString(f.path);
+        const bool nameable = QString::fromUtf8(name).toUtf8() == name;
+        if (tile && there && nameable) {
             kept += f.size;
             ++keptCount;
         }
@@ -178,8 +184,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const char* sentinel : {"/kept.png", "/folder/inner.png"})
         if (!fs::exists(outside + sentinel))
             std::abort();   // nothing outside the cache is touched
-    for (const Planted& f : files)
-        if (!isTile(f.path) && !fs::exists(fs::symlink_status(f.path, ignored)))
+    for (const Planted& f : files) {
+        const QByteArray name = QByteArray::fromStdString(f.path);
+        const bool nameable = QString::fromUtf8(name).toUtf8() == name;
+        const bool mustStay = !isTile(f.path) || (!nameable && f.ageMs < 170 * kDayMs);
+        if (mustStay && !fs::exists(fs::symlink_status(f.path, ignored)))
             std::abort();
+    }
     return 0;
 }
