@@ -19,6 +19,24 @@ uint64_t span(uint32_t first, uint32_t last) { return last > first ? last - firs
 
 } // namespace
 
+// The codec's worker threads start with its first picture and live on: they
+// start here, before the first input, so that what they keep is no leak of it.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    VQF::GLogTargetImage image;
+    image.header.deviceId = kCodecId;
+    image.mainImage.compression = console::diverlink::kH264Encoding;
+    image.mainImage.lastBeam = 64;
+    image.mainImage.lastRangeLine = 48;
+    image.mainImage.bearings.assign(64, 0.0);
+    image.mainImage.pixels.assign(64 * 48, 0x55);
+    std::vector<uint8_t> bytes;
+    const uint32_t length = console::diverlink::writeLinkImage(image, kCodecId, bytes);
+    VQF::GLogTargetImage decoded;
+    console::diverlink::readLinkImage(bytes.data(), length, kCodecId, decoded);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // An exact-size copy, so that a read past the record is caught.
