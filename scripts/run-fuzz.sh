@@ -17,7 +17,10 @@ JOBS="${2:-1}"
 PATTERN="${3:-.}"
 BUILD="$ROOT/build/fuzz"
 
-bash "$ROOT/scripts/build.sh" fuzz
+# Several runs may share the build (each over its own targets): one builds
+# at a time.
+mkdir -p "$BUILD"
+flock "$BUILD.lock" bash "$ROOT/scripts/build.sh" fuzz
 
 # The sanitizers' reports carry a token of the faulting stack, by which the
 # fuzzer keeps one reproducer per fault and goes on fuzzing.

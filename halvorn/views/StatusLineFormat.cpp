@@ -89,7 +89,8 @@ QString statusLine(const QString& pingsLost, const QString& information, const Q
 
 QString pingsLostText(const QString& sonar, uint count)
 {
-    return QStringLiteral("%1 pings lost: %2").arg(sonar).arg(count);
+    // One pass: a "%1" in the sonar's name is text, not a place for the count.
+    return QStringLiteral("%1 pings lost: %2").arg(sonar, QString::number(count));
 }
 
 } // namespace statusline

@@ -165,7 +165,8 @@ std::size_t RegistryCtrl::readBinary(const std::string& section, const std::stri
     const RegValue* v = lookup(section, name);
     if (!v || v->type != RegType::Binary)
         return 0;
-    if (buffer && size)
+    // An empty value (a file's "hex:" with no digits) has no bytes to copy from.
+    if (buffer && size && !v->bytes.empty())
         std::memcpy(buffer, v->bytes.data(), std::min(size, v->bytes.size()));
     return v->bytes.size();
 }

@@ -59,6 +59,11 @@ TEST(RegistryCtrl, ReadsOfTheWrongTypeOrMissingValuesGiveTheDefault)
     EXPECT_EQ(buffer[3], 4);
     EXPECT_EQ(reg.readBinary("System", "Nothing", sizeof buffer, buffer), 0u);
     EXPECT_EQ(buffer[0], 0);
+    // A binary value without bytes, as a file may hold one: zeros, and no bytes.
+    reg.writeBinary("System", "Empty", 0, nullptr);
+    buffer[1] = 9;
+    EXPECT_EQ(reg.readBinary("System", "Empty", sizeof buffer, buffer), 0u);
+    EXPECT_EQ(buffer[1], 0);
 }
 
 TEST(RegistryCtrl, ABlankSectionMeansTheLastOneOrDefault)

@@ -1,5 +1,5 @@
 // Writes the seed inputs of the chart fuzz targets from the test fixtures:
-//   charts_fuzz_write_seeds <iso8211_reader corpus folder> <s57_cell corpus folder>
+//   charts_fuzz_write_seeds <iso8211_reader corpus folder> <s57_cell corpus folder> [<s57_catalogue corpus folder>]
 
 #include "S57FixtureCell.h"
 
@@ -71,8 +71,8 @@ std::string malformedRingCell(int ring)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: charts_fuzz_write_seeds <iso8211 corpus> <s57 corpus>\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: charts_fuzz_write_seeds <iso8211 corpus> <s57 corpus> [<s57 catalogue corpus>]\n";
         return 2;
     }
     const std::string iso = argv[1];
@@ -92,5 +92,26 @@ int main(int argc, char** argv)
                            {"THRE", "aabbcc7"}}));
     write(iso, "catalogue",
           S57FixtureCell::catalogue({S57FixtureCell::catalogueEntry("CELL.000", 49, 9, 51, 11)}));
+    if (argc == 4) {
+        // An exchange set: the catalogue's length, the catalogue, the cell.
+        const auto set = [](const std::string& catalogue, const std::string& cell) {
+            return le(static_cast<uint32_t>(catalogue.size()), 2) + catalogue + cell;
+        };
+        const std::string catalogues = argv[3];
+        write(catalogues, "one-cell",
+              set(S57FixtureCell::catalogue({S57FixtureCell::catalogueEntry("CELL.000", 49, 9, 51, 11)}),
+                  chainNodeCell(2)));
+        write(catalogues, "cell-twice-and-a-missing-one",
+              set(S57FixtureCell::catalogue({S57FixtureCell::catalogueEntry("CELL.000", 49, 9, 51, 11),
+                                             S57FixtureCell::catalogueEntry("MISSING.000", 50, 9, 52, 11),
+                                             S57FixtureCell::catalogueEntry("./CELL.000", 49, 10, 50, 11)}),
+                  chainNodeCell(3)));
+        write(catalogues, "entries-leaving-the-set",
+              set(S57FixtureCell::catalogue({S57FixtureCell::catalogueEntry("../CELL.000", 49, 9, 51, 11),
+                                             S57FixtureCell::catalogueEntry("/etc/CELL.000", 49, 9, 51, 11),
+                                             S57FixtureCell::catalogueEntry("SUB\\..\\..\\CELL.000", 49, 9, 51, 11),
+                                             S57FixtureCell::catalogueEntry("CELL.000", 49, 9, 51, 11, false)}),
+                  chainNodeCell(1)));
+    }
     return 0;
 }

@@ -73,7 +73,7 @@ void DeviceControllerNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx:
         onDeviceStatus(node, size, value);
         break;
     case console::MsgV4Reply: {
-        if (size < sizeof(SensorDataMessage))
+        if (size != sizeof(SensorDataMessage))
             return;
         SensorDataMessage reply;
         std::memcpy(&reply, value, sizeof(reply));
@@ -167,7 +167,7 @@ void DeviceControllerNode::onDeviceStatus(rdx::UInt32 node, rdx::UInt32 size, co
 
 void DeviceControllerNode::onDetection(rdx::UInt32 node, rdx::UInt32 size, const char* value)
 {
-    if (size < sizeof(SensorDataMessage))
+    if (size != sizeof(SensorDataMessage))
         return;
     SensorDataMessage message;
     std::memcpy(&message, value, sizeof(message));

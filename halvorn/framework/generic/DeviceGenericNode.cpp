@@ -133,7 +133,7 @@ void DeviceGenericNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UI
             setNodeID(status.header.nodeId);
         return;
     }
-    if (msgType != console::MsgV4Data || size < sizeof(SensorDataMessage))
+    if (msgType != console::MsgV4Data || size != sizeof(SensorDataMessage))
         return;
     SensorDataMessage data;
     std::memcpy(&data, value, sizeof(data));

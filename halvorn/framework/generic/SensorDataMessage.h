@@ -1,8 +1,9 @@
 #pragma once
 // Message type 9 as the GUI reads it: the header, the record's byte count,
 // its kind and the record itself, which belongs to the sender and is valid
-// only while the message is delivered. An in-process layout; receivers check
-// the message size against sizeof before reading it.
+// only while the message is delivered. An in-process layout; receivers take
+// only a message of exactly its sizeof (a longer one is some other record,
+// whose bytes where the pointer would be are no address).
 
 #include "console/CommonInterfaceHeader.h"
 

@@ -1,29 +1,19 @@
 #pragma once
-// Takes a log set (.vqf zip archive) apart into a folder of ours. Every entry
-// name is checked before anything is written: a name that climbs out ("..")
-// or is absolute, and an entry stored as a link, make the whole archive
-// refused, so nothing lands outside the folder. A damaged or truncated
-// archive ends with an error, never a hang.
+// Takes log sets (.vqf zip archives) apart for replay, into a folder of ours,
+// through the log-set library's extraction worker: each set in a numbered
+// folder of its own, only members with a plain name written (none that
+// climbs out, is absolute or lies in a folder), a damaged member left out.
 
-#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace gui::replay {
 
-struct Extraction {
-    // The data (.dat) and configuration (.cfg) files taken out, in archive order.
-    std::vector<std::string> replayFiles;
-    // Empty on success.
-    std::string error;
-};
-
-// Whether a stored entry name stays inside the folder it is extracted into.
-bool safeEntryName(const std::string& name);
-
-// Extracts `archive` into `folder`, which must exist. An entry larger than
-// maxEntryBytes is refused.
-Extraction extractLogSet(const std::string& archive, const std::string& folder,
-                         std::uint64_t maxEntryBytes = std::uint64_t(64) << 30);
+// The replay files (data .dat and configuration .cfg) taken out of each set,
+// in archive order; none for a set that cannot be read or holds no data file
+// that could be taken out, which is then not playable. `folder` must exist.
+std::map<std::string, std::vector<std::string>> extractLogSets(const std::vector<std::string>& sets,
+                                                               const std::string& folder);
 
 } // namespace gui::replay

@@ -204,10 +204,9 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
     // another one and every trace read back misaligned, so it is refused.
     if (layout.samples > kMaxSegySamples) {
         discard();
+        // One pass over the pattern, so that a "%1" in the log's name stays text.
         emit complete(-1, QStringLiteral("Too many samples per trace (%1) for SEG-Y in '%2': at most %3 can be written\n")
-                              .arg(layout.samples)
-                              .arg(logName)
-                              .arg(kMaxSegySamples));
+                              .arg(QString::number(layout.samples), logName, QString::number(kMaxSegySamples)));
         return;
     }
     // The interval has 16 bits too: the head's longest (65535 x 640 ns, twice
@@ -215,9 +214,7 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
     if (layout.interval > kMaxSegyInterval) {
         discard();
         emit complete(-1, QStringLiteral("Sample interval (%1 us) too long for SEG-Y in '%2': at most %3 us can be written\n")
-                              .arg(layout.interval)
-                              .arg(logName)
-                              .arg(kMaxSegyInterval));
+                              .arg(QString::number(layout.interval), logName, QString::number(kMaxSegyInterval)));
         return;
     }
     if (scanned.unplacedTraces > 0) {

@@ -1,6 +1,8 @@
-// Taking log sets apart: archives made by Python's zipfile, with good names,
-// names that climb out of the folder, absolute names and links, and a
-// truncated archive. Nothing may be written outside the extraction folder.
+// Taking log sets apart for replay through the log-set library's extraction
+// worker: archives made by Python's zipfile, with good names, names that
+// climb out of the folder, absolute names and links, a damaged data member
+// and a truncated archive. Nothing may be written outside the extraction
+// folder, and a set without a data file that could be taken out gives nothing.
 
 #include "logger/replay/LogSetExtractor.h"
 
@@ -16,8 +18,7 @@
 #include <string>
 #include <vector>
 
-using gui::replay::extractLogSet;
-using gui::replay::safeEntryName;
+using gui::replay::extractLogSets;
 
 namespace {
 
@@ -65,62 +66,105 @@ protected:
     QString into;
 };
 
-TEST(LogSetEntryNames, OnlyNamesThatStayInsideTheFolderAreSafe)
+TEST_F(LogSetExtraction, OnlyMembersWithAPlainNameAreWritten)
 {
     struct Row {
         const char* name;
-        bool safe;
+        bool written;
     };
     const Row rows[] = {
-        {"data_1.dat", true},   {"sub/log.cfg", true},    {"a/./b.dat", true},      {"..data.dat", true},
+        {"data_1.dat", true},   {"..data.dat", true},     {"sub/log.cfg", false},   {"a/./b.dat", false},
         {"../evil.dat", false}, {"a/../../evil", false},  {"a/..", false},          {"..", false},
-        {"/etc/evil", false},   {"\\evil.dat", false},    {"a\\..\\evil", false},   {"C:evil.dat", false},
-        {"", false},
+        {"/etc/evil", false},   {"\\evil.dat", false},  {"a\\..\\evil", false}, {"C:evil.dat", false},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(safeEntryName(row.name), row.safe) << row.name;
+    int n = 0;
+    for (const auto& row : rows) {
+        const QString archive = scratch.path() + QStringLiteral("/names_%1.vqf").arg(++n);
+        ASSERT_TRUE(makeArchive(archive, {{"keep.dat", "DATA"}, {row.name, "TEXT"}})) << row.name;
+        const QString folder = into + QStringLiteral("/%1").arg(n);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const auto result = extractLogSets({archive.toStdString()}, folder.toStdString());
+        const QStringList expected = row.written ? QStringList{"0/" + QString::fromLatin1(row.name), "0/keep.dat"}
+                                                 : QStringList{"0/keep.dat"};
+        QStringList sorted = expected;
+        sorted.sort();
+        EXPECT_EQ(filesUnder(folder), sorted) << row.name;
+    }
+    for (const QString& file : filesUnder(scratch.path()))
+        EXPECT_TRUE(file.endsWith(".vqf") || file.startsWith("deep/into/")) << file.toStdString();
 }
 
 TEST_F(LogSetExtraction, AGoodLogSetGivesItsDataAndConfigurationFiles)
 {
     const QString archive = scratch.path() + "/log_1.vqf";
     ASSERT_TRUE(makeArchive(archive, {{"data_1.dat", "DATA"}, {"log_1.cfg", "<halvornLog/>"},
-                                      {"settings_1.xml", "<x/>"}, {"sub/data_2.dat", "MORE"}}));
-    const auto result = extractLogSet(archive.toStdString(), into.toStdString());
-    EXPECT_EQ(result.error, "");
-    EXPECT_EQ(result.replayFiles, (std::vector<std::string> {(into + "/data_1.dat").toStdString(),
-                                                             (into + "/log_1.cfg").toStdString(),
-                                                             (into + "/sub/data_2.dat").toStdString()}));
-    QFile data(into + "/sub/data_2.dat");
+                                      {"settings_1.xml", "<x/>"}, {"data_2.dat", "MORE"}, {"sub/data_3.dat", "NO"}}));
+    const auto result = extractLogSets({archive.toStdString()}, into.toStdString());
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result.at(archive.toStdString()),
+              (std::vector<std::string> {(into + "/0/data_1.dat").toStdString(), (into + "/0/log_1.cfg").toStdString(),
+                                         (into + "/0/data_2.dat").toStdString()}));
+    QFile data(into + "/0/data_2.dat");
     ASSERT_TRUE(data.open(QIODevice::ReadOnly));
     EXPECT_EQ(data.readAll(), QByteArray("MORE"));
-    EXPECT_TRUE(QFileInfo::exists(into + "/settings_1.xml"));
+    EXPECT_TRUE(QFileInfo::exists(into + "/0/settings_1.xml")) << "taken out, but not for the replay";
+    EXPECT_FALSE(QFileInfo::exists(into + "/0/sub")) << "a member in a folder is not written";
 }
 
-TEST_F(LogSetExtraction, ArchivesWithNamesOrLinksLeavingTheFolderAreRefusedWhole)
+TEST_F(LogSetExtraction, NamesOrLinksLeavingTheFolderWriteNothingOutsideIt)
 {
     const std::vector<std::vector<std::pair<std::string, std::string>>> archives = {
         {{"data_1.dat", "DATA"}, {"../evil.dat", "EVIL"}},
         {{"data_1.dat", "DATA"}, {"../../evil.dat", "EVIL"}},
         {{"data_1.dat", "DATA"}, {(scratch.path() + "/evil.dat").toStdString(), "EVIL"}},
-        {{"link:out", "../.."}, {"out/evil.dat", "EVIL"}},
+        {{"link:out", "../.."}, {"out/evil.dat", "EVIL"}, {"data_1.dat", "DATA"}},
     };
+    std::vector<std::string> sets;
     int n = 0;
     for (const auto& entries : archives) {
         const QString archive = scratch.path() + QStringLiteral("/log_%1.vqf").arg(++n);
         ASSERT_TRUE(makeArchive(archive, entries)) << n;
-        const auto result = extractLogSet(archive.toStdString(), into.toStdString());
-        EXPECT_NE(result.error, "") << n;
-        EXPECT_TRUE(result.replayFiles.empty()) << n;
-        // Not even the good entry before the bad one is written.
-        EXPECT_EQ(filesUnder(into), QStringList()) << n;
+        sets.push_back(archive.toStdString());
     }
-    // Outside the folder there are only the archives themselves.
-    for (const QString& file : filesUnder(scratch.path()))
-        EXPECT_TRUE(file.endsWith(".vqf")) << file.toStdString();
+    const auto result = extractLogSets(sets, into.toStdString());
+    for (std::size_t i = 0; i < sets.size(); ++i)
+        EXPECT_EQ(result.at(sets[i]), (std::vector<std::string> {(into + QStringLiteral("/%1/data_1.dat").arg(i))
+                                                                     .toStdString()}))
+            << i;
+    // Outside the folder there are only the archives themselves, and inside it no link.
+    for (const QString& file : filesUnder(scratch.path())) {
+        EXPECT_TRUE(file.endsWith(".vqf") || file.startsWith("deep/into/")) << file.toStdString();
+        EXPECT_FALSE(QFileInfo(scratch.path() + "/" + file).isSymLink()) << file.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(scratch.path() + "/evil.dat"));
 }
 
-TEST_F(LogSetExtraction, ATruncatedOrEmptyArchiveEndsWithAnErrorAndLeavesNothing)
+TEST_F(LogSetExtraction, ASetWhoseDataCannotBeTakenOutGivesNothing)
+{
+    // Stored, so that a byte of the data can be spoilt where it lies.
+    const QString archive = scratch.path() + "/log_1.vqf";
+    QString script = QStringLiteral("import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED)\n"
+                                    "z.writestr('data_1.dat', 'PAYLOAD')\nz.writestr('log_1.cfg', '<halvornLog/>')\n"
+                                    "z.close()\n");
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, archive});
+    ASSERT_TRUE(python.waitForFinished(30000) && python.exitCode() == 0);
+    QFile file(archive);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const int at = bytes.indexOf("PAYLOAD");
+    ASSERT_GT(at, 0);
+    bytes[at + 2] = 'X';   // the checksum no longer holds
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    const auto result = extractLogSets({archive.toStdString()}, into.toStdString());
+    EXPECT_TRUE(result.at(archive.toStdString()).empty());
+    EXPECT_FALSE(QFileInfo::exists(into + "/0/data_1.dat"));
+    EXPECT_FALSE(QFileInfo::exists(into + "/0/log_1.cfg")) << "the configuration alone is not left for a replay";
+}
+
+TEST_F(LogSetExtraction, ATruncatedOrEmptyArchiveLeavesNothing)
 {
     const QString archive = scratch.path() + "/log_1.vqf";
     std::string big(30000, 'x');
@@ -136,10 +180,10 @@ TEST_F(LogSetExtraction, ATruncatedOrEmptyArchiveEndsWithAnErrorAndLeavesNothing
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(whole.left(keep));
         out.close();
-        const auto result = extractLogSet(cut.toStdString(), into.toStdString());
-        EXPECT_NE(result.error, "") << keep;
-        EXPECT_TRUE(result.replayFiles.empty()) << keep;
-        EXPECT_EQ(filesUnder(into), QStringList()) << keep;
+        const auto result = extractLogSets({cut.toStdString()}, into.toStdString());
+        EXPECT_TRUE(result.at(cut.toStdString()).empty()) << keep;
+        for (const QString& found : filesUnder(into))
+            ADD_FAILURE() << keep << ": " << found.toStdString();
     }
 }
 

@@ -356,11 +356,12 @@ TEST_F(SegyExport, FailuresAreReportedOnceWithTheirReason)
         ASSERT_EQ(VQF::CloseLogFileHandler(writer), VQF::kOk);
         VQFtoSEGY exporter(false, true);
         ExportSpy done(exporter);
-        exporter.convertFile(wide.path() + "/wide.sgy", log2, "", "log_C.vqf");
+        // The log's name is shown as it is, a "%1" in it included.
+        exporter.convertFile(wide.path() + "/wide.sgy", log2, "", "log_%1_C.vqf");
         ASSERT_TRUE(done.wait(60000) || done.size() == 1);
         EXPECT_EQ(done.at(0).at(0).toInt(), -1);
         EXPECT_EQ(done.at(0).at(1).toString(),
-                  "Too many samples per trace (6553200) for SEG-Y in 'log_C.vqf': at most 32767 can be written\n");
+                  "Too many samples per trace (6553200) for SEG-Y in 'log_%1_C.vqf': at most 32767 can be written\n");
         EXPECT_FALSE(QFile::exists(wide.path() + "/wide.sgy"));
 
         // A file already at the chosen path is left as it was.

@@ -384,20 +384,14 @@ void LoggerControls::startExtraction(const std::vector<std::string>& logSets, bo
         std::map<std::string, std::vector<std::string>> restorable;
         QElapsedTimer timer;
         timer.start();
-        for (std::size_t i = 0; i < logSets.size(); ++i) {
-            // Each log set in its own folder, so that equal entry names do not meet.
-            const std::string into = root + "/" + std::to_string(i);
-            QDir().mkpath(QString::fromStdString(into));
-            gui::replay::Extraction extraction = gui::replay::extractLogSet(logSets[i], into);
-            if (!extraction.error.empty()) {
-                SYS_LOG(warning) << "Log set '" << logSets[i] << "' not extracted: " << extraction.error;
-            }
-            if (extraction.replayFiles.empty() && !forConversion) {
-                std::vector<std::string>& restore = restorable[logSets[i]];
-                for (const QString& file : findRestoreFiles(QString::fromStdString(logSets[i])))
-                    restore.push_back(file.toStdString());
-            }
-            result[logSets[i]] = std::move(extraction.replayFiles);
+        // Each log set in a folder of its own, so that equal entry names do not meet.
+        result = gui::replay::extractLogSets(logSets, root);
+        for (const auto& [set, files] : result) {
+            if (!files.empty() || forConversion)
+                continue;
+            std::vector<std::string>& restore = restorable[set];
+            for (const QString& file : findRestoreFiles(QString::fromStdString(set)))
+                restore.push_back(file.toStdString());
         }
         SYS_LOG(debug) << "Completed extraction operation in " << timer.elapsed() / 1000.0 << "(s)";
         QMetaObject::invokeMethod(

@@ -45,6 +45,15 @@ DecodedItem itemOf(Processor::EProcessorDecodedType type, const T& record)
 
 bool finite(double value) { return std::isfinite(value); }
 
+bool finiteValues(const VQF::DuskfinBathyRec& r)
+{
+    for (double value : {r.depthM, r.altitudeM, r.salinityPpt, r.conductivityMsCm, r.temperatureC, r.localSosMs,
+                         r.meanSosMs, r.densityGcm3, r.meanDensityGcm3, r.barometricPressureMbar})
+        if (!finite(value))
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::optional<double> barometerPressureOf(const std::string& line)
@@ -223,10 +232,22 @@ std::optional<VQF::DuskfinBathyRec> BathymetricProcessor::takeDataReply(const ui
     reading.sosValid = (hasCt || !m_config.useAutoVos) ? 1 : 0;
     reading.timeOfDayMs = m_config.applySurfaceTime ? m_timeOfDayMs() : sensorTime % 86400000u;
 
-    const int row = std::min(BathyProfile::kRows - 1, static_cast<int>(std::floor(pressurePsi)));
+    // Finite inputs can still overflow the formulas (a temperature of 1e100
+    // degrees); such a reading is refused before it reaches the profile.
+    if (!finiteValues(reading)) {
+        SYS_LOG(debug) << "Bathymetric reading refused: its derived values are not finite";
+        ++m_counts.refused;
+        return std::nullopt;
+    }
+    // A pressure beyond the table (or too large for an int) fills its last row.
+    const int row = pressurePsi < BathyProfile::kRows - 1 ? static_cast<int>(std::floor(pressurePsi))
+                                                          : BathyProfile::kRows - 1;
     reading.profileProgressPsi = row;
-    if (reading.densityGcm3 > 0.0)
-        fillProfileRow(row, reading, pressurePsi);
+    if (reading.densityGcm3 > 0.0 && !fillProfileRow(row, reading, pressurePsi)) {
+        SYS_LOG(debug) << "Bathymetric reading refused: the profile's means would not be finite";
+        ++m_counts.refused;
+        return std::nullopt;
+    }
     reading.meanSosMs = m_profile->at(BathyProfile::MeanSos, row);
     reading.meanDensityGcm3 = m_profile->at(BathyProfile::MeanDensity, row);
     if (reading.meanSosMs == 0.0)
@@ -237,13 +258,24 @@ std::optional<VQF::DuskfinBathyRec> BathymetricProcessor::takeDataReply(const ui
     return reading;
 }
 
-void BathymetricProcessor::fillProfileRow(int row, const VQF::DuskfinBathyRec& reading, double pressurePsi)
+bool BathymetricProcessor::fillProfileRow(int row, const VQF::DuskfinBathyRec& reading, double pressurePsi)
 {
     BathyProfile& p = *m_profile;
     // Rows skipped by a fast descent take this reading, so the profile stays contiguous.
     int from = row;
     while (from > 0 && p.at(BathyProfile::LocalDensity, from - 1) == 0.0)
         --from;
+    // The means are running sums: a reading that would overflow them leaves the profile as it was.
+    double densityTotal = 0.0;
+    double sosTotal = 0.0;
+    for (int r = 0; r < from; ++r) {
+        densityTotal += p.at(BathyProfile::LocalDensity, r);
+        sosTotal += p.at(BathyProfile::LocalSos, r);
+    }
+    densityTotal += reading.densityGcm3 * (row - from + 1);
+    sosTotal += reading.localSosMs * (row - from + 1);
+    if (!finite(densityTotal) || !finite(sosTotal))
+        return false;
     for (int r = from; r <= row; ++r) {
         p.at(BathyProfile::LocalDensity, r) = reading.densityGcm3;
         p.at(BathyProfile::PressurePsi, r) = r == row ? pressurePsi : r;
@@ -264,6 +296,7 @@ void BathymetricProcessor::fillProfileRow(int row, const VQF::DuskfinBathyRec& r
                 r == row || pressurePsi <= 0.0 ? reading.depthM : reading.depthM * r / pressurePsi;
         }
     }
+    return true;
 }
 
 uint32_t BathymetricProcessor::configure(uint32_t size, const void* record, std::vector<DecodedItem>& out)
@@ -287,11 +320,17 @@ uint32_t BathymetricProcessor::configure(uint32_t size, const void* record, std:
     case BathyRequestClearProfile:
         *m_profile = BathyProfile();
         return Ok;
-    case BathyRequestLoadProfile:
+    case BathyRequestLoadProfile: {
         if (!data)
             return ErrBadArgument;
-        std::memcpy(m_profile.get(), data, sizeof(BathyProfile));
+        auto loaded = std::make_unique<BathyProfile>();
+        std::memcpy(loaded.get(), data, sizeof(BathyProfile));
+        // A profile that is no numbers would make every later reading's means none.
+        if (!std::all_of(std::begin(loaded->values), std::end(loaded->values), finite))
+            return ErrBadArgument;
+        m_profile = std::move(loaded);
         return Ok;
+    }
     case BathyRequestQueryProfile: {
         const auto* bytes = reinterpret_cast<const uint8_t*>(m_profile.get());
         out.push_back({Processor::DecodedBathyProfile, std::vector<uint8_t>(bytes, bytes + sizeof(BathyProfile))});

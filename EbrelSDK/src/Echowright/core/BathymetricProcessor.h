@@ -49,7 +49,7 @@ private:
     void takeBarometerBytes(const uint8_t* bytes, size_t length, std::vector<DecodedItem>& out);
     void takeVersionReply(const DecodedItem& item, std::vector<DecodedItem>& out);
     void writeOutputs(const VQF::DuskfinBathyRec& reading, std::vector<DecodedItem>& out) const;
-    void fillProfileRow(int row, const VQF::DuskfinBathyRec& reading, double pressurePsi);
+    bool fillProfileRow(int row, const VQF::DuskfinBathyRec& reading, double pressurePsi);
     double atmosphericMbar() const;
 
     std::function<uint32_t()> m_timeOfDayMs;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -23,8 +24,11 @@ volatile uint32_t g_sum = 0;
 
 void check(const VQF::DuskfinBathyRec& r)
 {
-    if (!std::isfinite(r.depthM) || !std::isfinite(r.salinityPpt) || !std::isfinite(r.localSosMs) ||
-        r.profileProgressPsi < 0.0 || r.profileProgressPsi >= BathyProfile::kRows)
+    for (double value : {r.depthM, r.altitudeM, r.salinityPpt, r.conductivityMsCm, r.temperatureC, r.localSosMs,
+                         r.meanSosMs, r.densityGcm3, r.meanDensityGcm3, r.barometricPressureMbar})
+        if (!std::isfinite(value))
+            std::abort();
+    if (r.profileProgressPsi < 0.0 || r.profileProgressPsi >= BathyProfile::kRows)
         std::abort();
 }
 

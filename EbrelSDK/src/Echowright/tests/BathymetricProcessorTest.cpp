@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <cstring>
 
@@ -155,6 +157,63 @@ TEST(BathymetricProcessor, TheConfigurationChoosesTheFormulasAndTheProfileFollow
     ASSERT_EQ(configure(processor, BathyRequestLoadProfile, copy.get(), 0, out), Ok);
     EXPECT_EQ(processor.profile().rowsInUse(), 1452);
     ASSERT_EQ(configure<void>(processor, BathyRequestLoadProfile, nullptr, 0, out), ErrBadArgument);
+}
+
+TEST(BathymetricProcessor, ExtremeRepliesGiveFiniteReadingsOrNone)
+{
+    // Pressures from 1e6 psi upwards lie beyond the profile (and 2.2e11 mbar
+    // beyond an int of psi); temperatures and conductivities of no sea
+    // overflow the formulas, though every value the sensor sent is finite.
+    struct Case {
+        const char* what;
+        double mbar, temperature, conductivity;
+        bool reading;
+        double row;
+    } const cases[] = {
+        {"a pressure past the last row", 1e6, 10.0, 40.0, true, BathyProfile::kRows - 1},
+        {"a pressure past an int of psi", 3e11, 10.0, 40.0, true, BathyProfile::kRows - 1},
+        {"a pressure past what a depth can hold", 1e307, 10.0, 40.0, false, 0},
+        {"a temperature past the density formula", 2013.0, 1e100, 40.0, false, 0},
+        {"a conductivity past the salinity formula", 2013.0, 10.0, 1e300, false, 0},
+        {"a cold that turns the sound speed negative infinite", 2013.0, -1e200, 0.0, false, 0},
+    };
+    for (const Case& c : cases) {
+        BathymetricProcessor processor([] { return kNoon; });
+        const auto reply = dataReply(kBathyV3Mark, 78, c.mbar, c.temperature, c.conductivity, 1.0);
+        const auto reading = processor.takeDataReply(reply.data(), reply.size());
+        ASSERT_EQ(bool(reading), c.reading) << c.what;
+        if (!reading) {
+            EXPECT_EQ(processor.counts().refused, 1u) << c.what;
+            EXPECT_EQ(processor.profile().rowsInUse(), 0) << c.what << ": the profile is left as it was";
+            continue;
+        }
+        EXPECT_EQ(reading->profileProgressPsi, c.row) << c.what;
+        EXPECT_EQ(processor.profile().rowsInUse(), BathyProfile::kRows) << c.what;
+        for (double value : {reading->depthM, reading->salinityPpt, reading->densityGcm3, reading->localSosMs,
+                             reading->meanSosMs, reading->meanDensityGcm3})
+            EXPECT_TRUE(std::isfinite(value)) << c.what;
+    }
+}
+
+TEST(BathymetricProcessor, AProfileOfNoNumbersIsNotLoadedAndOneThatWouldOverflowItsMeansRefusesTheReading)
+{
+    BathymetricProcessor processor([] { return kNoon; });
+    std::vector<DecodedItem> out;
+    auto profile = std::make_unique<BathyProfile>();
+    profile->at(BathyProfile::LocalDensity, 0) = 1.03;
+    profile->at(BathyProfile::MeanSos, 3) = std::nan("");
+    EXPECT_EQ(configure(processor, BathyRequestLoadProfile, profile.get(), 0, out), ErrBadArgument);
+    EXPECT_EQ(processor.profile().rowsInUse(), 0);
+
+    profile->at(BathyProfile::MeanSos, 3) = 0.0;
+    profile->at(BathyProfile::LocalDensity, 0) = 1.7e308;
+    profile->at(BathyProfile::LocalDensity, 1) = 1.7e308;
+    ASSERT_EQ(configure(processor, BathyRequestLoadProfile, profile.get(), 0, out), Ok);
+    ASSERT_EQ(processor.profile().rowsInUse(), 2);
+    // 250 mbar of water is row 3: its running sum would pass the largest double.
+    const auto reply = dataReply(kBathyV3Mark, 78, 1010.0 + 250.0, 10.0, 40.0, 1.0);
+    EXPECT_FALSE(processor.takeDataReply(reply.data(), reply.size()));
+    EXPECT_EQ(processor.profile().rowsInUse(), 2) << "the refused reading filled no row";
 }
 
 TEST(BathymetricProcessor, BarometerLinesGiveSamplesThatTheAutomaticPressureUses)

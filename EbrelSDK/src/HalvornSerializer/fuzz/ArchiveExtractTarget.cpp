@@ -1,7 +1,8 @@
 // Fuzz target: the bytes as a log-set archive (.vqf, a zip file), extracted
-// as the readers do, with or without a password as the first byte chooses.
-// Every file written must lie directly in the job's own folder, which is
-// removed afterwards.
+// as the readers do, with or without a password as the first byte's bit 0
+// chooses, into a fresh temporary folder or (bit 1) into a folder the caller
+// made, as the window's replay does. Every file written must lie directly in
+// the archive's numbered folder of the job, which is removed afterwards.
 
 #include "ArchiveExtractor.h"
 
@@ -37,11 +38,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::ofstream(scratchFile(), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data) + 1, std::streamsize(size - 1));
     Owner owner;
+    std::string ours;
+    if (data[0] & 2) {
+        char name[] = "/tmp/halvorn-fuzz-into-XXXXXX";
+        if (!mkdtemp(name))
+            std::abort();
+        ours = name;
+    }
     {
         VQF::ArchiveExtractor extractor(&owner, false, (data[0] & 1) ? "fuzz-password" : "");
         extractor.addUnprotectedExtension(".cfg");
-        extractor.extract({scratchFile()});
+        extractor.extractInto({scratchFile()}, ours);
     }
+    if (!ours.empty() && owner.folder != ours)
+        std::abort();   // told of another folder than the one given
     if (owner.folder.empty())
         return 0;
     const std::string inside = owner.folder + "/0/";

@@ -94,20 +94,30 @@ ArchiveExtractor::~ArchiveExtractor()
 
 void ArchiveExtractor::addUnprotectedExtension(const std::string& extension) { m_unprotected.push_back(extension); }
 
-void ArchiveExtractor::extract(std::vector<std::string> archives)
+void ArchiveExtractor::extract(std::vector<std::string> archives) { extractInto(std::move(archives), std::string()); }
+
+void ArchiveExtractor::extractInto(std::vector<std::string> archives, std::string folder)
 {
     if (m_thread)
-        m_thread->post([this, archives = std::move(archives)]() mutable { runJob(std::move(archives)); });
+        m_thread->post([this, archives = std::move(archives), folder = std::move(folder)]() mutable {
+            runJob(std::move(archives), std::move(folder));
+        });
     else
-        runJob(std::move(archives));
+        runJob(std::move(archives), std::move(folder));
 }
 
-void ArchiveExtractor::runJob(std::vector<std::string> archives)
+void ArchiveExtractor::runJob(std::vector<std::string> archives, std::string into)
 {
     boost::system::error_code ec;
-    auto folder = boost::filesystem::temp_directory_path(ec) / boost::filesystem::unique_path("%%%%-%%%%-%%%%-%%%%");
-    if (ec || !boost::filesystem::create_directory(folder, ec) || ec) {
-        SYS_LOG(warning) << "Cannot create the extraction folder " << folder.string();
+    boost::filesystem::path folder(into);
+    if (into.empty()) {
+        folder = boost::filesystem::temp_directory_path(ec) / boost::filesystem::unique_path("%%%%-%%%%-%%%%-%%%%");
+        if (ec || !boost::filesystem::create_directory(folder, ec) || ec) {
+            SYS_LOG(warning) << "Cannot create the extraction folder " << folder.string();
+            return;
+        }
+    } else if (!boost::filesystem::is_directory(folder, ec)) {
+        SYS_LOG(warning) << "No extraction folder " << into;
         return;
     }
     if (m_owner)

@@ -34,12 +34,16 @@ public:
     // Members with this extension (".ext") are opened without the password.
     void addUnprotectedExtension(const std::string& extension);
     void extract(std::vector<std::string> archives);
+    // The same job into `folder` (which must exist) instead of a fresh
+    // temporary one, for a caller that keeps and removes its own folders;
+    // the owner is told of `folder` as of a folder the job made.
+    void extractInto(std::vector<std::string> archives, std::string folder);
 
     // True when a member of this name may be written below the folder.
     static bool isSafeMemberName(const std::string& name);
 
 private:
-    void runJob(std::vector<std::string> archives);
+    void runJob(std::vector<std::string> archives, std::string folder);
     std::vector<std::string> extractOne(const std::string& archive, const std::string& folder);
 
     IArchiver* m_owner;

@@ -21,6 +21,14 @@ void put(uint8_t*& p, T value)
     p += sizeof value;
 }
 
+// An image without pixels has no buffer to copy from.
+uint32_t putBytes(uint8_t* dst, const std::vector<uint8_t>& bytes)
+{
+    if (!bytes.empty())
+        std::memcpy(dst, bytes.data(), bytes.size());
+    return static_cast<uint32_t>(bytes.size());
+}
+
 // Reads from a bounded source; every take checks what is left first.
 class FlatSource {
 public:
@@ -69,20 +77,15 @@ uint64_t GImage::pixelCount() const
 uint32_t GImage::CompressData(uint8_t* dst) const
 {
     bool spans = lastBeam != firstBeam && lastRangeLine != firstRangeLine;
-    if (compression == 0 && spans && m_stored) {
-        std::memcpy(dst, pixels.data(), pixels.size());
-        return static_cast<uint32_t>(pixels.size());
-    }
+    if (compression == 0 && spans && m_stored)
+        return putBytes(dst, pixels);
     if (compression == 0 && spans) {
         std::vector<uint8_t> stored;
         deflatePixels(pixels.data(), pixels.size(), stored);
-        std::memcpy(dst, stored.data(), stored.size());
-        return static_cast<uint32_t>(stored.size());
+        return putBytes(dst, stored);
     }
-    if (compression == 1) {
-        std::memcpy(dst, pixels.data(), pixels.size());
-        return static_cast<uint32_t>(pixels.size());
-    }
+    if (compression == 1)
+        return putBytes(dst, pixels);
     return 0;
 }
 

@@ -107,3 +107,23 @@ TEST(ArchiveExtractor, SetsWithTheSameMemberNameKeepTheirOwnCopies)
     }
     EXPECT_FALSE(boost::filesystem::exists(dataFiles[0]));   // the archiver took its folder along
 }
+
+TEST(ArchiveExtractor, AJobIntoTheCallersFolderKeepsToItAndMakesNoOther)
+{
+    TempFolder dir;
+    std::string zip = dir.path() + "/set.vqf";
+    writeStoredZip(zip, {{"a.dat", bytesOf("first")}, {"../up.dat", bytesOf("up")}});
+    const std::string ours = dir.path() + "/ours";
+    boost::filesystem::create_directory(ours);
+    Extraction x;
+    {
+        ArchiveExtractor worker(&x.owner, false, std::string());
+        worker.extractInto({zip}, ours);
+        worker.extractInto({zip}, dir.path() + "/missing");
+    }
+    ASSERT_EQ(x.owner.started, std::vector<std::string>{ours}) << "a folder that is not there starts no job";
+    EXPECT_EQ(x.owner.results[zip], std::vector<std::string>{ours + "/0/a.dat"});
+    EXPECT_EQ(readWholeFile(ours + "/0/a.dat"), bytesOf("first"));
+    EXPECT_FALSE(boost::filesystem::exists(dir.path() + "/up.dat"));
+    EXPECT_TRUE(boost::filesystem::is_empty(x.tmp.path())) << "no temporary folder of its own";
+}

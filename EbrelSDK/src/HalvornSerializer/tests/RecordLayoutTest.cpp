@@ -359,6 +359,32 @@ TEST(RecordLayout, FlatImageBlockWithAZeroSpanCarriesNoData)
     EXPECT_EQ(back.pixels, std::vector<uint8_t>{1});
 }
 
+TEST(RecordLayout, FlatImageBlockWithoutPixelsWritesItsGeometryOnly)
+{
+    // A raw plane read without its pixels (no span, so nothing was decoded)
+    // and planes that never had any: each is written as its geometry alone
+    // and reads back from it, a spanning raw plane as a blank one.
+    struct Case {
+        uint32_t lastBeam;
+        uint16_t coding;
+    } cases[] = { { 3, 1 }, { 8, 1 }, { 3, 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "last beam " << c.lastBeam << ", coding " << c.coding);
+        GImage g;
+        g.compression = c.coding;
+        g.firstBeam = 3;
+        g.lastBeam = c.lastBeam;
+        g.lastRangeLine = 10;
+        std::vector<uint8_t> out(64, 0xAA);
+        ASSERT_EQ(g.CopyTo(out.data()), 26u);
+        out.resize(26);
+        EXPECT_EQ(out, Bytes().u16(3).u16(0).u16(c.coding).u32(3).u32(c.lastBeam).u32(0).u32(10).u32(0).get());
+        GImage back;
+        EXPECT_EQ(back.CopyFrom(out.data(), out.size()), 26u);
+        EXPECT_EQ(back.pixels, std::vector<uint8_t>(c.lastBeam == 3 ? 0 : 50, 0));
+    }
+}
+
 TEST(RecordLayout, FlatPlaneGeometryIsBoundedOnlyWhereTheRecordHoldsThePixels)
 {
     // A 512 x 512 plane whose record stores 16 bytes: zlib and raw planes are

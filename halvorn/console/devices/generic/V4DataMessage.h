@@ -2,7 +2,10 @@
 // The V4 data (or reply) block of message types 9, 10, 15, 17 and the hub
 // types: the interface header, the data length, the data kind and a pointer
 // to the data, which belong to the sender during the publication only.
-// An in-process block: its length on the bus is sizeof(V4DataMessage).
+// An in-process block: its length on the bus is sizeof(V4DataMessage), and a
+// receiver takes a message of any other length for no block at all (a longer
+// one is some other record, whose bytes where the pointer would be are no
+// address).
 
 #include "console/CommonInterfaceHeader.h"
 

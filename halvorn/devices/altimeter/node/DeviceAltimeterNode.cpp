@@ -118,7 +118,7 @@ void DeviceAltimeterNode::onSetPeakDetect(bool peakDetect)
 
 void DeviceAltimeterNode::onProgrammingStatus(rdx::UInt32 size, const char* value)
 {
-    if (size < sizeof(console::V4DataMessage))
+    if (size != sizeof(console::V4DataMessage))
         return;
     console::V4DataMessage block;
     std::memcpy(&block, value, sizeof block);
@@ -135,7 +135,7 @@ void DeviceAltimeterNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::
         onProgrammingStatus(size, value);
         return;
     }
-    if (value && msgType == console::MsgV4Data && size >= sizeof(SensorDataMessage)) {
+    if (value && msgType == console::MsgV4Data && size == sizeof(SensorDataMessage)) {
         SensorDataMessage message;
         std::memcpy(&message, value, sizeof message);
         const bool reading = message.kind == m_dataRecordKind;

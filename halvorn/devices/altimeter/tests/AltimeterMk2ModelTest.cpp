@@ -23,6 +23,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 using namespace gui;
@@ -209,6 +210,33 @@ TEST(AltimeterMk2Node, OnlyWholeMessagesOfItsOwnNodeBecomeSignals)
         EXPECT_EQ(counts.mk2, c.expected.mk2);
         EXPECT_EQ(counts.config, c.expected.config);
         node.disconnect(&node, nullptr, nullptr, nullptr);
+    }
+
+    // A longer message that opens like a block (its header saying the longer
+    // size) is some other record: the bytes where the address would be are none.
+    for (std::size_t trailing : {8u, 1u}) {
+        SCOPED_TRACE(trailing);
+        Counts longer;
+        watch(mk2Node, longer);
+        for (const auto& [kind, record, length] : {std::tuple<std::uint8_t, const void*, std::size_t>{0, text, sizeof text},
+                                                   {18, &reading, sizeof reading}}) {
+            Published message(kind, record, length);
+            std::vector<char> bytes(sizeof message.message + trailing, 0);
+            message.message.header.length = static_cast<std::uint32_t>(bytes.size());
+            std::memcpy(bytes.data(), &message.message, sizeof message.message);
+            mk2Node.onMessage(kNode, console::MsgV4Data, static_cast<rdx::UInt32>(bytes.size()), bytes.data());
+        }
+        console::V4DataMessage block;
+        block.data = progress;
+        block.dataLength = sizeof progress;
+        std::vector<char> bytes(sizeof block + trailing, 0);
+        block.header.length = static_cast<std::uint32_t>(bytes.size());
+        std::memcpy(bytes.data(), &block, sizeof block);
+        mk2Node.onMessage(kNode, console::MsgFirmwareStatus, static_cast<rdx::UInt32>(bytes.size()), bytes.data());
+        EXPECT_EQ(longer.text, 0);
+        EXPECT_EQ(longer.mk2, 0);
+        EXPECT_EQ(longer.progress, 0);
+        mk2Node.disconnect(&mk2Node, nullptr, nullptr, nullptr);
     }
 
     Counts counts;

@@ -350,7 +350,7 @@ void DeviceBathyNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt
     default:
         return;
     }
-    if (size < sizeof(console::V4DataMessage))
+    if (size != sizeof(console::V4DataMessage))
         return;
     console::V4DataMessage message;
     std::memcpy(&message, value, sizeof message);

@@ -264,14 +264,18 @@ protected:
                              this->sent.push_back(sent);
                          });
     }
-    void deliver(rdx::UInt32 msgType, std::uint8_t kind, const std::vector<std::uint8_t>& payload)
+    // With `trailing` bytes more: a longer message that opens like a block.
+    void deliver(rdx::UInt32 msgType, std::uint8_t kind, const std::vector<std::uint8_t>& payload,
+                 std::size_t trailing = 0)
     {
         console::V4DataMessage message;
-        message.header.length = sizeof message;
+        std::vector<char> bytes(sizeof message + trailing, 0);
+        message.header.length = static_cast<std::uint32_t>(bytes.size());
         message.dataKind = kind;
         message.dataLength = static_cast<std::uint16_t>(payload.size());
         message.data = payload.data();
-        node->onMessage(node->nodeID(), msgType, sizeof message, reinterpret_cast<const char*>(&message));
+        std::memcpy(bytes.data(), &message, sizeof message);
+        node->onMessage(node->nodeID(), msgType, static_cast<rdx::UInt32>(bytes.size()), bytes.data());
     }
     void status(rdx::UInt16 headerNode, std::int32_t type = 7)
     {
@@ -341,6 +345,23 @@ TEST_F(BathyNodeTest, DataRepliesAreToldApartByTheirMarkAndShortRepliesAreDroppe
     deliver(console::MsgV4Data, 106, {'a', 'b', 'c'});
     ASSERT_EQ(lines.count(), 1);
     EXPECT_EQ(lines.at(0).at(0).value<std::string>(), "abc");
+}
+
+TEST_F(BathyNodeTest, AMessageLongerThanABlockIsNoBlock)
+{
+    // The bytes of another record where a block's address would be are no address.
+    make(kUnboundNode);
+    QSignalSpy readings(node.get(), &DeviceBathyNode::processBathyDataRec);
+    QSignalSpy lines(node.get(), &DeviceBathyNode::processBathyREMV4String);
+    QSignalSpy statuses(node.get(), &DeviceBathyNode::setV4Status);
+    for (std::size_t trailing : {8u, 1u, 0u}) {
+        const int before = readings.count() + lines.count() + statuses.count();
+        deliver(console::MsgV4Reply, 13, std::vector<std::uint8_t>(144, 0), trailing);
+        deliver(console::MsgV4Data, 106, {'a', 'b', 'c'}, trailing);
+        deliver(console::MsgDecodedReply, 4, std::vector<std::uint8_t>(28, 0), trailing);
+        EXPECT_EQ(readings.count() + lines.count() + statuses.count() - before, trailing == 0 ? 3 : 0)
+            << trailing << " bytes more";
+    }
 }
 
 TEST_F(BathyNodeTest, AnUnboundNodeBindsOnlyToItsOwnSensorsDevice)

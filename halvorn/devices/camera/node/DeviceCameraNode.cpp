@@ -52,7 +52,7 @@ void DeviceCameraNode::onSendFrame(cv::Mat frame)
 
 void DeviceCameraNode::onMessage(rdx::UInt32, rdx::UInt32 msgType, rdx::UInt32 size, const char* value)
 {
-    if (!m_camera || !value || msgType != console::MsgV4Data || size < sizeof(SensorDataMessage))
+    if (!m_camera || !value || msgType != console::MsgV4Data || size != sizeof(SensorDataMessage))
         return;
     SensorDataMessage message;
     std::memcpy(&message, value, sizeof message);

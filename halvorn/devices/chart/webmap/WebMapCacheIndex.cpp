@@ -91,15 +91,20 @@ void WebMapCacheIndex::scan(const QString& folder, qint64 oldest)
         if (::lstat(native.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
             continue;
         const qint64 modified = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
-        const QString path = QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(native)));
-        if (modified > oldest) {
-            if (!m_paths.contains(path)) {
-                m_paths.insert(path);
-                m_recency.emplace_back(modified, path);
-                m_total += status.st_size;
-            }
-        } else {
-            QFile::remove(path);
+        const QByteArray nativeName = QByteArray::fromStdString(native);
+        if (modified <= oldest) {
+            fs::remove(entry.path(), ignored);   // by its own name, whatever text it makes
+            continue;
+        }
+        // A name that is no text of the file system's encoding would come back
+        // another name: such a file could be neither found again nor removed.
+        if (QFile::encodeName(QFile::decodeName(nativeName)) != nativeName)
+            continue;
+        const QString path = QDir::cleanPath(QFile::decodeName(nativeName));
+        if (!m_paths.contains(path)) {
+            m_paths.insert(path);
+            m_recency.emplace_back(modified, path);
+            m_total += status.st_size;
         }
     }
 }

@@ -15,9 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (const QString& field : {info->sensorName, info->serialNumber, info->firmware})
                 if (field.contains(QLatin1Char(',')))
                     std::abort();
+            // One pass over the pattern: a field's own "%1" stays text.
             const QString again = QStringLiteral("ahrs_info,%1,%2,%3,%4")
-                                      .arg(info->sensorName, info->serialNumber, info->firmware)
-                                      .arg(info->selfTest);
+                                      .arg(info->sensorName, info->serialNumber, info->firmware,
+                                           QString::number(info->selfTest));
             const auto reread = gui::parseAhrsInfo(again);
             if (!reread || reread->sensorName != info->sensorName || reread->serialNumber != info->serialNumber ||
                 reread->firmware != info->firmware || reread->selfTest != info->selfTest)

@@ -106,7 +106,7 @@ void DeviceCompassNode::onAttachToNode(rdx::UInt16 nodeID)
 
 void DeviceCompassNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value)
 {
-    if (value && msgType == console::MsgV4Data && size >= sizeof(SensorDataMessage)) {
+    if (value && msgType == console::MsgV4Data && size == sizeof(SensorDataMessage)) {
         SensorDataMessage message;
         std::memcpy(&message, value, sizeof message);
         if (message.kind == kHeadingKind || message.kind == kRawAttitudeKind) {
@@ -148,7 +148,7 @@ bool DeviceCompassNode::takeSensorReply(rdx::UInt32 node, rdx::UInt32 msgType, r
         return true;
     }
     // The user-configuration reply is the sensor's own block, not the hub's.
-    if (msgType != console::MsgV4Reply || size < sizeof(SensorDataMessage))
+    if (msgType != console::MsgV4Reply || size != sizeof(SensorDataMessage))
         return true;
     SensorDataMessage block;
     std::memcpy(&block, value, sizeof block);

@@ -59,7 +59,7 @@ void DeviceGpsNode::onAttachToNode(rdx::UInt16 nodeID)
 
 void DeviceGpsNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value)
 {
-    if (value && msgType == console::MsgV4Data && size >= sizeof(SensorDataMessage)) {
+    if (value && msgType == console::MsgV4Data && size == sizeof(SensorDataMessage)) {
         SensorDataMessage message;
         std::memcpy(&message, value, sizeof message);
         if (message.kind == kGpsKind || message.kind == kHeadingKind) {

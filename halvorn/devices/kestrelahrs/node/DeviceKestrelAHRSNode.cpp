@@ -213,7 +213,7 @@ void DeviceKestrelAHRSNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx
     if (node != nodeID() ||
         (msgType != console::MsgV4Reply && msgType != console::MsgDecodedReply && msgType != console::MsgV4Data &&
          msgType != console::MsgFirmwareStatus) ||
-        size < sizeof(console::V4DataMessage))
+        size != sizeof(console::V4DataMessage))
         return;
     const auto message = copyOf<console::V4DataMessage>(reinterpret_cast<const std::uint8_t*>(value));
     if (message.header.length != size || !message.data)

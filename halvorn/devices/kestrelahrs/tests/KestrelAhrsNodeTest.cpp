@@ -68,16 +68,21 @@ protected:
         QObject::connect(node.get(), &DeviceKestrelAHRSNode::setV4Status, [this](KestrelV4Status) { ++statuses; });
     }
 
-    // A back-end reply block of `type` whose data are `data`.
-    void deliver(rdx::UInt32 type, std::uint8_t kind, const std::vector<std::uint8_t>& data)
+    // A back-end reply block of `type` whose data are `data`; with `trailing`
+    // bytes more, a longer message that opens like one (its header length
+    // saying the longer size).
+    void deliver(rdx::UInt32 type, std::uint8_t kind, const std::vector<std::uint8_t>& data,
+                 std::size_t trailing = 0)
     {
         console::V4DataMessage message;
-        message.header.length = sizeof message;
+        std::vector<char> bytes(sizeof message + trailing, 0);
+        message.header.length = static_cast<std::uint32_t>(bytes.size());
         message.header.nodeId = 45;
         message.dataLength = static_cast<std::uint16_t>(data.size());
         message.dataKind = kind;
         message.data = data.data();
-        node->onMessage(45, type, sizeof message, reinterpret_cast<const char*>(&message));
+        std::memcpy(bytes.data(), &message, sizeof message);
+        node->onMessage(45, type, static_cast<rdx::UInt32>(bytes.size()), bytes.data());
     }
 
     std::shared_ptr<DeviceKestrelAHRS> model;
@@ -212,6 +217,29 @@ TEST_F(KestrelNode, AStatusShorterThan28BytesOrAWronglySizedMessageIsDropped)
     node->onMessage(45, console::MsgV4Reply, sizeof message, reinterpret_cast<const char*>(&message));
     node->onMessage(45, console::MsgV4Reply, sizeof message - 1, reinterpret_cast<const char*>(&message));
     EXPECT_EQ(versions, 0);
+}
+
+TEST_F(KestrelNode, AMessageLongerThanABlockIsNoBlock)
+{
+    // Another record of these types (a replayed reply, say) opens with a
+    // header too; the bytes where a block's address would be are no address.
+    std::vector<std::uint8_t> version(19, 0);
+    version[5] = 1;
+    std::vector<std::uint8_t> status(28, 0);
+    std::vector<std::uint8_t> programming(56, 0);
+    int programmed = 0;
+    QObject::connect(node.get(), &DeviceKestrelAHRSNode::processKestrelAHRSProgStatusMsg,
+                     [&](KestrelProgStatus) { ++programmed; });
+    for (std::size_t trailing : {8u, 1u, 0u}) {
+        versions = statuses = programmed = 0;
+        deliver(console::MsgV4Reply, 3, version, trailing);
+        deliver(console::MsgDecodedReply, 4, status, trailing);
+        deliver(console::MsgFirmwareStatus, 0, programming, trailing);
+        const int expected = trailing == 0 ? 1 : 0;
+        EXPECT_EQ(versions, expected) << trailing << " bytes more";
+        EXPECT_EQ(statuses, expected) << trailing << " bytes more";
+        EXPECT_EQ(programmed, expected) << trailing << " bytes more";
+    }
 }
 
 TEST_F(KestrelNode, TheModelAsksForTheBlockOnlyWhileTheStatusOffersOneAndNo0xFFBlockCame)

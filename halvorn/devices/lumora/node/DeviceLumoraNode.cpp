@@ -795,7 +795,7 @@ void DeviceLumoraNode::onDeviceState(rdx::UInt32 size, const char* value)
 
 void DeviceLumoraNode::onSensorRecord(rdx::UInt32 size, const char* value)
 {
-    if (size < sizeof(SensorDataMessage))
+    if (size != sizeof(SensorDataMessage))
         return refuse();
     SensorDataMessage message;
     std::memcpy(&message, value, sizeof message);
@@ -941,7 +941,7 @@ void DeviceLumoraNode::onRemoteDisplayReport(rdx::UInt32 size, const char* value
 
 void DeviceLumoraNode::onRatData(rdx::UInt32 size, const char* value)
 {
-    if (size < sizeof(SensorDataMessage))
+    if (size != sizeof(SensorDataMessage))
         return refuse();
     SensorDataMessage message;
     std::memcpy(&message, value, sizeof message);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 using namespace gui;
@@ -44,14 +45,18 @@ protected:
                              sent.push_back(s);
                          });
     }
-    // A head reply published on `from` as message 10 kind 3.
-    void publishReply(rdx::UInt32 from, std::vector<std::uint8_t> record)
+    // A head reply published on `from` as message 10 kind 3; with `trailing`
+    // bytes more, a longer message that opens like a block.
+    void publishReply(rdx::UInt32 from, std::vector<std::uint8_t> record, std::size_t trailing = 0)
     {
         console::V4DataMessage block = console::makeDataBlock(1);
         block.dataKind = 3;
         block.dataLength = static_cast<std::uint16_t>(record.size());
         block.data = record.data();
-        node->onMessage(from, console::MsgV4Reply, sizeof(block), reinterpret_cast<const char*>(&block));
+        std::vector<char> bytes(sizeof(block) + trailing, 0);
+        block.header.length = static_cast<std::uint32_t>(bytes.size());
+        std::memcpy(bytes.data(), &block, sizeof(block));
+        node->onMessage(from, console::MsgV4Reply, static_cast<rdx::UInt32>(bytes.size()), bytes.data());
     }
     std::vector<std::uint8_t> digitalUserBlock(std::uint8_t mainPortMode, std::uint8_t lanMode)
     {
@@ -166,6 +171,37 @@ TEST_F(NodeCommands, ShortRepliesAndOtherNodesRepliesAreNotDecoded)
     std::vector<std::uint8_t> truncated(ping.begin(), ping.end() - 1);
     publishReply(3, truncated);
     EXPECT_EQ(pings, 1);
+}
+
+TEST_F(NodeCommands, AMessageLongerThanABlockIsNoBlock)
+{
+    // The bytes of another record where a block's address would be are no address.
+    make(3);
+    int pings = 0;
+    std::vector<double> latitudes;
+    QObject::connect(node.get(), &DeviceMechanicalSonarNode::processSonarDataReplyMsg, [&] { ++pings; });
+    QObject::connect(node.get(), &DeviceMechanicalSonarNode::processGPSRecord,
+                     [&](mechsonar::GpsRecord r) { latitudes.push_back(r.record.latitudeDeg); });
+    std::vector<std::uint8_t> ping(mechsonar::kScanReplyHeadSize + 4, 0);
+    ping[mechsonar::kReplyTypeOffset] = mechsonar::ReplyScanData;
+    ping[37] = 4;
+    VQF::GpsDataRecord fix;
+    fix.latitudeDeg = 57.5;
+    for (std::size_t trailing : {8u, 1u, 0u}) {
+        pings = 0;
+        latitudes.clear();
+        publishReply(3, ping, trailing);
+        console::V4DataMessage block = console::makeDataBlock(99);
+        block.dataKind = 1;
+        block.dataLength = sizeof(fix);
+        block.data = reinterpret_cast<const std::uint8_t*>(&fix);
+        std::vector<char> bytes(sizeof(block) + trailing, 0);
+        block.header.length = static_cast<std::uint32_t>(bytes.size());
+        std::memcpy(bytes.data(), &block, sizeof(block));
+        node->onMessage(60, console::MsgV4Data, static_cast<rdx::UInt32>(bytes.size()), bytes.data());
+        EXPECT_EQ(pings, trailing == 0 ? 1 : 0) << trailing << " bytes more";
+        EXPECT_EQ(latitudes.size(), trailing == 0 ? 1u : 0u) << trailing << " bytes more";
+    }
 }
 
 TEST_F(NodeCommands, SensorRecordsAreTakenFromEveryAttachedNodeButHeadRepliesOnlyFromItsOwn)

@@ -30,7 +30,7 @@ const char* const kNoPort = "<None>";
 // message is too short to hold the block or refers to nothing.
 const std::uint8_t* recordOf(rdx::UInt32 size, const char* value, std::size_t& length, std::uint8_t& kind)
 {
-    if (!value || size < sizeof(console::V4DataMessage))
+    if (!value || size != sizeof(console::V4DataMessage))
         return nullptr;
     console::V4DataMessage block;
     std::memcpy(&block, value, sizeof(block));
@@ -185,7 +185,7 @@ void V4HeadNode::onStatus(rdx::UInt32 size, const char* value)
 
 void V4HeadNode::onSensorRecord(rdx::UInt32 size, const char* value)
 {
-    if (!value || size < sizeof(console::V4DataMessage))
+    if (!value || size != sizeof(console::V4DataMessage))
         return;
     console::V4DataMessage block;
     std::memcpy(&block, value, sizeof(block));

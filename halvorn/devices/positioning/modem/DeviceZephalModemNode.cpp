@@ -25,7 +25,7 @@ constexpr std::uint32_t kPortRequestKind = 2;
 
 bool readBlock(rdx::UInt32 size, const char* value, SensorDataMessage& block)
 {
-    if (!value || size < sizeof(SensorDataMessage))
+    if (!value || size != sizeof(SensorDataMessage))
         return false;
     std::memcpy(&block, value, sizeof(block));
     return block.record != nullptr;

@@ -34,7 +34,7 @@ using Decoded = DecodedNavMessage;
 // The data block of a message, when the message holds a whole one and it points at a record.
 bool readBlock(rdx::UInt32 size, const char* value, gui::SensorDataMessage& block)
 {
-    if (size < sizeof(gui::SensorDataMessage))
+    if (size != sizeof(gui::SensorDataMessage))
         return false;
     std::memcpy(&block, value, sizeof(block));
     return block.record != nullptr;

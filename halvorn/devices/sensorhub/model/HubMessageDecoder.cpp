@@ -28,7 +28,7 @@ constexpr std::uint16_t kF2Bit = 0x200;
 // The data block of types 10, 15, 17 and 31, when the message holds a whole one.
 bool readBlock(rdx::UInt32 size, const char* value, SensorDataMessage& block)
 {
-    if (size < sizeof(SensorDataMessage))
+    if (size != sizeof(SensorDataMessage))
         return false;
     std::memcpy(&block, value, sizeof(block));
     return block.header.length == size;

@@ -1,6 +1,8 @@
 // Fuzz target: bus messages of the types a vehicle's node reads (0 status,
 // 1 image, 9 sensor data, 10 reply, 32 ping image) of any size, read by the
-// node's decoder and handed to a vehicle. The first byte picks the type;
+// node's decoder and handed to a vehicle. The first byte picks the type
+// (modulo 5) and how many times the message comes (1 + (byte / 5) % 8: the
+// spike filter gives in only to a reading seen four times in a row);
 // the records a type-9 or type-10 message points to are the rest of the
 // input, their stated length never more than what is there (the in-process
 // contract); a ping image is a real image object filled from the input.
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -77,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2)
         return 0;
     const std::uint32_t type = kTypes[data[0] % 5];
+    const int repeats = 1 + (data[0] / 5) % 8;
     const std::uint16_t node = data[1];
     data += 2;
     size -= 2;
@@ -100,15 +104,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             message.recordLength = length;
             message.kind = kind;
             message.record = record.empty() ? nullptr : record.data();
-            vehicle::decodeVehicleMessage(context, node, type, sizeof message, reinterpret_cast<const char*>(&message),
-                                          sink);
+            for (int i = 0; i < repeats; ++i)
+                vehicle::decodeVehicleMessage(context, node, type, sizeof message,
+                                              reinterpret_cast<const char*>(&message), sink);
         } else {
             console::V4DataMessage block;
             block.dataLength = length;
             block.dataKind = kind;
             block.data = record.empty() ? nullptr : record.data();
-            vehicle::decodeVehicleMessage(context, node, type, sizeof block, reinterpret_cast<const char*>(&block),
-                                          sink);
+            for (int i = 0; i < repeats; ++i)
+                vehicle::decodeVehicleMessage(context, node, type, sizeof block, reinterpret_cast<const char*>(&block),
+                                              sink);
         }
         break;
     }
@@ -124,19 +130,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool whole = (take<std::uint8_t>(data, size) & 1) != 0;
         while (size >= sizeof(double))
             main.bearings.push_back(take<double>(data, size));
-        vehicle::decodeVehicleMessage(context, node, type, static_cast<std::uint32_t>(sizeof image - (whole ? 0 : 1)),
-                                      reinterpret_cast<const char*>(&image), sink);
+        for (int i = 0; i < repeats; ++i)
+            vehicle::decodeVehicleMessage(context, node, type,
+                                          static_cast<std::uint32_t>(sizeof image - (whole ? 0 : 1)),
+                                          reinterpret_cast<const char*>(&image), sink);
         break;
     }
     default: {
         const std::vector<char> message(data, data + size);
-        vehicle::decodeVehicleMessage(context, node, type, static_cast<std::uint32_t>(message.size()),
-                                      message.empty() ? nullptr : message.data(), sink);
+        for (int i = 0; i < repeats; ++i)
+            vehicle::decodeVehicleMessage(context, node, type, static_cast<std::uint32_t>(message.size()),
+                                          message.empty() ? nullptr : message.data(), sink);
         break;
     }
     }
-    // The spike filter never holds a negative or non-finite altitude.
+    // The spike filter never holds a negative or non-finite altitude, and
+    // no reading leaves the vehicle's state infinite.
     if (!(v.altitude() >= 0.0f) || !std::isfinite(v.altitude()))
         std::abort();
+    for (float value : {v.correctedAltitude(), v.depth(), v.heading(), v.pitch(), v.roll()})
+        if (!std::isfinite(value))
+            std::abort();
     return 0;
 }

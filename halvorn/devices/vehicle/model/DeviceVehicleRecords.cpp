@@ -61,8 +61,10 @@ void DeviceVehicle::processVehicleData(VQF::VLBVControlsRecord record, bool from
     m_current = record;
     bool rotationChanged = false;
 
+    // A field no float can hold is taken as not present.
     if (record.presence & VQF::VLBVControlsRecord::HeadingPresent) {
-        if (!fromVehicle || vehicle::isVehicleSource(m_settings.headingSource)) {
+        if ((!fromVehicle || vehicle::isVehicleSource(m_settings.headingSource)) &&
+            vehicle::fitsFloat(record.heading)) {
             emit displayDiagnosticsString(QStringLiteral("<< Data Reply, Heading value = ") + number(record.heading));
             m_heading = static_cast<float>(record.heading);
             rotationChanged = true;
@@ -71,7 +73,8 @@ void DeviceVehicle::processVehicleData(VQF::VLBVControlsRecord record, bool from
         }
     }
     if (record.presence & VQF::VLBVControlsRecord::AttitudePresent) {
-        if (!fromVehicle || vehicle::isVehicleSource(m_settings.pitchRollSource)) {
+        if ((!fromVehicle || vehicle::isVehicleSource(m_settings.pitchRollSource)) &&
+            vehicle::fitsFloat(record.pitch) && vehicle::fitsFloat(record.roll)) {
             emit displayDiagnosticsString(QStringLiteral("<< Data Reply, Pitch & Roll = ") + number(record.pitch) +
                                           QLatin1Char(',') + number(record.roll));
             m_pitch = static_cast<float>(record.pitch);
@@ -83,7 +86,7 @@ void DeviceVehicle::processVehicleData(VQF::VLBVControlsRecord record, bool from
     }
     if (record.presence & VQF::VLBVControlsRecord::DepthPresent) {
         bool depthApplied = false;
-        if (vehicle::isVehicleSource(m_settings.depthSource)) {
+        if (vehicle::isVehicleSource(m_settings.depthSource) && vehicle::fitsFloat(record.depth)) {
             emit showDepthGauge(true);
             emit displayDiagnosticsString(QStringLiteral("<< Data Reply, Depth value = ") + number(record.depth));
             m_depth = static_cast<float>(record.depth);
@@ -228,6 +231,8 @@ void DeviceVehicle::onProcessDepthRecord(VQF::DepthDataRecord depthRecord)
 
 void DeviceVehicle::runDepthPath(double depth, bool fromDepthRecord)
 {
+    if (!vehicle::fitsFloat(depth))
+        return;
     emit showDepthGauge(true);
     VQF::VLBVControlsRecord record;
     record.depth = depth;

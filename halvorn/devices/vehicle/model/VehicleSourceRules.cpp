@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace gui::vehicle {
 
@@ -39,6 +40,11 @@ bool isVehicleSource(const std::string& source)
     return matches16(source, "vLBV Vehicle Data Manager") || matches16(source, "Data Port");
 }
 
+bool fitsFloat(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
+}
+
 bool isNearAltitude(double reading, double current, int percent)
 {
     if (percent < 1 || percent > 99)
@@ -49,11 +55,14 @@ bool isNearAltitude(double reading, double current, int percent)
 
 AltitudeSpikeFilter::Result AltitudeSpikeFilter::apply(double reading, double current)
 {
-    // A reading that is no number is no reading: it neither counts nor resets.
+    // A reading that is no number, or none the altitude can hold, is no
+    // reading: it neither counts nor resets.
     if (!std::isfinite(reading))
         return {current, false};
     if (reading < 0.0)
         return {0.0, false};
+    if (!fitsFloat(reading))
+        return {current, false};
     if (isNearAltitude(reading, current, kPercent)) {
         m_rejects = 0;
         return {reading, true};

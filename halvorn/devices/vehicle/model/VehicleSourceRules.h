@@ -24,6 +24,9 @@ bool matches16(const std::string& source, const std::string& name);
 // A source of the vehicle itself: its own data port or its data manager.
 bool isVehicleSource(const std::string& source);
 
+// A reading the vehicle's state (floats) can hold: finite and within a float's range.
+bool fitsFloat(double value);
+
 // Strictly inside (1 - percent/100) .. (1 + percent/100) of current; a
 // percentage outside 1..99 accepts everything.
 bool isNearAltitude(double reading, double current, int percent);

@@ -47,7 +47,7 @@ namespace {
 void sensorData(const VehicleMessageContext& context, std::uint32_t node, std::uint32_t size, const char* value,
                 VehicleMessageSink& sink)
 {
-    if (size < sizeof(SensorDataMessage))
+    if (size != sizeof(SensorDataMessage))
         return;
     SensorDataMessage message;
     std::memcpy(&message, value, sizeof message);
@@ -102,7 +102,7 @@ void sensorData(const VehicleMessageContext& context, std::uint32_t node, std::u
 
 void reply(const VehicleMessageContext& context, std::uint32_t size, const char* value, VehicleMessageSink& sink)
 {
-    if (!context.liveData || size < sizeof(console::V4DataMessage))
+    if (!context.liveData || size != sizeof(console::V4DataMessage))
         return;
     console::V4DataMessage block;
     std::memcpy(&block, value, sizeof block);
@@ -176,7 +176,7 @@ bool decodeVehicleMessage(const VehicleMessageContext& context, std::uint32_t no
         return true;
     case msg::SensorData: {
         // Text lines and configuration records are the generic node's.
-        if (size >= sizeof(SensorDataMessage)) {
+        if (size == sizeof(SensorDataMessage)) {
             const auto recordKind = static_cast<std::uint8_t>(value[offsetof(SensorDataMessage, kind)]);
             if (recordKind == datakind::Text || recordKind == datakind::Configuration)
                 return false;

@@ -149,6 +149,10 @@ void OrbitCamera::advance(float dt)
         const QVector3D side = QVector3D::crossProduct(f, QVector3D(0.0f, 1.0f, 0.0f)).normalized();
         const QVector3D up = QVector3D::crossProduct(side, f).normalized();
         m_target += (side * float(m_pan.x()) + up * float(m_pan.y())) * dt;
+        for (int i = 0; i < 3; ++i) {
+            const float c = m_target[i];
+            m_target[i] = std::isfinite(c) ? std::clamp(c, -kMaxTargetOffset, kMaxTargetOffset) : 0.0f;
+        }
         m_pan = QPointF();
         m_panPending = false;
     }
@@ -281,7 +285,9 @@ void OrbitCamera::loadSettings(const boost::property_tree::ptree& node)
                            finiteOr(*child, "target_position_Y", m_target.y()),
                            finiteOr(*child, "target_position_Z", m_target.z()));
     const QVector3D v = eye - target;
-    if (std::isfinite(v.length()) && v.length() > 0.0f) {
+    const bool targetInReach = std::abs(target.x()) <= kMaxTargetOffset && std::abs(target.y()) <= kMaxTargetOffset &&
+                               std::abs(target.z()) <= kMaxTargetOffset;
+    if (targetInReach && std::isfinite(v.length()) && v.length() > 0.0f) {
         m_eye = eye;
         m_target = target;
         m_distance = std::clamp(v.length(), kMinDistance, kMaxDistance);

@@ -84,6 +84,10 @@ public:
     static constexpr float kMinDistance = 0.01f;
     static constexpr float kMaxDistance = 50.0f;
     static constexpr float kElevationLimit = 1.553343f;
+    // The far plane: a target farther from the vehicle (each way) leaves it
+    // out of sight, and one much farther holds too few digits for the eye's
+    // offset from it to survive a saved layout.
+    static constexpr float kMaxTargetOffset = 1000.0f;
 
     OrbitCamera(std::shared_ptr<gui::DeviceVehicle> vehicle, CameraInputSource input = {});
 

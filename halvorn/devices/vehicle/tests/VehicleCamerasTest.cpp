@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -181,6 +182,67 @@ TEST(OrbitCamera, DamagedLayoutValuesKeepItUsable)
     EXPECT_FLOAT_EQ(camera.distance(), OrbitCamera::kMaxDistance);
     camera.advance(0.1f);
     EXPECT_TRUE(std::isfinite(camera.getPosition().length()));
+}
+
+TEST(OrbitCamera, ASavedLayoutReadsBackToItself)
+{
+    // A target farther than the far plane is no place to orbit, and so far
+    // off that the eye's offset from it is lost in the digits of its position.
+    struct Case {
+        const char* what;
+        QVector3D eye, target;
+        bool taken;
+    } const cases[] = {
+        {"near", {1, 3, 4}, {1, 0, 0}, true},
+        {"an eye beyond the largest distance", {0, 0, 1e30f}, {0, 0, 0}, true},
+        {"a target at the far plane", {1000, 0.5f, -999.99f}, {1000, 0, -1000}, true},
+        {"a target just beyond it", {1000.5f, 0, 3}, {1000.5f, 0, 0}, false},
+        {"a target far beyond it", {0, 0, 0}, {1e30f, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        OrbitCamera camera(makeVehicle());
+        boost::property_tree::ptree tree;
+        tree.put("orbit_camera.camera_position_X", c.eye.x());
+        tree.put("orbit_camera.camera_position_Y", c.eye.y());
+        tree.put("orbit_camera.camera_position_Z", c.eye.z());
+        tree.put("orbit_camera.target_position_X", c.target.x());
+        tree.put("orbit_camera.target_position_Y", c.target.y());
+        tree.put("orbit_camera.target_position_Z", c.target.z());
+        camera.loadSettings(tree);
+        camera.advance(0.016f);
+        if (!c.taken) {
+            EXPECT_FLOAT_EQ(camera.distance(), 4.0f) << c.what;
+            expectNear(camera.target(), QVector3D(0, 0, 0));
+        }
+        boost::property_tree::ptree saved;
+        camera.saveSettings(saved);
+        OrbitCamera again(makeVehicle());
+        again.loadSettings(saved);
+        again.advance(0.016f);
+        EXPECT_NEAR(again.distance(), camera.distance(), 1e-3f * std::max(1.0f, camera.distance())) << c.what;
+        SCOPED_TRACE(c.what);
+        expectNear(again.getPosition(), camera.getPosition(), 1e-3f * std::max(1.0f, camera.distance()));
+        expectNear(again.target(), camera.target());
+    }
+}
+
+TEST(OrbitCamera, PanningStopsAtTheFarPlane)
+{
+    OrbitCamera camera(makeVehicle());
+    mouse(camera, QEvent::MouseButtonPress, QPoint(0, 0), Qt::MiddleButton, Qt::MiddleButton);
+    mouse(camera, QEvent::MouseMove, QPoint(-2000000, 2000000), Qt::NoButton, Qt::MiddleButton);
+    camera.advance(1.0f);
+    mouse(camera, QEvent::MouseButtonRelease, QPoint(-2000000, 2000000), Qt::MiddleButton, Qt::NoButton);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LE(std::abs(camera.target()[i]), OrbitCamera::kMaxTargetOffset) << i;
+    EXPECT_GT(camera.target().length(), OrbitCamera::kMaxTargetOffset) << "it went as far as it may";
+    boost::property_tree::ptree saved;
+    camera.saveSettings(saved);
+    OrbitCamera again(makeVehicle());
+    again.loadSettings(saved);
+    again.advance(0.016f);
+    expectNear(again.target(), camera.target());
+    EXPECT_NEAR(again.distance(), camera.distance(), 1e-3f * camera.distance());
 }
 
 TEST(MarkerCamera, ItSitsBehindAndAboveTheVehicleLookingAtTheMarker)

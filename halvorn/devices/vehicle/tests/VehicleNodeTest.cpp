@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -173,6 +175,73 @@ TEST_F(VehicleNode, RepliesCarryNavigationFixesAndBathymetricReadings)
     block.dataLength = sizeof reading;
     node->onMessage(40, 10, sizeof block, reinterpret_cast<const char*>(&block));
     EXPECT_EQ(bathy.count(), 1);
+}
+
+TEST_F(VehicleNode, AMessageLongerThanABlockIsNoBlock)
+{
+    // Another record of these types opens with a header too; the bytes where
+    // a block's address would be are no address.
+    vehicle->onSetHeadingSource("Compass");
+    QSignalSpy bathy(node.get(), &DeviceVehicleNode::processBathyRecord);
+    VQF::CompassDataRecord compass;
+    compass.heading = 10.0;
+    compass.statusFlags = VQF::CompassDataRecord::HeadingValid;
+    VQF::DuskfinBathyRec reading;
+    const auto longer = [](std::vector<char> bytes, std::size_t trailing) {
+        bytes.resize(bytes.size() + trailing, 0);
+        const auto length = static_cast<std::uint32_t>(bytes.size());
+        std::memcpy(bytes.data() + offsetof(console::CommonInterfaceHeader, length), &length, sizeof length);
+        return bytes;
+    };
+    for (std::size_t trailing : {8u, 1u, 0u}) {
+        send(kGpsNode, 9, longer(sensorMessage(2, compass), trailing));
+        console::V4DataMessage block;
+        block.dataKind = 13;
+        block.data = reinterpret_cast<const std::uint8_t*>(&reading);
+        block.dataLength = sizeof reading;
+        std::vector<char> reply(sizeof block);
+        std::memcpy(reply.data(), &block, sizeof block);
+        send(40, 10, longer(reply, trailing));
+        EXPECT_FLOAT_EQ(vehicle->heading(), trailing == 0 ? 10.0f : 0.0f) << trailing << " bytes more";
+        EXPECT_EQ(bathy.count(), trailing == 0 ? 1 : 0) << trailing << " bytes more";
+    }
+}
+
+TEST_F(VehicleNode, ReadingsNoFloatCanHoldLeaveTheVehicleAsItWas)
+{
+    vehicle->onSetHeadingSource("Compass");
+    vehicle->onSetDepthSource("Pressure/Depth");
+    vehicle->onSetAltitudeSource("Altimeter");
+    VQF::AltimeterDataRecord altitude;
+    altitude.valid = 1;
+    altitude.altitudeM = 12.0;
+    for (int i = 0; i < 4; ++i)   // from 0 the fourth reading in a row is taken
+        send(kGpsNode, 9, sensorMessage(9, altitude));
+    VQF::DepthDataRecord depth;
+    depth.valid = 1;
+    depth.depthM = 5.0;
+    send(kGpsNode, 9, sensorMessage(10, depth));
+    VQF::CompassDataRecord compass;
+    compass.heading = 90.0;
+    compass.statusFlags = VQF::CompassDataRecord::HeadingValid;
+    send(kGpsNode, 9, sensorMessage(2, compass));
+    ASSERT_FLOAT_EQ(vehicle->altitude(), 12.0f);
+    ASSERT_FLOAT_EQ(vehicle->depth(), 5.0f);
+    ASSERT_FLOAT_EQ(vehicle->heading(), 90.0f);
+
+    for (double huge : {1e300, -1e300, 3.5e38}) {
+        altitude.altitudeM = std::fabs(huge);   // a negative one is an altitude of 0
+        for (int i = 0; i < 5; ++i)   // more than the spike filter's rejections before it gives in
+            send(kGpsNode, 9, sensorMessage(9, altitude));
+        depth.depthM = huge;
+        send(kGpsNode, 9, sensorMessage(10, depth));
+        compass.heading = huge;
+        send(kGpsNode, 9, sensorMessage(2, compass));
+        EXPECT_FLOAT_EQ(vehicle->altitude(), 12.0f) << huge;
+        EXPECT_FLOAT_EQ(vehicle->correctedAltitude(), 12.0f) << huge;
+        EXPECT_FLOAT_EQ(vehicle->depth(), 5.0f) << huge;
+        EXPECT_FLOAT_EQ(vehicle->heading(), 90.0f) << huge;
+    }
 }
 
 TEST_F(VehicleNode, AttachesOnlyOnceBound)

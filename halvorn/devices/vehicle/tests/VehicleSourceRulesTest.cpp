@@ -42,6 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"JustInsideIsTaken", 10.0, {11.99, 9.6}, {11.99, 9.6}},
         FilterCase{"NegativeGivesZeroAtOnce", 10.0, {-1.0}, {0.0}},
         FilterCase{"NotANumberIsNoReading", 10.0, {NAN, NAN, NAN, NAN, NAN, 30.0}, {10, 10, 10, 10, 10, 10}},
+        FilterCase{"BeyondAFloatIsNoReading", 10.0, {1e300, 1e300, 1e300, 1e300, 3.5e38, 30.0},
+                   {10, 10, 10, 10, 10, 10}},
         FilterCase{"ANearReadingResetsTheCount", 10.0, {30, 30, 10.5, 30, 30, 30, 30}, {10, 10, 10.5, 10.5, 10.5, 10.5, 30}},
         FilterCase{"AfterTheFourthEveryRejectIsTaken", 10.0, {30, 30, 30, 30, 90}, {10, 10, 10, 30, 90}}),
     [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });

@@ -75,6 +75,7 @@ TEST(StatusLineFormat, TheLineJoinsItsPartsWithFourBlanks)
     EXPECT_EQ(statusLine("S pings lost: 2", "info", "X", "now"), "S pings lost: 2    info    X    now");
     EXPECT_EQ(pingsLostText("Lumora 801", 0), "Lumora 801 pings lost: 0");
     EXPECT_EQ(pingsLostText("Lumora 801", 4294967295u), "Lumora 801 pings lost: 4294967295");
+    EXPECT_EQ(pingsLostText("Lumora %1", 7), "Lumora %1 pings lost: 7") << "a name is never a pattern";
 }
 
 } // namespace

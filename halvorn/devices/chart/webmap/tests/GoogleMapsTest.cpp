@@ -22,6 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
@@ -392,6 +398,31 @@ TEST_F(WebMaps, OnlyPlainCacheFoldersAreUsedAndTheStartUpPurgeKeepsToOldTilesIns
     EXPECT_TRUE(QFileInfo::exists(folder + "/notes.txt"));
     EXPECT_TRUE(QFileInfo::exists(outside)) << "a link is not followed";
     EXPECT_EQ(maps->cacheIndex()->fileCount(), 1u);
+}
+
+TEST_F(WebMaps, TilesWhoseNamesAreNoTextAreLeftAloneUnlessSixMonthsOld)
+{
+    // Names of bytes that are no UTF-8: an old tile still goes at the start;
+    // a newer one is neither counted nor ever removed, as it could not be named again.
+    const std::string folder = (dir.path() + "/Odd").toStdString();
+    const std::string old = folder + "/12/0/0/old\xff\xfe.png";
+    const std::string newer = folder + "/12/0/0/new\xc9\xc7.png";
+    std::filesystem::create_directories(folder + "/12/0/0");
+    for (const auto& [path, ageMs] : {std::pair{old, qint64(213) * 86400000}, std::pair{newer, qint64(86400000)}}) {
+        std::ofstream(path, std::ios::binary) << std::string(700, 'p');
+        const qint64 ms = now - ageMs;
+        const timespec times[2] = {{ms / 1000, 0}, {ms / 1000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    settings.cacheFolder = QString::fromStdString(folder);
+    auto maps = service();
+    ASSERT_TRUE(maps->cacheIndex());
+    EXPECT_FALSE(std::filesystem::exists(old));
+    EXPECT_TRUE(std::filesystem::exists(newer));
+    EXPECT_EQ(maps->cacheIndex()->fileCount(), 0u);
+    EXPECT_EQ(maps->cacheIndex()->totalBytes(), 0);
+    EXPECT_TRUE(maps->cacheIndex()->makeSpace(100, 200));
+    EXPECT_TRUE(std::filesystem::exists(newer));
 }
 
 // ---- offline download --------------------------------------------------------
