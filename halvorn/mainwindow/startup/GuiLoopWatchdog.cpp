@@ -1,5 +1,6 @@
 #include "mainwindow/startup/GuiLoopWatchdog.h"
 
+#include "mainwindow/startup/RunningStackSample.h"
 #include "mainwindow/startup/SleepingCall.h"
 #include "mainwindow/startup/ThreadStackSample.h"
 #include "mainwindow/startup/WaitKind.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include <fcntl.h>
 #include <sys/syscall.h>
@@ -110,6 +112,22 @@ Sleeper sleeperFrom(const std::string& path)
     return sleeper;
 }
 
+// Nanoseconds the thread has run on a processor, from its proc entry; 0 when unreadable.
+unsigned long long runNanoseconds(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[128] = {};
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    return got > 0 ? std::strtoull(text, nullptr, 10) : 0;
+}
+
+// How long a sample waits for the sampled thread to answer: longer than a
+// time slice it may wait for a processor on a loaded machine.
+constexpr std::chrono::microseconds kStackAnswer { 20000 };
+
 std::optional<long> positiveNumber(const QByteArray& text)
 {
     bool ok = false;
@@ -126,6 +144,16 @@ std::string describe(const BlockedWait& wait)
         text += " on " + wait.on;
     if (!wait.where.empty())
         text += "; code addresses on its stack: " + wait.where;
+    return text;
+}
+
+std::string describe(const WorkStretch& stretch)
+{
+    std::string text = std::to_string(stretch.length.count()) + " ms away from its event loop (" +
+                       std::to_string(stretch.onProcessor.count()) + " ms on a processor)";
+    if (!stretch.stack.empty())
+        text += "; the stack seen longest (" + std::to_string(stretch.stackSamples) + " of " +
+                std::to_string(stretch.samples) + " samples): " + stretch.stack;
     return text;
 }
 
@@ -170,6 +198,12 @@ std::optional<GuiWatchLimits> GuiLoopWatchdog::limitsFromEnvironment()
         if (!stall || *stall > 600000)
             return std::nullopt;
         limits.stall = milliseconds(*stall);
+    }
+    if (parts.size() > 2) {
+        const auto stretch = positiveNumber(parts.at(2));
+        if (!stretch || *stretch > 600000)
+            return std::nullopt;
+        limits.workStretch = milliseconds(*stretch);
     }
     return limits;
 }
@@ -217,6 +251,44 @@ void GuiLoopWatchdog::watch()
     int logged = 0;   // blocked waits logged with their stack
     std::string where;   // the current blocked wait's stack sample, once taken
     std::optional<SleepingCall> sleepingOn;   // what the current blocked wait is on, once read
+
+    // The current stretch away from the event loop's wait.
+    const std::string schedstatFile = taskFolder + "/schedstat";
+    const bool watchStretches = m_limits.workStretch.count() > 0;
+    std::optional<RunningStackSampler> sampler;
+    if (watchStretches)
+        sampler.emplace(m_guiThread);
+    bool away = false;
+    Clock::time_point awaySince, awaySeen;
+    unsigned long long awayRunStart = 0;
+    std::map<std::vector<std::uintptr_t>, int> stacks;
+    int stackSamples = 0;
+
+    const auto endStretch = [&] {
+        const auto length = duration_cast<milliseconds>(awaySeen - awaySince);
+        if (away && length > m_limits.workStretch) {
+            WorkStretch stretch;
+            stretch.length = length;
+            stretch.onProcessor = milliseconds((runNanoseconds(schedstatFile) - awayRunStart) / 1000000);
+            stretch.samples = stackSamples;
+            const auto longest = std::max_element(stacks.begin(), stacks.end(),
+                                                  [](const auto& a, const auto& b) { return a.second < b.second; });
+            if (longest != stacks.end()) {
+                stretch.stack = nameAddresses(longest->first);
+                stretch.stackSamples = longest->second;
+            }
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_report.workStretches.push_back(stretch);
+            }
+            if (m_limits.logged) {
+                SYS_LOG(warning) << "GUI thread stretch of work: " << describe(stretch);
+            }
+        }
+        away = false;
+        stacks.clear();
+        stackSamples = 0;
+    };
 
     const auto endBlocked = [&] {
         const auto length = duration_cast<milliseconds>(blockedSeen - blockedSince);
@@ -287,6 +359,27 @@ void GuiLoopWatchdog::watch()
         }
         const bool oneSleep = before.readable && after.readable && before.asleep && after.asleep &&
                               before.switches == after.switches;
+        if (watchStretches && call != kUnreadable) {
+            const bool inLoop = (call >= 0 && isEventLoopWait(call)) || !counts;
+            if (inLoop) {
+                endStretch();
+            } else {
+                if (!away) {
+                    away = true;
+                    awaySince = asleepSince;
+                    awayRunStart = runNanoseconds(schedstatFile);
+                }
+                awaySeen = asleepUntil;
+                // Sampled once the stretch is half-way to the limit: short ones cost nothing.
+                if (call == kRunning && awaySeen - awaySince >= m_limits.workStretch / 2) {
+                    const std::vector<std::uintptr_t> stack = sampler->sample(kStackAnswer);
+                    if (!stack.empty()) {
+                        ++stacks[stack];
+                        ++stackSamples;
+                    }
+                }
+            }
+        }
         const bool blocked = call >= 0 && !isEventLoopWait(call) && oneSleep && counts;
         if (blocked && call == blockedCall && after.switches == blockedSwitches) {
             blockedSeen = asleepUntil;
@@ -319,7 +412,11 @@ void GuiLoopWatchdog::watch()
                 SYS_LOG(info) << "GUI watchdog: " << summary.probesAnswered - answeredBefore << " probes answered in "
                           << m_limits.summaryEvery.count() << " s, longest wait for an answer "
                           << intervalLongest.count() << " ms; " << summary.stalls << " stalls and "
-                          << summary.blockedWaits.size() << " blocked waits so far";
+                          << summary.blockedWaits.size() << " blocked waits so far"
+                          << (watchStretches ? "; " + std::to_string(summary.workStretches.size()) +
+                                                   " stretches of work over " +
+                                                   std::to_string(m_limits.workStretch.count()) + " ms"
+                                             : std::string());
             answeredBefore = summary.probesAnswered;
             intervalLongest = milliseconds(0);
         }
@@ -327,6 +424,7 @@ void GuiLoopWatchdog::watch()
     }
     lock.unlock();
     endBlocked();
+    endStretch();
 }
 
 void GuiLoopWatchdog::logSummary(const char* what, const GuiWatchReport& report)
@@ -342,12 +440,21 @@ void GuiLoopWatchdog::logSummary(const char* what, const GuiWatchReport& report)
             longestFault = std::max(longestFault, wait.length);
         }
     }
+    std::string stretches;
+    if (m_limits.workStretch.count() > 0) {
+        milliseconds longest {};
+        for (const WorkStretch& stretch : report.workStretches)
+            longest = std::max(longest, stretch.length);
+        stretches = "; " + std::to_string(report.workStretches.size()) + " stretches of work over " +
+                    std::to_string(m_limits.workStretch.count()) + " ms (longest " + std::to_string(longest.count()) +
+                    " ms)";
+    }
     SYS_LOG(info) << "GUI watchdog " << what << ": " << report.probesAnswered << " probes answered, longest answer "
                   << report.longestAnswer.count() << " ms, " << report.stalls << " stalls, "
                   << report.blockedWaits.size() << " blocked waits (longest " << longestBlocked.count()
                   << " ms, on the disk " << longestOnDisk.count() << " ms), " << faults
                   << " of them the program's own on the disk, a device or a lock (longest " << longestFault.count()
-                  << " ms)";
+                  << " ms)" << stretches;
 }
 
 } // namespace startup

@@ -9,6 +9,13 @@
 //    between, so a thread that merely waited for a processor on a loaded
 //    machine is not taken for a blocked one), is a blocked wait: the GUI
 //    thread waited on a worker, a device or the disk.
+//  - when asked to (a work-stretch limit), every stretch of time the GUI
+//    thread spends away from its event loop's wait, working or waiting,
+//    longer than that limit: with its time on a processor and the stack seen
+//    in most of the samples taken of the thread while it ran (a signal makes
+//    the thread write its own return addresses; see RunningStackSample.h).
+//    The stretches are seen at the sampling's resolution: a return to the
+//    loop shorter than that may join two stretches into one.
 // What it finds goes through the logging facility: every blocked wait as an
 // error when it ends, with what the call was on and whose wait it was (the
 // program's on the disk, a device or a lock, or the software rasteriser's or
@@ -44,6 +51,7 @@ struct GuiWatchLimits {
     std::chrono::milliseconds blocking { 50 };     // a wait outside the event loop longer than this is a fault
     std::chrono::milliseconds sampling { 5 };      // how often the GUI thread's system call is read
     std::chrono::seconds summaryEvery { 10 };
+    std::chrono::milliseconds workStretch { 0 };   // longer stretches away from the loop are logged; 0: not watched
     bool logged = true;   // blocked waits, stalls and summaries logged; the report holds them either way
 };
 
@@ -61,11 +69,22 @@ struct BlockedWait {
 // on what, and the code addresses on the GUI thread's stack when sampled.
 std::string describe(const BlockedWait& wait);
 
+struct WorkStretch {
+    std::chrono::milliseconds length {};       // away from the event loop's wait
+    std::chrono::milliseconds onProcessor {};  // of it, running on a processor
+    std::string stack;                         // the stack seen in most samples, innermost first
+    int stackSamples = 0;                      // the samples that saw it
+    int samples = 0;                           // the samples taken in the stretch
+};
+
+std::string describe(const WorkStretch& stretch);
+
 struct GuiWatchReport {
     std::uint64_t probesAnswered = 0;
     std::chrono::milliseconds longestAnswer {};
     std::uint64_t stalls = 0;            // probes answered later than the stall limit
     std::vector<BlockedWait> blockedWaits;
+    std::vector<WorkStretch> workStretches;   // those longer than the work-stretch limit
 };
 
 class GuiLoopWatchdog : public QObject {
@@ -81,8 +100,9 @@ public:
     GuiLoopWatchdog(const GuiLoopWatchdog&) = delete;
     GuiLoopWatchdog& operator=(const GuiLoopWatchdog&) = delete;
 
-    // The limits asked for by HALVORN_GUI_WATCHDOG ("<probe period ms>" or
-    // "<probe period ms>,<stall ms>"); nothing when it is unset or not numbers.
+    // The limits asked for by HALVORN_GUI_WATCHDOG ("<probe period ms>",
+    // "<probe period ms>,<stall ms>" or "<probe period ms>,<stall ms>,<work
+    // stretch ms>"); nothing when it is unset or not numbers.
     static std::optional<GuiWatchLimits> limitsFromEnvironment();
 
     GuiWatchReport report() const;
