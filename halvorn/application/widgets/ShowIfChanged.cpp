@@ -1,6 +1,7 @@
 #include "application/widgets/ShowIfChanged.h"
 
 #include <QAbstractButton>
+#include <QDoubleSpinBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,17 @@ bool setStyleSheetIfChanged(QWidget* widget, const QString& sheet)
     if (widget->styleSheet() == sheet)
         return false;
     widget->setStyleSheet(sheet);
+    return true;
+}
+
+bool setValueIfChanged(QDoubleSpinBox* box, double value)
+{
+    // As QDoubleSpinBox keeps a value: bounded, then rounded to its decimals.
+    const double kept =
+        QString::number(qBound(box->minimum(), value, box->maximum()), 'f', box->decimals()).toDouble();
+    if (box->value() == kept)
+        return false;
+    box->setValue(value);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "application/widgets/ShowIfChanged.h"
 
 #include <QCoreApplication>
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
@@ -45,8 +46,12 @@ struct Readouts {
     Readouts()
     {
         auto* layout = new QVBoxLayout(&window);
-        for (QWidget* w : std::initializer_list<QWidget*>{label, edit, text, button})
+        for (QWidget* w : std::initializer_list<QWidget*>{label, edit, text, button, readout})
             layout->addWidget(w);
+        // A readout as the views have them: read-only, no buttons.
+        readout->setReadOnly(true);
+        readout->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        readout->setRange(-1000.0, 1000.0);
         window.show();
         QCoreApplication::processEvents();
     }
@@ -55,6 +60,7 @@ struct Readouts {
     QLineEdit* edit = new QLineEdit;
     QPlainTextEdit* text = new QPlainTextEdit;
     QToolButton* button = new QToolButton;
+    QDoubleSpinBox* readout = new QDoubleSpinBox;
     // Icons are compared by identity: these stand for icons a view keeps.
     QIcon first = QIcon(QPixmap(8, 8));
     QIcon second = QIcon(QPixmap(8, 8));
@@ -132,6 +138,11 @@ const Case kCases[] = {
          const QPixmap shown = r.label->pixmap(Qt::ReturnByValue);
          return v == 0 ? shown.isNull() : shown.cacheKey() == (v == 1 ? r.small : r.large).cacheKey();
      }},
+    {"spin box value",
+     // The box keeps two decimals: 1.25 and 1.2501 are the same value to it.
+     [](Readouts& r, int v) { return setValueIfChanged(r.readout, v * 1.25 + (v == 1 ? 0.0001 : 0.0)); },
+     [](Readouts& r) { return events(r.readout, QEvent::Paint); },
+     [](Readouts& r, int v) { return r.readout->value() == v * 1.25 && r.readout->text() == QString::number(v * 1.25, 'f', 2); }},
 };
 
 class ShowIfChanged : public ::testing::TestWithParam<Case> {};

@@ -208,7 +208,7 @@ void DeviceGpsWidget::onProcessGpsRec(VQF::GpsDataRecord rec)
     if (rec.flags & Rec::SpeedValid) {
         app::setStyleSheetIfChanged(ui.doubleSpinBox_SOG, kFresh);
         m_cogSogTimer->start(kStaleMs);
-        ui.doubleSpinBox_SOG->setValue(rec.speedKnots);
+        app::setValueIfChanged(ui.doubleSpinBox_SOG, rec.speedKnots);
     }
     if (rec.flags & Rec::GridPositionValid) {
         app::setTextIfChanged(ui.lineEdit_LatPos, QString::number(rec.easting, 'f', 3));
