@@ -15,7 +15,7 @@ stretch_lines() {
 
 stretch_summary() {
   stretch_lines "$@" | awk '
-    { for (i = 1; i <= NF; i++) if ($i == "away") { ms = $(i - 2) + 0; cpu = $(i + 4); sub(/^\(/, "", cpu); cpu += 0 }
+    { for (i = 1; i <= NF; i++) if ($i == "before" && $(i + 3) == "answered") { ms = $(i - 2) + 0; cpu = $(i + 4); sub(/^\(/, "", cpu); cpu += 0 }
       n++; if (ms > longest) { longest = ms; longestCpu = cpu } }
     END { printf "%d %d %d\n", n, longest, longestCpu }'
 }
@@ -42,7 +42,7 @@ name_frame() {
 stretch_report() {
   local log="$1" from="$2" to="$3" program="$4" top="${5:-5}" line ms stack frame named
   stretch_lines "$log" "$from" "$to" |
-    awk '{ for (i = 1; i <= NF; i++) if ($i == "away") { print $(i - 2) "\t" $0; break } }' |
+    awk '{ for (i = 1; i <= NF; i++) if ($i == "before" && $(i + 3) == "answered") { print $(i - 2) "\t" $0; break } }' |
     sort -t "$(printf '\t')" -k1,1nr | head -n "$top" | cut -f2- |
     while IFS= read -r line; do
       ms="${line#*stretch of work: }"
@@ -53,7 +53,7 @@ stretch_report() {
       for frame in $stack; do
         echo "      $(name_frame "$frame" "$program")"
         named=$(( named + 1 ))
-        [ "$named" -ge 14 ] && break
+        [ "$named" -ge 18 ] && break
       done
     done
 }

@@ -216,7 +216,7 @@ EOF
   : >"$trace"
   env HALVORN_COMPORT_MAP="$RUN/comports.conf" HALVORN_SONAR3D_TEST_POINTS=1 HALVORN_CAMERA_TEST_PATTERN=ball HOME="$RUN/home" \
     XDG_CONFIG_HOME="$RUN/config" XDG_DATA_HOME="$RUN/data" XDG_CACHE_HOME="$RUN/cache" MESA_SHADER_CACHE_DIR="${SHADER_CACHE:-$RUN/cache/mesa_shader_cache}" XDG_RUNTIME_DIR="$RUN/runtime" \
-    TMPDIR="$RUN/tmp" HALVORN_PING_TRACE="$trace" HALVORN_GUI_WATCHDOG="100,10000,$STRETCH" \
+    TMPDIR="$RUN/tmp" HALVORN_PING_TRACE="$trace" HALVORN_GUI_WATCHDOG="5,10000,$STRETCH" \
     "$WINDOW" "${args[@]}" >"$RUN/window.log" 2>&1 &
   local pid=$!
   pids+=("$pid")

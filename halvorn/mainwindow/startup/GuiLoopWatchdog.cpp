@@ -149,7 +149,7 @@ std::string describe(const BlockedWait& wait)
 
 std::string describe(const WorkStretch& stretch)
 {
-    std::string text = std::to_string(stretch.length.count()) + " ms away from its event loop (" +
+    std::string text = std::to_string(stretch.length.count()) + " ms before its event loop answered (" +
                        std::to_string(stretch.onProcessor.count()) + " ms on a processor)";
     if (!stretch.stack.empty())
         text += "; the stack seen longest (" + std::to_string(stretch.stackSamples) + " of " +
@@ -224,6 +224,7 @@ bool GuiLoopWatchdog::event(QEvent* event)
         answer = duration_cast<milliseconds>(Clock::now() - m_probeSent);
         m_probeOutstanding = false;
         ++m_report.probesAnswered;
+        m_lastAnswer = answer;
         m_report.longestAnswer = std::max(m_report.longestAnswer, answer);
         if (answer > m_limits.stall)
             ++m_report.stalls;
@@ -252,30 +253,37 @@ void GuiLoopWatchdog::watch()
     std::string where;   // the current blocked wait's stack sample, once taken
     std::optional<SleepingCall> sleepingOn;   // what the current blocked wait is on, once read
 
-    // The current stretch away from the event loop's wait.
+    // The current stretch: a probe not answered for half the work-stretch
+    // limit or more, the GUI thread's stack sampled while it runs, told once
+    // the probe is answered later than the limit.
     const std::string schedstatFile = taskFolder + "/schedstat";
     const bool watchStretches = m_limits.workStretch.count() > 0;
     std::optional<RunningStackSampler> sampler;
     if (watchStretches)
         sampler.emplace(m_guiThread);
-    bool away = false;
-    Clock::time_point awaySince, awaySeen;
-    unsigned long long awayRunStart = 0;
-    std::map<std::vector<std::uintptr_t>, int> stacks;
+    bool stretching = false;
+    std::uint64_t stretchAnswersBefore = 0;   // probes answered when the stretch began
+    unsigned long long runAtProbe = 0;        // the GUI thread's run time when the probe was posted
+    unsigned long long stretchRunStart = 0;
+    std::map<std::string, std::pair<int, std::vector<std::uintptr_t>>> stacks;   // by the program's frames
     int stackSamples = 0;
 
-    const auto endStretch = [&] {
-        const auto length = duration_cast<milliseconds>(awaySeen - awaySince);
-        if (away && length > m_limits.workStretch) {
+    const auto endStretch = [&](milliseconds length) {
+        if (stretching && length > m_limits.workStretch) {
             WorkStretch stretch;
             stretch.length = length;
-            stretch.onProcessor = milliseconds((runNanoseconds(schedstatFile) - awayRunStart) / 1000000);
+            stretch.onProcessor = milliseconds((runNanoseconds(schedstatFile) - stretchRunStart) / 1000000);
             stretch.samples = stackSamples;
-            const auto longest = std::max_element(stacks.begin(), stacks.end(),
-                                                  [](const auto& a, const auto& b) { return a.second < b.second; });
+            const auto longest = std::max_element(stacks.begin(), stacks.end(), [](const auto& a, const auto& b) {
+                return a.second.first < b.second.first;
+            });
             if (longest != stacks.end()) {
-                stretch.stack = nameAddresses(longest->first);
-                stretch.stackSamples = longest->second;
+                // Where it was (the innermost frames of one such sample), then the program's own frames.
+                const std::vector<std::uintptr_t>& sample = longest->second.second;
+                const std::vector<std::uintptr_t> innermost(sample.begin(),
+                                                            sample.begin() + std::min<std::ptrdiff_t>(4, sample.size()));
+                stretch.stack = nameAddresses(innermost) + " ... " + longest->first;
+                stretch.stackSamples = longest->second.first;
             }
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
@@ -285,7 +293,7 @@ void GuiLoopWatchdog::watch()
                 SYS_LOG(warning) << "GUI thread stretch of work: " << describe(stretch);
             }
         }
-        away = false;
+        stretching = false;
         stacks.clear();
         stackSamples = 0;
     };
@@ -329,14 +337,19 @@ void GuiLoopWatchdog::watch()
             toldUnanswered = false;
             post = true;
         }
+        const std::uint64_t answered = m_report.probesAnswered;
+        const milliseconds lastAnswer = m_lastAnswer;
         GuiWatchReport summary;
         const bool summaryDue = now >= nextSummary;
         if (summaryDue)
             summary = m_report;
         lock.unlock();
 
-        if (post)
+        if (post) {
+            if (watchStretches)
+                runAtProbe = runNanoseconds(schedstatFile);
             QCoreApplication::postEvent(this, new QEvent(kProbeEvent), Qt::HighEventPriority);
+        }
         if (unanswered > m_limits.stall && !toldUnanswered && m_limits.logged) {
             toldUnanswered = true;
             SYS_LOG(warning) << "GUI event loop has not answered a probe for " << unanswered.count() << " ms";
@@ -359,24 +372,22 @@ void GuiLoopWatchdog::watch()
         }
         const bool oneSleep = before.readable && after.readable && before.asleep && after.asleep &&
                               before.switches == after.switches;
-        if (watchStretches && call != kUnreadable) {
-            const bool inLoop = (call >= 0 && isEventLoopWait(call)) || !counts;
-            if (inLoop) {
-                endStretch();
-            } else {
-                if (!away) {
-                    away = true;
-                    awaySince = asleepSince;
-                    awayRunStart = runNanoseconds(schedstatFile);
-                }
-                awaySeen = asleepUntil;
-                // Sampled once the stretch is half-way to the limit: short ones cost nothing.
-                if (call == kRunning && awaySeen - awaySince >= m_limits.workStretch / 2) {
-                    const std::vector<std::uintptr_t> stack = sampler->sample(kStackAnswer);
-                    if (!stack.empty()) {
-                        ++stacks[stack];
-                        ++stackSamples;
-                    }
+        if (watchStretches) {
+            if (stretching && answered > stretchAnswersBefore) {
+                endStretch(lastAnswer);
+            } else if (!stretching && unanswered >= m_limits.workStretch / 2) {
+                stretching = true;
+                stretchAnswersBefore = answered;
+                stretchRunStart = runAtProbe;
+            }
+            // Sampled while the probe waits and the thread runs: short waits cost nothing.
+            if (stretching && call == kRunning) {
+                const std::vector<std::uintptr_t> stack = sampler->sample(kStackAnswer);
+                if (!stack.empty()) {
+                    auto& seen = stacks[programFrames(stack)];
+                    if (seen.first++ == 0)
+                        seen.second = stack;
+                    ++stackSamples;
                 }
             }
         }
@@ -408,7 +419,7 @@ void GuiLoopWatchdog::watch()
 
         if (summaryDue) {
             nextSummary = now + m_limits.summaryEvery;
-            if (m_limits.logged)
+            if (m_limits.logged) {
                 SYS_LOG(info) << "GUI watchdog: " << summary.probesAnswered - answeredBefore << " probes answered in "
                           << m_limits.summaryEvery.count() << " s, longest wait for an answer "
                           << intervalLongest.count() << " ms; " << summary.stalls << " stalls and "
@@ -417,6 +428,7 @@ void GuiLoopWatchdog::watch()
                                                    " stretches of work over " +
                                                    std::to_string(m_limits.workStretch.count()) + " ms"
                                              : std::string());
+            }
             answeredBefore = summary.probesAnswered;
             intervalLongest = milliseconds(0);
         }
@@ -424,7 +436,6 @@ void GuiLoopWatchdog::watch()
     }
     lock.unlock();
     endBlocked();
-    endStretch();
 }
 
 void GuiLoopWatchdog::logSummary(const char* what, const GuiWatchReport& report)

@@ -9,13 +9,13 @@
 //    between, so a thread that merely waited for a processor on a loaded
 //    machine is not taken for a blocked one), is a blocked wait: the GUI
 //    thread waited on a worker, a device or the disk.
-//  - when asked to (a work-stretch limit), every stretch of time the GUI
-//    thread spends away from its event loop's wait, working or waiting,
-//    longer than that limit: with its time on a processor and the stack seen
-//    in most of the samples taken of the thread while it ran (a signal makes
+//  - when asked to (a work-stretch limit), every stretch of work that kept
+//    the event loop from a probe longer than that limit: its length (the
+//    probe's wait), the GUI thread's time on a processor in it, and the
+//    stack of the program's own code seen in most of the samples taken of
+//    the thread while the probe waited and the thread ran (a signal makes
 //    the thread write its own return addresses; see RunningStackSample.h).
-//    The stretches are seen at the sampling's resolution: a return to the
-//    loop shorter than that may join two stretches into one.
+//    A stretch is seen to within the probe period: ask for a short one.
 // What it finds goes through the logging facility: every blocked wait as an
 // error when it ends, with what the call was on and whose wait it was (the
 // program's on the disk, a device or a lock, or the software rasteriser's or
@@ -70,10 +70,10 @@ struct BlockedWait {
 std::string describe(const BlockedWait& wait);
 
 struct WorkStretch {
-    std::chrono::milliseconds length {};       // away from the event loop's wait
+    std::chrono::milliseconds length {};       // the probe's wait for the event loop
     std::chrono::milliseconds onProcessor {};  // of it, running on a processor
-    std::string stack;                         // the stack seen in most samples, innermost first
-    int stackSamples = 0;                      // the samples that saw it
+    std::string stack;                         // the innermost frames of a sample, " ... ", and the program's own frames seen most
+    int stackSamples = 0;                      // the samples that saw those frames
     int samples = 0;                           // the samples taken in the stretch
 };
 
@@ -124,6 +124,7 @@ private:
     bool m_stopping = false;
     bool m_probeOutstanding = false;
     std::chrono::steady_clock::time_point m_probeSent;
+    std::chrono::milliseconds m_lastAnswer {};
     GuiWatchReport m_report;
     std::thread m_thread;
 };

@@ -124,4 +124,18 @@ std::string nameAddresses(const std::vector<std::uintptr_t>& addresses, int fram
     return out;
 }
 
+std::string programFrames(const std::vector<std::uintptr_t>& addresses, int frames)
+{
+    std::vector<std::uintptr_t> own;
+    for (const std::uintptr_t address : addresses) {
+        Dl_info info {};
+        // The loader names the program's own module "".
+        if (::dladdr(reinterpret_cast<void*>(address - 1), &info) != 0 && info.dli_fname && !info.dli_fname[0])
+            own.push_back(address);
+        if (int(own.size()) == frames)
+            break;
+    }
+    return nameAddresses(own.empty() ? addresses : own, frames);
+}
+
 } // namespace startup
