@@ -45,6 +45,10 @@
 #     --busy N         N busy loops beside every run (default 0; the loaded
 #                      goal is 2 x nproc)
 #     --no-bare        leave out the bare widget's pair
+#     --malloc-pair    each round runs the suite a second time with the C
+#                      library's allocator told to keep its freed memory
+#                      (trim threshold 256 MB, mmap threshold 64 MB, top pad
+#                      16 MB), printed beside the default run
 #
 # Each run also prints, over its measured pings: the GUI thread's stretches
 # of work, the ping-to-screen p99 in each fifth of the measured time (its
@@ -69,7 +73,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 ROUNDS=3 KEEP="" WINDOW_PROGRAM="" INSIDE=0 LINES_LIST=2500 COLD_SHADERS=0 STILLS=7
-STRETCH=50 BUSY=0 BARE=1
+STRETCH=50 BUSY=0 BARE=1 MALLOC_PAIR=0
 ARGS=("$@")
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -85,6 +89,7 @@ while [ $# -gt 0 ]; do
     --stretch) STRETCH="$2"; shift 2 ;;
     --busy) BUSY="$2"; shift 2 ;;
     --no-bare) BARE=0; shift ;;
+    --malloc-pair) MALLOC_PAIR=1; shift ;;
     --inside) INSIDE=1; shift ;;   # already in the namespace, on the X server
     *) echo "suite-performance-bench: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -176,8 +181,14 @@ memory_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
 
 # One run of a case (suite or sonar) at the size sonar_options set: prints "name value" lines.
 run() {
-  local mode="$1"
+  local mode="$1" allocator=()
   RUN="$WORK/$mode-$2"
+  # The suite with the allocator keeping what it frees: no trimming of the
+  # heap's top, frame-sized blocks from the heap instead of mappings of their own.
+  if [ "$mode" = suite-malloc ]; then
+    mode=suite
+    allocator=(MALLOC_TRIM_THRESHOLD_=268435456 MALLOC_MMAP_THRESHOLD_=67108864 MALLOC_TOP_PAD_=16777216)
+  fi
   mkdir -p "$RUN/home" "$RUN/config/Vellmora" "$RUN/data" "$RUN/cache" "$RUN/runtime" "$RUN/tmp"
   chmod 700 "$RUN/runtime"
   printf '[app_data]\nlog_on_startup=false\ndefault_folder=%s\ndata_format=0\n' "$RUN/recording" \
@@ -214,7 +225,7 @@ EOF
   fi
   local trace="$RUN/ping-trace.txt"
   : >"$trace"
-  env HALVORN_COMPORT_MAP="$RUN/comports.conf" HALVORN_SONAR3D_TEST_POINTS=1 HALVORN_CAMERA_TEST_PATTERN=ball HOME="$RUN/home" \
+  env "${allocator[@]}" HALVORN_COMPORT_MAP="$RUN/comports.conf" HALVORN_SONAR3D_TEST_POINTS=1 HALVORN_CAMERA_TEST_PATTERN=ball HOME="$RUN/home" \
     XDG_CONFIG_HOME="$RUN/config" XDG_DATA_HOME="$RUN/data" XDG_CACHE_HOME="$RUN/cache" MESA_SHADER_CACHE_DIR="${SHADER_CACHE:-$RUN/cache/mesa_shader_cache}" XDG_RUNTIME_DIR="$RUN/runtime" \
     TMPDIR="$RUN/tmp" HALVORN_PING_TRACE="$trace" HALVORN_GUI_WATCHDOG="5,10000,$STRETCH" \
     "$WINDOW" "${args[@]}" >"$RUN/window.log" 2>&1 &
@@ -353,7 +364,9 @@ for round in $(seq 1 "$ROUNDS"); do
   for lines in "${SIZES[@]}"; do
   sonar_options "$lines"
   echo "round $round, 512 x $lines"
-  for mode in sonar suite; do
+  modes=(sonar suite)
+  [ "$MALLOC_PAIR" = 1 ] && modes+=(suite-malloc)
+  for mode in "${modes[@]}"; do
     f="$WORK/$mode-$round-$lines.txt"
     run "$mode" "$round-$lines" >"$f" || { echo "suite-performance-bench: the $mode run of round $round at $lines lines failed" >&2; failed=1; continue; }
     report "$mode" "$f"
@@ -380,6 +393,14 @@ for round in $(seq 1 "$ROUNDS"); do
     }
     printf "  closed within 5 s:               suite %d ms, sonar alone %d ms (%s)\n", cu, cs, (cu <= 5000 && cs <= 5000 ? "met" : "MISSED")
   }'
+  m="$WORK/suite-malloc-$round-$lines.txt"
+  if [ -s "$m" ]; then
+    awk -v up="$(value p99_ms "$u")" -v mp="$(value p99_ms "$m")" -v ug="$(value thread_cpu_percent "$u")" \
+        -v mg="$(value thread_cpu_percent "$m")" -v us="$(value stretches "$u")" -v ms="$(value stretches "$m")" 'BEGIN {
+      printf "  allocator keeping what it frees: p99 %.2f ms against %.2f ms (ratio %.2f), GUI thread %.1f %% against %.1f %%, stretches %d against %d\n",
+             mp, up, (up > 0 ? mp / up : 0), mg, ug, ms, us
+    }'
+  fi
   if [ "$BARE" = 1 ]; then composition_floor "$lines" || failed=1; fi
   done
 done

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDoubleSpinBox>
+#include <QProgressBar>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,21 @@ bool setValueIfChanged(QDoubleSpinBox* box, double value)
     if (box->value() == kept)
         return false;
     box->setValue(value);
+    return true;
+}
+
+bool setBarValueIfChanged(QProgressBar* bar, int value)
+{
+    if (bar->value() == qBound(bar->minimum(), value, bar->maximum()))
+        return false;
+    // Updates off, the bar's own repaint does nothing; turned on again, the
+    // widget asks for an ordinary update.
+    const bool enabled = bar->updatesEnabled();
+    bar->setUpdatesEnabled(false);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(enabled);
+    if (enabled)
+        bar->update();
     return true;
 }
 

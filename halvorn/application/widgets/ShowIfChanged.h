@@ -13,6 +13,7 @@
 
 class QAbstractButton;
 class QDoubleSpinBox;
+class QProgressBar;
 class QIcon;
 class QLabel;
 class QLineEdit;
@@ -36,5 +37,11 @@ bool setPlainTextIfChanged(QPlainTextEdit* edit, const QString& text);
 // Compared with the value the box would hold: bounded by its range and
 // rounded to its decimals, as the box keeps it.
 bool setValueIfChanged(QDoubleSpinBox* box, double value);
+// A bar that follows a reading. QProgressBar paints itself there and then
+// (repaint, not update) whenever its shown value changes: in a window of
+// OpenGL views each such paint composes and flushes the whole window, for
+// every reading. Set so, the bar asks for a paint with the window's next
+// frame instead.
+bool setBarValueIfChanged(QProgressBar* bar, int value);
 
 } // namespace app
