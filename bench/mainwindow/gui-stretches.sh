@@ -10,12 +10,13 @@
 #                                   the program's own frames named by addr2line
 
 stretch_lines() {
-  sed -n "${2},${3}p" "$1" | grep 'GUI thread stretch of work: ' || true
+  # Without the log line's closing parenthesis.
+  sed -n "${2},${3}p" "$1" | grep 'GUI thread stretch of work: ' | sed 's/)$//' || true
 }
 
 stretch_summary() {
   stretch_lines "$@" | awk '
-    { for (i = 1; i <= NF; i++) if ($i == "before" && $(i + 3) == "answered") { ms = $(i - 2) + 0; cpu = $(i + 4); sub(/^\(/, "", cpu); cpu += 0 }
+    { for (i = 1; i <= NF; i++) if ($i == "before" && $(i + 4) == "answered") { ms = $(i - 2) + 0; cpu = $(i + 5); sub(/^\(/, "", cpu); cpu += 0 }
       n++; if (ms > longest) { longest = ms; longestCpu = cpu } }
     END { printf "%d %d %d\n", n, longest, longestCpu }'
 }
@@ -42,7 +43,7 @@ name_frame() {
 stretch_report() {
   local log="$1" from="$2" to="$3" program="$4" top="${5:-5}" line ms stack frame named
   stretch_lines "$log" "$from" "$to" |
-    awk '{ for (i = 1; i <= NF; i++) if ($i == "before" && $(i + 3) == "answered") { print $(i - 2) "\t" $0; break } }' |
+    awk '{ for (i = 1; i <= NF; i++) if ($i == "before" && $(i + 4) == "answered") { print $(i - 2) "\t" $0; break } }' |
     sort -t "$(printf '\t')" -k1,1nr | head -n "$top" | cut -f2- |
     while IFS= read -r line; do
       ms="${line#*stretch of work: }"

@@ -282,7 +282,8 @@ void GuiLoopWatchdog::watch()
                 const std::vector<std::uintptr_t>& sample = longest->second.second;
                 const std::vector<std::uintptr_t> innermost(sample.begin(),
                                                             sample.begin() + std::min<std::ptrdiff_t>(4, sample.size()));
-                stretch.stack = nameAddresses(innermost) + " ... " + longest->first;
+                const std::string own = programFrames(sample);
+                stretch.stack = own.empty() ? nameAddresses(sample, 16) : nameAddresses(innermost) + " ... " + own;
                 stretch.stackSamples = longest->second.first;
             }
             {
@@ -384,7 +385,11 @@ void GuiLoopWatchdog::watch()
             if (stretching && call == kRunning) {
                 const std::vector<std::uintptr_t> stack = sampler->sample(kStackAnswer);
                 if (!stack.empty()) {
-                    auto& seen = stacks[programFrames(stack)];
+                    // Samples are told apart by the program's code they were in, or else by where they were.
+                    std::string key = programFrames(stack);
+                    if (key.empty())
+                        key = nameAddresses(stack, 12);
+                    auto& seen = stacks[key];
                     if (seen.first++ == 0)
                         seen.second = stack;
                     ++stackSamples;

@@ -135,7 +135,7 @@ std::string programFrames(const std::vector<std::uintptr_t>& addresses, int fram
         if (int(own.size()) == frames)
             break;
     }
-    return nameAddresses(own.empty() ? addresses : own, frames);
+    return nameAddresses(own, frames);
 }
 
 } // namespace startup

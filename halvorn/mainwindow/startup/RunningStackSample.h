@@ -33,7 +33,7 @@ std::string nameAddresses(const std::vector<std::uintptr_t>& addresses, int fram
 
 // The frames of a stack that lie in the program's own file (not in a
 // library), named: what tells which of the program's code a sample was in.
-// The whole stack's names when none does.
+// Empty when none does.
 std::string programFrames(const std::vector<std::uintptr_t>& addresses, int frames = 12);
 
 } // namespace startup
