@@ -44,7 +44,7 @@ stretch_report() {
   local log="$1" from="$2" to="$3" program="$4" top="${5:-5}" line ms stack frame named
   stretch_lines "$log" "$from" "$to" |
     awk '{ for (i = 1; i <= NF; i++) if ($i == "before" && $(i + 4) == "answered") { print $(i - 2) "\t" $0; break } }' |
-    sort -t "$(printf '\t')" -k1,1nr | head -n "$top" | cut -f2- |
+    sort -t "$(printf '\t')" -k1,1nr | awk -v n="$top" 'NR <= n' | cut -f2- |
     while IFS= read -r line; do
       ms="${line#*stretch of work: }"
       echo "    ${ms%%: *}"
@@ -56,5 +56,5 @@ stretch_report() {
         named=$(( named + 1 ))
         [ "$named" -ge 18 ] && break
       done
-    done
+    done || true
 }
