@@ -124,6 +124,9 @@ public:
     // GUI thread took them (LatestFrame) or before a view showing the sonar
     // painted them. Apart from the pings lost on their way (lostPings).
     std::uint64_t pingsNotDrawn() const;
+    // The part of pingsNotDrawn that never reached the model: pings the back
+    // end handed over that a newer one replaced before the GUI thread took them.
+    std::uint64_t pingsReplacedBeforeTaken() const;
     // The node's live frames reach the model here, on the GUI thread: the
     // newest one waiting, older ones not taken counted as not drawn.
     void takeLatestFrame(::lumora::LatestFrame& latest);

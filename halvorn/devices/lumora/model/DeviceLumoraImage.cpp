@@ -59,6 +59,8 @@ void DeviceLumora::onSetReplayFrame(int frameIndex) { m_imageFlow->path().onSetR
 
 std::uint64_t DeviceLumora::pingsNotDrawn() const { return m_imageFlow->pingsNotDrawn; }
 
+std::uint64_t DeviceLumora::pingsReplacedBeforeTaken() const { return m_imageFlow->pingsReplacedBeforeTaken; }
+
 void DeviceLumora::takeLatestFrame(::lumora::LatestFrame& latest)
 {
     DeviceLumoraImageFlow& flow = *m_imageFlow;
@@ -66,6 +68,7 @@ void DeviceLumora::takeLatestFrame(::lumora::LatestFrame& latest)
     if (!latest.take(flow.liveFrame, replaced))
         return;
     flow.pingsNotDrawn += replaced;
+    flow.pingsReplacedBeforeTaken += replaced;
     onSetImage(flow.liveFrame);
     tellPingsNotDrawn();
 }

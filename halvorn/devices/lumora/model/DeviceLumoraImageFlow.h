@@ -105,6 +105,7 @@ public:
     CTgtImg liveFrame;
     // Pings the window received but no view drew, told at most twice a second.
     std::uint64_t pingsNotDrawn = 0;
+    std::uint64_t pingsReplacedBeforeTaken = 0;   // of pingsNotDrawn
     std::uint64_t pingsNotDrawnTold = 0;
     std::uint64_t notDrawnSerial = ~std::uint64_t(0);   // the image a view last told it did not paint
     QTimer pingsNotDrawnTell;

@@ -87,6 +87,7 @@ TEST(LumoraNewestFrame, PingsThatCameWhileTheGuiThreadWasBusyGiveTheNewestAndAre
     EXPECT_EQ(sonar.model->imageCount(), 1) << "one image taken, not a queue of six";
     EXPECT_DOUBLE_EQ(sonar.shownPing(), burst.back());
     EXPECT_EQ(sonar.model->pingsNotDrawn(), 5u);
+    EXPECT_EQ(sonar.model->pingsReplacedBeforeTaken(), 5u) << "all five never reached the model";
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told.front().front().toULongLong(), 5u);
 
@@ -110,4 +111,5 @@ TEST(LumoraNewestFrame, APingHandedOverOnTheModelsThreadIsTakenAtOnce)
         EXPECT_DOUBLE_EQ(sonar.shownPing(), kNewestFirstPing + k);
     }
     EXPECT_EQ(sonar.model->pingsNotDrawn(), 0u);
+    EXPECT_EQ(sonar.model->pingsReplacedBeforeTaken(), 0u);
 }
