@@ -216,9 +216,13 @@ TEST_F(ProfilerSegyInTheWindow, TheExportHoldsTheProfilersScansAloneAndItsDialog
             modal->grab().save(artefacts() + "/segy-04-modal.png");
     }
     ASSERT_TRUE(started) << "checked " << record->isChecked();
+    // Counted from the moment the recorder reported its file: scans the window took before it are not
+    // in the recording. The recorder takes the scans on a path of its own, beside the window's models,
+    // so the heads go on one scan past the count before the recording stops.
+    const int profilerRecording = profilerScans, sonarRecording = sonarScans;
     ASSERT_TRUE(processUntil([&] {
-        return sonarScans - sonarAtStart >= kSegyScansEach && profilerScans - profilerAtStart >= kSegyScansEach;
-    }, 120s)) << "scanning sonar " << sonarScans - sonarAtStart << ", profiler " << profilerScans - profilerAtStart;
+        return sonarScans - sonarRecording > kSegyScansEach && profilerScans - profilerRecording > kSegyScansEach;
+    }, 120s)) << "scanning sonar " << sonarScans - sonarRecording << ", profiler " << profilerScans - profilerRecording;
     ticker.stop();
     ASSERT_TRUE(processUntil([&] { return sonarScans - sonarAtStart >= sent && profilerScans - profilerAtStart >= profilerSent; }));
     head.stopRotating();
