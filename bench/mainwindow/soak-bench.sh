@@ -32,11 +32,18 @@
 #                       software rasteriser's waits are counted, not failed),
 #                       every finished archive read back whole,
 #                       the recording holds pings of every sonar and the
-#                       window closed cleanly
+#                       window closed cleanly, within a minute of being asked
+#     --busy N          N busy loops beside the run (default 0; the loaded
+#                       goal is 2 x nproc), on the same processors
 #     --keep DIR        keep the run's samples, trace and logs in DIR
+#
+# It also prints how long the window took to close once asked (SIGTERM; goal
+# 5 s), the ping-to-screen p99 by fifths of the run (whether it grows), the
+# pings the window received and did not draw, and the GUI thread's stretches
+# of work over 100 ms with the stacks they ran in.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-BUILD="$ROOT/build/release" MINUTES=30 MARK=300 SONARS=2 BEAMS=512 LINES=2500 RATE=20 CHECK=0 KEEP="" INSIDE=0
+BUILD="$ROOT/build/release" MINUTES=30 MARK=300 SONARS=2 BEAMS=512 LINES=2500 RATE=20 CHECK=0 KEEP="" INSIDE=0 BUSY=0
 ARGS=("$@")
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -49,11 +56,13 @@ while [ $# -gt 0 ]; do
     --rate) RATE="$2"; shift 2 ;;
     --check) CHECK=1; shift ;;
     --keep) KEEP="$2"; shift 2 ;;
+    --busy) BUSY="$2"; shift 2 ;;
     --inside) INSIDE=1; shift ;;   # already in the namespace, on the X server
     *) echo "soak-bench: unknown argument $1" >&2; exit 2 ;;
   esac
 done
 case "$SONARS" in 1|2) ;; *) echo "soak-bench: --sonars 1 or 2" >&2; exit 2 ;; esac
+case "$BUSY" in ''|*[!0-9]*) echo "soak-bench: --busy takes a count" >&2; exit 2 ;; esac
 RUN_S=$(( MINUTES * 60 ))
 if [ "$MARK" -ge "$RUN_S" ]; then echo "soak-bench: the mark must come before the end" >&2; exit 2; fi
 if [ "$INSIDE" = 0 ]; then
@@ -78,7 +87,9 @@ WINDOW_S=60   # the stretch before the mark and before the end that each figure 
 
 WORK="$(mktemp -d)"
 pids=()
+busy_pids=()
 cleanup() {
+  for pid in "${busy_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   # The recordings are not kept: a long run's would fill the disk.
@@ -134,7 +145,7 @@ trace="$dir/ping-trace.txt"
 : >"$trace"
 env HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data" XDG_CACHE_HOME="$dir/cache" \
   XDG_RUNTIME_DIR="$dir/runtime" TMPDIR="$dir/tmp" HALVORN_COMPORT_MAP="$dir/comports.conf" \
-  HALVORN_PING_TRACE="$trace" HALVORN_GUI_WATCHDOG=100,10000 \
+  HALVORN_PING_TRACE="$trace" HALVORN_GUI_WATCHDOG=5,10000,100 \
   "$WINDOW" --PH2 >"$dir/program.log" 2>&1 &
 pid=$!
 pids+=("$pid")
@@ -172,6 +183,12 @@ take_archives() {
   done < <(find "$dir/recordings" -name '*.vqf' 2>/dev/null)
 }
 
+for _ in $(seq 1 "$BUSY"); do
+  ( while :; do :; done ) &
+  busy_pids+=($!)
+done
+[ "$BUSY" -gt 0 ] && echo "$BUSY busy loops beside the run ($(nproc) processors)"
+
 samples="$dir/samples.txt"
 echo "second rss_kb fds threads process_ticks gui_ticks rasteriser_ticks trace_ns" >"$samples"
 started=$(date +%s)
@@ -191,9 +208,11 @@ while :; do
   sleep 1
 done
 
+asked=$(date +%s%N)
 kill -TERM "$pid"
 closed=0
-for _ in $(seq 1200); do kill -0 "$pid" 2>/dev/null || { closed=1; break; }; sleep 0.1; done
+for _ in $(seq 6000); do kill -0 "$pid" 2>/dev/null || { closed=1; break; }; sleep 0.02; done
+close_ms=$(( ($(date +%s%N) - asked) / 1000000 ))
 [ "$closed" = 1 ] || { echo "soak-bench: the window did not close within two minutes" >&2; kill -KILL "$pid"; }
 wait "$pid" 2>/dev/null && window_status=0 || window_status=$?
 kill -TERM "$sim" 2>/dev/null || true
@@ -247,7 +266,19 @@ printf '  of it rasteriser %%  %9s  %9s\n' "$rast_mark" "$rast_end"
 printf 'ping-to-screen p99 ms %9s  %9s   %s\n' "${p99_mark:--}" "${p99_end:--}" "$(ratio "${p99_mark:-0}" "${p99_end:-0}")"
 echo "pings: sent ${sent:-?} by the simulator, received $received by the window, recorded $recorded_total ($recorded); broken archives $broken"
 echo "GUI loop: longest answer ${longest_answer:-?} ms, $stalls stalls, $blocked blocked waits of more than 50 ms ($own of them the program's own on the disk, a device or a lock)"
-echo "the window closed with status $window_status"
+echo "the window closed with status $window_status, $close_ms ms after it was asked (goal 5000 ms)"
+fifths=""
+for k in 0 1 2 3 4; do
+  a=$(( $(col "$mark_to" 8) + ( $(col "$end_to" 8) - $(col "$mark_to" 8) ) * k / 5 ))
+  b=$(( $(col "$mark_to" 8) + ( $(col "$end_to" 8) - $(col "$mark_to" 8) ) * (k + 1) / 5 ))
+  fifths+="$("$REPORT" summary "$trace" shown "$a" "$b" 2>/dev/null | awk '$1 == "p99_ms" { print $2 }'),"
+done
+shown=$(grep -c '^shown ' "$trace" || true)
+echo "ping-to-screen p99 by fifths from the mark to the end: ${fifths%,} ms; pings shown $shown of $received received"
+. "$ROOT/bench/mainwindow/gui-stretches.sh"
+read -r n longest longest_cpu <<<"$(stretch_summary "$dir/program.log" 1 '$')"
+echo "GUI thread stretches of work over 100 ms: $n (longest $longest ms, $longest_cpu ms of it on a processor)"
+stretch_report "$dir/program.log" 1 '$' "$WINDOW" 5
 echo "$(uptime)"
 
 failed=0
@@ -265,5 +296,7 @@ if [ "$CHECK" = 1 ]; then
   nodes=$(echo "$recorded" | tr ' ' '\n' | grep -v '^total=' | grep -c '=[1-9]' || true)
   [ "$nodes" -ge "$SONARS" ] || { echo "soak-bench: images of $nodes of the $SONARS sonars recorded ($recorded)" >&2; failed=1; }
   [ "$window_status" = 0 ] || { echo "soak-bench: the window ended with status $window_status" >&2; failed=1; }
+  # The goal is 5 s; the check, which the test suite runs on loaded machines, allows a minute.
+  [ "$close_ms" -le 60000 ] || { echo "soak-bench: the window took $close_ms ms to close" >&2; failed=1; }
 fi
 exit "$failed"

@@ -38,6 +38,26 @@
 #                      window after the measured pings) in DIR
 #     --stills N       still OpenGL views beside the bare widget's second run
 #                      (default 7, see below)
+#     --stretch MS     the GUI watchdog's work-stretch limit (default 50): every
+#                      stretch the GUI thread spends away from its event loop
+#                      longer than this is counted, the longest printed with
+#                      the stacks they ran in
+#     --busy N         N busy loops beside every run (default 0; the loaded
+#                      goal is 2 x nproc)
+#     --no-bare        leave out the bare widget's pair
+#     --malloc-pair    each round runs the suite a second time with the C
+#                      library's allocator told to keep its freed memory
+#                      (trim threshold 256 MB, mmap threshold 64 MB, top pad
+#                      16 MB), printed beside the default run
+#
+# Each run also prints, over its measured pings: the GUI thread's stretches
+# of work, the ping-to-screen p99 in each fifth of the measured time (its
+# trend), the resident memory at the start and the end of the measured pings
+# and its growth, and the time the window took to close once asked (SIGTERM).
+# Goals, printed met or MISSED: no stretch over 50 ms, a p99 under 50 ms and
+# the GUI thread under 40 % of a core in the suite, every case closing within
+# 5 s; with busy loops, no stretch over 100 ms, a p99 under 500 ms, memory
+# growth under 5 %.
 #
 # Each round also runs the live-sonar bench's bare OpenGL widget
 # (gl_swap_reference, where the build has it) in a window of the suite's size
@@ -53,6 +73,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 ROUNDS=3 KEEP="" WINDOW_PROGRAM="" INSIDE=0 LINES_LIST=2500 COLD_SHADERS=0 STILLS=7
+STRETCH=50 BUSY=0 BARE=1 MALLOC_PAIR=0
 ARGS=("$@")
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -65,11 +86,16 @@ while [ $# -gt 0 ]; do
     --window) WINDOW_PROGRAM="$2"; shift 2 ;;
     --cold-shaders) COLD_SHADERS=1; shift ;;
     --stills) STILLS="$2"; shift 2 ;;
+    --stretch) STRETCH="$2"; shift 2 ;;
+    --busy) BUSY="$2"; shift 2 ;;
+    --no-bare) BARE=0; shift ;;
+    --malloc-pair) MALLOC_PAIR=1; shift ;;
     --inside) INSIDE=1; shift ;;   # already in the namespace, on the X server
     *) echo "suite-performance-bench: unknown argument $1" >&2; exit 2 ;;
   esac
 done
 case "$STILLS" in ''|*[!0-9]*) echo "suite-performance-bench: --stills takes a count, 1-16" >&2; exit 2 ;; esac
+case "$STRETCH$BUSY" in *[!0-9]*) echo "suite-performance-bench: --stretch and --busy take numbers" >&2; exit 2 ;; esac
 if [ "$STILLS" -lt 1 ] || [ "$STILLS" -gt 16 ]; then echo "suite-performance-bench: --stills is 1-16" >&2; exit 2; fi
 IFS=, read -r -a SIZES <<<"$LINES_LIST"
 for lines in "${SIZES[@]}"; do
@@ -118,6 +144,7 @@ stop_simulators() {
   simulators=()
 }
 cleanup() {
+  stop_busy 2>/dev/null || true
   stop_simulators
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
@@ -130,6 +157,23 @@ trap cleanup EXIT
 
 BENCH_NAME=suite-performance-bench
 . "$ROOT/bench/mainwindow/ping-trace-wait.sh"
+. "$ROOT/bench/mainwindow/gui-stretches.sh"
+
+# Busy loops beside the runs, ended with the bench.
+busy_pids=()
+start_busy() {
+  local k
+  for k in $(seq 1 "$BUSY"); do
+    ( while :; do :; done ) &
+    busy_pids+=($!)
+  done
+}
+stop_busy() {
+  local pid
+  for pid in "${busy_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${busy_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  busy_pids=()
+}
 
 # utime + stime, clock ticks, of /proc/<path>/stat (the name field may hold spaces).
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
@@ -137,8 +181,14 @@ memory_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
 
 # One run of a case (suite or sonar) at the size sonar_options set: prints "name value" lines.
 run() {
-  local mode="$1"
+  local mode="$1" allocator=()
   RUN="$WORK/$mode-$2"
+  # The suite with the allocator keeping what it frees: no trimming of the
+  # heap's top, frame-sized blocks from the heap instead of mappings of their own.
+  if [ "$mode" = suite-malloc ]; then
+    mode=suite
+    allocator=(MALLOC_TRIM_THRESHOLD_=268435456 MALLOC_MMAP_THRESHOLD_=67108864 MALLOC_TOP_PAD_=16777216)
+  fi
   mkdir -p "$RUN/home" "$RUN/config/Vellmora" "$RUN/data" "$RUN/cache" "$RUN/runtime" "$RUN/tmp"
   chmod 700 "$RUN/runtime"
   printf '[app_data]\nlog_on_startup=false\ndefault_folder=%s\ndata_format=0\n' "$RUN/recording" \
@@ -175,9 +225,10 @@ EOF
   fi
   local trace="$RUN/ping-trace.txt"
   : >"$trace"
-  env HALVORN_COMPORT_MAP="$RUN/comports.conf" HALVORN_SONAR3D_TEST_POINTS=1 HALVORN_CAMERA_TEST_PATTERN=ball HOME="$RUN/home" \
+  env "${allocator[@]}" HALVORN_COMPORT_MAP="$RUN/comports.conf" HALVORN_SONAR3D_TEST_POINTS=1 HALVORN_CAMERA_TEST_PATTERN=ball HOME="$RUN/home" \
     XDG_CONFIG_HOME="$RUN/config" XDG_DATA_HOME="$RUN/data" XDG_CACHE_HOME="$RUN/cache" MESA_SHADER_CACHE_DIR="${SHADER_CACHE:-$RUN/cache/mesa_shader_cache}" XDG_RUNTIME_DIR="$RUN/runtime" \
-    TMPDIR="$RUN/tmp" HALVORN_PING_TRACE="$trace" "$WINDOW" "${args[@]}" >"$RUN/window.log" 2>&1 &
+    TMPDIR="$RUN/tmp" HALVORN_PING_TRACE="$trace" HALVORN_GUI_WATCHDOG="5,10000,$STRETCH" \
+    "$WINDOW" "${args[@]}" >"$RUN/window.log" 2>&1 &
   local pid=$!
   pids+=("$pid")
   local started; started="$(date +%s)"
@@ -200,15 +251,28 @@ EOF
   local tid; tid="$(grep "^shown " "$trace" | tail -n 1 | awk '{ print $4 }')"
   local from thread0 process0
   from="$("$REPORT" now)"; thread0="$(cpu_ticks "$pid/task/$tid")"; process0="$(cpu_ticks "$pid")"
+  local rss0 log_from
+  rss0="$(memory_kb "$pid" VmRSS)"
+  log_from=$(( $(wc -l <"$RUN/window.log") + 1 ))
   wait_for received $(( before + PINGS )) "$trace" "$pid" "$started"
   local to thread1 process1
   to="$("$REPORT" now)"; thread1="$(cpu_ticks "$pid/task/$tid")"; process1="$(cpu_ticks "$pid")"
   wait_for received $(( before + PINGS + 5 )) "$trace" "$pid" "$started"
   # What the window showed, after the measured pings (kept with --keep).
   ffmpeg -loglevel error -nostdin -f x11grab -video_size 1600x1000 -i "$DISPLAY" -frames:v 1 -y "$RUN/window.png" || true
-  local rss peak threads
+  local rss peak threads log_to
   rss="$(memory_kb "$pid" VmRSS)" peak="$(memory_kb "$pid" VmHWM)" threads="$(ls "/proc/$pid/task" | wc -l)"
+  log_to="$(wc -l <"$RUN/window.log")"
+  # How long the window takes to close once asked, as a user's close or the
+  # system's stop asks it.
+  local asked closed_ms
+  asked="$(date +%s%N)"
   kill -TERM "$pid" 2>/dev/null || true
+  while kill -0 "$pid" 2>/dev/null; do
+    if [ $(( ($(date +%s%N) - asked) / 1000000 )) -gt 120000 ]; then kill -KILL "$pid" 2>/dev/null || true; break; fi
+    sleep 0.02
+  done
+  closed_ms=$(( ($(date +%s%N) - asked) / 1000000 ))
   wait "$pid" 2>/dev/null || true
   stop_simulators
   local status=0
@@ -222,6 +286,20 @@ EOF
     'BEGIN { s = (b - a) / 1e9; printf "seconds %.3f\nthread_cpu_percent %.1f\nprocess_cpu_percent %.1f\n", s,
              (t1 - t0) / hz / s * 100, (p1 - p0) / hz / s * 100 }'
   echo "rss_mb $(( rss / 1024 ))"
+  echo "rss_start_mb $(( rss0 / 1024 ))"
+  echo "close_ms $closed_ms"
+  read -r n longest longest_cpu <<<"$(stretch_summary "$RUN/window.log" "$log_from" "$log_to")"
+  echo "stretches $n"
+  echo "stretch_longest_ms $longest"
+  echo "stretch_longest_cpu_ms $longest_cpu"
+  stretch_report "$RUN/window.log" "$log_from" "$log_to" "$WINDOW" 5 >"$RUN/stretches.txt"
+  # The p99 over each fifth of the measured time: whether it grows over the run.
+  local k fifths="" a b
+  for k in 0 1 2 3 4; do
+    a=$(( from + (to - from) * k / 5 )) b=$(( from + (to - from) * (k + 1) / 5 ))
+    fifths+="$("$REPORT" summary "$trace" shown "$a" "$b" 2>/dev/null | awk '$1 == "p99_ms" { print $2 }'),"
+  done
+  echo "p99_fifths ${fifths%,}"
   echo "peak_rss_mb $(( peak / 1024 ))"
   echo "threads $threads"
   echo "trace_status $status"
@@ -252,6 +330,12 @@ report() {
     "$(value rss_mb "$f")" "$(value peak_rss_mb "$f")" "$(value threads "$f")" \
     "$([ "$(value trace_status "$f")" = 0 ] && echo consistent || echo INCONSISTENT)"
   [ -n "$(value ports_open_s "$f")" ] && printf '       every serial port open %s s after the start; the settling pings counted from there\n' "$(value ports_open_s "$f")"
+  printf '       GUI thread away from its loop over %s ms: %s stretches (longest %s ms, %s ms of it on a processor); p99 by fifths of the run: %s ms\n' \
+    "$STRETCH" "$(value stretches "$f")" "$(value stretch_longest_ms "$f")" "$(value stretch_longest_cpu_ms "$f")" \
+    "$(value p99_fifths "$f")"
+  printf '       resident %s MB at the start of the measured pings, %s MB at the end; closed %s ms after it was asked\n' \
+    "$(value rss_start_mb "$f")" "$(value rss_mb "$f")" "$(value close_ms "$f")"
+  if [ -s "${f%.txt}/stretches.txt" ]; then cat "${f%.txt}/stretches.txt"; fi
   printf '       legs p50/p99 ms: back end and hand-off %s/%s, GUI thread to the paint %s/%s, paint to the swap %s/%s\n' \
     "$(value received_delivered_p50_ms "$f")" "$(value received_delivered_p99_ms "$f")" \
     "$(value delivered_drawn_p50_ms "$f")" "$(value delivered_drawn_p99_ms "$f")" \
@@ -260,6 +344,10 @@ report() {
 
 echo "$(uptime)"
 failed=0
+if [ "$BUSY" -gt 0 ]; then
+  echo "$BUSY busy loops beside every run ($(nproc) processors)"
+  start_busy
+fi
 echo "imaging sonar 512 beams x ${SIZES[*]} lines at $RATE pings/s; $SETTLE pings to settle, $PINGS measured; $ROUNDS rounds"
 SHADER_CACHE=""
 if [ "$COLD_SHADERS" = 0 ]; then
@@ -276,7 +364,9 @@ for round in $(seq 1 "$ROUNDS"); do
   for lines in "${SIZES[@]}"; do
   sonar_options "$lines"
   echo "round $round, 512 x $lines"
-  for mode in sonar suite; do
+  modes=(sonar suite)
+  [ "$MALLOC_PAIR" = 1 ] && modes+=(suite-malloc)
+  for mode in "${modes[@]}"; do
     f="$WORK/$mode-$round-$lines.txt"
     run "$mode" "$round-$lines" >"$f" || { echo "suite-performance-bench: the $mode run of round $round at $lines lines failed" >&2; failed=1; continue; }
     report "$mode" "$f"
@@ -284,15 +374,36 @@ for round in $(seq 1 "$ROUNDS"); do
   s="$WORK/sonar-$round-$lines.txt" u="$WORK/suite-$round-$lines.txt"
   [ -s "$s" ] && [ -s "$u" ] || continue
   awk -v r="$(value received "$u")" -v sh="$(value reached "$u")" -v up="$(value p99_ms "$u")" -v sp="$(value p99_ms "$s")" \
-      -v gui="$(value thread_cpu_percent "$u")" 'BEGIN {
-    printf "  every sonar ping shown:          %d of %d (%s)\n", sh, r, (sh == r ? "met" : "MISSED")
-    printf "  GUI thread under 50 %% of a core: %.1f %% (%s)\n", gui, (gui < 50 ? "met" : "MISSED")
-    printf "  p99 under 50 ms:                 %.2f ms (%s)\n", up, (up < 50 ? "met" : "MISSED")
-    printf "  p99 within 1.3x the sonar alone: %.2f ms against %.2f ms (ratio %.2f) (%s)\n", up, sp,
-           (sp > 0 ? up / sp : 0), (sp > 0 && up <= 1.3 * sp ? "met" : "MISSED")
+      -v gui="$(value thread_cpu_percent "$u")" -v busy="$BUSY" -v limit="$STRETCH" \
+      -v st="$(value stretches "$u")" -v sl="$(value stretch_longest_ms "$u")" \
+      -v cu="$(value close_ms "$u")" -v cs="$(value close_ms "$s")" \
+      -v r0="$(value rss_start_mb "$u")" -v r1="$(value rss_mb "$u")" 'BEGIN {
+    printf "  sonar pings shown:               %d of %d (the rest not drawn: a newer ping came first)\n", sh, r
+    if (busy == 0) {
+      printf "  no GUI stretch over 50 ms:       %d over %d ms, longest %d ms (%s)\n", st, limit, sl, (sl <= 50 ? "met" : "MISSED")
+      printf "  GUI thread under 40 %% of a core: %.1f %% (%s)\n", gui, (gui < 40 ? "met" : "MISSED")
+      printf "  p99 under 50 ms:                 %.2f ms (%s)\n", up, (up < 50 ? "met" : "MISSED")
+      printf "  p99 within 1.3x the sonar alone: %.2f ms against %.2f ms (ratio %.2f) (%s)\n", up, sp,
+             (sp > 0 ? up / sp : 0), (sp > 0 && up <= 1.3 * sp ? "met" : "MISSED")
+    } else {
+      printf "  no GUI stretch over 100 ms:      longest %d ms (%s)\n", sl, (sl <= 100 ? "met" : "MISSED")
+      printf "  p99 under 500 ms:                %.2f ms (%s)\n", up, (up < 500 ? "met" : "MISSED")
+      g = (r0 > 0 ? (r1 - r0) * 100 / r0 : 0)
+      printf "  memory growth under 5 %%:         %d -> %d MB, %.1f %% (%s)\n", r0, r1, g, (g < 5 ? "met" : "MISSED")
+    }
+    printf "  closed within 5 s:               suite %d ms, sonar alone %d ms (%s)\n", cu, cs, (cu <= 5000 && cs <= 5000 ? "met" : "MISSED")
   }'
-  composition_floor "$lines" || failed=1
+  m="$WORK/suite-malloc-$round-$lines.txt"
+  if [ -s "$m" ]; then
+    awk -v up="$(value p99_ms "$u")" -v mp="$(value p99_ms "$m")" -v ug="$(value thread_cpu_percent "$u")" \
+        -v mg="$(value thread_cpu_percent "$m")" -v us="$(value stretches "$u")" -v ms="$(value stretches "$m")" 'BEGIN {
+      printf "  allocator keeping what it frees: p99 %.2f ms against %.2f ms (ratio %.2f), GUI thread %.1f %% against %.1f %%, stretches %d against %d\n",
+             mp, up, (up > 0 ? mp / up : 0), mg, ug, ms, us
+    }'
+  fi
+  if [ "$BARE" = 1 ]; then composition_floor "$lines" || failed=1; fi
   done
 done
 echo "$(uptime)"
+stop_busy
 exit "$failed"

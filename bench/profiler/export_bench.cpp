@@ -1,5 +1,6 @@
 // Time of the SEG-Y export of a recorded profiler log (10,000 scans of 1500
-// samples by default) beside, in the same run, reading the same log alone
+// samples by default, the profiler's id in the log's configuration as the
+// window records it) beside, in the same run, reading the same log alone
 // through the log reader and `dd` of the log's bytes to /dev/null. Each is
 // run a number of rounds and its median printed with the ratios.
 // Arguments: [scans] [samples] [rounds] [writer threads, 0 for the export's own choice]
@@ -160,7 +161,7 @@ int main(int argc, char** argv)
     {
         QFile file(QString::fromStdString(cfg));
         file.open(QIODevice::WriteOnly);
-        file.write("<halvornLog><GuiCurrentSettings><devices><device><type>25</type><settings><gps_source>GPS"
+        file.write("<halvornLog><GuiCurrentSettings><devices><device><type>25</type><id>15</id><settings><gps_source>GPS"
                    "</gps_source></settings></device></devices></GuiCurrentSettings></halvornLog>");
     }
     const QString output = folder.path() + "/bench.sgy";

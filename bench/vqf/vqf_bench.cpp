@@ -3,8 +3,14 @@
 //   raw images through the writer, to disk  vs  dd of the same bytes, both fsynced
 //   two sonars at 20 zlib images/s each     vs  dd of the file they made (share of the disk used)
 //   zlib images through the writer, to disk  vs  gzip -1 of the same pixels into dd, both fsynced
-//   indexing each data file                  vs  cat of that file (both from the page cache)
-//   indexing each data file from the disk    vs  cat of it from the disk (its pages dropped before each)
+//   indexing raw images                      vs  a plain reader that reads every record's other bytes and
+//                                                seeks past its pixel block, as the walk does (both from
+//                                                the page cache, then both from the disk)
+//   indexing zlib images                     vs  the same zlib blocks inflated on as many threads as the
+//                                                walk uses (what checking every block costs)
+// cat of each file is printed beside them for scale only: it reads every
+// byte, pixels included, which the raw walk steps over and the zlib walk
+// must inflate, so it is not the same work as either.
 // Every pair runs several times, alternating; the median and the best run
 // are printed. Before each timed step the earlier steps' dirty pages are
 // synced, so that no step pays for another's writing. The writer refuses an
@@ -288,6 +294,53 @@ void dropFromPageCache(const std::string& file)
     ::close(fd);
 }
 
+// The raw walk's own work done plainly: every record's bytes other than its
+// pixels read with one read() each, the pixel block stepped over with a
+// seek, record after record. The records' other bytes are what the file
+// holds beyond its pixels, shared out evenly (the images are all alike).
+double timeSeekingReader(const std::string& file, uint32_t records, uint64_t pixelBytes)
+{
+    const uint64_t size = fs::file_size(file);
+    if (records == 0 || size < uint64_t(records) * pixelBytes)
+        return -1.0;
+    const uint64_t other = (size - uint64_t(records) * pixelBytes) / records;
+    std::vector<char> buffer(other + 1);
+    const auto start = Clock::now();
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0)
+        return -1.0;
+    for (uint32_t i = 0; i < records; ++i) {
+        if (::read(fd, buffer.data(), other) != static_cast<ssize_t>(other) ||
+            ::lseek(fd, static_cast<off_t>(pixelBytes), SEEK_CUR) < 0)
+            break;
+    }
+    ::close(fd);
+    return bench::secondsSince(start);
+}
+
+// The raw walk beside the plain reader doing its work, each round, both from
+// the page cache or both from the disk.
+void indexBesideSeekingReader(const char* what, const WriterRun& written, uint32_t count, uint64_t pixelBytes,
+                              int rounds, bool fromDisk)
+{
+    std::vector<double> indexing, reader;
+    uint32_t records = 0;
+    for (int r = 0; r < rounds; ++r) {
+        if (fromDisk)
+            dropFromPageCache(written.file);
+        indexing.push_back(timeIndexing(written.file, records));
+        if (fromDisk)
+            dropFromPageCache(written.file);
+        reader.push_back(timeSeekingReader(written.file, records, pixelBytes));
+    }
+    printPair(what, written.bytes, indexing, fromDisk ? "read + seek past pixels, disk" : "read + seek past pixels",
+              reader);
+    std::printf("  indexed %u of %u records; the reader read %.0f bytes of each and stepped over %llu pixel bytes\n",
+                records, count,
+                records ? double(fs::file_size(written.file) - uint64_t(records) * pixelBytes) / records : 0.0,
+                static_cast<unsigned long long>(pixelBytes));
+}
+
 // The walk and cat of the file in turn, each round; fromDisk drops the
 // file's pages before each. The number of records the walk indexed.
 uint32_t walkBesideCat(const std::string& file, int rounds, bool fromDisk, std::vector<double>& indexing,
@@ -309,8 +362,9 @@ void indexBeside(const char* what, const WriterRun& written, uint32_t count, int
 {
     std::vector<double> indexing, cat;
     const uint32_t records = walkBesideCat(written.file, rounds, false, indexing, cat);
-    printPair(what, written.bytes, indexing, "cat (page cache)", cat);
-    std::printf("  indexed %u of %u records\n", records, count);
+    printPair(what, written.bytes, indexing, "cat (page cache), scale only", cat);
+    std::printf("  indexed %u of %u records; cat reads every byte: not the walk's work, for scale only\n", records,
+                count);
     printRecordRates(records, indexing, cat);
     // Two sonars at 20 pings/s make 40 images a second; an hour of them is 144,000.
     const double rate = records / bench::spreadOf(indexing).median;
@@ -324,7 +378,7 @@ void indexFromDisk(const char* what, const WriterRun& written, uint32_t count, i
 {
     std::vector<double> indexing, cat;
     const uint32_t records = walkBesideCat(written.file, rounds, true, indexing, cat);
-    printPair(what, written.bytes, indexing, "cat (from the disk)", cat);
+    printPair(what, written.bytes, indexing, "cat (from the disk), scale only", cat);
     std::printf("  indexed %u of %u records, the file's pages dropped before each walk and each cat\n", records, count);
 }
 
@@ -409,13 +463,15 @@ void usage(FILE* to)
                  "       vqf_bench --sonars [seconds, default 30] [runs, default 3] [beams x lines, default 512x2500]\n"
                  "                 (the real-time pair alone)\n"
                  "Writes a recording of about [gigabytes] of sonar images through the log-set writer to disk\n"
-                 "(fsynced) beside dd bs=1M conv=fsync of the same bytes; indexes the file beside cat of it, from\n"
-                 "the page cache and from the disk (the file's pages dropped before each walk and each cat);\n"
+                 "(fsynced) beside dd bs=1M conv=fsync of the same bytes; indexes the file beside a plain reader\n"
+                 "that reads each record's other bytes and seeks past its pixels, from the page cache and from\n"
+                 "the disk (the file's pages dropped before each), with cat of the file for scale only;\n"
                  "records two sonars at 20 zlib images a second each in real time, packed by the writer thread\n"
                  "alone and with the writer's packers, counting refused (lost) images, beside dd of the file;\n"
                  "then writes the same images zlib-packed (writer thread alone, then with packers) beside gzip -1\n"
-                 "of the same pixels piped to dd conv=fsync, and indexes that file beside cat (both ways) and one\n"
-                 "thread reading and inflating it, with the replay's first record and random seeks.\n"
+                 "of the same pixels piped to dd conv=fsync, and indexes that file beside the same blocks inflated\n"
+                 "on as many threads as the walk uses, one thread reading and inflating it and cat (for scale),\n"
+                 "with the replay's first record and random seeks.\n"
                  "Each pair runs [runs] times, alternating; prints median and best MB/s (raw bytes, or pixel\n"
                  "bytes for the packed pair) and the ratio of the medians.\n"
                  "Needs about three times [gigabytes] of free space under the temporary folder.\n");
@@ -488,6 +544,8 @@ int main(int argc, char** argv)
     printPair("writer, raw images, to disk", rawRun.bytes, writer, "dd bs=1M conv=fsync", dd);
     std::printf("  %.2f GB file; images refused and handed again after waiting for the disk: %llu\n",
                 double(rawRun.bytes) / 1e9, static_cast<unsigned long long>(waits));
+    indexBesideSeekingReader("indexing, raw images", rawRun, count, uint64_t(beams) * lines, rounds, false);
+    indexBesideSeekingReader("indexing, raw, from the disk", rawRun, count, uint64_t(beams) * lines, rounds, true);
     indexBeside("indexing, raw images", rawRun, count, rounds);
     indexFromDisk("indexing, raw, from the disk", rawRun, count, rounds);
     fs::remove(rawRun.file);   // room for the packed steps
@@ -526,10 +584,10 @@ int main(int argc, char** argv)
                 static_cast<unsigned long long>(waits));
     fs::remove(pixels);
     fs::remove(gzipped);
+    indexBesideParallelInflate("indexing, zlib images", packedRun, packed, count, rounds);
+    indexBesideDecode("indexing, zlib images", packedRun, rounds);
     indexBeside("indexing, zlib images", packedRun, count, rounds);
     indexFromDisk("indexing, zlib, from the disk", packedRun, count, rounds);
-    indexBesideDecode("indexing, zlib images", packedRun, rounds);
-    indexBesideParallelInflate("indexing, zlib images", packedRun, packed, count, rounds);
     seekBeside(packedRun, count, beams, lines, rounds);
 
     fs::remove_all(root);

@@ -25,9 +25,16 @@ void follow(const gui::DeviceBasePtr& device, StatusWidget& status)
             line->setPingsLost(keyOf(sonar), sonar->displayName(true), static_cast<uint>(sonar->lostPings()));
     };
     QObject::connect(sonar, &gui::DeviceLumora::lostPingsChanged, &status, show);
+    const auto showNotDrawn = [line, sonar] {
+        if (line && sonar->pingsNotDrawn() > 0)
+            line->setPingsNotDrawn(keyOf(sonar), sonar->displayName(true), sonar->pingsNotDrawn());
+    };
+    QObject::connect(sonar, &gui::DeviceLumora::pingsNotDrawnChanged, &status, showNotDrawn);
+    QObject::connect(sonar, &gui::DeviceBase::deviceLabelChanged, &status, showNotDrawn);
     QObject::connect(sonar, &gui::DeviceBase::deviceLabelChanged, &status, show);
     QObject::connect(sonar, &gui::DeviceBase::deviceIDChanged, &status, show);
     show();
+    showNotDrawn();
 }
 
 } // namespace

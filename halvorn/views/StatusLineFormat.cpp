@@ -93,5 +93,13 @@ QString pingsLostText(const QString& sonar, uint count)
     return QStringLiteral("%1 pings lost: %2").arg(sonar, QString::number(count));
 }
 
+QString pingsText(const QString& sonar, qint64 lost, quint64 notDrawn)
+{
+    if (lost < 0)
+        return notDrawn > 0 ? QStringLiteral("%1 pings not drawn: %2").arg(sonar).arg(notDrawn) : QString();
+    const QString text = pingsLostText(sonar, static_cast<uint>(lost));
+    return notDrawn > 0 ? text + QStringLiteral(", not drawn: %1").arg(notDrawn) : text;
+}
+
 } // namespace statusline
 } // namespace mainwindow

@@ -40,6 +40,11 @@ QString statusLine(const QString& pingsLost, const QString& information, const Q
                    const QString& dateTime);
 // "NAME pings lost: N".
 QString pingsLostText(const QString& sonar, uint count);
+// The pings of one sonar the window did not show: those lost on their way
+// (negative while not known) and those it received but did not draw.
+// "NAME pings lost: N", then ", not drawn: M" once any were not drawn;
+// "NAME pings not drawn: M" while the lost ones are not known.
+QString pingsText(const QString& sonar, qint64 lost, quint64 notDrawn);
 
 } // namespace statusline
 } // namespace mainwindow

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace scanheadsim {
@@ -177,11 +179,17 @@ ScanHeadSim::ScanHeadSim(int masterFd, std::uint8_t node, HeadKind kind)
     : m_master(masterFd), m_node(node), m_kind(kind)
 {
     m_userBlock = isProfiler(kind) ? profilerUserBlock(kind) : defaultUserBlock();
+    // Writes never block: a line nobody reads any more (the program closed
+    // its port, or went) must not hold the head when it is asked to go.
+    const int flags = ::fcntl(m_master, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(m_master, F_SETFL, flags | O_NONBLOCK);
     m_reader = std::make_unique<v4peer::V4CommandReader>(m_master, [this](const Command& c) { answer(c); });
 }
 
 ScanHeadSim::~ScanHeadSim()
 {
+    m_closing = true;
     stopRotating();
     m_reader.reset();
 }
@@ -312,9 +320,16 @@ void ScanHeadSim::write(const Bytes& bytes)
     while (count > 0) {
         const ssize_t n = ::write(m_master, at, count);
         if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
+            if (errno == EINTR)
                 continue;
-            return;
+            if (errno != EAGAIN || m_closing.load())
+                return;
+            // The line is full: wait for its reader, in short turns so that a head asked to go
+            // goes; with no reader at all (POLLHUP) the bytes are lost, as on a serial line.
+            pollfd room {m_master, POLLOUT, 0};
+            if (::poll(&room, 1, 20) > 0 && (room.revents & (POLLHUP | POLLERR)) && !(room.revents & POLLOUT))
+                return;
+            continue;
         }
         at += n;
         count -= static_cast<std::size_t>(n);

@@ -144,6 +144,8 @@ private:
     bool m_paramsReceived = false;
     Bytes m_userBlock;
     std::mutex m_writeMutex;
+    // Set when the head goes: a write waiting for room in the line gives up.
+    std::atomic<bool> m_closing { false };
     std::atomic<bool> m_rotating { false };
     std::thread m_rotation;
     std::unique_ptr<v4peer::V4CommandReader> m_reader;

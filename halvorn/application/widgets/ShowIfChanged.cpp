@@ -1,6 +1,8 @@
 #include "application/widgets/ShowIfChanged.h"
 
 #include <QAbstractButton>
+#include <QDoubleSpinBox>
+#include <QProgressBar>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,32 @@ bool setStyleSheetIfChanged(QWidget* widget, const QString& sheet)
     if (widget->styleSheet() == sheet)
         return false;
     widget->setStyleSheet(sheet);
+    return true;
+}
+
+bool setValueIfChanged(QDoubleSpinBox* box, double value)
+{
+    // As QDoubleSpinBox keeps a value: bounded, then rounded to its decimals.
+    const double kept =
+        QString::number(qBound(box->minimum(), value, box->maximum()), 'f', box->decimals()).toDouble();
+    if (box->value() == kept)
+        return false;
+    box->setValue(value);
+    return true;
+}
+
+bool setBarValueIfChanged(QProgressBar* bar, int value)
+{
+    if (bar->value() == qBound(bar->minimum(), value, bar->maximum()))
+        return false;
+    // Updates off, the bar's own repaint does nothing; turned on again, the
+    // widget asks for an ordinary update.
+    const bool enabled = bar->updatesEnabled();
+    bar->setUpdatesEnabled(false);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(enabled);
+    if (enabled)
+        bar->update();
     return true;
 }
 

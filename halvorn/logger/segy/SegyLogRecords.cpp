@@ -58,6 +58,9 @@ ProfilerSettings settingsOf(const boost::property_tree::ptree& tree)
         const boost::property_tree::ptree& device = entry.second;
         if (entry.first != "device" || device.get("type", 0) != kProfilerType)
             continue;
+        if (const auto id = device.get_optional<long>("id"); id && *id >= 0 && *id <= 0xFFFF)
+            settings.deviceId = static_cast<std::uint16_t>(*id);
+        settings.label = device.get("label", std::string());
         const auto number = [&](const char* key, double fallback) {
             const auto text = findValue(device, key);
             try {
@@ -129,8 +132,12 @@ std::optional<ProfilerScan> LogRecordScanner::take(bool deviceReply, std::uint16
                                                    const std::uint8_t* data, std::size_t size)
 {
     if (deviceReply) {
-        if (node > kHighestProfilerNode || kind != kScanDataKind)
+        if (kind != kScanDataKind)
             return std::nullopt;
+        if (m_settings.deviceId ? node != *m_settings.deviceId : node > kHighestProfilerNode) {
+            ++m_result.otherDevicesScans;
+            return std::nullopt;
+        }
         auto scan = readProfilerScan(data, size);
         if (!scan) {
             if (size >= kScanHeaderBytes && data[kScanKindAt] == kScanReplyKind)

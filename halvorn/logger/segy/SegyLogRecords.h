@@ -19,6 +19,11 @@
 namespace segy {
 
 struct ProfilerSettings {
+    // The profiler exported, as the configuration lists it: its id (the node
+    // its replies are recorded from) and its label. A configuration without
+    // the id (an older log set) leaves the scans of any node up to 19 taken.
+    std::optional<std::uint16_t> deviceId;
+    std::string label;
     int positionReference = 0;
     // The profiler's own unset position until one is entered.
     double fixedLatitude = 91.0;
@@ -29,7 +34,9 @@ struct ProfilerSettings {
 };
 
 // The first profiler device (type 25) of the configuration; the defaults when
-// the file cannot be read or is no well-formed XML.
+// the file cannot be read or is no well-formed XML. Only that profiler's
+// scans are exported: the scanning sonar speaks the same protocol and its
+// scans are recorded with the same data kind.
 ProfilerSettings loadProfilerSettings(const std::string& configurationFile);
 ProfilerSettings readProfilerSettings(std::istream& xml);
 
@@ -40,6 +47,7 @@ struct Scanned {
     double maxBinsPerMetre = 0.0;
     double sampleInterval = 0.0;   // of the scan with the most samples per metre
     std::size_t shortScans = 0;    // scans left out: fewer sample bytes than counted
+    std::size_t otherDevicesScans = 0;   // scans of other devices (a scanning sonar's) left out
     // Scans recorded before the log's first position take that position; with
     // none in the whole log they keep latitude and longitude 0 and are counted here.
     std::size_t unplacedTraces = 0;
@@ -50,7 +58,7 @@ public:
     explicit LogRecordScanner(const ProfilerSettings& settings);
     // One log record: a device reply (else a position record), its node, data
     // kind and bytes. A scan of the profiler's is returned, its levels in
-    // `data`; it belongs at position().
+    // `data`; it belongs at position(). A scan of another node is not.
     std::optional<ProfilerScan> take(bool deviceReply, std::uint16_t node, std::uint8_t kind, const std::uint8_t* data,
                                      std::size_t size);
     const Scanned& result() const { return m_result; }

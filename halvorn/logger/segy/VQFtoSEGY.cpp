@@ -194,6 +194,11 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
         SYS_LOG(warning) << scanned.shortScans << " scans in '" << logName.toStdString()
                          << "' claim more sample bytes than were recorded; they are left out";
     }
+    if (scanned.otherDevicesScans > 0) {
+        SYS_LOG(info) << scanned.otherDevicesScans << " scans of other devices in '" << logName.toStdString()
+                      << "' are left out: only the profiler's are exported"
+                      << (settings.deviceId ? " (id " + std::to_string(*settings.deviceId) + ")" : std::string());
+    }
     if (scanned.traces == 0) {
         discard();
         emit complete(-1, QStringLiteral("No sub-bottom profiler data found in '") + logName + QStringLiteral("'\n"));

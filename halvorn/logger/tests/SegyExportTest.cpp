@@ -4,6 +4,7 @@
 
 #include "logger/segy/PositionOffsets.h"
 #include "logger/segy/SegyFormat.h"
+#include "logger/segy/SegyLogRecords.h"
 #include "logger/segy/VQFtoSEGY.h"
 
 #include "mainwindow/startup/MetaTypes.h"
@@ -32,6 +33,7 @@
 #include <ctime>
 #include <tuple>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 #include <sys/stat.h>
@@ -266,6 +268,66 @@ TEST_F(SegyExport, TheReaderFindsTheHeadersTracesPositionsAndSamples)
     EXPECT_EQ(samples[99].toInt(), 16127);
     EXPECT_EQ(samples[100].toInt(), 0);   // the shorter scan is padded
     EXPECT_EQ(traces[1].toObject()["data"].toArray()[199].toInt(), 16127);
+}
+
+// The scanning sonar speaks the profiler's protocol and its scans are recorded
+// with the same data kind: only the scans of the profiler the log set's
+// configuration lists are exported. A configuration that lists the profiler
+// without its id (an older log set) keeps the rule of any node up to 19.
+TEST(SegyExportOfTheChosenProfiler, OnlyTheConfiguredProfilersScansBecomeTraces)
+{
+    app::registerMetaTypes();
+    struct Case {
+        const char* what;
+        const char* device;                      // the configuration's profiler entry, inside <device>
+        std::vector<int> tracesFrom;             // the nodes of the traces, in log order
+    };
+    const Case cases[] = {
+        {"the profiler's id", "<type>25</type><id>15</id><label>Simulated profiler</label>", {15, 15}},
+        {"another profiler's id", "<type>25</type><id>19</id><label>Second profiler</label>", {19}},
+        {"no id", "<type>25</type><label>Simulated profiler</label>", {2, 15, 2, 19, 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        void* writer = nullptr;
+        const char* current = nullptr;
+        ASSERT_EQ(VQF::CreateLogFileWriter(&writer, folder.path().toUtf8().constData(), nullptr, nullptr, 100,
+                                           &current),
+                  VQF::kOk);
+        const std::string dataFile = current;
+        // Each node's scans carry a level of their own, to tell the traces apart.
+        const auto levelOf = [](int node) { return std::uint8_t(node == 2 ? 40 : node == 15 ? 100 : 70); };
+        for (const int node : {2, 15, 2, 19, 15, 20})
+            log(writer, VQF::kTypeV4Reply, std::uint16_t(node), 3, scanReply(100, 100, 100, levelOf(node)),
+                kTime + node);
+        ASSERT_EQ(VQF::CloseLogFileHandler(writer), VQF::kOk);
+        const QString configuration = folder.path() + "/log.cfg";
+        {
+            QFile cfg(configuration);
+            ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+            cfg.write(QByteArray("<halvornLog><GuiCurrentSettings><devices>"
+                                 "<device><type>8</type><id>2</id><label>Scanning sonar</label></device><device>") +
+                      c.device + "</device></devices></GuiCurrentSettings></halvornLog>");
+        }
+        std::ifstream xml(configuration.toStdString());
+        const segy::ProfilerSettings settings = segy::readProfilerSettings(xml);
+        EXPECT_EQ(settings.label, QString(c.device).contains("Second") ? "Second profiler" : "Simulated profiler");
+
+        const QString output = folder.path() + "/out.sgy";
+        VQFtoSEGY exporter(false, false);
+        ExportSpy done(exporter);
+        exporter.convertFile(output, dataFile, configuration.toStdString(), "log.vqf");
+        ASSERT_TRUE(done.wait(60000) || done.size() == 1);
+        ASSERT_EQ(done.at(0).at(0).toInt(), 0) << done.at(0).at(1).toString().toStdString();
+        const QJsonArray traces = readSegy(output)["traces"].toArray();
+        ASSERT_EQ(traces.size(), int(c.tracesFrom.size()));
+        for (int t = 0; t < traces.size(); ++t) {
+            const int level = segy::convertSample(levelOf(c.tracesFrom[std::size_t(t)]), 100, 0);
+            EXPECT_EQ(traces[t].toObject()["data"].toArray()[1].toInt(), level) << "trace " << t;
+        }
+    }
 }
 
 TEST_F(SegyExport, FixedRangeOutputResamplesToTheFinestScanOverTheLongestRange)

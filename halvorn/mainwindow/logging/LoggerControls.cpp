@@ -1,6 +1,7 @@
 #include "mainwindow/logging/LoggerControls.h"
 
 #include "mainwindow/logging/ReplayControls.h"
+#include "mainwindow/logging/VQFtoSEGYFileDialog.h"
 
 #include "application/project/ProjectRecords.h"
 #include "mainwindow/menus/CustomToolBar.h"
@@ -11,6 +12,7 @@
 #include "application/threading/DiskWork.h"
 #include "logger/LoggerController.h"
 #include "logger/replay/LogSetExtractor.h"
+#include "logger/segy/SegyLogRecords.h"
 
 #include <logger/Log.h>
 
@@ -393,12 +395,21 @@ void LoggerControls::startExtraction(const std::vector<std::string>& logSets, bo
             for (const QString& file : findRestoreFiles(QString::fromStdString(set)))
                 restore.push_back(file.toStdString());
         }
+        // A conversion's dialog says whose scans are exported: the profiler the set's configuration lists.
+        std::map<std::string, QString> exported;
+        if (forConversion)
+            for (const auto& [set, files] : result)
+                for (const std::string& file : files)
+                    if (QString::fromStdString(file).endsWith(QLatin1String(".cfg"))) {
+                        exported[set] = VQFtoSEGYFileDialog::exportedDeviceText(segy::loadProfilerSettings(file));
+                        break;
+                    }
         SYS_LOG(debug) << "Completed extraction operation in " << timer.elapsed() / 1000.0 << "(s)";
         QMetaObject::invokeMethod(
             this,
-            [this, result, restorable, forConversion] {
+            [this, result, restorable, forConversion, exported] {
                 if (forConversion)
-                    onConversionFilesReady(result);
+                    onConversionFilesReady(result, exported);
                 else
                     onFilesExtracted(result, restorable);
             },

@@ -84,7 +84,11 @@ public slots:
     void onCloseReplay();
     void onProjectLoadStart();
     void on_actionConvert_VQF_SEG_Y_triggered(bool checked);
-    void onConversionFilesReady(std::map<std::string, std::vector<std::string>> unzipMap);
+    // `exported`: for each log set, the words the save dialog says of the
+    // device whose scans are exported (read from the set's configuration on
+    // the extraction thread).
+    void onConversionFilesReady(std::map<std::string, std::vector<std::string>> unzipMap,
+                                std::map<std::string, QString> exported = {});
 
 private slots:
     void onRecordEnabledCheck(bool enabled);

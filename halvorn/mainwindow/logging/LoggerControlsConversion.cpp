@@ -60,7 +60,8 @@ void LoggerControls::on_actionConvert_VQF_SEG_Y_triggered(bool)
     app::store::writeLater({{folderKey, answer.folder}});   // on the disk worker
 }
 
-void LoggerControls::onConversionFilesReady(std::map<std::string, std::vector<std::string>> unzipMap)
+void LoggerControls::onConversionFilesReady(std::map<std::string, std::vector<std::string>> unzipMap,
+                                            std::map<std::string, QString> exported)
 {
     m_unzipTimer.stop();
     gui::postNotification(gui::information, QString());
@@ -83,6 +84,8 @@ void LoggerControls::onConversionFilesReady(std::map<std::string, std::vector<st
             QApplication::restoreOverrideCursor();
             VQFtoSEGYFileDialog& dialog = VQFtoSEGYFileDialog::reuse(m_segySaveDialog, this, tr("Save As..."), proposed,
                                                                      tr("SEG-Y Seismic Data (*.sgy)"));
+            const auto said = exported.find(set);
+            dialog.setExportedDevice(said != exported.end() ? said->second : QString());
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.selectNameFilter(tr("SEG-Y Seismic Data (*.sgy)"));
             if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() ||

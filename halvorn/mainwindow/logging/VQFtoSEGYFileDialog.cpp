@@ -1,9 +1,12 @@
 #include "mainwindow/logging/VQFtoSEGYFileDialog.h"
 
+#include "logger/segy/SegyLogRecords.h"
+
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -13,6 +16,9 @@ VQFtoSEGYFileDialog::VQFtoSEGYFileDialog(QWidget* parent, const QString& caption
 {
     // Widgets can be added to the dialog's own layout only when it is not the platform's.
     setOption(QFileDialog::DontUseNativeDialog, true);
+    m_exportedDeviceLabel = new QLabel(this);
+    m_exportedDeviceLabel->setObjectName(QStringLiteral("exportedDeviceLabel"));
+    m_exportedDeviceLabel->setWordWrap(true);
     m_sampleIntervalCheckBox = new QCheckBox(tr("Sample interval as return time"), this);
     m_sampleIntervalCheckBox->setObjectName(QStringLiteral("sampleIntervalCheckBox"));
     m_fixedRangeCheckBox = new QCheckBox(tr("Fixed range output"), this);
@@ -23,11 +29,28 @@ VQFtoSEGYFileDialog::VQFtoSEGYFileDialog(QWidget* parent, const QString& caption
         return;
     auto* row = new QHBoxLayout;
     auto* boxes = new QVBoxLayout;
+    boxes->addWidget(m_exportedDeviceLabel);
     boxes->addWidget(m_sampleIntervalCheckBox);
     boxes->addWidget(m_fixedRangeCheckBox);
     row->addLayout(boxes);
     row->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Fixed));
     grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+QString VQFtoSEGYFileDialog::exportedDeviceText(const segy::ProfilerSettings& profiler)
+{
+    if (!profiler.deviceId)
+        return tr("The log set's configuration names no profiler's id: the scans of every profiler node up to 19 are exported");
+    const QString label = QString::fromStdString(profiler.label);
+    return tr("Exports the scans of %1 (id %2)")
+        .arg(label.isEmpty() ? tr("the sub-bottom profiler") : QStringLiteral("'%1'").arg(label))
+        .arg(*profiler.deviceId);
+}
+
+void VQFtoSEGYFileDialog::setExportedDevice(const QString& text)
+{
+    m_exportedDeviceLabel->setText(text);
+    m_exportedDeviceLabel->setVisible(!text.isEmpty());
 }
 
 VQFtoSEGYFileDialog& VQFtoSEGYFileDialog::reuse(VQFtoSEGYFileDialog*& kept, QWidget* parent, const QString& caption,

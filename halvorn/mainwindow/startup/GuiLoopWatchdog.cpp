@@ -1,5 +1,6 @@
 #include "mainwindow/startup/GuiLoopWatchdog.h"
 
+#include "mainwindow/startup/RunningStackSample.h"
 #include "mainwindow/startup/SleepingCall.h"
 #include "mainwindow/startup/ThreadStackSample.h"
 #include "mainwindow/startup/WaitKind.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include <fcntl.h>
 #include <sys/syscall.h>
@@ -110,6 +112,22 @@ Sleeper sleeperFrom(const std::string& path)
     return sleeper;
 }
 
+// Nanoseconds the thread has run on a processor, from its proc entry; 0 when unreadable.
+unsigned long long runNanoseconds(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[128] = {};
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    return got > 0 ? std::strtoull(text, nullptr, 10) : 0;
+}
+
+// How long a sample waits for the sampled thread to answer: longer than a
+// time slice it may wait for a processor on a loaded machine.
+constexpr std::chrono::microseconds kStackAnswer { 20000 };
+
 std::optional<long> positiveNumber(const QByteArray& text)
 {
     bool ok = false;
@@ -126,6 +144,16 @@ std::string describe(const BlockedWait& wait)
         text += " on " + wait.on;
     if (!wait.where.empty())
         text += "; code addresses on its stack: " + wait.where;
+    return text;
+}
+
+std::string describe(const WorkStretch& stretch)
+{
+    std::string text = std::to_string(stretch.length.count()) + " ms before its event loop answered (" +
+                       std::to_string(stretch.onProcessor.count()) + " ms on a processor)";
+    if (!stretch.stack.empty())
+        text += "; the stack seen longest (" + std::to_string(stretch.stackSamples) + " of " +
+                std::to_string(stretch.samples) + " samples): " + stretch.stack;
     return text;
 }
 
@@ -171,6 +199,12 @@ std::optional<GuiWatchLimits> GuiLoopWatchdog::limitsFromEnvironment()
             return std::nullopt;
         limits.stall = milliseconds(*stall);
     }
+    if (parts.size() > 2) {
+        const auto stretch = positiveNumber(parts.at(2));
+        if (!stretch || *stretch > 600000)
+            return std::nullopt;
+        limits.workStretch = milliseconds(*stretch);
+    }
     return limits;
 }
 
@@ -190,6 +224,7 @@ bool GuiLoopWatchdog::event(QEvent* event)
         answer = duration_cast<milliseconds>(Clock::now() - m_probeSent);
         m_probeOutstanding = false;
         ++m_report.probesAnswered;
+        m_lastAnswer = answer;
         m_report.longestAnswer = std::max(m_report.longestAnswer, answer);
         if (answer > m_limits.stall)
             ++m_report.stalls;
@@ -217,6 +252,52 @@ void GuiLoopWatchdog::watch()
     int logged = 0;   // blocked waits logged with their stack
     std::string where;   // the current blocked wait's stack sample, once taken
     std::optional<SleepingCall> sleepingOn;   // what the current blocked wait is on, once read
+
+    // The current stretch: a probe not answered for half the work-stretch
+    // limit or more, the GUI thread's stack sampled while it runs, told once
+    // the probe is answered later than the limit.
+    const std::string schedstatFile = taskFolder + "/schedstat";
+    const bool watchStretches = m_limits.workStretch.count() > 0;
+    std::optional<RunningStackSampler> sampler;
+    if (watchStretches)
+        sampler.emplace(m_guiThread);
+    bool stretching = false;
+    std::uint64_t stretchAnswersBefore = 0;   // probes answered when the stretch began
+    unsigned long long runAtProbe = 0;        // the GUI thread's run time when the probe was posted
+    unsigned long long stretchRunStart = 0;
+    std::map<std::string, std::pair<int, std::vector<std::uintptr_t>>> stacks;   // by the program's frames
+    int stackSamples = 0;
+
+    const auto endStretch = [&](milliseconds length) {
+        if (stretching && length > m_limits.workStretch) {
+            WorkStretch stretch;
+            stretch.length = length;
+            stretch.onProcessor = milliseconds((runNanoseconds(schedstatFile) - stretchRunStart) / 1000000);
+            stretch.samples = stackSamples;
+            const auto longest = std::max_element(stacks.begin(), stacks.end(), [](const auto& a, const auto& b) {
+                return a.second.first < b.second.first;
+            });
+            if (longest != stacks.end()) {
+                // Where it was (the innermost frames of one such sample), then the program's own frames.
+                const std::vector<std::uintptr_t>& sample = longest->second.second;
+                const std::vector<std::uintptr_t> innermost(sample.begin(),
+                                                            sample.begin() + std::min<std::ptrdiff_t>(4, sample.size()));
+                const std::string own = programFrames(sample);
+                stretch.stack = own.empty() ? nameAddresses(sample, 16) : nameAddresses(innermost) + " ... " + own;
+                stretch.stackSamples = longest->second.first;
+            }
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_report.workStretches.push_back(stretch);
+            }
+            if (m_limits.logged) {
+                SYS_LOG(warning) << "GUI thread stretch of work: " << describe(stretch);
+            }
+        }
+        stretching = false;
+        stacks.clear();
+        stackSamples = 0;
+    };
 
     const auto endBlocked = [&] {
         const auto length = duration_cast<milliseconds>(blockedSeen - blockedSince);
@@ -257,14 +338,19 @@ void GuiLoopWatchdog::watch()
             toldUnanswered = false;
             post = true;
         }
+        const std::uint64_t answered = m_report.probesAnswered;
+        const milliseconds lastAnswer = m_lastAnswer;
         GuiWatchReport summary;
         const bool summaryDue = now >= nextSummary;
         if (summaryDue)
             summary = m_report;
         lock.unlock();
 
-        if (post)
+        if (post) {
+            if (watchStretches)
+                runAtProbe = runNanoseconds(schedstatFile);
             QCoreApplication::postEvent(this, new QEvent(kProbeEvent), Qt::HighEventPriority);
+        }
         if (unanswered > m_limits.stall && !toldUnanswered && m_limits.logged) {
             toldUnanswered = true;
             SYS_LOG(warning) << "GUI event loop has not answered a probe for " << unanswered.count() << " ms";
@@ -287,6 +373,29 @@ void GuiLoopWatchdog::watch()
         }
         const bool oneSleep = before.readable && after.readable && before.asleep && after.asleep &&
                               before.switches == after.switches;
+        if (watchStretches) {
+            if (stretching && answered > stretchAnswersBefore) {
+                endStretch(lastAnswer);
+            } else if (!stretching && unanswered >= m_limits.workStretch / 2) {
+                stretching = true;
+                stretchAnswersBefore = answered;
+                stretchRunStart = runAtProbe;
+            }
+            // Sampled while the probe waits and the thread runs: short waits cost nothing.
+            if (stretching && call == kRunning) {
+                const std::vector<std::uintptr_t> stack = sampler->sample(kStackAnswer);
+                if (!stack.empty()) {
+                    // Samples are told apart by the program's code they were in, or else by where they were.
+                    std::string key = programFrames(stack);
+                    if (key.empty())
+                        key = nameAddresses(stack, 12);
+                    auto& seen = stacks[key];
+                    if (seen.first++ == 0)
+                        seen.second = stack;
+                    ++stackSamples;
+                }
+            }
+        }
         const bool blocked = call >= 0 && !isEventLoopWait(call) && oneSleep && counts;
         if (blocked && call == blockedCall && after.switches == blockedSwitches) {
             blockedSeen = asleepUntil;
@@ -315,11 +424,16 @@ void GuiLoopWatchdog::watch()
 
         if (summaryDue) {
             nextSummary = now + m_limits.summaryEvery;
-            if (m_limits.logged)
+            if (m_limits.logged) {
                 SYS_LOG(info) << "GUI watchdog: " << summary.probesAnswered - answeredBefore << " probes answered in "
                           << m_limits.summaryEvery.count() << " s, longest wait for an answer "
                           << intervalLongest.count() << " ms; " << summary.stalls << " stalls and "
-                          << summary.blockedWaits.size() << " blocked waits so far";
+                          << summary.blockedWaits.size() << " blocked waits so far"
+                          << (watchStretches ? "; " + std::to_string(summary.workStretches.size()) +
+                                                   " stretches of work over " +
+                                                   std::to_string(m_limits.workStretch.count()) + " ms"
+                                             : std::string());
+            }
             answeredBefore = summary.probesAnswered;
             intervalLongest = milliseconds(0);
         }
@@ -342,12 +456,21 @@ void GuiLoopWatchdog::logSummary(const char* what, const GuiWatchReport& report)
             longestFault = std::max(longestFault, wait.length);
         }
     }
+    std::string stretches;
+    if (m_limits.workStretch.count() > 0) {
+        milliseconds longest {};
+        for (const WorkStretch& stretch : report.workStretches)
+            longest = std::max(longest, stretch.length);
+        stretches = "; " + std::to_string(report.workStretches.size()) + " stretches of work over " +
+                    std::to_string(m_limits.workStretch.count()) + " ms (longest " + std::to_string(longest.count()) +
+                    " ms)";
+    }
     SYS_LOG(info) << "GUI watchdog " << what << ": " << report.probesAnswered << " probes answered, longest answer "
                   << report.longestAnswer.count() << " ms, " << report.stalls << " stalls, "
                   << report.blockedWaits.size() << " blocked waits (longest " << longestBlocked.count()
                   << " ms, on the disk " << longestOnDisk.count() << " ms), " << faults
                   << " of them the program's own on the disk, a device or a lock (longest " << longestFault.count()
-                  << " ms)";
+                  << " ms)" << stretches;
 }
 
 } // namespace startup

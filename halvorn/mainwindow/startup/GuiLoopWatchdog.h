@@ -9,6 +9,13 @@
 //    between, so a thread that merely waited for a processor on a loaded
 //    machine is not taken for a blocked one), is a blocked wait: the GUI
 //    thread waited on a worker, a device or the disk.
+//  - when asked to (a work-stretch limit), every stretch of work that kept
+//    the event loop from a probe longer than that limit: its length (the
+//    probe's wait), the GUI thread's time on a processor in it, and the
+//    stack of the program's own code seen in most of the samples taken of
+//    the thread while the probe waited and the thread ran (a signal makes
+//    the thread write its own return addresses; see RunningStackSample.h).
+//    A stretch is seen to within the probe period: ask for a short one.
 // What it finds goes through the logging facility: every blocked wait as an
 // error when it ends, with what the call was on and whose wait it was (the
 // program's on the disk, a device or a lock, or the software rasteriser's or
@@ -44,6 +51,7 @@ struct GuiWatchLimits {
     std::chrono::milliseconds blocking { 50 };     // a wait outside the event loop longer than this is a fault
     std::chrono::milliseconds sampling { 5 };      // how often the GUI thread's system call is read
     std::chrono::seconds summaryEvery { 10 };
+    std::chrono::milliseconds workStretch { 0 };   // longer stretches away from the loop are logged; 0: not watched
     bool logged = true;   // blocked waits, stalls and summaries logged; the report holds them either way
 };
 
@@ -61,11 +69,22 @@ struct BlockedWait {
 // on what, and the code addresses on the GUI thread's stack when sampled.
 std::string describe(const BlockedWait& wait);
 
+struct WorkStretch {
+    std::chrono::milliseconds length {};       // the probe's wait for the event loop
+    std::chrono::milliseconds onProcessor {};  // of it, running on a processor
+    std::string stack;                         // the innermost frames of a sample, " ... ", and the program's own frames seen most
+    int stackSamples = 0;                      // the samples that saw those frames
+    int samples = 0;                           // the samples taken in the stretch
+};
+
+std::string describe(const WorkStretch& stretch);
+
 struct GuiWatchReport {
     std::uint64_t probesAnswered = 0;
     std::chrono::milliseconds longestAnswer {};
     std::uint64_t stalls = 0;            // probes answered later than the stall limit
     std::vector<BlockedWait> blockedWaits;
+    std::vector<WorkStretch> workStretches;   // those longer than the work-stretch limit
 };
 
 class GuiLoopWatchdog : public QObject {
@@ -81,8 +100,9 @@ public:
     GuiLoopWatchdog(const GuiLoopWatchdog&) = delete;
     GuiLoopWatchdog& operator=(const GuiLoopWatchdog&) = delete;
 
-    // The limits asked for by HALVORN_GUI_WATCHDOG ("<probe period ms>" or
-    // "<probe period ms>,<stall ms>"); nothing when it is unset or not numbers.
+    // The limits asked for by HALVORN_GUI_WATCHDOG ("<probe period ms>",
+    // "<probe period ms>,<stall ms>" or "<probe period ms>,<stall ms>,<work
+    // stretch ms>"); nothing when it is unset or not numbers.
     static std::optional<GuiWatchLimits> limitsFromEnvironment();
 
     GuiWatchReport report() const;
@@ -104,6 +124,7 @@ private:
     bool m_stopping = false;
     bool m_probeOutstanding = false;
     std::chrono::steady_clock::time_point m_probeSent;
+    std::chrono::milliseconds m_lastAnswer {};
     GuiWatchReport m_report;
     std::thread m_thread;
 };

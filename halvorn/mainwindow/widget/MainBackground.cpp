@@ -1,5 +1,6 @@
 #include "mainwindow/widget/MainBackground.h"
 
+#include "mainwindow/widget/CachedBackground.h"
 #include "mainwindow/widget/WidgetResources.h"
 
 #include <QApplication>
@@ -25,9 +26,9 @@ MainBackground::MainBackground(QWidget* parent) : QWidget(parent)
     layout->setObjectName(QStringLiteral("verticalLayout"));
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_gradient = new QWidget(this);
+    // The gradient is drawn once for the window's size and copied at each paint.
+    m_gradient = new CachedBackground(this);
     m_gradient->setObjectName(QStringLiteral("widget_Gradient"));
-    m_gradient->setAutoFillBackground(true);
     layout->addWidget(m_gradient);
 
     auto* gradientLayout = new QVBoxLayout(m_gradient);

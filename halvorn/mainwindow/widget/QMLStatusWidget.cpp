@@ -112,13 +112,29 @@ void QMLStatusWidget::addNotificationWidget(QWidget* widget)
     m_notifications->layout()->addWidget(widget);
 }
 
-void QMLStatusWidget::setPingsLost(quintptr sonar, const QString& name, uint count)
+QMLStatusWidget::SonarLoss& QMLStatusWidget::lossOf(quintptr sonar, const QString& name)
 {
     auto it = std::find_if(m_losses.begin(), m_losses.end(), [sonar](const SonarLoss& l) { return l.sonar == sonar; });
-    if (it == m_losses.end())
-        m_losses.push_back({sonar, name, count});
-    else
-        *it = {sonar, name, count};
+    if (it == m_losses.end()) {
+        m_losses.push_back({sonar, name});
+        return m_losses.back();
+    }
+    it->name = name;
+    return *it;
+}
+
+void QMLStatusWidget::setPingsLost(quintptr sonar, const QString& name, uint count)
+{
+    lossOf(sonar, name).lost = count;
+    updateStatusLine();
+}
+
+void QMLStatusWidget::setPingsNotDrawn(quintptr sonar, const QString& name, quint64 count)
+{
+    SonarLoss& loss = lossOf(sonar, name);
+    if (loss.notDrawn == count)
+        return;
+    loss.notDrawn = count;
     updateStatusLine();
 }
 
@@ -177,8 +193,11 @@ void QMLStatusWidget::onUpdateDateTime()
 void QMLStatusWidget::updateStatusLine()
 {
     QStringList losses;
-    for (const SonarLoss& l : m_losses)
-        losses << statusline::pingsLostText(l.name, l.count);
+    for (const SonarLoss& l : m_losses) {
+        const QString text = statusline::pingsText(l.name, l.lost, l.notDrawn);
+        if (!text.isEmpty())
+            losses << text;
+    }
     m_pingsLost = losses.join(QStringLiteral("    "));
     m_statusText = statusline::statusLine(m_pingsLost, m_information, m_coordinate, m_dateTime);
     setRootProperty("statusinfo", m_statusText);

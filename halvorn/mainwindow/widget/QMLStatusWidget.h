@@ -30,6 +30,7 @@ public:
 
     void addNotificationWidget(QWidget* widget) override;
     void setPingsLost(quintptr sonar, const QString& name, uint count) override;
+    void setPingsNotDrawn(quintptr sonar, const QString& name, quint64 count) override;
     void removePingsLost(quintptr sonar) override;
 
     QString statusText() const { return m_statusText; }
@@ -61,8 +62,10 @@ private:
     struct SonarLoss {
         quintptr sonar;
         QString name;
-        uint count;
+        qint64 lost = -1;   // not known yet
+        quint64 notDrawn = 0;
     };
+    SonarLoss& lossOf(quintptr sonar, const QString& name);
     std::vector<SonarLoss> m_losses;   // in the order the sonars first reported
     QString m_pingsLost;
 };

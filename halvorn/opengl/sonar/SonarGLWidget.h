@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRectF>
+#include <QSet>
 
 #include <memory>
 
@@ -102,8 +103,11 @@ public slots:
     // Another image is arriving: one not painted yet would be replaced unseen,
     // so it is painted now, before the new one takes its place. Never twice
     // in a row, so that a display slower than the pings drops images rather
-    // than falling ever further behind them.
+    // than falling ever further behind them. A sonar whose image is dropped
+    // so is told (its slot onImageNotDrawn(), where it has one).
     void onImageArriving();
+    // The sonar whose new image the next paint is to show.
+    void noteNewImageOf(QObject* sonar);
     void onPipeGraphicToggled(bool enabled) { m_pipeGraphicEnabled = enabled; }
     void onPropertyChanged(int key, QVariant value) override;
 
@@ -138,6 +142,7 @@ private:
     bool m_fixedView = false;
     bool m_newImage = false;
     bool m_caughtUp = false;   // the last arrival painted the image before it
+    QSet<const QObject*> m_undrawn;   // the sonars whose newest image is not painted yet
     bool m_pipeGraphicEnabled = false;
 
     tracking::TrackerFactory m_trackerFactory;

@@ -80,6 +80,12 @@ void SonarGLWidget::onNewImage()
         pacer->showNow();
 }
 
+void SonarGLWidget::noteNewImageOf(QObject* sonar)
+{
+    if (sonar)
+        m_undrawn.insert(sonar);
+}
+
 void SonarGLWidget::onImageArriving()
 {
     // A hidden view paints nothing, and would only hurry the window's other paints.
@@ -88,6 +94,11 @@ void SonarGLWidget::onImageArriving()
     // The paint the new image asked for is waiting in the queue: it runs now.
     if (catchUp)
         QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+    // Not painted even so: the arriving image takes the place of its sonar's
+    // image this view never showed.
+    QObject* sonar = sender();
+    if (sonar && isVisible() && m_undrawn.remove(sonar))
+        QMetaObject::invokeMethod(sonar, "onImageNotDrawn", Qt::DirectConnection);
 }
 
 void SonarGLWidget::paintGL()
@@ -120,6 +131,7 @@ void SonarGLWidget::paintGL()
             captureTrackingImage(gl);
         m_newImage = false;
     }
+    m_undrawn.clear();
 }
 
 QColor SonarGLWidget::trackerColour() const

@@ -386,6 +386,60 @@ void GLText::drawBatch(GLContext& gl, const QString& text, QPointF origin, float
     gl->glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 4));
 }
 
+void GLText::appendToBatch(GLContext& gl, TextBatch& batch, const QString& text, const QMatrix4x4& placement,
+                           int alignment, float scale)
+{
+    if (!batch.usable)
+        return;
+    if (!ready() || !m_face->loaded() || preloadGlyphs(gl, text) == 0) {
+        batch.usable = text.isEmpty() && ready();
+        return;
+    }
+    const QPointF origin = alignedOrigin(text, alignment, scale);
+    float x = static_cast<float>(origin.x());
+    float y = static_cast<float>(origin.y());
+    const float lineHeight = static_cast<float>(m_fontsize) * scale;
+    const auto corner = [&](float cx, float cy, float u, float v) {
+        const QVector3D p = placement.map(QVector3D(cx, cy, 0.0f));
+        batch.vertices.insert(batch.vertices.end(), {p.x(), p.y(), u, v});
+    };
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            x = static_cast<float>(origin.x());
+            y -= lineHeight;
+            continue;
+        }
+        const GlyphData& g = m_cachedGlyphMap[c.unicode()];
+        // As drawBatch lays a glyph: its top left at (x2, -y2) with y up.
+        const float x2 = x + g.bitmap_left * scale;
+        const float top = y + g.bitmap_top * scale;
+        const float w = g.width * scale;
+        const float h = g.height * scale;
+        corner(x2, top, g.u[0], g.v[0]);
+        corner(x2 + w, top, g.u[1], g.v[0]);
+        corner(x2, top - h, g.u[0], g.v[1]);
+        corner(x2, top - h, g.u[0], g.v[1]);
+        corner(x2 + w, top, g.u[1], g.v[0]);
+        corner(x2 + w, top - h, g.u[1], g.v[1]);
+        const Advance& advance = advanceOf(c.unicode());
+        x += static_cast<float>(advance.x >> 6) * scale;
+        y += static_cast<float>(advance.y >> 6) * scale;
+    }
+}
+
+void GLText::drawTextBatch(GLContext& gl, const TextBatch& batch, const QMatrix4x4& modelView,
+                           const QMatrix4x4& projection)
+{
+    if (!ready() || !batch.usable || batch.vertices.empty() || m_cachedGlyphTexture == 0)
+        return;
+    beginDraw(gl, modelView, projection);
+    bindTexture(gl, m_cachedGlyphTexture);
+    gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(GLfloat)),
+                     batch.vertices.data(), GL_DYNAMIC_DRAW);
+    gl->glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size() / 4));
+    endDraw(gl);
+}
+
 void GLText::drawQuad(GLContext& gl, float x2, float y2, float w, float h, const GlyphData& g)
 {
     const GLfloat quad[] = {x2,     -y2,     g.u[0], g.v[0], x2 + w, -y2,     g.u[1], g.v[0],

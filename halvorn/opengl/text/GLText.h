@@ -23,6 +23,20 @@ namespace opengl {
 struct GLContext;
 class FontFace;
 
+// Labels laid out once into one batch of glyph quads, each label at its own
+// place in the batch's plane, and drawn in one call for as long as they
+// stand: a view that redraws the same labels at every frame lays them out,
+// and looks up their glyphs, only when they change.
+struct TextBatch {
+    std::vector<GLfloat> vertices;   // per glyph two triangles of (x, y, u, v)
+    bool usable = true;              // false once a glyph could not be cached
+    void clear()
+    {
+        vertices.clear();
+        usable = true;
+    }
+};
+
 class GLText {
 public:
     GLText();
@@ -48,6 +62,14 @@ public:
                         QVector2D depthRange);
     // pos in viewport pixels, origin bottom-left.
     void draw2D(GLContext& gl, const QString& text, QPointF pos, int alignment, float scale);
+    // With caching allowed: adds `text`, aligned and scaled as draw does, at
+    // `placement` in the batch's plane (a move, turn or mirror within z = 0).
+    // A glyph that cannot be cached leaves the batch unusable.
+    void appendToBatch(GLContext& gl, TextBatch& batch, const QString& text, const QMatrix4x4& placement,
+                       int alignment, float scale);
+    // Draws a usable batch whose plane stands at `modelView`.
+    void drawTextBatch(GLContext& gl, const TextBatch& batch, const QMatrix4x4& modelView,
+                       const QMatrix4x4& projection);
 
     void setFontSize(unsigned int pixels) { m_fontsize = pixels; }
     unsigned int getFontSize() const { return m_fontsize; }

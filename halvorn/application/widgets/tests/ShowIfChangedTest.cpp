@@ -1,12 +1,14 @@
 #include "application/widgets/ShowIfChanged.h"
 
 #include <QCoreApplication>
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -45,8 +47,13 @@ struct Readouts {
     Readouts()
     {
         auto* layout = new QVBoxLayout(&window);
-        for (QWidget* w : std::initializer_list<QWidget*>{label, edit, text, button})
+        for (QWidget* w : std::initializer_list<QWidget*>{label, edit, text, button, readout, bar})
             layout->addWidget(w);
+        // A readout as the views have them: read-only, no buttons.
+        readout->setReadOnly(true);
+        readout->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        readout->setRange(-1000.0, 1000.0);
+        bar->setValue(0);   // a reading's bar, at its minimum until a reading comes
         window.show();
         QCoreApplication::processEvents();
     }
@@ -55,6 +62,8 @@ struct Readouts {
     QLineEdit* edit = new QLineEdit;
     QPlainTextEdit* text = new QPlainTextEdit;
     QToolButton* button = new QToolButton;
+    QDoubleSpinBox* readout = new QDoubleSpinBox;
+    QProgressBar* bar = new QProgressBar;
     // Icons are compared by identity: these stand for icons a view keeps.
     QIcon first = QIcon(QPixmap(8, 8));
     QIcon second = QIcon(QPixmap(8, 8));
@@ -132,6 +141,15 @@ const Case kCases[] = {
          const QPixmap shown = r.label->pixmap(Qt::ReturnByValue);
          return v == 0 ? shown.isNull() : shown.cacheKey() == (v == 1 ? r.small : r.large).cacheKey();
      }},
+    {"spin box value",
+     // The box keeps two decimals: 1.25 and 1.2501 are the same value to it.
+     [](Readouts& r, int v) { return setValueIfChanged(r.readout, v * 1.25 + (v == 1 ? 0.0001 : 0.0)); },
+     [](Readouts& r) { return events(r.readout, QEvent::Paint); },
+     [](Readouts& r, int v) { return r.readout->value() == v * 1.25 && r.readout->text() == QString::number(v * 1.25, 'f', 2); }},
+    {"bar value",
+     [](Readouts& r, int v) { return setBarValueIfChanged(r.bar, v * 30); },
+     [](Readouts& r) { return events(r.bar, QEvent::Paint); },
+     [](Readouts& r, int v) { return r.bar->value() == v * 30; }},
 };
 
 class ShowIfChanged : public ::testing::TestWithParam<Case> {};
@@ -173,6 +191,25 @@ INSTANTIATE_TEST_SUITE_P(Setters, ShowIfChanged, ::testing::ValuesIn(kCases),
                                      ch = '_';
                              return name;
                          });
+
+// A bar's new value is painted with the window's next paint, not there and
+// then as QProgressBar's own set does: the set itself paints nothing.
+TEST(ShowIfChangedBar, ANewValueIsPaintedLaterNotWhileItIsSet)
+{
+    Readouts r;
+    EventCount paints(r.bar, QEvent::Paint);
+    QCoreApplication::processEvents();
+    paints.count = 0;
+    r.bar->setValue(20);
+    EXPECT_GT(paints.count, 0) << "Qt's own set paints at once";
+    paints.count = 0;
+    EXPECT_TRUE(setBarValueIfChanged(r.bar, 60));
+    EXPECT_EQ(paints.count, 0) << "painted while it was set";
+    EXPECT_TRUE(r.bar->updatesEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_GT(paints.count, 0) << "never painted";
+    EXPECT_EQ(r.bar->value(), 60);
+}
 
 // The icon a view builds anew for every reading is another icon: the views
 // keep theirs, and a new one is set even though it draws the same.

@@ -49,6 +49,8 @@ DeviceAltiRenderer::DeviceAltiRenderer(std::shared_ptr<gui::DeviceAltimeter> dev
 {
     m_text.setFontSize(14);
     m_text.setColour(Qt::white);
+    // The labels' glyphs kept on one texture: loaded and uploaded once, not at every paint.
+    m_text.setAllowCaching(true);
     if (!m_device)
         return;
     const auto& s = m_device->settings();

@@ -317,8 +317,8 @@ void AltimeterSignalIndicator::takeProperty(int key, const QVariant& value)
     switch (key) {
     case DeviceAltimeter::ScanMeanPeak:
         if (pairOf(value, first, second)) {
-            m_average->setValue(static_cast<int>(first / 255.0 * 100.0));
-            m_peak->setValue(static_cast<int>(second / 255.0 * 100.0));
+            app::setBarValueIfChanged(m_average, static_cast<int>(first / 255.0 * 100.0));
+            app::setBarValueIfChanged(m_peak, static_cast<int>(second / 255.0 * 100.0));
         }
         return;
     case DeviceAltimeter::DynamicLimits:

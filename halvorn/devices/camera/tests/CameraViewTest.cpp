@@ -27,7 +27,9 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 using namespace gui;
@@ -237,6 +239,104 @@ TEST_F(CameraView, DuringReplayOnlyTheModelsFramesAreShown)
     EXPECT_EQ(centre.blue(), 255);
     EXPECT_EQ(centre.red(), 0);
     saveScreenshot(view, QStringLiteral("camera-replayed-frame"));
+}
+
+// The compass overlay is built again only when what it shows changes: a
+// record with the heading it shows already, or the same frame size again,
+// leaves it standing; a new heading, the large overlay, a new colour or a new
+// frame size build it again.
+TEST_F(CameraView, TheCompassOverlayIsBuiltAgainOnlyWhenWhatItShowsChanges)
+{
+    views::DeviceCameraWidget view(nullptr, patternOpener());
+    view.resize(640, 480);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    camera->setReplayMode(true);
+    camera->onSetHeadingSource("Compass");
+    view.addDevice(camera);
+    camera->onSetImage(cv::Mat(480, 640, CV_8UC3, cv::Scalar(90, 60, 30)));
+    camera->onCompassOverlayChange(true);
+    ASSERT_NE(view.overlay(), nullptr);
+    const auto headingTexts = [&] {
+        QStringList texts;
+        for (QGraphicsItem* item : view.overlay()->childItems())
+            if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item))
+                texts << text->toPlainText();
+        return texts;
+    };
+    const auto send = [&](double heading, bool valid) {
+        VQF::CompassDataRecord record;
+        record.heading = heading;
+        record.statusFlags = valid ? VQF::CompassDataRecord::HeadingValid : 0;
+        camera->onSetCompassRecord(record);
+    };
+    send(42.0, true);
+    const int built = view.overlayBuilds();
+    ASSERT_TRUE(headingTexts().contains(QString::fromUtf8("42.0\u00B0")));
+    for (int k = 0; k < 5; ++k)
+        send(42.0, true);
+    camera->onSetImage(cv::Mat(480, 640, CV_8UC3, cv::Scalar(30, 60, 90)));
+    EXPECT_EQ(view.overlayBuilds(), built) << "an unchanged heading and frame size leave the overlay standing";
+    ASSERT_NE(view.overlay(), nullptr);
+    EXPECT_TRUE(headingTexts().contains(QString::fromUtf8("42.0\u00B0")));
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        const char* readout;   // the heading's text after the change, or nothing
+    };
+    const Change changes[] = {
+        {"a new heading", [&] { send(42.5, true); }, "42.5\u00B0"},
+        {"the large overlay", [&] { camera->onCompassOverlaySize(true); }, "42.5\u00B0"},
+        {"a new colour", [&] { camera->onSetOverlayColour(QColor(10, 200, 10)); }, nullptr},
+        {"a new frame size", [&] { camera->onSetImage(cv::Mat(240, 320, CV_8UC3, cv::Scalar(90, 60, 30))); }, nullptr},
+    };
+    for (const Change& c : changes) {
+        const int before = view.overlayBuilds();
+        c.make();
+        EXPECT_EQ(view.overlayBuilds(), before + 1) << c.what;
+        ASSERT_NE(view.overlay(), nullptr) << c.what;
+        if (c.readout) {
+            EXPECT_TRUE(headingTexts().contains(QString::fromUtf8(c.readout))) << c.what;
+        }
+    }
+    saveScreenshot(view, QStringLiteral("camera-compass-overlay-kept"));
+}
+
+// The capture's buffers are filled again once every receiver has let go of
+// them, and a new one is made while they hold on.
+TEST(CameraCaptureBuffers, ABufferIsFilledAgainOnceEveryReceiverLetsGoOfIt)
+{
+    CaptureBuffers buffers;
+    const cv::Mat frame(240, 320, CV_8UC3, cv::Scalar(1, 2, 3));
+    QImage shown = buffers.displayImage(frame);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixel(0, 0), qRgb(3, 2, 1));
+    const uchar* first = shown.constBits();
+    QImage next = buffers.displayImage(frame);
+    EXPECT_NE(next.constBits(), first) << "the image the view holds is not written over";
+    shown = QImage();
+    next = QImage();
+    std::vector<const uchar*> again;
+    for (int k = 0; k < 3; ++k)
+        again.push_back(buffers.displayImage(cv::Mat(240, 320, CV_8UC3, cv::Scalar(k, k, k))).constBits());
+    EXPECT_NE(std::find(again.begin(), again.end(), first), again.end()) << "a buffer let go of is filled again";
+
+    // The frame read into one buffer is held by a receiver: no read goes into it until it lets go.
+    cv::Mat& firstRead = buffers.readBuffer();
+    firstRead.create(240, 320, CV_8UC3);
+    cv::Mat held = firstRead;
+    const uchar* heldData = held.data;
+    for (int k = 0; k < 6; ++k) {
+        cv::Mat& next = buffers.readBuffer();
+        EXPECT_NE(next.data, heldData) << "read " << k;
+        next.create(240, 320, CV_8UC3);
+    }
+    held.release();
+    bool readAgain = false;
+    for (int k = 0; k < 3; ++k)
+        readAgain = readAgain || buffers.readBuffer().data == heldData;
+    EXPECT_TRUE(readAgain) << "a buffer let go of is read into again";
 }
 
 TEST(CameraCaptureBackEnds, TheIndexGivesTheCapturePreference)

@@ -223,9 +223,13 @@ void CameraCapture::tick()
         reopen();
         return;
     }
+    // Read into a buffer of the capture's own that no receiver holds: its
+    // memory is filled again, not allocated anew for every frame.
     cv::Mat frame;
     try {
-        m_capture->read(frame);
+        cv::Mat& buffer = m_buffers.readBuffer();
+        m_capture->read(buffer);
+        frame = buffer;
     } catch (const cv::Exception& e) {
         SYS_LOG(warning) << "Camera " << m_videoInput << " read failed: " << e.what();
         frame.release();
@@ -240,7 +244,7 @@ void CameraCapture::tick()
     // A frame over the back end's own buffer is copied: the recorders keep theirs.
     if (!frame.u)
         frame = frame.clone();
-    QImage image = displayImageOf(frame);
+    QImage image = m_buffers.displayImage(frame);
     if (image.isNull())
         return;
     m_frameInFlight = true;

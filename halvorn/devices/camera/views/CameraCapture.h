@@ -17,6 +17,8 @@
 // only after the one before has been shown, so a slow display never queues
 // frames up.
 
+#include "devices/camera/views/CameraFrameImage.h"
+
 #include <opencv2/core/mat.hpp>
 #include <opencv2/videoio.hpp>
 
@@ -107,6 +109,7 @@ private:
     QSize m_largestSize { kAssumedWidth, kAssumedHeight };
     bool m_wasOpen = false;
     long long m_framesHandedOn = 0;
+    CaptureBuffers m_buffers;
 
     std::atomic<bool> m_frameInFlight { false };
     std::atomic<int> m_interval { kFrameIntervalMs };

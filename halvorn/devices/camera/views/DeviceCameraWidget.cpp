@@ -6,6 +6,7 @@
 #include "devices/camera/render/CompassOverlayGeometry.h"
 #include "devices/camera/render/LaneGuide.h"
 #include "devices/camera/views/CameraFrameImage.h"
+#include "devices/camera/views/CameraFrameItem.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
@@ -18,7 +19,6 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGraphicsLineItem>
-#include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsTextItem>
 #include <QPen>
@@ -75,7 +75,8 @@ void DeviceCameraWidget::buildForm()
     imageLayout->addWidget(m_view);
     m_view->viewport()->installEventFilter(this);
     m_scene = new QGraphicsScene(this);
-    m_pixmapItem = m_scene->addPixmap(QPixmap());
+    m_frameItem = new gui::CameraFrameItem;
+    m_scene->addItem(m_frameItem);
     m_view->setScene(m_scene);
     m_stack->addWidget(imagePage);
 
@@ -202,7 +203,7 @@ void DeviceCameraWidget::onProcessGpsRec(VQF::GpsDataRecord gpsRec)
     if (hasPosition && (source == name || (source == "GPS" && name.empty()))) {
         m_position = CLatLong(gpsRec.latitudeDeg, gpsRec.longitudeDeg, gpsRec.heightM);
         if (m_overlayEnabled)
-            drawCompassOverlay();
+            refreshCompassOverlay();
     }
 }
 
@@ -330,12 +331,14 @@ void DeviceCameraWidget::onSetImage(cv::Mat mat)
 
 void DeviceCameraWidget::showImage(const QImage& image)
 {
-    const bool resized = m_pixmapItem->pixmap().size() != image.size();
-    m_pixmapItem->setPixmap(QPixmap::fromImage(image));
-    if (resized && m_overlayEnabled)
-        drawCompassOverlay();
-    m_scene->setSceneRect(m_pixmapItem->boundingRect());
-    fitFrame();
+    const bool resized = m_frameItem->image().size() != image.size();
+    m_frameItem->setImage(image);
+    if (resized) {
+        if (m_overlayEnabled)
+            drawCompassOverlay();
+        m_scene->setSceneRect(m_frameItem->boundingRect());
+        fitFrame();
+    }
     m_stack->setCurrentIndex(kImagePage);
 }
 
@@ -344,7 +347,7 @@ void DeviceCameraWidget::onProcessCompassRec(VQF::CompassDataRecord record)
     m_heading = record.heading;
     m_headingValid = (record.statusFlags & VQF::CompassDataRecord::HeadingValid) != 0;
     if (m_overlayEnabled)
-        drawCompassOverlay();
+        refreshCompassOverlay();
 }
 
 void DeviceCameraWidget::onCompassOverlayToggle(bool enabled)
@@ -386,8 +389,8 @@ bool DeviceCameraWidget::eventFilter(QObject* watched, QEvent* event)
 
 void DeviceCameraWidget::fitFrame()
 {
-    if (m_pixmapItem && !m_pixmapItem->pixmap().isNull())
-        m_view->fitInView(m_pixmapItem->boundingRect(), Qt::KeepAspectRatio);
+    if (m_frameItem && !m_frameItem->image().isNull())
+        m_view->fitInView(m_frameItem->boundingRect(), Qt::KeepAspectRatio);
 }
 
 void DeviceCameraWidget::removeCompassOverlay()
@@ -406,7 +409,7 @@ void DeviceCameraWidget::drawBearingIndicator(const gui::overlay::Tape& t, int b
     app::ProjectSettings* project = app::ProjectSettings::instance();
     if (!m_headingValid || !project || !m_overlay)
         return;
-    const double width = m_pixmapItem->boundingRect().width();
+    const double width = m_frameItem->boundingRect().width();
     const int ellipsoid = static_cast<int>(project->coordinates.ellipsoid);
     const devset::AreaDefinitionSettings& lanes = project->lanesMatrix();
     BearingTarget target;
@@ -433,11 +436,46 @@ void DeviceCameraWidget::drawBearingIndicator(const gui::overlay::Tape& t, int b
 
 // The tape, ticks, labels and heading readout in frame pixels, so that the
 // overlay scales with the image.
+DeviceCameraWidget::OverlayShown DeviceCameraWidget::overlayInputs() const
+{
+    OverlayShown shown;
+    shown.frame = m_frameItem->image().size();
+    shown.large = m_overlayLarge;
+    shown.colour = m_overlayColour;
+    shown.headingValid = m_headingValid;
+    shown.heading = m_heading;
+    const CLatLong own = ownPosition();
+    shown.latitude = own.latitude;
+    shown.longitude = own.longitude;
+    if (app::ProjectSettings* project = app::ProjectSettings::instance()) {
+        const devset::AreaDefinitionSettings& lanes = project->lanesMatrix();
+        const gui::overlay::BearingTarget target =
+            lanes.displayed ? gui::overlay::laneTarget(lanes, own, static_cast<int>(project->coordinates.ellipsoid))
+                            : gui::overlay::markerTarget(project->chartMarkers());
+        shown.target = target.valid;
+        shown.targetBearing = target.bearing;
+        shown.targetColour = target.colour;
+        shown.targetLane = target.laneIndex;
+    }
+    return shown;
+}
+
+// A compass or GPS record that changes nothing the overlay shows (the same
+// heading, a fix at the same place) leaves it as it stands: building it anew
+// makes and lays out every tick and label again on the GUI thread.
+void DeviceCameraWidget::refreshCompassOverlay()
+{
+    if (!m_overlay || !(overlayInputs() == m_overlayShown))
+        drawCompassOverlay();
+}
+
 void DeviceCameraWidget::drawCompassOverlay()
 {
     removeCompassOverlay();
-    const double width = m_pixmapItem->boundingRect().width();
-    const double height = m_pixmapItem->boundingRect().height();
+    m_overlayShown = overlayInputs();
+    ++m_overlayBuilds;
+    const double width = m_frameItem->boundingRect().width();
+    const double height = m_frameItem->boundingRect().height();
     if (width < 1.0 || height < 1.0)
         return;
     using namespace gui::overlay;

@@ -22,9 +22,9 @@
 #include <QImage>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
-class QGraphicsPixmapItem;
 class QGraphicsRectItem;
 class QGraphicsScene;
 class QGraphicsView;
@@ -32,6 +32,7 @@ class QLabel;
 class QStackedWidget;
 
 namespace gui {
+class CameraFrameItem;
 class DeviceCamera;
 class DeviceChart;
 }
@@ -67,6 +68,8 @@ public:
     QSize shownFrameSize() const;
     // The compass overlay's item over the frame; null while the overlay is off.
     const QGraphicsRectItem* overlay() const { return m_overlay; }
+    // How often the overlay was built: it is built again only when what it shows changes.
+    int overlayBuilds() const { return m_overlayBuilds; }
     const gui::CameraCapture* capture() const { return m_capture.get(); }
     // The frame size the device opened with and the largest it took (of a
     // replay: the last frame's); 640 x 480 until they are known.
@@ -106,6 +109,8 @@ private:
     void restartCapture();
     void applySettings();
     void drawCompassOverlay();
+    // The overlay built again when what it shows differs from what it was built with.
+    void refreshCompassOverlay();
     void removeCompassOverlay();
     void drawBearingIndicator(const gui::overlay::Tape& tape, int baseY, int major);
     void bindChart(const std::shared_ptr<gui::DeviceChart>& chart);
@@ -119,7 +124,7 @@ private:
     QStackedWidget* m_stack = nullptr;
     QGraphicsView* m_view = nullptr;
     QGraphicsScene* m_scene = nullptr;
-    QGraphicsPixmapItem* m_pixmapItem = nullptr;
+    gui::CameraFrameItem* m_frameItem = nullptr;   // owned by the scene
     QLabel* m_warning = nullptr;
     std::shared_ptr<gui::DeviceCamera> m_camera;
     std::string m_videoInput;
@@ -137,6 +142,30 @@ private:
     double m_heading = 0.0;
     bool m_headingValid = false;   // a heading of 0 is due north, not "none"
     QGraphicsRectItem* m_bearingBar = nullptr;   // owned by the scene
+    // What the overlay was last built with: the frame's size, its look, the
+    // heading, the own position and the target the bearing is taken to.
+    struct OverlayShown {
+        QSize frame;
+        bool large = false;
+        QColor colour;
+        bool headingValid = false;
+        double heading = 0.0;
+        double latitude = 0.0, longitude = 0.0;
+        bool target = false;   // the bearing indicator's target: a lane waypoint or a chart marker
+        double targetBearing = 0.0;
+        QColor targetColour;
+        std::uint32_t targetLane = 0;
+        bool operator==(const OverlayShown& o) const
+        {
+            return frame == o.frame && large == o.large && colour == o.colour && headingValid == o.headingValid &&
+                   heading == o.heading && latitude == o.latitude && longitude == o.longitude &&
+                   target == o.target && targetBearing == o.targetBearing && targetColour == o.targetColour &&
+                   targetLane == o.targetLane;
+        }
+    };
+    OverlayShown overlayInputs() const;
+    OverlayShown m_overlayShown;
+    int m_overlayBuilds = 0;
 
     // Not kept alive by the view: a device removed from the program goes.
     std::vector<std::weak_ptr<gui::DeviceChart>> m_charts;

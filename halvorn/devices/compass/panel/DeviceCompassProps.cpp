@@ -1,4 +1,6 @@
 #include "devices/compass/panel/DeviceCompassProps.h"
+
+#include "application/widgets/ShowIfChanged.h"
 #include "widgets/TypedPortPath.h"
 
 #include "application/cmdline/RunModes.h"
@@ -309,9 +311,9 @@ void DeviceCompassProps::onProcessCompassRec(VQF::CompassDataRecord record)
 {
     m_compassRec = record;
     m_recordSinceBiasTick = true;
-    m_form.doubleSpinBox_Heading->setValue(record.heading);
-    m_form.doubleSpinBox_Pitch->setValue(record.pitch);
-    m_form.doubleSpinBox_Roll->setValue(record.roll);
+    app::setValueIfChanged(m_form.doubleSpinBox_Heading, record.heading);
+    app::setValueIfChanged(m_form.doubleSpinBox_Pitch, record.pitch);
+    app::setValueIfChanged(m_form.doubleSpinBox_Roll, record.roll);
     if (!m_model->ahrsActive())
         return;
     m_form.label_UpsideDown->setVisible(m_model->upsideDown());

@@ -208,7 +208,7 @@ void DeviceGpsWidget::onProcessGpsRec(VQF::GpsDataRecord rec)
     if (rec.flags & Rec::SpeedValid) {
         app::setStyleSheetIfChanged(ui.doubleSpinBox_SOG, kFresh);
         m_cogSogTimer->start(kStaleMs);
-        ui.doubleSpinBox_SOG->setValue(rec.speedKnots);
+        app::setValueIfChanged(ui.doubleSpinBox_SOG, rec.speedKnots);
     }
     if (rec.flags & Rec::GridPositionValid) {
         app::setTextIfChanged(ui.lineEdit_LatPos, QString::number(rec.easting, 'f', 3));
@@ -281,9 +281,10 @@ void DeviceGpsWidget::updateSatelliteBar(int slot, int id, int snr)
     const QString text = QString::number(id);
     if (bar->value() == snr && label->text() == text)
         return;
-    label->setText(text);
-    bar->setValue(snr);
-    bar->repaint();
+    if (label->text() != text)
+        label->setText(text);
+    // With the window's next frame: a repaint here and now composes the whole window for each satellite.
+    app::setBarValueIfChanged(bar, snr);
 }
 
 void DeviceGpsWidget::updateSkyGeometry()

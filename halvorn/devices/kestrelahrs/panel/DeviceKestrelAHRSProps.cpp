@@ -849,8 +849,8 @@ void DeviceKestrelAHRSProps::updateUnitLabels()
     label_RangeA->setText(tr("Range 200kHz (") + lengthUnit() + QStringLiteral(")"));
     label_RangeB->setText(tr("Range 500kHz (") + lengthUnit() + QStringLiteral(")"));
     // The read-outs are shown again from the metres received, so value and unit stay together.
-    doubleSpinBox_AltitudeA->setValue(AppUnits::toDisplay(units::length, m_rangeA));
-    doubleSpinBox_AltitudeB->setValue(AppUnits::toDisplay(units::length, m_rangeB));
+    app::setValueIfChanged(doubleSpinBox_AltitudeA, AppUnits::toDisplay(units::length, m_rangeA));
+    app::setValueIfChanged(doubleSpinBox_AltitudeB, AppUnits::toDisplay(units::length, m_rangeB));
 }
 
 void DeviceKestrelAHRSProps::onSetUnitSystem(units::UnitSystem)
@@ -877,9 +877,9 @@ void DeviceKestrelAHRSProps::onProcessAltimeterRec(VQF::AltimeterDataRecord reco
 
 void DeviceKestrelAHRSProps::onProcessCompassRec(VQF::CompassDataRecord r)
 {
-    doubleSpinBox_Heading->setValue((r.statusFlags & 1) ? r.heading : 0.0);
-    doubleSpinBox_Pitch->setValue((r.statusFlags & 2) ? r.pitch : 0.0);
-    doubleSpinBox_Roll->setValue((r.statusFlags & 4) ? r.roll : 0.0);
+    app::setValueIfChanged(doubleSpinBox_Heading, (r.statusFlags & 1) ? r.heading : 0.0);
+    app::setValueIfChanged(doubleSpinBox_Pitch, (r.statusFlags & 2) ? r.pitch : 0.0);
+    app::setValueIfChanged(doubleSpinBox_Roll, (r.statusFlags & 4) ? r.roll : 0.0);
 }
 
 void DeviceKestrelAHRSProps::onDisplayDiagnosticsString(QString text)

@@ -49,6 +49,9 @@ namespace app {
 class DynamicRange;
 class QueuedHandOff;
 }
+namespace lumora {
+class LatestFrame;
+}
 
 namespace gui {
 
@@ -117,6 +120,16 @@ public:
     int statusCount() const { return m_statusCount; }
     // The pings the back end counted lost for this sonar; -1 until it reported.
     qint64 lostPings() const { return m_lostPings; }
+    // Pings the window received and did not draw: a newer one came before the
+    // GUI thread took them (LatestFrame) or before a view showing the sonar
+    // painted them. Apart from the pings lost on their way (lostPings).
+    std::uint64_t pingsNotDrawn() const;
+    // The part of pingsNotDrawn that never reached the model: pings the back
+    // end handed over that a newer one replaced before the GUI thread took them.
+    std::uint64_t pingsReplacedBeforeTaken() const;
+    // The node's live frames reach the model here, on the GUI thread: the
+    // newest one waiting, older ones not taken counted as not drawn.
+    void takeLatestFrame(::lumora::LatestFrame& latest);
     const CTgtImg& currentImage() const;
     // The frame the views draw (the display filter's image while the
     // filters are on), null while there is none; imageSerial() changes
@@ -222,6 +235,8 @@ public slots:
     virtual void onSetLumoraStatus(VQF::LumoraStatusRecord status);
     // The back end's count of the sonar's lost pings.
     void onSetLostPings(uint count);
+    // A view replaced an image of this sonar it had not painted yet.
+    void onImageNotDrawn();
     virtual void onSetGainConfig(int gainSet, console::LumoraGainConfig config);
     void onConnectedToNode();
     void onOnline(bool isOnline);
@@ -307,6 +322,7 @@ signals:
     void statusReceived(const VQF::LumoraStatusRecord& status);
     // Announced when the count changes (and with the first one reported).
     void lostPingsChanged(uint count);
+    void pingsNotDrawnChanged(quint64 count);
     void batteryStatusChanged(double percentRemaining);
     void diverButtonPressed(int button);
     void diverMessageReceived(QString message);
@@ -617,6 +633,7 @@ private:
     friend class DeviceLumoraImageFlow;
     void onHandleImage(const CTgtImg& frame);
     void announceChirpAndFrequency(const CTgtImg& image);
+    void tellPingsNotDrawn();
     void updateImageGeometry(const CTgtImg& image);
     void adoptFrameSettings(const CTgtImg& image);
     // Defined with the flow, so that the model's own files need not see it.

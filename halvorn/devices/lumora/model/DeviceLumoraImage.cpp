@@ -5,6 +5,7 @@
 
 #include "framework/base/LumoraModelTables.h"
 #include "devices/lumora/imagepath/FrameGeometry.h"
+#include "devices/lumora/imagepath/LatestFrame.h"
 #include "devices/lumora/imagepath/SaturationFilter.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
 
@@ -55,6 +56,51 @@ void DeviceLumora::setFilterMovement(int level) { m_imageFlow->options().levels.
 void DeviceLumora::setFilterPersistence(int level) { m_imageFlow->options().levels.persistence = level; }
 
 void DeviceLumora::onSetReplayFrame(int frameIndex) { m_imageFlow->path().onSetReplayFrame(frameIndex); }
+
+std::uint64_t DeviceLumora::pingsNotDrawn() const { return m_imageFlow->pingsNotDrawn; }
+
+std::uint64_t DeviceLumora::pingsReplacedBeforeTaken() const { return m_imageFlow->pingsReplacedBeforeTaken; }
+
+void DeviceLumora::takeLatestFrame(::lumora::LatestFrame& latest)
+{
+    DeviceLumoraImageFlow& flow = *m_imageFlow;
+    std::uint64_t replaced = 0;
+    if (!latest.take(flow.liveFrame, replaced))
+        return;
+    flow.pingsNotDrawn += replaced;
+    flow.pingsReplacedBeforeTaken += replaced;
+    onSetImage(flow.liveFrame);
+    tellPingsNotDrawn();
+}
+
+void DeviceLumora::onImageNotDrawn()
+{
+    // Once an image, however many views showing the sonar did not paint it.
+    DeviceLumoraImageFlow& flow = *m_imageFlow;
+    if (flow.notDrawnSerial == m_imageSerial)
+        return;
+    flow.notDrawnSerial = m_imageSerial;
+    ++flow.pingsNotDrawn;
+    tellPingsNotDrawn();
+}
+
+// Told at once, then at most twice a second: under a flood the count changes
+// with every ping, and the status line need not.
+void DeviceLumora::tellPingsNotDrawn()
+{
+    DeviceLumoraImageFlow& flow = *m_imageFlow;
+    QTimer& timer = flow.pingsNotDrawnTell;
+    if (flow.pingsNotDrawn == flow.pingsNotDrawnTold || timer.isActive())
+        return;
+    if (timer.interval() == 0 || !timer.isSingleShot()) {
+        timer.setSingleShot(true);
+        timer.setInterval(500);
+        connect(&timer, &QTimer::timeout, this, &DeviceLumora::tellPingsNotDrawn);
+    }
+    flow.pingsNotDrawnTold = flow.pingsNotDrawn;
+    emit pingsNotDrawnChanged(flow.pingsNotDrawn);
+    timer.start();
+}
 
 void DeviceLumora::onSetImage(const CTgtImg& image)
 {

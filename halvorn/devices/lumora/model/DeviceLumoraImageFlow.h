@@ -101,6 +101,15 @@ public:
     // Every imaging sonar's image flow, in the order the models were made.
     static std::vector<DeviceLumoraImageFlow*> all();
 
+    // The live frame the node handed over last (its buffers are reused for the next).
+    CTgtImg liveFrame;
+    // Pings the window received but no view drew, told at most twice a second.
+    std::uint64_t pingsNotDrawn = 0;
+    std::uint64_t pingsReplacedBeforeTaken = 0;   // of pingsNotDrawn
+    std::uint64_t pingsNotDrawnTold = 0;
+    std::uint64_t notDrawnSerial = ~std::uint64_t(0);   // the image a view last told it did not paint
+    QTimer pingsNotDrawnTell;
+
     // What the frame last announced.
     bool chirpActive = false;
     bool chirpModeChanged = false;

@@ -1,5 +1,7 @@
 #include "devices/lumora/node/DeviceLumoraNode.h"
 
+#include "devices/lumora/imagepath/LatestFrame.h"
+
 #include "devices/lumora/model/DeviceLumora.h"
 
 #include "application/cmdline/RunModes.h"
@@ -91,6 +93,7 @@ DeviceLumoraNode::DeviceLumoraNode(const DeviceBasePtr& device, rdx::UInt16 node
         connect(device.get(), &DeviceBase::deviceIDChanged, this, [this](uint id) { m_deviceId.store(id); },
                 Qt::DirectConnection);
     }
+    m_latestFrame = std::make_shared<::lumora::LatestFrame>();
 }
 
 DeviceLumoraNode::~DeviceLumoraNode() = default;
@@ -616,7 +619,20 @@ void DeviceLumoraNode::attach()
     connect(firmware, &DeviceFirmware::cancelUpdate, this, &DeviceLumoraNode::onCancelFirmwareUpdate, toNode);
 
     // Inbound: the node's signals come from the delivering thread and reach the model queued.
-    connect(this, &DeviceLumoraNode::setImage, model, &DeviceLumora::onSetImage);
+    // The images do not queue: the newest waits for the GUI thread in place
+    // of one not yet taken (LatestFrame), and the model takes it there.
+    connect(
+        this, &DeviceLumoraNode::setImage, model,
+        [latest = m_latestFrame, model](const CTgtImg& frame) {
+            if (!latest->put(frame))
+                return;   // the GUI thread is told already
+            if (QThread::currentThread() == model->thread())
+                model->takeLatestFrame(*latest);
+            else
+                QMetaObject::invokeMethod(model, [latest, model] { model->takeLatestFrame(*latest); },
+                                          Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
     connect(this, &DeviceLumoraNode::firmwareUpdateStatus, firmware, &DeviceFirmware::onFirmwareUpdateStatus);
     connect(this, &DeviceLumoraNode::setLumoraStatus, model, &DeviceLumora::onSetLumoraStatus);
     connect(this, &DeviceLumoraNode::setLostPings, model, &DeviceLumora::onSetLostPings);

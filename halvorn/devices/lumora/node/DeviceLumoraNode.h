@@ -25,6 +25,10 @@
 #include <functional>
 #include <string>
 
+namespace lumora {
+class LatestFrame;
+}
+
 namespace gui {
 
 class DeviceLumora;
@@ -169,6 +173,9 @@ private:
     std::atomic<int> m_refused{0};
     // The last decoded frame; its pixel buffer serves the next one.
     CTgtImg m_frame;
+    // The newest decoded frame waiting for the model's thread; shared with the
+    // deliveries queued there, which may outlive the node.
+    std::shared_ptr<::lumora::LatestFrame> m_latestFrame;
 };
 
 } // namespace gui

@@ -419,7 +419,7 @@ void DeviceLumoraProps::onDeviceStatusChanged(int)
 void DeviceLumoraProps::onFramesPerSecondChanged(double fps)
 {
     LumoraPanelForm& ui = *m_ui;
-    ui.doubleSpinBox_UpdateRate->setValue(fps);
+    app::setValueIfChanged(ui.doubleSpinBox_UpdateRate, fps);
     const QString prefix = ui.checkBox_DataCompression->isChecked() && ui.horizontalSlider_Compression->value() > 0
                                ? QStringLiteral("<")
                                : QString();

@@ -178,6 +178,12 @@ void DeviceSonarWidget::connectImagingSonar(const gui::DeviceBasePtr& model)
     connectIfPresent(sonar, "setFreezeDisplay(bool)", this, "onSetFreezeDisplay(bool)");
 }
 
+void DeviceSonarWidget::onNewImageUpdate()
+{
+    m_glWidget->noteNewImageOf(sender());
+    emit newImage();
+}
+
 void DeviceSonarWidget::onDeviceRemoved()
 {
     const QObject* removed = sender();

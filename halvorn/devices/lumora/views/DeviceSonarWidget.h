@@ -87,7 +87,7 @@ private slots:
     void onDeviceRemoved();
     void onShowDepthGauge(bool show);
     void onSetMountingMode(int mode) { emit setMountingMode(mode); }
-    void onNewImageUpdate() { emit newImage(); }
+    void onNewImageUpdate();
     void onPipeGraphicToggled(bool enabled);
     void onGeoRefMarkersEnabled(bool enabled);
 

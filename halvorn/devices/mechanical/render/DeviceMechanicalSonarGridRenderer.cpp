@@ -50,10 +50,18 @@ void DeviceMechanicalSonarGridRenderer::initialiseGL(GLContext& gl)
     }
     rebuild();
     m_text->setFontSize(16);
+    // The labels' glyphs on one texture: they are laid out once into a batch.
+    m_text->setAllowCaching(true);
     m_text->initialiseGL(gl);
+    m_labelKey = LabelKey();
 }
 
-void DeviceMechanicalSonarGridRenderer::cleanup(GLContext& gl) { m_text->cleanup(gl); }
+void DeviceMechanicalSonarGridRenderer::cleanup(GLContext& gl)
+{
+    m_text->cleanup(gl);
+    // Its glyphs lived on the texture just deleted.
+    m_labelKey = LabelKey();
+}
 
 void DeviceMechanicalSonarGridRenderer::rebuild()
 {
@@ -144,22 +152,51 @@ void DeviceMechanicalSonarGridRenderer::paintGL(GLContext& gl)
     if (!d.drawLabels() || !m_text->ready())
         return;
     m_text->setColour(text);
-    const auto drawLabel = [&](const QString& label, QVector3D position, float rotation, int alignment) {
-        QMatrix4x4 m = model;
+    drawLabels(gl, model);
+}
+
+// Each label at its place in the scan's plane, turned with its bearing and
+// mirrored with the view, sized for the view's scale.
+void DeviceMechanicalSonarGridRenderer::drawLabels(GLContext& gl, const QMatrix4x4& model)
+{
+    const gui::DeviceMechanicalSonar& d = *m_device;
+    const bool mirrored = d.drawInvertX();
+    const LabelKey key{m_builds, gl.m_scale, mirrored, d.position().heading(), m_headLabel};
+    const auto place = [&](const QString& label, QVector3D position, float rotation, int alignment,
+                           const auto& use) {
+        QMatrix4x4 m;
         m.translate(position);
         m.rotate(rotation, 0.0f, 0.0f, 1.0f);
-        if (d.drawInvertX()) {
+        if (mirrored) {
             m.scale(-1.0f, 1.0f, 1.0f);
             const int horizontal = alignment & (Qt::AlignLeft | Qt::AlignRight);
             if (horizontal == Qt::AlignLeft || horizontal == Qt::AlignRight)
                 alignment = (alignment & ~(Qt::AlignLeft | Qt::AlignRight)) |
                             (horizontal == Qt::AlignLeft ? Qt::AlignRight : Qt::AlignLeft);
         }
-        m_text->draw(gl, label, gl.m_camera, gl.m_projection, m, alignment, gl.m_scale);
+        use(label, m, alignment);
     };
-    for (const ScanGridLabel& label : m_grid.labels)
-        drawLabel(label.text, label.position, label.rotation, label.alignment);
-    drawLabel(m_headLabel, QVector3D(), float(d.position().heading()), Qt::AlignHCenter | Qt::AlignTop);
+    const auto eachLabel = [&](const auto& use) {
+        for (const ScanGridLabel& label : m_grid.labels)
+            place(label.text, label.position, label.rotation, label.alignment, use);
+        place(m_headLabel, QVector3D(), float(key.heading), Qt::AlignHCenter | Qt::AlignTop, use);
+    };
+    if (!(key == m_labelKey)) {
+        m_labels.clear();
+        eachLabel([&](const QString& label, const QMatrix4x4& m, int alignment) {
+            m_text->appendToBatch(gl, m_labels, label, m, alignment, gl.m_scale);
+        });
+        m_labelKey = key;
+        ++m_labelBuilds;
+    }
+    if (m_labels.usable) {
+        m_text->drawTextBatch(gl, m_labels, gl.m_camera * model, gl.m_projection);
+        return;
+    }
+    // A glyph the cache cannot hold: each label drawn on its own.
+    eachLabel([&](const QString& label, const QMatrix4x4& m, int alignment) {
+        m_text->draw(gl, label, gl.m_camera, gl.m_projection, model * m, alignment, gl.m_scale);
+    });
 }
 
 SectorLimit DeviceMechanicalSonarGridRenderer::hitAt(QVector3D point) const

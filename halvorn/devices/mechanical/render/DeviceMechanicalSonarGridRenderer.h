@@ -3,9 +3,13 @@
 // outline, range rings, bearing lines, labels and the device's label, and
 // the dragging of the two sector limits with the mouse. A component of the
 // sonar-view renderer, called with the view's context current. GUI thread only.
+// The labels are laid out into one batch of glyphs and drawn from it until the
+// grid, the view's scale, the mirroring or the head's label or heading change.
 
 #include "devices/mechanical/render/ScanGrid.h"
 #include "devices/mechanical/render/SectorDrag.h"
+
+#include "opengl/text/GLText.h"
 
 #include <QObject>
 #include <QVector3D>
@@ -21,7 +25,6 @@ class DeviceMechanicalSonar;
 namespace opengl {
 
 struct GLContext;
-class GLText;
 
 class DeviceMechanicalSonarGridRenderer : public QObject {
     Q_OBJECT
@@ -43,6 +46,8 @@ public:
     bool isHovering() const { return m_hovering; }
     SectorLimit target() const { return m_target; }
     int builds() const { return m_builds; }
+    // How often the labels were laid out into their batch.
+    int labelBuilds() const { return m_labelBuilds; }
 
 public slots:
     void onUnitSystemChanged() { m_rebuild = true; }
@@ -54,6 +59,21 @@ private:
     SectorLimit hitAt(QVector3D point) const;
     void setCursor(Qt::CursorShape& cursor) const;
     void drawStrip(GLContext& gl, const std::vector<float>& vertices, GLenum mode);
+    void drawLabels(GLContext& gl, const QMatrix4x4& model);
+
+    // What the laid-out labels depend on.
+    struct LabelKey {
+        int grid = -1;
+        float scale = 0.0f;
+        bool mirrored = false;
+        double heading = 0.0;
+        QString headLabel;
+        bool operator==(const LabelKey& o) const
+        {
+            return grid == o.grid && scale == o.scale && mirrored == o.mirrored && heading == o.heading &&
+                   headLabel == o.headLabel;
+        }
+    };
 
     std::shared_ptr<gui::DeviceMechanicalSonar> m_device;
     GLuint m_program = 0;
@@ -72,6 +92,9 @@ private:
     SectorLimit m_target = SectorLimit::None;
     bool m_rebuild = false;
     int m_builds = 0;
+    TextBatch m_labels;
+    LabelKey m_labelKey;
+    int m_labelBuilds = 0;
 };
 
 } // namespace opengl

@@ -187,8 +187,8 @@ void SignalIndicator::onPropertyChanged(int key, QVariant value)
     case Key::KeyMeanPeak: {
         const QVariantList levels = value.toList();
         if (levels.size() >= 2) {
-            m_average->setValue(int(std::trunc(levels[0].toDouble() / 255.0 * 100.0)));
-            m_peak->setValue(int(std::trunc(levels[1].toDouble() / 255.0 * 100.0)));
+            app::setBarValueIfChanged(m_average, int(std::trunc(levels[0].toDouble() / 255.0 * 100.0)));
+            app::setBarValueIfChanged(m_peak, int(std::trunc(levels[1].toDouble() / 255.0 * 100.0)));
         }
         return;
     }

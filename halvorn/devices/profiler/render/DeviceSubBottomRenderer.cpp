@@ -326,6 +326,8 @@ void DeviceSubBottomRenderer::initialiseGL(GLContext& gl)
     m_wiggleProgram = ShaderMgr::getProgram(QStringLiteral("sbp_wiggle"), gl);
     m_text.setFontSize(14);
     m_text.setColour(Qt::white);
+    // The labels' glyphs kept on one texture: loaded and uploaded once, not at every paint.
+    m_text.setAllowCaching(true);
     m_text.initialiseGL(gl);
     m_trace.createBuffers(gl);
     m_samples.allocate(gl);

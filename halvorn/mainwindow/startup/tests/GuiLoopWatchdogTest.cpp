@@ -313,15 +313,55 @@ TEST(GuiLoopWatchdog, TheProgramsOwnWaitsOnTheDiskADeviceOrALockAreFaultsAndTheG
     }
 }
 
+// Work on the GUI thread away from its loop, longer than the stretch limit,
+// is one stretch, with the time it ran and the stack it was seen in most:
+// the test's own code.
+TEST(GuiLoopWatchdog, AStretchOfWorkLongerThanTheLimitIsToldWithTheStackItRanIn)
+{
+    GuiWatchLimits limits = testLimits();
+    limits.stall = 2s;
+    limits.workStretch = 150ms;
+    GuiLoopWatchdog watchdog(limits);
+    ASSERT_GE(afterAnswers(watchdog, 10).probesAnswered, 10u);
+    const std::size_t idleStretches = watchdog.report().workStretches.size();
+
+    busy();
+    // Told once the thread is back in its loop.
+    ASSERT_TRUE(loopUntil([&] { return watchdog.report().workStretches.size() > idleStretches; }));
+    const GuiWatchReport report = watchdog.report();
+    const startup::WorkStretch& stretch = report.workStretches.back();
+    EXPECT_GE(stretch.length, kKeptAway / 2) << startup::describe(stretch);
+    EXPECT_LE(stretch.length, kKeptAway + 2s) << startup::describe(stretch);
+    EXPECT_GT(stretch.onProcessor.count(), 0) << startup::describe(stretch);
+    EXPECT_LE(stretch.onProcessor, stretch.length + 50ms) << startup::describe(stretch);
+    ASSERT_GT(stretch.samples, 0) << startup::describe(stretch);
+    EXPECT_GE(stretch.stackSamples, 1);
+    EXPECT_LE(stretch.stackSamples, stretch.samples);
+    EXPECT_NE(stretch.stack.find("mainwindow_gui_watchdog_tests"), std::string::npos) << stretch.stack;
+
+}
+
+TEST(GuiLoopWatchdog, WorkStretchesAreNotWatchedUnlessAsked)
+{
+    GuiLoopWatchdog watchdog(testLimits());
+    ASSERT_GE(afterAnswers(watchdog, 3).probesAnswered, 3u);
+    busy();
+    const GuiWatchReport report = afterAnswers(watchdog, 3);
+    EXPECT_GE(report.stalls, 1u);
+    EXPECT_TRUE(report.workStretches.empty());
+}
+
 TEST(GuiLoopWatchdog, TheEnvironmentGivesThePeriodAndStallLimitOrNothing)
 {
     struct Case {
         const char* value;
         bool on;
-        long period, stall;
+        long period, stall, stretch;
     };
-    const Case cases[] = {{"100", true, 100, 1000}, {"100,500", true, 100, 500}, {"", false, 0, 0},
-                          {"fast", false, 0, 0},    {"0", false, 0, 0},          {"100,-5", false, 0, 0}};
+    const Case cases[] = {{"100", true, 100, 1000, 0},   {"100,500", true, 100, 500, 0},
+                          {"20,60,50", true, 20, 60, 50}, {"", false, 0, 0, 0},
+                          {"fast", false, 0, 0, 0},       {"0", false, 0, 0, 0},
+                          {"100,-5", false, 0, 0, 0},     {"20,60,x", false, 0, 0, 0}};
     for (const Case& c : cases) {
         qputenv("HALVORN_GUI_WATCHDOG", c.value);
         const auto limits = GuiLoopWatchdog::limitsFromEnvironment();
@@ -329,6 +369,7 @@ TEST(GuiLoopWatchdog, TheEnvironmentGivesThePeriodAndStallLimitOrNothing)
         if (limits) {
             EXPECT_EQ(limits->probePeriod.count(), c.period) << c.value;
             EXPECT_EQ(limits->stall.count(), c.stall) << c.value;
+            EXPECT_EQ(limits->workStretch.count(), c.stretch) << c.value;
         }
     }
     qunsetenv("HALVORN_GUI_WATCHDOG");

@@ -3,9 +3,11 @@
 // pings at a sonar's pace behind a network that drops a share of the
 // datagrams (the retry requests of the host answered as a sonar answers
 // them), or behind a clean one. Every ping carries its own sample value, so
-// the frames the window's sonar model receives tell which pings arrived; the
-// count shown is the number of pings missing among them, and no more than
-// the simulator harmed. A clean run shows 0.
+// the frames the window's sonar model receives tell which pings arrived; a
+// busy GUI thread takes only the newest of the pings waiting for it and
+// counts the others as not drawn, so those arrived too. The count shown is
+// the number of pings missing beside them, and no more than the simulator
+// harmed. A clean run shows 0.
 #include "WindowSession.h"
 
 #include "framework/controller/tests/ShellWiring.h"
@@ -139,20 +141,36 @@ TEST_P(LostPingsInTheWindow, TheStatusLineCountsThePingsThatNeverArrived)
     pinger.join();
     ASSERT_TRUE(lastArrived) << arrived.size() << " of " << kPings << " pings arrived";
 
-    // What the window's frames tell: the pings missing after the first that came.
+    // What the window's frames tell: the pings missing from the first, beside
+    // those the model took and those a newer one replaced before it took them.
+    // The lead pings are clean, so the back end has the first ping.
     const int first = *arrived.begin();
-    const auto missing = static_cast<uint>((kPings - first) - int(arrived.size()));
+    const auto replaced = static_cast<int>(sonar->pingsReplacedBeforeTaken());
+    const auto missing = static_cast<uint>(kPings - int(arrived.size()) - replaced);
     const QString expected = name + " pings lost: " + QString::number(missing);
-    EXPECT_TRUE(processUntil([&] { return status->pingsLostText() == expected; }))
-        << "shown \"" << status->pingsLostText().toStdString() << "\", expected \"" << expected.toStdString() << '"';
+    // The pings not drawn follow the lost ones, when there are any: at least those replaced.
+    const auto shownAsExpected = [&] {
+        const QString shown = status->pingsLostText();
+        if (shown == expected)
+            return replaced == 0;
+        const QString notDrawn = expected + QStringLiteral(", not drawn: ");
+        bool number = false;
+        const qulonglong count = shown.mid(notDrawn.size()).toULongLong(&number);
+        return shown.startsWith(notDrawn) && number && count >= static_cast<qulonglong>(replaced);
+    };
+    EXPECT_TRUE(processUntil(shownAsExpected))
+        << "shown \"" << status->pingsLostText().toStdString() << "\", expected \"" << expected.toStdString()
+        << "\" with at least " << replaced << " not drawn";
     EXPECT_TRUE(status->statusText().startsWith(expected)) << status->statusText().toStdString();
     screenshot(QStringLiteral("lost-pings-%1").arg(network.name));
-    std::cout << network.name << ": " << arrived.size() << " of " << kPings << " pings arrived from ping " << first
+    std::cout << network.name << ": " << arrived.size() << " of " << kPings << " pings reached the model from ping "
+              << first << ", " << replaced << " more were replaced before it took them"
               << "; the status line shows \"" << status->pingsLostText().toStdString() << "\"; the simulator dropped "
               << faults.dropped << " of " << faults.datagrams << " datagrams (" << faults.tailsDropped
               << " of them tails) and harmed " << faults.pingsHarmed << " pings" << std::endl;
 
-    EXPECT_EQ(first, 0) << "the lead pings are clean";
+    // Pings before the first the model took can only have been replaced, not lost.
+    EXPECT_LE(first, replaced) << "the lead pings are clean";
     if (network.losesPings) {
         EXPECT_GT(missing, 0u);
         // A harmed ping may still be made whole by the host's retries; an unharmed one is never lost.

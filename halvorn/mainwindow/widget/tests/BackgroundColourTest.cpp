@@ -1,7 +1,11 @@
 // The background's colours: the window colour made opaque, the gradient's
 // centre colour (held within range for bright themes) and its geometry.
+#include "mainwindow/widget/CachedBackground.h"
 #include "mainwindow/widget/MainBackground.h"
 
+#include <QPainter>
+#include <QTest>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -66,6 +70,51 @@ TEST(BackgroundColour, TheGradientIsCentredWithARadiusOf130PercentOfTheShorterSi
     ASSERT_EQ(gradient->stops().size(), 2);
     EXPECT_EQ(gradient->stops().at(1).second.rgb(), window.rgb());
     EXPECT_EQ(gradient->stops().at(0).second.alpha(), 255);
+}
+
+// The gradient is drawn once for the background's size, and the picture
+// copied at each paint is the gradient itself; a new size, or a new palette,
+// draws it again.
+TEST(BackgroundColour, TheGradientIsDrawnOnceForItsSizeAndCopiedAtEachPaint)
+{
+    MainBackground background;
+    background.resize(400, 200);
+    background.onShowingViews(1);   // the logo hidden: the gradient alone
+    background.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&background));
+    auto* cached = dynamic_cast<CachedBackground*>(background.gradientWidget());
+    ASSERT_NE(cached, nullptr);
+    const auto drawnDirectly = [&] {
+        QImage image(cached->size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), cached->palette().brush(QPalette::Window));
+        return image;
+    };
+    const QImage first = cached->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(first, drawnDirectly());
+    const int builds = cached->pictureBuilds();
+    EXPECT_GE(builds, 1);
+    for (int k = 0; k < 4; ++k) {
+        cached->repaint();
+        EXPECT_EQ(cached->grab().toImage().convertToFormat(QImage::Format_RGB32), first);
+    }
+    EXPECT_EQ(cached->pictureBuilds(), builds) << "paints copy the picture";
+
+    background.resize(300, 300);
+    QCoreApplication::processEvents();
+    const QImage resized = cached->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(cached->pictureBuilds(), builds);
+    EXPECT_EQ(resized, drawnDirectly());
+
+    const int beforePalette = cached->pictureBuilds();
+    QPalette palette = background.palette();
+    palette.setColor(QPalette::Window, QColor(90, 20, 20));
+    background.setPalette(palette);
+    background.updateGradient();
+    const QImage recoloured = cached->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(cached->pictureBuilds(), beforePalette);
+    EXPECT_EQ(recoloured, drawnDirectly());
+    EXPECT_NE(recoloured, resized);
 }
 
 TEST(BackgroundColour, TheLogoShowsOnlyWhileNoViewIsOpen)

@@ -87,6 +87,62 @@ TEST(GridRender, RingsAndLinesAreDrawnInGreyAndFollowTheGridFlag)
     grid.cleanup(gl.gl());
 }
 
+// The labels are laid out once and drawn from their batch at every paint
+// while nothing they depend on changes; a new scale (the view zoomed), a new
+// range lays them out again, and each paint from the batch draws the same
+// picture.
+TEST(GridRender, TheLabelsAreLaidOutOnceAndAgainOnlyWhenTheScaleOrTheGridChanges)
+{
+    test::OffscreenGL gl{QSize(test::kScanSize, test::kScanSize)};
+    ASSERT_TRUE(gl.valid());
+    test::SquareView view;
+    auto sonar = test::scanningSonar(8);
+    sonar->onSetAperture(270.0, 90.0, false);
+    sonar->onSetRangeDecimetres(200);
+    DeviceMechanicalSonarGridRenderer grid(sonar, 720);
+    grid.initialiseGL(gl.gl());
+    // The labels take the palette's text colour: black, on a white ground here.
+    const auto paint = [&] {
+        gl.begin(Qt::white);
+        view.set(gl.gl());
+        grid.paintGL(gl.gl());
+        return gl.read().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage first = paint();
+    test::keepPicture(first, QStringLiteral("grid-labels"));
+    EXPECT_EQ(grid.labelBuilds(), 1);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(paint(), first) << "paint " << k;
+    EXPECT_EQ(grid.labelBuilds(), 1) << "unchanged labels are not laid out again";
+
+    // The view zoomed: the labels keep their size on the screen.
+    view.side = 60.0;
+    const QImage zoomed = paint();
+    EXPECT_EQ(grid.labelBuilds(), 2);
+    EXPECT_NE(zoomed, first);
+    paint();
+    EXPECT_EQ(grid.labelBuilds(), 2);
+
+    sonar->onSetRangeDecimetres(300);
+    paint();
+    EXPECT_EQ(grid.labelBuilds(), 3) << "a new range has labels of its own";
+
+    // Without labels nothing is laid out; with them again, they come back as they were.
+    sonar->setDrawLabels(false);
+    const QImage unlabelled = paint();
+    EXPECT_EQ(grid.labelBuilds(), 3);
+    sonar->setDrawLabels(true);
+    const QImage labelled = paint();
+    test::keepPicture(labelled, QStringLiteral("grid-labels-30m"));
+    EXPECT_EQ(grid.labelBuilds(), 3);
+    int differing = 0;
+    for (int y = 0; y < labelled.height(); ++y)
+        for (int x = 0; x < labelled.width(); ++x)
+            differing += labelled.pixel(x, y) != unlabelled.pixel(x, y);
+    EXPECT_GT(differing, 50) << "the labels are drawn";
+    grid.cleanup(gl.gl());
+}
+
 TEST(GridRender, DraggingALimitAcrossTheOtherSwapsItAndANarrowSectorWidens)
 {
     auto sonar = test::scanningSonar(8);
