@@ -524,7 +524,7 @@ void DeviceCameraWidget::drawCompassOverlay()
 
 bool DeviceCameraWidget::showingImage() const { return m_stack->currentIndex() == kImagePage; }
 
-QSize DeviceCameraWidget::shownFrameSize() const { return m_pixmapItem->pixmap().size(); }
+QSize DeviceCameraWidget::shownFrameSize() const { return m_frameItem->image().size(); }
 
 void DeviceCameraWidget::saveSettings(boost::property_tree::ptree& node)
 {
