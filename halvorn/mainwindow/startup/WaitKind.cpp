@@ -52,6 +52,13 @@ bool isWindowingOrGlLibrary(const std::string& module)
                                   "libxshmfence", "swrast_dri", "libgallium", "libfontconfig", "libfreetype"});
 }
 
+// A cursor file of an icon theme: ".../icons/<theme>/cursors/<name>".
+bool isThemeCursor(const std::string& path)
+{
+    const std::size_t icons = path.find("/icons/");
+    return icons != std::string::npos && path.find("/cursors/", icons + 7) != std::string::npos;
+}
+
 // The module of each entry of a stack sample, innermost first:
 // "module(symbol)+0x.." or "module+0x.." ("libstdc++" has a '+' of its own).
 std::vector<std::string> modulesOf(const std::string& stack)
@@ -84,6 +91,11 @@ WaitKind kindOfWait(long call, const SleepingCall& on, const std::string& stack)
     // the GL driver builds a program: the driver's wait, not the program's.
     if (on.disk && on.on.find("/mesa_shader_cache/") != std::string::npos)
         return WaitKind::rasteriser;
+    // A cursor of the desktop's theme is read by the X cursor library the
+    // first time Qt's X plugin shows it (the busy cursor of an opening
+    // project, of the close): Qt's wait, which the program cannot move.
+    if (on.disk && isThemeCursor(on.on))
+        return WaitKind::libraryFile;
     if (on.disk)
         return WaitKind::disk;
     if (inSoftwareRasteriser(stack))
@@ -118,6 +130,7 @@ const char* phraseOf(WaitKind kind)
     case WaitKind::programLock: return "on a lock of the program in";
     case WaitKind::rasteriser: return "in the software rasteriser, in";
     case WaitKind::libraryLock: return "on a lock of the windowing or GL libraries in";
+    case WaitKind::libraryFile: return "on a file the windowing libraries read in";
     case WaitKind::sanitizerLock: return "on a lock of the sanitizers' runtime in";
     case WaitKind::other: break;
     }

@@ -23,6 +23,7 @@ enum class WaitKind {
     programLock,    // a mutex or condition taken by the program's code (or Qt's, called by it)
     rasteriser,     // inside Mesa's software rasteriser and its GL and X glue
     libraryLock,    // a mutex or condition of Qt's windowing or of the X and GL libraries
+    libraryFile,    // a file the windowing libraries read for themselves (the cursor theme's)
     sanitizerLock,  // a lock of the sanitizers' runtime (its allocator's), met by any code that allocates
     other,          // a sleep, a socket or a pipe, or a lock whose owner the stack does not tell
 };

@@ -298,6 +298,12 @@ TEST(GuiLoopWatchdog, TheProgramsOwnWaitsOnTheDiskADeviceOrALockAreFaultsAndTheG
         // Mesa's own shader cache, read by the GL driver as it builds a program.
         {SYS_read, "/home/crew/.cache/mesa_shader_cache/79/f1e883e2f76f2c13", true,
          "libasan.so.8(malloc)+0x8f swrast_dri.so+0xb7285", WaitKind::rasteriser},
+        // The desktop's cursor theme, read by the X cursor library as Qt shows the busy cursor.
+        {SYS_read, "/usr/share/icons/Adwaita/cursors/left_ptr_watch", true,
+         "libc.so.6(read)+0x12 libXcursor.so.1+0x4f21 libqxcb.so+0x7d1", WaitKind::libraryFile},
+        {SYS_openat, "/home/crew/.icons/default/cursors/watch", true, "", WaitKind::libraryFile},
+        // A file of the program's own named like an icon is the program's.
+        {SYS_read, "/home/crew/data/icons/boat.png", true, "libc.so.6(read)+0x12 Halvorn+0x77", WaitKind::disk},
         // A serial line or another device file read by the program.
         {SYS_read, "/dev/pts/7", false, "libc.so.6(read)+0x12 Halvorn+0x77", WaitKind::device},
         {SYS_ioctl, "/dev/ttyUSB0", false, "", WaitKind::device},
