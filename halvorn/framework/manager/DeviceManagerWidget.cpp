@@ -274,7 +274,8 @@ QSize DeviceManagerWidget::sizeHint() const
     const int width = contents.width() + margins.left() + margins.right() + frame;
     const int height = contents.height() + layout()->spacing() + m_close->sizeHint().height() + margins.top() +
                        margins.bottom() + frame;
-    return QSize(width, height).expandedTo(QSize(670, 608));
+    m_largestNeeded = m_largestNeeded.expandedTo(QSize(width, height));
+    return m_largestNeeded.expandedTo(QSize(670, 608));
 }
 
 void DeviceManagerWidget::fitContents()

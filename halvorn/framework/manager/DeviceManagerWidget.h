@@ -71,8 +71,11 @@ public slots:
     void on_toolButton_Restore_clicked();
     void on_toolButton_RestoreInfo_released();
 
-    // At least the form's 670 x 608, and as large as the shown page needs, so
-    // that the overlay gives the panel all the room the window has for it.
+    // At least the form's 670 x 608, and as large as the largest page it has
+    // shown needs, so that the overlay gives the panel all the room the window
+    // has for it. It never shrinks for a smaller page: the overlay anchors the
+    // panel at its right edge, and a narrower panel would move the device
+    // tree's buttons under the pointer (Add where Remove was).
     QSize sizeHint() const override;
 
 protected:
@@ -101,6 +104,7 @@ private:
     QWidget* m_restoreArea = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_contents = nullptr;
+    mutable QSize m_largestNeeded;   // grown by sizeHint, never shrunk
     QStackedWidget* m_stack = nullptr;
     QWidget* m_properties = nullptr;
     DeviceTable* m_table = nullptr;
