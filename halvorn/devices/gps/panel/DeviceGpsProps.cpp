@@ -5,6 +5,7 @@
 #include "framework/base/DeviceFactory.h"
 #include "framework/controller/DeviceController.h"
 #include "devices/gps/model/DeviceGps.h"
+#include "devices/gps/panel/GpsFixLine.h"
 #include "devices/gps/panel/GpsIconStore.h"
 #include "devices/gps/panel/GpsPanelNumbers.h"
 #include "devicesettings/GpsMarker.h"
@@ -21,7 +22,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QDebug>
 #include "application/widgets/FileChooser.h"
 #include <QFileInfo>
@@ -42,7 +42,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace gpspanel {
 
@@ -339,14 +338,7 @@ void DeviceGpsProps::drawAntennaMarker(int cx, int cy, double scale)
 
 void DeviceGpsProps::onProcessGpsRec(VQF::GpsDataRecord r)
 {
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "GPS Fix (Lat = %.6f, Lon = %.6f, E = %.2f, N = %.2f, heading = %.2f, Cog = %.2f, Sog = %.2f",
-                  r.latitudeDeg, r.longitudeDeg, r.easting, r.northing, r.headingDeg, r.courseDeg, r.speedKnots);
-    // Labelled UTC, so shown in UTC.
-    const QString time = QDateTime::fromSecsSinceEpoch(r.fixTime, Qt::UTC).toString(QStringLiteral("hh:mm:ss"));
-    app::setPlainTextIfChanged(ui.gpsFixText,
-                               QString::fromLatin1(text) + QStringLiteral(", UTC Time = ") + time + QLatin1Char(')'));
+    app::setPlainTextIfChanged(ui.gpsFixText, m_fixLine.take(r));
 }
 
 void DeviceGpsProps::onProcessAsciiString(QString text)
