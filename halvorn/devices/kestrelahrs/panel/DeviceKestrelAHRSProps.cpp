@@ -355,6 +355,8 @@ void DeviceKestrelAHRSProps::setupUi()
                                  {radioButton_500kHz, colourButton_500kHz}}) {
         auto* row = new QHBoxLayout();
         row->addWidget(radio);
+        // A swatch has no size of its own to ask for: beside a stretch it would shrink to its frame.
+        colour->setMinimumSize(101, 23);
         row->addWidget(colour);
         row->addStretch();
         frequencyLayout->addLayout(row);
