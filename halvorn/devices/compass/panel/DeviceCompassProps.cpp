@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -82,6 +83,11 @@ DeviceCompassProps::DeviceCompassProps(std::shared_ptr<DeviceCompass> model, QWi
     connect(m, &DeviceGeneric::processAsciiString, this, &P::onProcessAsciiString);
     connect(m, &DeviceGeneric::portsUpdated, this, &P::onPortsUpdated);
     connect(m, &DeviceCompass::displayDiagnosticsString, this, &P::onDisplayDiagnosticsString);
+    connect(m, &DeviceCompass::exportNotWritten, this, [this](const QString& path, const QString& reason) {
+        message(QMessageBox::Warning, tr("Not Exported"),
+                tr("The AHRS samples were not written to \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason),
+                QMessageBox::Ok);
+    });
     connect(m, &DeviceCompass::receivedConfigAck, this, &P::onReceivedConfigAck);
     connect(m, &DeviceCompass::receivedMeasurementAck, this, &P::onReceivedMeasurementAck);
     connect(m, &DeviceCompass::receivedResetMFMAck, this, &P::onReceivedResetMFMAck);
