@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QStringList>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -578,6 +579,32 @@ void DeviceChartProps::on_pushButton_ImportCatalogFile_clicked()
         return;
     m_ui.lineEdit_CatalogFile->setText(QString::fromStdString(catalogue->fileName()));
     emit m_chart->setS57Chart(catalogue);
+    tellSkippedEntries(*catalogue);
+}
+
+void DeviceChartProps::tellSkippedEntries(const S57Catalogue& catalogue)
+{
+    const std::vector<std::string>& skipped = catalogue.skippedEntries();
+    if (skipped.empty())
+        return;
+    QStringList lines;
+    for (const std::string& entry : skipped)
+        lines << QString::fromStdString(entry);
+    const int cells = int(catalogue.getCells().size());
+    const QString text =
+        (cells == 0 ? tr("No cell of %1 is drawn: each of its %2 entries was skipped.")
+                          .arg(QString::fromStdString(catalogue.fileName()))
+                          .arg(skipped.size())
+                    : tr("%1 of the %2 entries of %3 were skipped and are not drawn.")
+                          .arg(skipped.size())
+                          .arg(skipped.size() + std::size_t(cells))
+                          .arg(QString::fromStdString(catalogue.fileName())));
+    // Shown without waiting on it: the catalogue's cells are already on the chart.
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Catalogue Entries Skipped"), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("messageBox_SkippedEntries"));
+    box->setInformativeText(lines.join(QLatin1Char('\n')));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 // ---- events ----------------------------------------------------------------------
