@@ -17,6 +17,7 @@
 #include "application/widgets/NoSignals.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/s57/S57Catalogue.h"
+#include "framework/base/NameBoxHint.h"
 #include "framework/base/DeviceFactory.h"
 #include "devices/chart/views/ChartFileDialogs.h"
 #include "devices/chart/model/DeviceChart.h"
@@ -404,6 +405,7 @@ void DeviceChartProps::refreshChartPage()
         m_ui.lineEdit_Name->setText(m_chart->labelSuffix(m_chart->displayName(false)));
     else
         m_chart->setLabel(QStringLiteral("Chart - ") + m_ui.lineEdit_Name->text());
+    showListedName(m_ui.lineEdit_Name, *m_chart);
 
     QTreeWidget* tree = m_ui.treeWidget_RasterCharts;
     {

@@ -4,6 +4,7 @@
 #include "application/cmdline/RunModes.h"
 #include "application/widgets/ComboFill.h"
 #include "application/widgets/NoSignals.h"
+#include "framework/base/NameBoxHint.h"
 #include "framework/alerts/DeviceAlertsWidget.h"
 #include "framework/base/AuxPortHost.h"
 #include "framework/base/AliveTimer.h"
@@ -180,6 +181,7 @@ void DeviceCompassProps::loadConnectionSettings()
                                  m_model->labelSuffix(m_model->displayName(false)).toUtf8().toStdString());
     else
         m_model->setLabel(QStringLiteral("Compass - ") + m_form.lineEdit_Name->text());
+    gui::showListedName(m_form.lineEdit_Name, *m_model);
     app::setCurrentIndexNoSignals(m_form.comboBox_displayType, settings.displayType);
 }
 

@@ -1,6 +1,7 @@
 #include "devices/gps/panel/DeviceGpsProps.h"
 #include "widgets/TypedPortPath.h"
 
+#include "framework/base/NameBoxHint.h"
 #include "framework/alerts/DeviceAlertsWidget.h"
 #include "framework/base/DeviceFactory.h"
 #include "framework/controller/DeviceController.h"
@@ -104,6 +105,7 @@ void DeviceGpsProps::showGeneralSettings()
         app::setTextNoSignals(ui.lineEdit_Name, m_device->labelSuffix(m_device->displayName(false)));
     else
         m_device->setLabel(QString::fromLatin1(kLabelPrefix) + ui.lineEdit_Name->text());
+    gui::showListedName(ui.lineEdit_Name, *m_device);
 }
 
 void DeviceGpsProps::fillPortList(const QStringList& ports)

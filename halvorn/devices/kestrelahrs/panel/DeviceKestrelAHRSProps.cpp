@@ -2,6 +2,7 @@
 
 #include "devices/kestrelahrs/panel/KestrelUserBlockFile.h"
 
+#include "framework/base/NameBoxHint.h"
 #include "framework/alerts/DeviceAlertsWidget.h"
 #include "framework/base/DeviceStatus.h"
 #include "framework/controller/DeviceController.h"
@@ -701,6 +702,7 @@ void DeviceKestrelAHRSProps::updateConnectionControls()
         app::setTextNoSignals(lineEdit_Name, m_device->labelSuffix(m_device->displayName(false)));
     else
         m_device->setLabel(kTypeName + QStringLiteral(" - ") + lineEdit_Name->text());
+    gui::showListedName(lineEdit_Name, *m_device);
 }
 
 void DeviceKestrelAHRSProps::updatePortList(const QStringList& ports)
