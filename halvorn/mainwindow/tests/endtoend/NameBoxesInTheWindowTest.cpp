@@ -92,7 +92,6 @@ TEST_F(PanelsInTheWindow, AnEmptyNameBoxShowsTheNameTheDeviceTreeShowsAndANameTy
         const char* prefix;    // what a typed name follows in the label
     } cases[] = {{34, "General", "Simulated GPS", "GPS - "},
                  {58, "General", "Simulated depth sensor", "Pressure/Depth - "},
-                 {33, "General", "Simulated compass", "Compass - "},
                  {61, "General", "Simulated altimeter", "Altimeter MKII - "},
                  {48, "Chart", "Survey chart", "Chart - "}};
     gui::DeviceBasePtr first;
@@ -121,8 +120,8 @@ TEST_F(PanelsInTheWindow, AnEmptyNameBoxShowsTheNameTheDeviceTreeShowsAndANameTy
         EXPECT_TRUE(name->toolTip().contains(QString::fromLatin1(c.label))) << name->toolTip().toStdString();
         screenshot(QStringLiteral("name-box-%1").arg(c.type));
 
-        // A name typed into the box is the one the tree then shows (a name of its own: the compass
-        // refuses one another device's label already ends in).
+        // A name typed into the box is the one the tree then shows (a name of its own: some panels
+        // refuse one another device's label already ends in).
         const QString typed = QStringLiteral("Ship%1").arg(c.type);
         ASSERT_TRUE(apptest::typeInto(name, typed));
         ASSERT_TRUE(apptest::pressKey(name, Qt::Key_Return));

@@ -406,10 +406,16 @@ TEST_F(GpsPanelToAReceiverWithSatellites, FixInfoKeepsTheLastPositionCourseAndTi
     ASSERT_TRUE(playUntil(positioned));
     ASSERT_TRUE(playUntil(satellites));
     ASSERT_TRUE(satellites(records.back()));
-    const nmeasim::Epoch& epoch = sim->lastEpoch();
+    // The last fix that reached the panel: the satellites of one epoch may come
+    // after the simulator has written the next, whose fix is then still on its way.
+    Rec latestFix;
+    for (const Rec& r : records)
+        if (positioned(r))
+            latestFix = r;
     const QString shown = panel->form().gpsFixText->toPlainText();
     char expected[64];
-    std::snprintf(expected, sizeof expected, "GPS Fix (Lat = %.6f, Lon = %.6f", epoch.latitudeDeg, epoch.longitudeDeg);
+    std::snprintf(expected, sizeof expected, "GPS Fix (Lat = %.6f, Lon = %.6f", latestFix.latitudeDeg,
+                  latestFix.longitudeDeg);
     EXPECT_TRUE(shown.startsWith(QString::fromLatin1(expected))) << shown.toStdString() << " for " << expected;
     Rec latestCourse;
     for (const Rec& r : records)
