@@ -5,7 +5,10 @@
 // grey in its empty Name box, and a name typed there becomes the entry's; the
 // imaging sonar's box holds the name after the dash. The depth sensor, read
 // from its simulator on a pseudo-terminal, says on its Display tab that it
-// has nothing to set there. Screenshots of every panel are kept.
+// has nothing to set there. Going from panel to panel (the imaging sonar's,
+// the widest, among them), whatever their widths,
+// leaves the manager's Add and Remove buttons where they were from the first
+// one on. Screenshots of every panel are kept.
 #include "WindowSession.h"
 
 #include "DeviceManagerSteps.h"
@@ -25,8 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -34,6 +39,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <string>
+#include <vector>
 
 namespace endtoend {
 namespace {
@@ -178,6 +184,60 @@ TEST_F(PanelsInTheWindow, TheDepthSensorsDisplayTabSaysItHasNothingToSet)
     EXPECT_TRUE(note->isVisible());
     EXPECT_TRUE(note->text().contains(QStringLiteral("no display settings"))) << note->text().toStdString();
     screenshot(QStringLiteral("depth-display-tab"));
+}
+
+TEST_F(PanelsInTheWindow, AddAndRemoveStayWhereTheyAreFromPanelToPanel)
+{
+    gui::DeviceManagerWidget* manager = window->deviceManager();
+    QToolButton* add = manager->findChild<QToolButton*>(QStringLiteral("toolButton_AddDevice"));
+    QToolButton* remove = manager->findChild<QToolButton*>(QStringLiteral("toolButton_Remove"));
+    ASSERT_TRUE(add && remove);
+    // Every pending layout pass done, so that what is measured is what the user sees.
+    const auto settle = [&] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            window->layout()->activate();
+        }
+    };
+    struct Seen {
+        QString step;
+        QPoint add, remove;
+        int width;
+    };
+    std::vector<Seen> seen;
+    const auto look = [&](const QString& step) {
+        settle();
+        seen.push_back({step, add->mapToGlobal(add->rect().center()), remove->mapToGlobal(remove->rect().center()),
+                        manager->width()});
+        screenshot(QStringLiteral("manager-buttons-%1-%2").arg(seen.size()).arg(step));
+    };
+    // GPS, depth sensor, chart and altimeter: pages of different widths, each shown as it is added.
+    std::vector<gui::DeviceBasePtr> devices;
+    for (const auto& [type, name] : {std::pair<int, const char*>{34, "gps"}, {58, "depth"}, {48, "chart"}, {61, "altimeter"}}) {
+        gui::DeviceBasePtr device;
+        ASSERT_TRUE(addFromTable(*window, type, device, {})) << name;
+        devices.push_back(device);
+        look(QStringLiteral("added-%1").arg(QString::fromLatin1(name)));
+    }
+    // The imaging sonar, whose panel is the widest of all, from its simulator.
+    startSimulatedSonar();
+    gui::DeviceBasePtr sonar;
+    ASSERT_TRUE(processUntil([&] { return (sonar = window->deviceController()->findDevice(kSonarType, kSonarId)) != nullptr; },
+                             60s)) << "the simulated sonar is listed";
+    devices.push_back(sonar);
+    // Then from panel to panel by clicks in the device tree, narrow to wide and back.
+    for (const std::size_t i : {0u, 4u, 2u, 1u, 3u, 4u, 2u, 0u}) {
+        ASSERT_TRUE(showPanelOf(*window, devices[i]));
+        look(QStringLiteral("shown-%1").arg(i));
+    }
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.add, seen.front().add) << "Add moved at " << s.step.toStdString() << " (manager "
+                                           << seen.front().width << " to " << s.width << " px wide)";
+        EXPECT_EQ(s.remove, seen.front().remove) << "Remove moved at " << s.step.toStdString();
+    }
+    // Where Remove was seen first, the pointer still finds Remove.
+    EXPECT_EQ(QApplication::widgetAt(seen.front().remove), remove);
 }
 
 } // namespace
