@@ -6,9 +6,11 @@
 
 namespace app {
 
+bool hasCsvSuffix(const QString& path) { return QFileInfo(path).completeSuffix() == QLatin1String("csv"); }
+
 bool writeCsvFile(const QString& path, const QString& text)
 {
-    if (QFileInfo(path).completeSuffix() != QLatin1String("csv"))
+    if (!hasCsvSuffix(path))
         return false;
     return replaceFile(path, text.toUtf8());
 }

@@ -10,4 +10,7 @@ namespace app {
 
 bool writeCsvFile(const QString& path, const QString& text);
 
+// Whether writeCsvFile takes the name: its complete suffix is "csv".
+bool hasCsvSuffix(const QString& path);
+
 } // namespace app

@@ -20,6 +20,7 @@ void S57Catalogue::readEntries(const std::string& cataloguePath)
     if (!readDDR())
         return;
     const std::string folder = fs::path(cataloguePath).parent_path().string();
+    int entry = 0;
     while (readNextRecord()) {
         while (hasMoreFields()) {
             if (!readNextField())
@@ -27,25 +28,46 @@ void S57Catalogue::readEntries(const std::string& cataloguePath)
             if (currentTag() != "CATD")
                 continue;
             m_loaded = true;
+            ++entry;
             selectField();
             const Iso8211Reader& r = reader();
             GeoBounds bounds;
             std::string file, lfil, impl;
-            const bool complete = r.getDouble("SLAT", 1.0, bounds.south) && r.getDouble("NLAT", 1.0, bounds.north) &&
-                                  r.getDouble("WLON", 1.0, bounds.west) && r.getDouble("ELON", 1.0, bounds.east) &&
-                                  r.getString("FILE", file) && r.getString("LFIL", lfil) &&
-                                  r.getString("IMPL", impl);
-            if (!complete)
+            // Every subfield is read, so that the reason names each one missing.
+            std::string missing;
+            const auto need = [&missing](bool present, const char* name) {
+                if (!present)
+                    missing += (missing.empty() ? "" : ", ") + std::string(name);
+            };
+            need(r.getDouble("SLAT", 1.0, bounds.south), "SLAT");
+            need(r.getDouble("NLAT", 1.0, bounds.north), "NLAT");
+            need(r.getDouble("WLON", 1.0, bounds.west), "WLON");
+            need(r.getDouble("ELON", 1.0, bounds.east), "ELON");
+            need(r.getString("FILE", file), "FILE");
+            need(r.getString("LFIL", lfil), "LFIL");
+            need(r.getString("IMPL", impl), "IMPL");
+            std::ostringstream named;
+            named << "entry " << entry;
+            if (!file.empty())
+                named << " (\"" << file << "\")";
+            if (!missing.empty()) {
+                skip(cataloguePath, named.str() + " has no " + missing + " field");
                 continue;
+            }
             const std::string path = resolveCellPath(folder, file);
             if (path.empty()) {
-                SYS_LOG(warning) << cataloguePath << ": catalogue entry \"" << file
-                                 << "\" lies outside the exchange set and is not read";
+                skip(cataloguePath, named.str() + " lies outside the exchange set");
                 continue;
             }
             m_cells.push_back(std::make_unique<S57Cell>(path, bounds, lfil));
         }
     }
+}
+
+void S57Catalogue::skip(const std::string& cataloguePath, const std::string& why)
+{
+    SYS_LOG(warning) << cataloguePath << ": catalogue " << why << " and is not read";
+    m_skipped.push_back(why);
 }
 
 std::string S57Catalogue::resolveCellPath(const std::string& catalogueFolder, const std::string& entry)

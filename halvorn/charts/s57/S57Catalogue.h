@@ -4,7 +4,9 @@
 //
 // Cell paths are resolved against the catalogue's own folder; the process's
 // working directory is never changed. Entries whose path leaves that folder
-// are refused.
+// are refused. Every entry that makes no cell (a missing field, a refused
+// path) is logged and kept in a list that says which and why, so that the
+// user learns why a catalogue draws less than it names.
 
 #include "charts/geometry/GeoBounds.h"
 #include "charts/iso8211/Iso8211File.h"
@@ -22,6 +24,9 @@ public:
     std::vector<S57Cell*> getCells() const;
     void computeArea();
     GeoBounds getArea() const { return m_area; }
+    // The entries that made no cell, in catalogue order: the entry's number
+    // (from 1), its FILE when it has one, and the reason.
+    const std::vector<std::string>& skippedEntries() const { return m_skipped; }
 
     // The path of a catalogue FILE entry inside the exchange set's folder, or
     // empty when it is absolute or would leave the folder.
@@ -29,8 +34,10 @@ public:
 
 private:
     void readEntries(const std::string& cataloguePath);
+    void skip(const std::string& cataloguePath, const std::string& why);
 
     std::vector<std::unique_ptr<S57Cell>> m_cells;
+    std::vector<std::string> m_skipped;
     GeoBounds m_area;
     bool m_loaded = false;
 };

@@ -61,6 +61,11 @@ TEST(S57Catalogue, CellsInsideTheSetAreReadAndOthersRefused)
     ASSERT_TRUE(cat.isLoaded());
     const std::vector<S57Cell*> cells = cat.getCells();
     ASSERT_EQ(cells.size(), 2u);
+    const std::vector<std::string> refused{
+        "entry 3 (\"..\\..\\" + fs::path(outside.path()).filename().string() +
+            "\\secret.000\") lies outside the exchange set",
+        "entry 4 (\"" + secret + "\") lies outside the exchange set", "entry 5 (\"LINK.000\") lies outside the exchange set"};
+    EXPECT_EQ(cat.skippedEntries(), refused);
     EXPECT_EQ(cells[0]->cellName(), "cell");
     EXPECT_EQ(cells[0]->getArea().south, 49);
     EXPECT_EQ(cat.fileName(), catalogue);
@@ -95,6 +100,8 @@ TEST(S57Catalogue, EntryWithoutImplementationCreatesNoCell)
     S57Catalogue cat(catalogue);
     EXPECT_TRUE(cat.isLoaded());
     EXPECT_TRUE(cat.getCells().empty());
+    // What made no cell, for the user to read.
+    EXPECT_EQ(cat.skippedEntries(), std::vector<std::string>{"entry 1 (\"CELL.000\") has no IMPL field"});
 }
 
 TEST(S57Catalogue, FailingFirstCellLeavesTheSecondAsTheArea)

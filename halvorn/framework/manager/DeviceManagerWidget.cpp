@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace gui {
 
 namespace {
@@ -172,6 +174,14 @@ void DeviceManagerWidget::buildForm()
                           QStringLiteral(":/icons/minus.png"), 14, QSize(77, 24));
     m_toggleView = toolButton(footer, "toolButton_ToggleDeviceView", QStringLiteral("Add View"),
                               QStringLiteral("Add Device"), QStringLiteral(":/icons/plus.png"), 14, QSize(90, 24));
+    // Its room kept whether it shows or not, and wide enough for either text,
+    // so that showing a device with views or one without moves no button.
+    m_toggleView->setText(QStringLiteral("Remove View"));
+    m_toggleView->setMinimumWidth(std::max(m_toggleView->minimumWidth(), m_toggleView->sizeHint().width()));
+    m_toggleView->setText(QStringLiteral("Add View"));
+    QSizePolicy keepRoom = m_toggleView->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_toggleView->setSizePolicy(keepRoom);
     m_removeAll = toolButton(footer, "toolButton_RemoveAll", QStringLiteral("Remove All "),
                              QStringLiteral("Remove All Devices"),
                              QStringLiteral(":/icons/appbar.tiles.minus-small.png"), 14, QSize(77, 24));
@@ -271,10 +281,17 @@ QSize DeviceManagerWidget::sizeHint() const
         m_contents->sizeHint().expandedTo(m_contents->minimumSizeHint()).expandedTo(QSize(650, 556));
     const QMargins margins = layout()->contentsMargins();
     const int frame = 2 * frameWidth();
-    const int width = contents.width() + margins.left() + margins.right() + frame;
+    // The page column's room does not follow the page shown: every family's
+    // panel fits it, at worst at its smallest, so going from device to device
+    // leaves the device tree and its buttons where they are. Only a page that
+    // cannot fit at all widens the manager.
+    const int pageColumn = std::max(kPageColumnWidth, m_stack->minimumSizeHint().width());
+    const int columns = contents.width() - m_stack->sizeHint().width() + pageColumn;
+    const int width = std::max(columns, m_contents->minimumSizeHint().width()) + margins.left() + margins.right() + frame;
     const int height = contents.height() + layout()->spacing() + m_close->sizeHint().height() + margins.top() +
                        margins.bottom() + frame;
-    return QSize(width, height).expandedTo(QSize(670, 608));
+    m_largestNeeded = m_largestNeeded.expandedTo(QSize(width, height));
+    return m_largestNeeded.expandedTo(QSize(670, kPanelHeight));
 }
 
 void DeviceManagerWidget::fitContents()

@@ -71,8 +71,12 @@ public slots:
     void on_toolButton_Restore_clicked();
     void on_toolButton_RestoreInfo_released();
 
-    // At least the form's 670 x 608, and as large as the shown page needs, so
-    // that the overlay gives the panel all the room the window has for it.
+    // A size that does not follow the page shown: the columns with the page
+    // column's fixed room (kPageColumnWidth) and the tallest family panel's
+    // height (kPanelHeight), larger only for a page that cannot fit them, and
+    // never smaller again. The overlay anchors the panel at one edge, and a
+    // panel whose size followed the page would move the device tree's
+    // buttons under the pointer (Add where Remove was).
     QSize sizeHint() const override;
 
 protected:
@@ -98,9 +102,17 @@ private:
 
     QTreeWidget* m_devices = nullptr;
     QTreeWidget* m_restore = nullptr;
+    // The widest of the families' panels at their smallest (the imaging
+    // sonars', 757 px in the default font), with a little to spare.
+    static constexpr int kPageColumnWidth = 780;
+    // The manager's height for the tallest of the families' panels (the
+    // altimeter's, 898 px in the default font), with a little to spare.
+    static constexpr int kPanelHeight = 910;
+
     QWidget* m_restoreArea = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_contents = nullptr;
+    mutable QSize m_largestNeeded;   // grown by sizeHint, never shrunk
     QStackedWidget* m_stack = nullptr;
     QWidget* m_properties = nullptr;
     DeviceTable* m_table = nullptr;

@@ -2,6 +2,7 @@
 #include "widgets/TypedPortPath.h"
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
+#include "framework/base/NameBoxHint.h"
 #include "framework/base/DeviceStatus.h"
 #include "framework/firmware/DeviceFirmware.h"
 #include "framework/firmware/FirmwareUpdateDialog.h"
@@ -383,6 +384,7 @@ void DeviceAltimeterProps::fillGeneralPage()
     if (name.isEmpty())
         name = m_device->labelSuffix(m_device->displayName(false));
     app::setTextNoSignals(f.lineEdit_Name, name);
+    showListedName(f.lineEdit_Name, *m_device);
     const auto& mk2 = s.config.mk2;
     f.lineEdit_FirmwareVersion->setText(QStringLiteral("S%1  F%2").arg(mk2.firmwareVersion[0]).arg(mk2.secondVersion[0]));
     f.lineEdit_ID->setText(QString::fromUtf8(mk2.infoText, static_cast<int>(strnlen(mk2.infoText, sizeof mk2.infoText))));

@@ -27,16 +27,45 @@ const QString kStale = QStringLiteral("color: grey;  background-color: black");
 
 QString tr(const char* text) { return QCoreApplication::translate("DeviceAltimeterToolBar", text); }
 
-QFrame* framed(QComboBox* combo, const char* frameName)
+// The strip's sizes: compact at first and in a narrow view, large otherwise.
+const QSize kCompactSize(517, 36);
+const QSize kLargeSize(580, 48);
+constexpr int kCompactPoints = 12;
+constexpr int kLargePoints = 16;
+
+QFrame* framed(QComboBox* combo, const char* frameName, int minimumWidth, int maximumWidth)
 {
     auto* frame = new QFrame;
     frame->setObjectName(QString::fromLatin1(frameName));
     frame->setFrameShape(QFrame::NoFrame);
+    frame->setMinimumWidth(minimumWidth);
+    frame->setMaximumWidth(maximumWidth);
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(combo);
+    combo->setMinimumHeight(25);
     return frame;
+}
+
+void setWidths(QWidget* w, int minimum, int maximum)
+{
+    w->setMinimumWidth(minimum);
+    w->setMaximumWidth(maximum);
+}
+
+// A readout's room: without it a long reading is scrolled and shows only its tail.
+void sizeReadout(QLineEdit* readout, int minimumWidth, int maximumWidth)
+{
+    setWidths(readout, minimumWidth, maximumWidth);
+    readout->setMinimumHeight(26);
+    readout->setMaximumHeight(34);
+}
+
+QFont withPoints(QFont font, int points)
+{
+    font.setPointSize(points);
+    return font;
 }
 
 } // namespace
@@ -45,9 +74,12 @@ DeviceAltimeterToolBar::DeviceAltimeterToolBar(QWidget* parent, StartTimer start
     : ViewWidget(parent), m_startTimer(std::move(startTimer))
 {
     setObjectName(QStringLiteral("DeviceAltimeterToolBar"));
+    setFont(withPoints(font(), kCompactPoints));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     m_online = new QToolButton;
+    m_online->setFixedWidth(31);
+    m_online->setIconSize(QSize(24, 24));
     m_online->setObjectName(QStringLiteral("toolButton_Online"));
     m_online->setCheckable(true);
     m_online->setAutoRaise(true);
@@ -57,16 +89,21 @@ DeviceAltimeterToolBar::DeviceAltimeterToolBar(QWidget* parent, StartTimer start
     m_altitude = new QLineEdit;
     m_altitude->setObjectName(QStringLiteral("lineEdit_altitude"));
     m_altitude->setReadOnly(true);
+    sizeReadout(m_altitude, 85, 105);
     m_inclination = new QLineEdit;
     m_inclination->setObjectName(QStringLiteral("lineEdit_inclination"));
     m_inclination->setReadOnly(true);
+    sizeReadout(m_inclination, 55, 65);
     m_inclinationLabel = new QLabel(tr("Inclination"));
     m_inclinationLabel->setObjectName(QStringLiteral("label_inclination"));
+    setWidths(m_inclinationLabel, 80, 105);
     m_resolution = new QComboBox;
     m_resolution->setObjectName(QStringLiteral("comboBox_Resolution"));
     m_resolution->setToolTip(tr("Resolution"));
+    m_resolution->setMaximumWidth(65);
     m_detect = new QComboBox;
     m_detect->setObjectName(QStringLiteral("comboBox_Detect"));
+    m_detect->setMaximumWidth(80);
     {
         const QSignalBlocker quietResolution(m_resolution);
         const QSignalBlocker quietDetect(m_detect);
@@ -77,14 +114,19 @@ DeviceAltimeterToolBar::DeviceAltimeterToolBar(QWidget* parent, StartTimer start
         m_resolution->setCurrentIndex(2);
         m_detect->setCurrentIndex(1);
     }
-    m_resolutionFrame = framed(m_resolution, "frame_Resolution");
-    m_detectFrame = framed(m_detect, "frame_Detect");
-    auto* altitudeLabel = new QLabel(tr("Altitude"));
-    altitudeLabel->setObjectName(QStringLiteral("label_altitude"));
+    m_resolutionFrame = framed(m_resolution, "frame_Resolution", 75, 80);
+    m_detectFrame = framed(m_detect, "frame_Detect", 85, 95);
+    m_altitudeLabel = new QLabel(tr("Altitude"));
+    m_altitudeLabel->setObjectName(QStringLiteral("label_altitude"));
+    m_altitudeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setWidths(m_altitudeLabel, 60, 80);
     int column = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_online, altitudeLabel, m_altitude, m_inclinationLabel,
+    for (QWidget* w : std::initializer_list<QWidget*>{m_online, m_altitudeLabel, m_altitude, m_inclinationLabel,
                                                       m_inclination, m_resolutionFrame, m_detectFrame})
         grid->addWidget(w, 0, column++);
+    m_minSize = kCompactSize;
+    m_maxSize = kLargeSize;
+    m_inclinationWidth = m_inclinationLabel->minimumWidth() + m_inclination->minimumWidth() + 4;
     for (QLineEdit* readout : {m_altitude, m_inclination}) {
         readout->setText(QStringLiteral("N/A"));
         readout->setStyleSheet(kStale);
@@ -96,6 +138,7 @@ DeviceAltimeterToolBar::DeviceAltimeterToolBar(QWidget* parent, StartTimer start
         m_startTimer = [this](int ms) { m_timer->start(ms); };
     }
     m_startTimer(1000);
+    applySize();
 
     connect(m_online, &QToolButton::toggled, this, [this](bool on) {
         m_online->setIcon(QIcon(on ? QStringLiteral(":/icons/device.online.png") : QStringLiteral(":/icons/device.offline.png")));
@@ -137,9 +180,16 @@ void DeviceAltimeterToolBar::addDevice(const views::ViewDevicePtr& device)
     }
     m_detectFrame->setEnabled(false);
     if (!m_device->isMk2()) {
+        // The strip is narrower by what a first-generation unit does not have.
+        const int narrower = (m_device->canControl() ? m_online->minimumWidth() : 0) + m_inclinationWidth +
+                             m_resolutionFrame->minimumWidth() + m_detectFrame->minimumWidth();
         for (QWidget* w : std::initializer_list<QWidget*>{m_resolutionFrame, m_detectFrame, m_online,
                                                           m_inclinationLabel, m_inclination})
             w->hide();
+        m_minSize.rwidth() -= narrower;
+        m_maxSize.rwidth() -= narrower;
+        m_showInclination = false;
+        applySize();
     }
     DeviceAltimeter* model = m_device.get();
     connect(model, &DeviceBase::deviceRemoved, this, &QObject::deleteLater);
@@ -148,9 +198,15 @@ void DeviceAltimeterToolBar::addDevice(const views::ViewDevicePtr& device)
             SLOT(onProcessAltimeterRecordMk2(VQF::AltimeterDataRecordMk2)));
     connect(model, SIGNAL(propertyChanged(int, QVariant)), this, SLOT(takeProperty(int, QVariant)));
     connect(model, &DeviceAltimeter::enablePeakDetect, this, &DeviceAltimeterToolBar::onEnablePeakDetect);
+    connect(model, &DeviceAltimeter::adjustSize4Display, this, &DeviceAltimeterToolBar::onAdjustSize4Display);
     connect(model, &DeviceAltimeter::displayInclination, this, [this](bool show) {
-        m_inclinationLabel->setVisible(show && m_device->isMk2());
-        m_inclination->setVisible(show && m_device->isMk2());
+        const bool shown = show && m_device->isMk2();
+        m_inclinationLabel->setVisible(shown);
+        m_inclination->setVisible(shown);
+        if (m_device->isMk2() && m_showInclination != show) {
+            m_showInclination = show;
+            applySize();
+        }
     });
     // Listed as the strip's device, so that its layout names it and a layout loaded back binds it again.
     if (!m_devices.contains(device))
@@ -236,6 +292,37 @@ void DeviceAltimeterToolBar::onTimer()
 }
 
 void DeviceAltimeterToolBar::onEnablePeakDetect(bool offered) { m_detectFrame->setEnabled(offered); }
+
+void DeviceAltimeterToolBar::onAdjustSize4Display(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    applySize();
+}
+
+void DeviceAltimeterToolBar::applySize()
+{
+    QSize size = m_compact ? m_minSize : m_maxSize;
+    if (!m_showInclination && (!m_device || m_device->isMk2()))
+        size.rwidth() -= m_inclinationWidth;
+    QFont font = withPoints(this->font(), m_compact ? kCompactPoints : kLargePoints);
+    const auto applyFont = [this](const QFont& f) {
+        for (QWidget* w : std::initializer_list<QWidget*>{m_altitude, m_altitudeLabel, m_inclination, m_inclinationLabel})
+            w->setFont(f);
+    };
+    applyFont(font);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setFixedSize(size);
+    // A label wider than the room the strip's layout gives it takes a smaller font.
+    layout()->activate();
+    if (QFontMetrics(font).horizontalAdvance(m_altitudeLabel->text()) > m_altitudeLabel->width()) {
+        font.setPointSize(font.pointSize() - (m_compact ? 2 : 3));
+        applyFont(font);
+    }
+    emit sizeChanged(size);
+}
 
 void DeviceAltimeterToolBar::takeProperty(int key, const QVariant& value)
 {

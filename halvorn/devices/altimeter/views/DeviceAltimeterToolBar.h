@@ -8,6 +8,8 @@
 
 #include "vqf/SensorDataRecords.h"
 
+#include <QSize>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,11 +61,14 @@ public slots:
     void onProcessAltimeterRecord(VQF::AltimeterDataRecord altimeterRecord);
     void onProcessAltimeterRecordMk2(const VQF::AltimeterDataRecordMk2& altimeterRecordMk2);
     void onEnablePeakDetect(bool offered);
+    // Compact (the smaller size and font) in a narrow view, large otherwise.
+    void onAdjustSize4Display(bool compact);
     void onPropertyChanged(int key, QVariant value) override { takeProperty(key, value); }
 
 private:
     void showAltitude(const VQF::AltimeterDataRecord& record);
     void setLive(bool live);
+    void applySize();
 
     std::shared_ptr<DeviceAltimeter> m_device;
     QToolButton* m_online = nullptr;
@@ -74,6 +79,12 @@ private:
     QFrame* m_detectFrame = nullptr;
     QComboBox* m_detect = nullptr;
     QLabel* m_inclinationLabel = nullptr;
+    QLabel* m_altitudeLabel = nullptr;
+    QSize m_minSize;
+    QSize m_maxSize;
+    int m_inclinationWidth = 0;
+    bool m_compact = true;   // as applied: the strip starts compact
+    bool m_showInclination = true;
     QTimer* m_timer = nullptr;
     StartTimer m_startTimer;
     // What the readouts show, so that a reading like the last one changes

@@ -17,6 +17,7 @@
 #include "application/widgets/NoSignals.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/s57/S57Catalogue.h"
+#include "framework/base/NameBoxHint.h"
 #include "framework/base/DeviceFactory.h"
 #include "devices/chart/views/ChartFileDialogs.h"
 #include "devices/chart/model/DeviceChart.h"
@@ -39,6 +40,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QStringList>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -406,6 +408,7 @@ void DeviceChartProps::refreshChartPage()
         m_ui.lineEdit_Name->setText(m_chart->labelSuffix(m_chart->displayName(false)));
     else
         m_chart->setLabel(QStringLiteral("Chart - ") + m_ui.lineEdit_Name->text());
+    showListedName(m_ui.lineEdit_Name, *m_chart);
 
     QTreeWidget* tree = m_ui.treeWidget_RasterCharts;
     {
@@ -581,6 +584,32 @@ void DeviceChartProps::on_pushButton_ImportCatalogFile_clicked()
         return;
     m_ui.lineEdit_CatalogFile->setText(QString::fromStdString(catalogue->fileName()));
     emit m_chart->setS57Chart(catalogue);
+    tellSkippedEntries(*catalogue);
+}
+
+void DeviceChartProps::tellSkippedEntries(const S57Catalogue& catalogue)
+{
+    const std::vector<std::string>& skipped = catalogue.skippedEntries();
+    if (skipped.empty())
+        return;
+    QStringList lines;
+    for (const std::string& entry : skipped)
+        lines << QString::fromStdString(entry);
+    const int cells = int(catalogue.getCells().size());
+    const QString text =
+        (cells == 0 ? tr("No cell of %1 is drawn: each of its %2 entries was skipped.")
+                          .arg(QString::fromStdString(catalogue.fileName()))
+                          .arg(skipped.size())
+                    : tr("%1 of the %2 entries of %3 were skipped and are not drawn.")
+                          .arg(skipped.size())
+                          .arg(skipped.size() + std::size_t(cells))
+                          .arg(QString::fromStdString(catalogue.fileName())));
+    // Shown without waiting on it: the catalogue's cells are already on the chart.
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Catalogue Entries Skipped"), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("messageBox_SkippedEntries"));
+    box->setInformativeText(lines.join(QLatin1Char('\n')));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 // ---- events ----------------------------------------------------------------------

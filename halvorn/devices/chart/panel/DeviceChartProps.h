@@ -22,6 +22,7 @@
 #include <memory>
 
 class QNetworkReply;
+class S57Catalogue;
 
 namespace app {
 class GoogleMapsAppSettings;
@@ -214,6 +215,8 @@ private:
     void saveChartAsWorldFile(BaseChartData* record);
     // The save dialog proposing `proposed`, then the picture and its world file written.
     void saveChartAs(const BaseChartData& record, const QString& proposed);
+    // S-57: which catalogue entries made no cell, and why.
+    void tellSkippedEntries(const S57Catalogue& catalogue);
     // Web maps.
     void showCacheSize(qint64 size, bool colour);
     // Devices.

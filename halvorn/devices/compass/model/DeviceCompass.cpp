@@ -224,13 +224,19 @@ void DeviceCompass::onAHRSGraphDataExport()
     const QString fileName = m_chooseSaveFile(app::store::value(folderKey).toString());
     if (fileName.isEmpty())
         return;
+    // Another kind of file chosen by mistake keeps its contents, and the user hears why nothing was written.
+    if (!app::hasCsvSuffix(fileName)) {
+        SYS_LOG(warning) << "AHRS samples not written to " << fileName.toStdString() << ": the name does not end in .csv";
+        emit exportNotWritten(fileName, tr("the name of a CSV export must end in \".csv\""));
+        return;
+    }
     // Written on the disk worker from this copy of the samples' text.
-    // Another kind of file chosen by mistake keeps its contents.
     app::diskwork::ask<bool>(
         this, [fileName, text] { return app::writeCsvFile(fileName, text); },
-        [fileName, folderKey](bool written) {
+        [this, fileName, folderKey](bool written) {
             if (!written) {
                 SYS_LOG(warning) << "AHRS samples not written to " << fileName.toStdString();
+                emit exportNotWritten(fileName, tr("the file could not be written"));
                 return;
             }
             app::store::writeLater({{folderKey, QFileInfo(fileName).absolutePath()}});   // on the disk worker

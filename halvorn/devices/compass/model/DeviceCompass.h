@@ -172,6 +172,8 @@ signals:
     void setAHRSGraphTimeRange(uint mins);
     void processVersionInfo();
     void processBBUserMsg(const gui::NavPipitSenBBUserMsg* msg);
+    // The raw-data export chose `path` and wrote nothing there, for `reason`.
+    void exportNotWritten(QString path, QString reason);
 
 protected:
     // The aux variant on an imaging sonar: the sonar's own AHRS when the sonar has one.

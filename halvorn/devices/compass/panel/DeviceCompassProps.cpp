@@ -6,6 +6,7 @@
 #include "application/cmdline/RunModes.h"
 #include "application/widgets/ComboFill.h"
 #include "application/widgets/NoSignals.h"
+#include "framework/base/NameBoxHint.h"
 #include "framework/alerts/DeviceAlertsWidget.h"
 #include "framework/base/AuxPortHost.h"
 #include "framework/base/AliveTimer.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -84,6 +86,11 @@ DeviceCompassProps::DeviceCompassProps(std::shared_ptr<DeviceCompass> model, QWi
     connect(m, &DeviceGeneric::processAsciiString, this, &P::onProcessAsciiString);
     connect(m, &DeviceGeneric::portsUpdated, this, &P::onPortsUpdated);
     connect(m, &DeviceCompass::displayDiagnosticsString, this, &P::onDisplayDiagnosticsString);
+    connect(m, &DeviceCompass::exportNotWritten, this, [this](const QString& path, const QString& reason) {
+        message(QMessageBox::Warning, tr("Not Exported"),
+                tr("The AHRS samples were not written to \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason),
+                QMessageBox::Ok);
+    });
     connect(m, &DeviceCompass::receivedConfigAck, this, &P::onReceivedConfigAck);
     connect(m, &DeviceCompass::receivedMeasurementAck, this, &P::onReceivedMeasurementAck);
     connect(m, &DeviceCompass::receivedResetMFMAck, this, &P::onReceivedResetMFMAck);
@@ -176,6 +183,7 @@ void DeviceCompassProps::loadConnectionSettings()
                                  m_model->labelSuffix(m_model->displayName(false)).toUtf8().toStdString());
     else
         m_model->setLabel(QStringLiteral("Compass - ") + m_form.lineEdit_Name->text());
+    gui::showListedName(m_form.lineEdit_Name, *m_model);
     app::setCurrentIndexNoSignals(m_form.comboBox_displayType, settings.displayType);
 }
 

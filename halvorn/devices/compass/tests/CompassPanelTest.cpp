@@ -11,6 +11,7 @@
 #include "AhrsSim.h"
 
 #include "application/testsupport/TypeInto.h"
+#include "application/threading/DiskWork.h"
 #include "console/DeviceController.h"
 #include "console/devices/generic/GenericDevice.h"
 #include "console/tests/ManualTime.h"
@@ -26,8 +27,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QOpenGLWidget>
 #include <QGroupBox>
@@ -39,7 +43,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -706,6 +712,91 @@ TEST_F(CompassPanelOnLine, BiasEstimationEndsSilentlyAfterTenStillTicksAndWarnsW
             EXPECT_TRUE(boxes.empty()) << "ten still ticks end without a message";
         }
         EXPECT_FALSE(panel->timerActive());
+    }
+}
+
+// The Export button of the magnetic graph over a live AHRS: the real file
+// dialog's choice is written only under a ".csv" name; any other name writes
+// nothing, leaves a file of that name as it was, and the panel says why.
+TEST_F(CompassPanelOnLine, AnExportToANameWithoutTheCsvEndingWritesNothingAndSaysWhy)
+{
+    ASSERT_TRUE(arrives([&] { return sensor->rawDataOn(); })) << "the AHRS was asked for raw data";
+    openPanel();
+    showPage("Diagnostics");
+    QTest::mouseClick(child<QCheckBox>("PlotMagCheckBox"), Qt::LeftButton);
+    for (int i = 0; i < 5; ++i) {
+        ahrssim::RawSample sample;
+        sample.magnetic = {1.0, -1.0, 0.5};
+        sensor->sendRawSample(sample);
+    }
+    ASSERT_TRUE(arrives([&] { return compass->rawHistory().entries().size() == 5u; }));
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    {
+        QFile notes(folder.filePath(QStringLiteral("notes.txt")));
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("field notes\n");
+    }
+    struct Case {
+        const char* name;
+        const char* before;   // what the file holds afterwards when nothing is written; nullptr: no file
+        bool written;
+    } cases[] = {{"notes.txt", "field notes\n", false}, {"samples", nullptr, false}, {"samples.csv", nullptr, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        const QString path = folder.filePath(QString::fromLatin1(c.name));
+        // The file dialog answered as a user does: the name chosen, then its accept button clicked.
+        bool answered = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            // Over a file that exists the dialog asks first whether to replace it: the user says Yes.
+            auto* replace = qobject_cast<QMessageBox*>(modal);
+            if (replace && qobject_cast<QFileDialog*>(replace->parentWidget()) && replace->button(QMessageBox::Yes)) {
+                QTest::mouseClick(replace->button(QMessageBox::Yes), Qt::LeftButton);
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog || !dialog->isVisible() || answered)
+                return;
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QAbstractButton* accept = nullptr;
+            for (QAbstractButton* button : buttons ? buttons->buttons() : QList<QAbstractButton*>())
+                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                    accept = button;
+            if (!accept)
+                return;
+            answered = true;
+            dialog->selectFile(path);
+            // Clicked once this poll has returned, so that the poll sees the question the click may bring.
+            QTimer::singleShot(0, accept, [accept] { QTest::mouseClick(accept, Qt::LeftButton); });
+        });
+        poll.start(20);
+        click("pushButton_ExportAHRS");
+        ASSERT_TRUE(arrives([&] { return answered; })) << "the file dialog asked for a name";
+        app::diskwork::finish();
+        QCoreApplication::processEvents();
+        QFile file(path);
+        if (c.written) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll().startsWith("Time,MagX,MagY,MagZ,MagNorm"));
+            EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+            continue;
+        }
+        if (c.before) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), QByteArray(c.before)) << "a file of another kind keeps what it held";
+        } else {
+            EXPECT_FALSE(file.exists());
+        }
+        ASSERT_EQ(boxes.size(), 1u) << "the panel says why nothing was written";
+        EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(boxes[0].title, "Not Exported");
+        EXPECT_EQ(boxes[0].text, QStringLiteral("The AHRS samples were not written to \"%1\": the name of a CSV export "
+                                                "must end in \".csv\".")
+                                     .arg(path));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "devices/depth/panel/DeviceDepthProps.h"
 #include "widgets/TypedPortPath.h"
 
+#include "framework/base/NameBoxHint.h"
 #include "framework/alerts/DeviceAlertsWidget.h"
 #include "framework/controller/DeviceController.h"
 #include "devices/depth/model/DeviceDepth.h"
@@ -69,6 +70,7 @@ DeviceDepthProps::DeviceDepthProps(std::shared_ptr<DeviceDepth> device, QWidget*
             else
                 m_device->setLabel(QStringLiteral("Depth - ") + m_name->text());
         }
+        gui::showListedName(m_name, *m_device);
         {
             const QSignalBlocker quiet(m_message);
             m_message->setCurrentIndex(settings.messageIndex);
@@ -157,6 +159,14 @@ void DeviceDepthProps::setupUi()
     auto* displayLayout = new QVBoxLayout(display);
     auto* displayGroup = new QGroupBox(QStringLiteral("Display"), display);
     displayGroup->setObjectName(QStringLiteral("groupBox_Display"));
+    // The group has nothing to set; an empty box reads as settings not yet loaded.
+    auto* displayNote = new QLabel(
+        QStringLiteral("A depth sensor has no display settings: its view shows the depth in the program's units."),
+        displayGroup);
+    displayNote->setObjectName(QStringLiteral("label_DisplayNone"));
+    displayNote->setWordWrap(true);
+    displayNote->setEnabled(false);
+    (new QVBoxLayout(displayGroup))->addWidget(displayNote);
     displayLayout->addWidget(displayGroup);
     displayLayout->addStretch();
 

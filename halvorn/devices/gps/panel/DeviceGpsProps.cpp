@@ -1,10 +1,12 @@
 #include "devices/gps/panel/DeviceGpsProps.h"
 #include "widgets/TypedPortPath.h"
 
+#include "framework/base/NameBoxHint.h"
 #include "framework/alerts/DeviceAlertsWidget.h"
 #include "framework/base/DeviceFactory.h"
 #include "framework/controller/DeviceController.h"
 #include "devices/gps/model/DeviceGps.h"
+#include "devices/gps/panel/GpsFixLine.h"
 #include "devices/gps/panel/GpsIconStore.h"
 #include "devices/gps/panel/GpsPanelNumbers.h"
 #include "devicesettings/GpsMarker.h"
@@ -21,7 +23,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QDebug>
 #include "application/widgets/FileChooser.h"
 #include <QFileInfo>
@@ -42,7 +43,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace gpspanel {
 
@@ -105,6 +105,7 @@ void DeviceGpsProps::showGeneralSettings()
         app::setTextNoSignals(ui.lineEdit_Name, m_device->labelSuffix(m_device->displayName(false)));
     else
         m_device->setLabel(QString::fromLatin1(kLabelPrefix) + ui.lineEdit_Name->text());
+    gui::showListedName(ui.lineEdit_Name, *m_device);
 }
 
 void DeviceGpsProps::fillPortList(const QStringList& ports)
@@ -339,14 +340,7 @@ void DeviceGpsProps::drawAntennaMarker(int cx, int cy, double scale)
 
 void DeviceGpsProps::onProcessGpsRec(VQF::GpsDataRecord r)
 {
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "GPS Fix (Lat = %.6f, Lon = %.6f, E = %.2f, N = %.2f, heading = %.2f, Cog = %.2f, Sog = %.2f",
-                  r.latitudeDeg, r.longitudeDeg, r.easting, r.northing, r.headingDeg, r.courseDeg, r.speedKnots);
-    // Labelled UTC, so shown in UTC.
-    const QString time = QDateTime::fromSecsSinceEpoch(r.fixTime, Qt::UTC).toString(QStringLiteral("hh:mm:ss"));
-    app::setPlainTextIfChanged(ui.gpsFixText,
-                               QString::fromLatin1(text) + QStringLiteral(", UTC Time = ") + time + QLatin1Char(')'));
+    app::setPlainTextIfChanged(ui.gpsFixText, m_fixLine.take(r));
 }
 
 void DeviceGpsProps::onProcessAsciiString(QString text)

@@ -7,6 +7,7 @@
 // and lists the device's alerts. Typed vessel numbers are read strictly; a
 // text that is not a plain number brings the stored value back.
 
+#include "devices/gps/panel/GpsFixLine.h"
 #include "devices/gps/panel/GpsPropsForm.h"
 
 #include "application/units/Units.h"
@@ -115,6 +116,7 @@ private:
     QPolygonF m_outline;
     QGraphicsPolygonItem* m_outlineItem = nullptr;
     std::function<QString()> m_pickIcon;
+    GpsFixLine m_fixLine;
 };
 
 // Makes the panel the device framework's properties panel of a GPS.

@@ -2,6 +2,7 @@
 
 #include "devices/kestrelahrs/panel/KestrelUserBlockFile.h"
 
+#include "framework/base/NameBoxHint.h"
 #include "framework/alerts/DeviceAlertsWidget.h"
 #include "framework/base/DeviceStatus.h"
 #include "framework/controller/DeviceController.h"
@@ -355,6 +356,8 @@ void DeviceKestrelAHRSProps::setupUi()
                                  {radioButton_500kHz, colourButton_500kHz}}) {
         auto* row = new QHBoxLayout();
         row->addWidget(radio);
+        // A swatch has no size of its own to ask for: beside a stretch it would shrink to its frame.
+        colour->setMinimumSize(101, 23);
         row->addWidget(colour);
         row->addStretch();
         frequencyLayout->addLayout(row);
@@ -699,6 +702,7 @@ void DeviceKestrelAHRSProps::updateConnectionControls()
         app::setTextNoSignals(lineEdit_Name, m_device->labelSuffix(m_device->displayName(false)));
     else
         m_device->setLabel(kTypeName + QStringLiteral(" - ") + lineEdit_Name->text());
+    gui::showListedName(lineEdit_Name, *m_device);
 }
 
 void DeviceKestrelAHRSProps::updatePortList(const QStringList& ports)

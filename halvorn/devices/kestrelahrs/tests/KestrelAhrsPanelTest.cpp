@@ -19,6 +19,7 @@
 #include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
 #include "devices/kestrelahrs/node/DeviceKestrelAHRSNode.h"
 #include "devices/kestrelahrs/panel/DeviceKestrelAHRSProps.h"
+#include "widgets/ColourButton.h"
 
 #include "application/testsupport/FileSizeLimit.h"
 #include "application/testsupport/TypeInto.h"
@@ -33,6 +34,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -45,6 +47,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -327,8 +330,9 @@ TEST(KestrelAhrsPanel, PeriodEntriesRunTimesAndTabs)
         SCOPED_TRACE(c.text);
         panel.lineEdit_Period->selectAll();
         QTest::keyClick(panel.lineEdit_Period, Qt::Key_Backspace);
-        if (*c.text)
+        if (*c.text) {
             ASSERT_TRUE(apptest::typeInto(panel.lineEdit_Period, QString::fromLatin1(c.text)));
+        }
         ASSERT_TRUE(apptest::pressKey(panel.lineEdit_Period, Qt::Key_Return));
         EXPECT_EQ(panel.workingBlock().ahrsPeriodMs, c.period);
         EXPECT_EQ(panel.lineEdit_Period->text(), c.shown);
@@ -687,6 +691,53 @@ TEST_F(KestrelAhrsPanelPath, PassthroughHandsOverTheAttitudeAtItsRateUntilAPower
     })) << "records after the restart " << recordsAfterRestart;
     EXPECT_GT(unit.altitudeLines(), altitudes) << "altitudes again in operating mode";
     EXPECT_EQ(model->baudRate(), 9600);
+}
+
+// The Display tab of a live unit's panel: each frequency's colour is a
+// swatch of its button's own size beside its choice, which a click on any
+// part of it opens the colour dialog from.
+TEST_F(KestrelAhrsPanelPath, TheFrequencyColoursAreSwatchesOfTheirOwnSizeThatAClickAnywhereOpens)
+{
+    DeviceKestrelAHRSProps panel(model);
+    panel.resize(520, 640);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(processUntil([&] { return panel.lineEdit_Status->text() == "Online"; }));
+    QTabBar* tabs = panel.tabWidget->tabBar();
+    const int display = panel.tabWidget->indexOf(panel.tabWidget->findChild<QWidget*>(QStringLiteral("tabDisplay")));
+    ASSERT_GE(display, 0);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(display).center());
+    ASSERT_EQ(panel.tabWidget->currentIndex(), display);
+    QApplication::processEvents();
+    const QImage shown = panel.grab().toImage();
+    shown.save(artefact(QStringLiteral("panel-display-colours.png")));
+    for (widgets::ColourButton* button : {panel.colourButton_200kHz, panel.colourButton_500kHz}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_GE(button->width(), 101);
+        EXPECT_GE(button->height(), 23);
+        // The swatch shows its colour where the user looks for it, a quarter from its right end.
+        const QPoint spot = button->mapTo(&panel, QPoint(button->width() * 3 / 4, button->height() / 2));
+        EXPECT_EQ(shown.pixelColor(spot * shown.devicePixelRatio()), button->colour())
+            << shown.pixelColor(spot).name().toStdString() << " at " << spot.x() << ", " << spot.y();
+        // A click there opens the colour dialog, cancelled here.
+        bool asked = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || asked)
+                return;
+            asked = true;
+            dialog->reject();
+        });
+        poll.start(10);
+        const QColor before = button->colour();
+        const QPoint global = button->mapToGlobal(QPoint(button->width() * 3 / 4, button->height() / 2));
+        QWidget* under = QApplication::widgetAt(global);
+        ASSERT_NE(under, nullptr);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(global));
+        EXPECT_TRUE(asked) << "the click opened the colour dialog";
+        EXPECT_EQ(button->colour(), before);
+    }
 }
 
 } // namespace

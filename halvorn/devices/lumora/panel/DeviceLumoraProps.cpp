@@ -45,6 +45,7 @@ DeviceLumoraProps::DeviceLumoraProps(std::shared_ptr<DeviceLumora> device, QWidg
     m_ui->doubleSpinBox_AutoRange->setQuantityKind(units::length);
     const lumora_panel::PanelModelOptions options = lumora_panel::panelModelOptions(modelInputs());
     applyPanelModelOptions(this, *m_ui, options);
+    showName();
     if (options.connectGainCurves) {
         DeviceLumora* model = m_device.get();
         connect(m_ui->widget_GainSettings, &DeviceLumoraGainWidget::gainConfigChanged, model,

@@ -261,6 +261,8 @@ private slots:
     void on_pushButton_Reset_clicked();
 
 private:
+    // The sonar's name, or the name part of the device's label, in the Name box.
+    void showName();
     // Every control from the model, without running a handler.
     void refreshFromDevice();
     lumora_panel::PanelModelInputs modelInputs() const;

@@ -11,6 +11,7 @@
 #include "application/cmdline/RunModes.h"
 #include "application/widgets/NoSignals.h"
 #include "framework/base/LumoraModelTables.h"
+#include "framework/base/NameBoxHint.h"
 #include "framework/controller/DeviceController.h"
 #include "widgets/IpAddressWidget.h"
 
@@ -81,6 +82,17 @@ void DeviceLumoraProps::on_spinBox_DeviceID_editingFinished()
         m_device->setDeviceID(std::uint32_t(id));
     else
         app::setIntValueNoSignals(m_ui->spinBox_DeviceID, int(m_device->getDeviceID()));
+}
+
+void DeviceLumoraProps::showName()
+{
+    app::setTextNoSignals(m_ui->lineEdit_Name, QString::fromStdString(m_device->lumoraName()));
+    const QString shown = m_device->displayName(false);
+    if (m_ui->lineEdit_Name->text().isEmpty())
+        app::setTextNoSignals(m_ui->lineEdit_Name, m_device->labelSuffix(shown));
+    else
+        m_device->setLabel(m_device->labelPrefix(shown) + QStringLiteral(" - ") + m_ui->lineEdit_Name->text());
+    showListedName(m_ui->lineEdit_Name, *m_device);
 }
 
 void DeviceLumoraProps::on_lineEdit_Name_editingFinished()

@@ -4,6 +4,7 @@
 // sensor's page with its calibration readings.
 #include "devices/mechanical/panel/DeviceMechanicalSonarProps.h"
 
+#include "devices/mechanical/panel/EngineeringFields.h"
 #include "devices/mechanical/panel/HeadTexts.h"
 
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
@@ -54,7 +55,7 @@ void DeviceMechanicalSonarProps::showHeadKind()
     const bool engineering = app::getEngineeringMode();
     const std::uint8_t* b = m_digSonUserCfg.bytes.data();
     for (const char* name : kChannelBoxes)
-        control<QAbstractSpinBox>(name)->setReadOnly(!engineering);
+        offerInEngineeringMode(control<QAbstractSpinBox>(name), engineering);
     auto* autoComms = control<QCheckBox>("checkBox_DisableAutoComms");
     auto* comV6 = control<QCheckBox>("checkBox_HasCOMV6");
     autoComms->setEnabled(engineering);

@@ -7,6 +7,7 @@
 
 #include "devices/mechanical/panel/MechanicalSonarPositionTab.h"
 
+#include "framework/base/NameBoxHint.h"
 #include "framework/firmware/FirmwareUpdateDialog.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
@@ -279,6 +280,7 @@ void DeviceMechanicalSonarProps::showName()
     } else {
         m_device->setLabel(m_device->familyName(shown) + QStringLiteral(" - ") + name->text());
     }
+    gui::showListedName(name, *m_device);
 }
 
 void DeviceMechanicalSonarProps::on_lineEdit_Name_editingFinished()

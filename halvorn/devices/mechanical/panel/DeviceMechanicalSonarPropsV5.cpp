@@ -3,6 +3,8 @@
 // writing the motor, transmitter and option fields back into the copy.
 #include "devices/mechanical/panel/DeviceMechanicalSonarProps.h"
 
+#include "devices/mechanical/panel/EngineeringFields.h"
+
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 
 #include "application/cmdline/RunModes.h"
@@ -62,9 +64,18 @@ void DeviceMechanicalSonarProps::fillV5SetupPage()
     }
     const bool engineering = app::getEngineeringMode();
     for (const V5Field& field : kMotorFields)
-        control<QSpinBox>(field.name)->setReadOnly(!engineering);
+        offerInEngineeringMode(control<QSpinBox>(field.name), engineering);
     for (const V5Field& field : kTransmitterFields)
-        control<QSpinBox>(field.name)->setReadOnly(!engineering);
+        offerInEngineeringMode(control<QSpinBox>(field.name), engineering);
+    // The transmit and receive calibration table only shows what the head holds.
+    for (int c = 0; c < 2; ++c) {
+        const QByteArray channel = QByteArray::number(c);
+        for (const V5Field& f : kChannelWords)
+            showReportedOnly(control<QSpinBox>((f.name + channel).constData()));
+        for (const char* word : kSensorWords)
+            showReportedOnly(control<QSpinBox>((word + channel).constData()));
+        showReportedOnly(control<QSpinBox>(("spinBox_ADLow" + channel).constData()));
+    }
     control<QWidget>("checkBox_DisableAutoComms")->hide();
     control<QWidget>("checkBox_HasCOMV6")->hide();
     for (const char* name : {"toolButton_LoadConfig", "toolButton_SaveConfig"})

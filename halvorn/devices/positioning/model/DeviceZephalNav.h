@@ -126,6 +126,8 @@ public:
     int trailPointCount() const;
 
 signals:
+    // The AHRS history export chose `path` and wrote nothing there, for `reason`.
+    void exportNotWritten(QString path, QString reason);
     void closeDevice();
     void rebootWayhold();
     void rebootAttNode();

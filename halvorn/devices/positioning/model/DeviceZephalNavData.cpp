@@ -381,14 +381,20 @@ void DeviceZephalNav::exportAhrsHistory()
                                                                          tr("CSV File (*.csv);"));
     if (path.isEmpty())
         return;
-    // Written on the disk worker from this copy of the text. A name without
-    // the ".csv" suffix is refused before anything is opened, so an existing
-    // file of another kind keeps its contents.
+    // A name without the ".csv" suffix is refused before anything is opened,
+    // so an existing file of another kind keeps its contents; the user hears why.
+    if (!app::hasCsvSuffix(path)) {
+        SYS_LOG(warning) << "AHRS history not written to " << path.toStdString() << ": the name does not end in .csv";
+        emit exportNotWritten(path, tr("the name of a CSV export must end in \".csv\""));
+        return;
+    }
+    // Written on the disk worker from this copy of the text.
     app::diskwork::ask<bool>(
         this, [path, text] { return app::writeCsvFile(path, text); },
-        [path, folderKey](bool written) {
+        [this, path, folderKey](bool written) {
             if (!written) {
                 SYS_LOG(warning) << "AHRS history not written to " << path.toStdString();
+                emit exportNotWritten(path, tr("the file could not be written"));
                 return;
             }
             app::store::writeLater({{folderKey, QFileInfo(path).absolutePath()}});   // on the disk worker

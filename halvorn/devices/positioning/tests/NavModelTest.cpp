@@ -617,13 +617,21 @@ TEST_F(NavModel, TheAhrsHistoryIsExportedToTheChosenCsvFileOnly)
         const char* name;
         const char* before;   // nullptr: no such file beforehand
     } refused[] = {{"notes.txt", "field notes\n"}, {"upper.CSV", nullptr}, {"old.CSV", "kept\n"}, {"two.tar.csv", nullptr}};
+    std::vector<std::pair<QString, QString>> told;
+    QObject::connect(device.get(), &DeviceZephalNav::exportNotWritten,
+                     [&told](const QString& path, const QString& reason) { told.emplace_back(path, reason); });
     for (const Refused& r : refused) {
         SCOPED_TRACE(r.name);
         chosen = secondFolder + '/' + QLatin1String(r.name);
         if (r.before)
             write(chosen, r.before);
+        told.clear();
         device->onAHRSGraphDataExport();
         app::diskwork::finish();
+        // The panel is told which name wrote nothing, and why.
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].first, chosen);
+        EXPECT_EQ(told[0].second, "the name of a CSV export must end in \".csv\"");
         if (r.before)
             EXPECT_EQ(contents(chosen), QByteArray(r.before));
         else

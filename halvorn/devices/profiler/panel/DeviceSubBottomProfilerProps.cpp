@@ -3,6 +3,7 @@
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 #include "devices/mechanical/v4head/FixedGridPosition.h"
 
+#include "framework/base/NameBoxHint.h"
 #include "framework/base/DeviceStatus.h"
 #include "framework/firmware/FirmwareUpdateDialog.h"
 #include "devices/profiler/records/ProfilerUserConfigFile.h"
@@ -229,6 +230,7 @@ void DeviceSubBottomProfilerProps::loadFromModel()
     app::setCurrentIndexNoSignals(f.comboBox_UseModem, static_cast<int>(s.modemSource));
     setSonarVersionInfo();
     app::setTextNoSignals(f.lineEdit_Name, QString::fromStdString(s.name));
+    showListedName(f.lineEdit_Name, *m_model);
     app::setCurrentIndexNoSignals(f.comboBox_PlatformType, static_cast<int>(s.positionReference));
     f.lineEdit_Lat->setValidator(new LatLongValidator(90, f.lineEdit_Lat));
     f.lineEdit_Lon->setValidator(new LatLongValidator(180, f.lineEdit_Lon));

@@ -1,9 +1,13 @@
 // The device manager shown in the main overlay, as the main window shows it:
 // in a large window the panel takes the room its page needs (the device's
 // panel wholly inside the visible area, every tab in sight); in a small one it
-// shrinks, scrolls, and the page's tab bar shows its scroll arrows.
+// shrinks, scrolls, and the page's tab bar shows its scroll arrows. Going
+// from device to device by clicks in its tree, whatever their pages' widths,
+// leaves its Add and Remove buttons where they were.
 #include "mainwindow/widget/MainOverlay.h"
 #include "mainwindow/widget/OverlayDialog.h"
+
+#include "WidgetArtefacts.h"
 
 #include "application/testsupport/SettingsSandbox.h"
 #include "framework/base/DeviceFactory.h"
@@ -25,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace mainwindow {
 namespace {
@@ -154,6 +159,73 @@ TEST_F(ManagerInOverlay, InASmallWindowThePanelShrinksAndEveryTabStaysReachable)
     overlay.resize(1600, 1000);
     settle();
     EXPECT_EQ(manager->size(), large) << "it grows again with the window";
+}
+
+// Families whose panels are narrower than the imaging sonar's, each a page of one width.
+constexpr int kNarrowType = 34;
+constexpr int kMiddleType = 58;
+constexpr int kNarrowWidth = 300;
+constexpr int kMiddleWidth = 430;
+
+class PagesOfWidths {
+public:
+    PagesOfWidths()
+    {
+        for (const auto& [type, width] : {std::pair<int, int>{kNarrowType, kNarrowWidth}, {kMiddleType, kMiddleWidth}}) {
+            gui::DeviceFamily family;
+            family.makeDevice = [](const gui::DeviceType& r) { return std::make_shared<gui::DeviceBase>(r); };
+            family.makePanel = [width = width](const gui::DeviceBasePtr&, QWidget* parent) -> QWidget* {
+                auto* panel = new QWidget(parent);
+                panel->setObjectName(QStringLiteral("panel_%1").arg(width));
+                auto* row = new QLabel(QStringLiteral("a page %1 pixels wide").arg(width), panel);
+                row->setMinimumWidth(width);
+                new QVBoxLayout(panel);
+                panel->layout()->addWidget(row);
+                return panel;
+            };
+            gui::registerDeviceFamily({type}, family);
+        }
+    }
+};
+
+TEST_F(ManagerInOverlay, GoingFromDeviceToDeviceLeavesAddAndRemoveWhereTheyWere)
+{
+    PagesOfWidths pages;
+    // The wide one is listed first, the narrow ones after it, as a project lists them.
+    controller.addDevice(kNarrowType, false);
+    controller.addDevice(kMiddleType, false);
+    settle();
+    auto* tree = manager->findChild<QTreeWidget*>("treeWidget_Devices");
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    QToolButton* add = manager->findChild<QToolButton*>("toolButton_AddDevice");
+    QToolButton* remove = manager->findChild<QToolButton*>("toolButton_Remove");
+    ASSERT_TRUE(add && remove);
+    struct Seen {
+        QPoint add, remove;
+        int width;
+    };
+    std::vector<Seen> seen;
+    // Narrow, wide, middle, narrow again, then the wide one once more.
+    for (const int row : {1, 0, 2, 1, 0}) {
+        QTreeWidgetItem* entry = tree->topLevelItem(row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(entry).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return manager->currentDevice() == gui::DeviceManagerWidget::deviceOfItem(entry); }));
+        settle();
+        test::saveScreenshot(&overlay, QStringLiteral("manager-row-%1-of-%2").arg(seen.size()).arg(row));
+        seen.push_back({add->mapToGlobal(add->rect().center()), remove->mapToGlobal(remove->rect().center()),
+                        manager->width()});
+        // Every page wholly in sight in a window this large.
+        QWidget* page = manager->findChild<QWidget*>("widget_Properties");
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(visibleRect(page).width(), page->width()) << "row " << row;
+    }
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].add, seen[0].add) << "Add moved at step " << i << " (width " << seen[0].width << " to "
+                                            << seen[i].width << ")";
+        EXPECT_EQ(seen[i].remove, seen[0].remove) << "Remove moved at step " << i;
+    }
+    // Where Remove was seen first, a click still finds Remove.
+    EXPECT_EQ(QApplication::widgetAt(seen[0].remove), remove);
 }
 
 } // namespace

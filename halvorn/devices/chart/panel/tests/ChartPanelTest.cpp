@@ -28,6 +28,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -314,6 +316,62 @@ TEST_F(ChartPanel, AnS57ExchangeSetIsImportedAndHandedToTheChart)
               QFileInfo(QString::fromStdString(catalogue)).absolutePath())
         << "the chart file dialog remembers its folder";
     closePanel();
+    app::runmodes_detail::setFlag(app::RunMode::developer, false);
+}
+
+// An exchange set whose entries make no cell: the import still hands the
+// catalogue to the chart, and the panel says which entries were skipped and
+// why, in a warning closed with its OK button.
+TEST_F(ChartPanel, AnImportThatSkipsCatalogueEntriesSaysWhichAndWhy)
+{
+    using chartstest::S57FixtureCell;
+    struct Case {
+        const char* title;
+        bool withImpl;   // the catalogue's entries carry their IMPL field
+        const char* shown;
+        const char* detail;
+    } cases[] = {
+        {"without IMPL", false, "No cell of %1 is drawn: each of its 2 entries was skipped.",
+         "entry 1 (\"GB500001.000\") has no IMPL field\nentry 2 (\"GB500002.000\") has no IMPL field"},
+        {"one outside the set", true, "1 of the 2 entries of %1 were skipped and are not drawn.",
+         "entry 2 (\"../GB500002.000\") lies outside the exchange set"}};
+    app::runmodes_detail::setFlag(app::RunMode::developer, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        chartstest::TempFolder set;
+        S57FixtureCell cell(2);
+        cell.isolatedNode(2, -2.05, 57.1);
+        cell.feature(1, 1, 75, {chartstest::Pointer{110, 2}});
+        set.write("ENC_ROOT/GB500001.000", cell.bytes());
+        set.write("ENC_ROOT/GB500002.000", cell.bytes());
+        const std::string second = c.withImpl ? "../GB500002.000" : "GB500002.000";
+        const std::string catalogue = set.write(
+            "ENC_ROOT/CATALOG.031",
+            S57FixtureCell::catalogue({S57FixtureCell::catalogueEntry("GB500001.000", 57.0, -2.1, 57.2, -2.0, c.withImpl),
+                                       S57FixtureCell::catalogueEntry(second, 57.0, -2.1, 57.2, -2.0, c.withImpl)},
+                                      c.withImpl));
+        openPanel();
+        ui().tabWidget->setCurrentWidget(ui().tabNauticalChart);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui().pushButton_ImportCatalogFile->isVisible(); }, 5000));
+        QSignalSpy handed(chart.get(), &gui::DeviceChart::setS57Chart);
+        answerFileDialog(QString::fromStdString(catalogue));
+        QTest::mouseClick(ui().pushButton_ImportCatalogFile, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return handed.count() == 1; }, 20000));
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            box = panel->findChild<QMessageBox*>(QStringLiteral("messageBox_SkippedEntries"));
+            return box && box->isVisible();
+        }, 20000)) << "the panel tells what was skipped";
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown).arg(QString::fromStdString(catalogue)));
+        EXPECT_EQ(box->informativeText(), QString::fromLatin1(c.detail));
+        QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
+        box->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/chart-s57-skipped-%1.png").arg(c.withImpl));
+        const QPointer<QMessageBox> shown = box;
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown; }, 5000)) << "OK closes the warning";
+        closePanel();
+    }
     app::runmodes_detail::setFlag(app::RunMode::developer, false);
 }
 

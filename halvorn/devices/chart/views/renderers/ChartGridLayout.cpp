@@ -48,6 +48,19 @@ std::vector<GridLabelSlot> chartGridLabelSlots(int lineCount, float w, float h)
     return out;
 }
 
+std::vector<bool> labelsClearOfEachOther(const std::vector<QRectF>& boxes, qreal gap)
+{
+    std::vector<bool> kept(boxes.size(), false);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const QRectF widened = boxes[i].adjusted(-gap, -gap, gap, gap);
+        bool clear = true;
+        for (std::size_t j = 0; j < i && clear; ++j)
+            clear = !(kept[j] && widened.intersects(boxes[j]));
+        kept[i] = clear;
+    }
+    return kept;
+}
+
 ScaleBar chartScaleBar(int lineCount, const QSizeF& viewSize)
 {
     const float n = static_cast<float>(lineCount < 0 ? 0 : lineCount);

@@ -5,6 +5,7 @@
 // view into equal bands, one label per line at its bottom or left end plus
 // the north mark, and a scale bar half a grid spacing long in the lower left.
 
+#include <QRectF>
 #include <QSizeF>
 #include <QVector3D>
 
@@ -27,6 +28,12 @@ struct GridLabelSlot {
 // The north mark first, then per band outwards: bottom +, bottom -, left +,
 // left - (the centre lines once).
 std::vector<GridLabelSlot> chartGridLabelSlots(int lineCount, float halfWidth, float halfHeight);
+
+// Which of the labels' boxes to draw, taken in the order given (the centre
+// line's first, then outwards): each is kept when, widened by gap on every
+// side, it meets no box kept before it, so that no two labels run together
+// in a view too narrow (or too low) for all of them.
+std::vector<bool> labelsClearOfEachOther(const std::vector<QRectF>& boxes, qreal gap);
 
 struct ScaleBar {
     float length = 0.0f;   // view units: half a grid spacing

@@ -135,6 +135,7 @@ void DeviceChartGridRenderer::buildLabels(float w, float h)
     };
     for (const GridLabelSlot& slot : chartGridLabelSlots(chart->settings.gridLinesCount, w, h)) {
         GridLabel label;
+        label.kind = slot.kind;
         label.x = slot.anchor.x();
         label.y = slot.anchor.y();
         label.z = slot.anchor.z();
@@ -224,13 +225,37 @@ void DeviceChartGridRenderer::paintGL(opengl::GLContext& gl)
 
 void DeviceChartGridRenderer::drawLabels(opengl::GLContext& gl)
 {
+    if (!m_text->ready())
+        return;
     m_text->setColour(chartDevice()->settings.gridLinesColour);
     const float s = gl.m_scale;
-    for (const GridLabel& label : m_labels) {
+    std::vector<QPointF> origins;
+    for (GridLabel& label : m_labels) {
         QPointF at;
         projectToViewport(gl, QVector3D(label.x + 2.0f * s, label.y + label.direction * 2.0f * s, label.z), at);
-        m_text->draw2D(gl, label.text, at, label.alignment, 1.0f);
+        origins.push_back(at);
+        float width = 0.0f, height = 0.0f;
+        m_text->getWidthAndHeight(label.text, 1.0f, width, height);
+        const qreal below = (label.alignment & Qt::AlignTop) ? height : 0.0;
+        label.box = QRectF(at.x(), at.y() - below, width, height);
     }
+    // The bottom row and the left column each keep their labels apart; the
+    // centre line's label comes first and is always drawn.
+    for (const GridLabelSlot::Kind kind : {GridLabelSlot::North, GridLabelSlot::Bottom, GridLabelSlot::Left}) {
+        std::vector<std::size_t> row;
+        std::vector<QRectF> boxes;
+        for (std::size_t i = 0; i < m_labels.size(); ++i)
+            if (m_labels[i].kind == kind) {
+                row.push_back(i);
+                boxes.push_back(m_labels[i].box);
+            }
+        const std::vector<bool> kept = labelsClearOfEachOther(boxes, 4.0 * s);
+        for (std::size_t k = 0; k < row.size(); ++k)
+            m_labels[row[k]].drawn = kept[k];
+    }
+    for (std::size_t i = 0; i < m_labels.size(); ++i)
+        if (m_labels[i].drawn)
+            m_text->draw2D(gl, m_labels[i].text, origins[i], m_labels[i].alignment, 1.0f);
 }
 
 void DeviceChartGridRenderer::drawScale(opengl::GLContext& gl)

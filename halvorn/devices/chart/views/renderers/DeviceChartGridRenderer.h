@@ -7,10 +7,12 @@
 // so it takes the pointer and pans the view when dragged with the camera
 // tool. The switches, line count and colours are the chart's. GUI thread only.
 
+#include "devices/chart/views/renderers/ChartGridLayout.h"
 #include "devices/chart/views/renderers/DeviceChartRenderer.h"
 
 #include <QColor>
 #include <QPalette>
+#include <QRectF>
 #include <QString>
 
 #include <memory>
@@ -27,6 +29,11 @@ struct GridLabel {
     float x = 0.0f, y = 0.0f, z = 0.0f;
     float direction = 1.0f;   // the vertical side the text is pushed to
     int alignment = 0;
+    GridLabelSlot::Kind kind = GridLabelSlot::North;
+    // Where the last frame drew it, in viewport pixels (origin bottom-left);
+    // not drawn when it would have run into a label of its own row or column.
+    bool drawn = false;
+    QRectF box;
 };
 
 class DeviceChartGridRenderer : public DeviceChartRenderer {
@@ -44,7 +51,7 @@ public:
     bool mousePanEvent(QPoint mousePoint, QPoint lastMousePoint) override;
     QString getLabel() override { return QStringLiteral("chart_grid"); }
 
-    // The labels of the last rebuild and the scale text of the last frame.
+    // The labels of the last frame, with where they were drawn, and its scale text.
     const std::vector<GridLabel>& labels() const { return m_labels; }
     const QString& scaleText() const { return m_scaleText; }
     // Rebuilds the lines and labels for the current view.

@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -270,9 +272,18 @@ TEST_F(GpsPanel, AClosedPanelsTabIsWhereTheNextOneOpens)
 // The panel over the real back end with the NMEA simulator on the receiver's line.
 class GpsPanelToReceiver : public guitest::ClientFixture {
 protected:
+    // The sentences the simulated receiver sends.
+    virtual nmeasim::Options receiverOptions() const
+    {
+        nmeasim::Options options;
+        options.sentences = {nmeasim::Sentence::Gga, nmeasim::Sentence::Rmc};
+        options.rmcLatitudeOffsetDeg = 0.01;
+        return options;
+    }
     void SetUp() override
     {
         ClientFixture::SetUp();
+        sim = std::make_unique<nmeasim::NmeaSim>(line.masterFd(), receiverOptions());
         const std::string portName = devicestest::offerSerialSensorPort(7);
         gps = std::make_shared<gui::DeviceGps>(gui::DeviceCatalogue().findType(kGpsType));
         const std::uint16_t backEndNode = devicestest::openSerialSensor(0, portName, gps->getDeviceID(), 25);
@@ -294,7 +305,7 @@ protected:
     void TearDown() override
     {
         panel.reset();
-        sim.stop();
+        sim->stop();
         removeNode(node);
         gui::clearDeviceFamilies();
         ClientFixture::TearDown();
@@ -304,7 +315,7 @@ protected:
     {
         std::size_t seen = records.size();
         for (int i = 0; i < 40; ++i) {
-            if (!sim.writeEpoch())
+            if (!sim->writeEpoch())
                 return false;
             const std::size_t before = records.size();
             testsupport::eventually(
@@ -322,12 +333,7 @@ protected:
 
     testsupport::PseudoTerminal line;
     testsupport::ScopedComPort comPort{7, line.slavePath()};
-    nmeasim::NmeaSim sim{line.masterFd(), [] {
-                             nmeasim::Options options;
-                             options.sentences = {nmeasim::Sentence::Gga, nmeasim::Sentence::Rmc};
-                             options.rmcLatitudeOffsetDeg = 0.01;
-                             return options;
-                         }()};
+    std::unique_ptr<nmeasim::NmeaSim> sim;
     std::shared_ptr<gui::DeviceGps> gps;
     std::shared_ptr<gui::DeviceGpsNode> node;
     std::unique_ptr<gpspanel::DeviceGpsProps> panel;
@@ -367,9 +373,60 @@ TEST_F(GpsPanelToReceiver, ChoosingGgaByKeysStopsTheRmcFromMovingTheFix)
     ASSERT_TRUE(playUntil([&](const Rec& r) { return fromRmc(r) && !positioned(r); }));
     const std::size_t from = records.size();
     ASSERT_TRUE(playUntil(positioned));
-    for (std::size_t i = from; i < records.size(); ++i)
-        if (positioned(records[i]))
-            EXPECT_LT(std::fabs(records[i].latitudeDeg - sim.lastEpoch().latitudeDeg), 0.005);
+    for (std::size_t i = from; i < records.size(); ++i) {
+        if (positioned(records[i])) {
+            EXPECT_LT(std::fabs(records[i].latitudeDeg - sim->lastEpoch().latitudeDeg), 0.005);
+        }
+    }
+}
+
+// A receiver whose every fix is followed by its satellites in view: the
+// satellite records carry no position, and the Fix Info line keeps the fix's.
+class GpsPanelToAReceiverWithSatellites : public GpsPanelToReceiver {
+protected:
+    nmeasim::Options receiverOptions() const override
+    {
+        nmeasim::Options options;
+        options.sentences = {nmeasim::Sentence::Gga, nmeasim::Sentence::Rmc, nmeasim::Sentence::Hdt,
+                             nmeasim::Sentence::Gsv};
+        return options;
+    }
+};
+
+TEST_F(GpsPanelToAReceiverWithSatellites, FixInfoKeepsTheLastPositionCourseAndTimeThroughRecordsWithoutThem)
+{
+    // The General tab, where Fix Info is, clicked open.
+    QTabBar* tabs = panel->form().tabWidget->tabBar();
+    panel->form().tabWidget->setCurrentWidget(panel->form().tabDiagnostics);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(panel->form().tabWidget->indexOf(panel->form().tabGeneral)).center());
+    ASSERT_EQ(panel->form().tabWidget->currentWidget(), panel->form().tabGeneral);
+    auto positioned = [](const Rec& r) { return (r.flags & Rec::PositionValid) == Rec::PositionValid; };
+    // The satellites in view: a record of no valid field, the last of its epoch (no epoch follows unasked).
+    auto satellites = [](const Rec& r) { return r.flags == 0 && r.satelliteId[0] != 0; };
+    ASSERT_TRUE(playUntil(positioned));
+    ASSERT_TRUE(playUntil(satellites));
+    ASSERT_TRUE(satellites(records.back()));
+    // The last fix that reached the panel: the satellites of one epoch may come
+    // after the simulator has written the next, whose fix is then still on its way.
+    Rec latestFix;
+    for (const Rec& r : records)
+        if (positioned(r))
+            latestFix = r;
+    const QString shown = panel->form().gpsFixText->toPlainText();
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "GPS Fix (Lat = %.6f, Lon = %.6f", latestFix.latitudeDeg,
+                  latestFix.longitudeDeg);
+    EXPECT_TRUE(shown.startsWith(QString::fromLatin1(expected))) << shown.toStdString() << " for " << expected;
+    Rec latestCourse;
+    for (const Rec& r : records)
+        if (r.flags & Rec::CourseValid)
+            latestCourse = r;
+    char course[64];
+    std::snprintf(course, sizeof course, "Cog = %.2f, Sog = %.2f", latestCourse.courseDeg, latestCourse.speedKnots);
+    EXPECT_TRUE(shown.contains(QString::fromLatin1(course))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("UTC Time = 00:00:00"))) << shown.toStdString();
+    QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
+    panel->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/gps-panel-fix-info.png"));
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -196,6 +197,66 @@ TEST_F(PanelApplyPath, APathTypedIntoThePortBoxOpensThatPortForTheHead)
     model->onPortsUpdated({QString("COM%1").arg(kLinePort), QStringLiteral("COM3")});
     EXPECT_EQ(box->currentText(), path);
     EXPECT_EQ(box->count(), 3);
+}
+
+// Outside engineering mode the head's Setup values are shown but not taken:
+// each field says so in its tool tip and has no spin arrows; keys and the
+// wheel change nothing, nothing is marked for Apply and the head gets no
+// block. In engineering mode the same fields have their arrows and no such
+// tip.
+TEST_F(PanelApplyPath, OutsideEngineeringModeTheSetupFieldsSayTheyAreReadOnlyAndTakeNothing)
+{
+    head.sendAlive();
+    ASSERT_TRUE(arrives([&] { return head.parametersReceived(); }));
+    head.sendUserBlock();
+    ASSERT_TRUE(arrives([&] { return model->digSonUserReceived(); }));
+    const char* const fields[] = {"spinBox_StartFreq", "spinBox_PulseLen", "spinBox_Threshold",
+                                  "spinBox_RxDetOffset", "doubleSpinBox_FiltAlphaShading"};
+    for (const bool engineering : {false, true}) {
+        SCOPED_TRACE(engineering ? "engineering mode" : "standard mode");
+        devicestest::ScopedRunMode mode(app::RunMode::engineering, engineering);
+        panel = std::make_unique<DeviceMechanicalSonarProps>(model);
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        auto* tabs = panel->control<QTabWidget>("tabWidget");
+        QTabBar* bar = tabs->tabBar();
+        const int setup = tabs->indexOf(panel->control<QWidget>("tabSetup"));
+        ASSERT_GE(setup, 0);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(setup).center());
+        ASSERT_EQ(tabs->currentIndex(), setup);
+        QApplication::processEvents();
+        const std::size_t before = head.received().size();
+        for (const char* name : fields) {
+            SCOPED_TRACE(name);
+            auto* field = panel->control<QAbstractSpinBox>(name);
+            ASSERT_TRUE(field->isVisible());
+            EXPECT_EQ(field->isReadOnly(), !engineering);
+            EXPECT_EQ(field->buttonSymbols(),
+                      engineering ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
+            const QPalette& look = field->palette();
+            if (engineering) {
+                EXPECT_TRUE(field->toolTip().isEmpty());
+                EXPECT_NE(look.color(QPalette::Base), look.color(QPalette::Window)) << "drawn as a field to type in";
+                continue;
+            }
+            EXPECT_EQ(look.color(QPalette::Base), look.color(QPalette::Window)) << "drawn on the page's colour";
+            EXPECT_TRUE(field->toolTip().contains(QStringLiteral("engineering mode only")))
+                << field->toolTip().toStdString();
+            const QString shown = field->text();
+            EXPECT_TRUE(apptest::pressKey(field, Qt::Key_Up));
+            EXPECT_TRUE(apptest::typeInto(field, QStringLiteral("7")));
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, 4));
+            EXPECT_EQ(field->text(), shown) << "nothing was taken";
+        }
+        if (!engineering) {
+            EXPECT_FALSE(panel->control<QPushButton>("pushButton_ApplyChanges")->isEnabled()) << "no change to apply";
+            onConsole([] {});
+            EXPECT_EQ(head.received().size(), before);
+        }
+        panel->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/mechanical-setup-%1.png")
+                               .arg(engineering ? "engineering" : "standard"));
+        panel.reset();
+    }
 }
 
 } // namespace devset

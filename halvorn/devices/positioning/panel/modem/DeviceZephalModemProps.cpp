@@ -5,6 +5,7 @@
 
 #include "devices/positioning/modem/DeviceZephalModem.h"
 
+#include "framework/base/NameBoxHint.h"
 #include "framework/alerts/DeviceAlertsWidget.h"
 #include "framework/base/DeviceFactory.h"
 #include "framework/firmware/FirmwareUpdateDialog.h"
@@ -224,6 +225,7 @@ void DeviceZephalModemProps::initGeneralTab()
         const bool battery = m_device->displayName(false).contains(QLatin1String("Battery"));
         m_device->setLabel((battery ? QStringLiteral("Battery Modem - ") : QStringLiteral("Zephal Modem - ")) + name);
     }
+    gui::showListedName(m_name, *m_device);
     auto* menu = new QMenu(this);
     using P = DeviceZephalModemProps;
     void (P::*handlers[5])() = {&P::setFindAt4800, &P::setFindAt9600, &P::setFindAt19200, &P::setFindAt38400,

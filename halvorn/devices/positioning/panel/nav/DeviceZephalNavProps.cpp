@@ -45,6 +45,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDir>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -123,6 +124,11 @@ DeviceZephalNavProps::DeviceZephalNavProps(std::shared_ptr<DeviceZephalNav> devi
     connect(d, &M::processNavPipitSenBBUserMsg, this, &P::setNavPipitSenBBUserMsg);
     connect(d, &M::processNavAHRSUserConfig, this, &P::setNavAHRSUserConfig);
     connect(d, &M::processCompassRec, this, &P::onProcessCompassRec);
+    connect(d, &M::exportNotWritten, this, [this](const QString& path, const QString& reason) {
+        QMessageBox::warning(
+            this, tr("Not Exported"),
+            tr("The AHRS history was not written to \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason));
+    });
     connect(&d->getStatus(), &DeviceStatus::statusChanged, this, [this](int) { onStatusChanged(); });
     connect(d, &M::processNavFpgaVersionInfo, this, &P::setNavFpgaVersionInfo);
     connect(d, &M::processNavFpgaCalibrationMsg, this, &P::setNavFpgaCalibrationMsg);
