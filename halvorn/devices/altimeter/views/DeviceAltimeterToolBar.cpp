@@ -7,7 +7,6 @@
 #include "application/widgets/NoSignals.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,8 +23,6 @@ namespace {
 
 const QString kLive = QStringLiteral("color: white;  background-color: black");
 const QString kStale = QStringLiteral("color: grey;  background-color: black");
-
-QString tr(const char* text) { return QCoreApplication::translate("DeviceAltimeterToolBar", text); }
 
 QFrame* framed(QComboBox* combo, const char* frameName)
 {

@@ -17,7 +17,6 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -32,8 +31,6 @@ constexpr int kViewInformation = 37;
 constexpr int kAnchorLeft = 0;
 constexpr int kAnchorRight = 2;
 constexpr int kAnchorTop = 3;
-
-QString tr(const char* text) { return QCoreApplication::translate("DeviceVehicleWidget", text); }
 
 } // namespace
 
