@@ -327,8 +327,9 @@ TEST(KestrelAhrsPanel, PeriodEntriesRunTimesAndTabs)
         SCOPED_TRACE(c.text);
         panel.lineEdit_Period->selectAll();
         QTest::keyClick(panel.lineEdit_Period, Qt::Key_Backspace);
-        if (*c.text)
+        if (*c.text) {
             ASSERT_TRUE(apptest::typeInto(panel.lineEdit_Period, QString::fromLatin1(c.text)));
+        }
         ASSERT_TRUE(apptest::pressKey(panel.lineEdit_Period, Qt::Key_Return));
         EXPECT_EQ(panel.workingBlock().ahrsPeriodMs, c.period);
         EXPECT_EQ(panel.lineEdit_Period->text(), c.shown);

@@ -37,8 +37,9 @@ TEST(PaletteFile, HeaderRules)
     for (const Case& c : cases) {
         const auto parsed = parsePaletteFile(tableText(c.header, 3));
         EXPECT_EQ(parsed.has_value(), c.accepted) << c.header.constData();
-        if (parsed)
+        if (parsed) {
             EXPECT_EQ(parsed->name, c.name);
+        }
     }
 }
 

@@ -368,8 +368,9 @@ TEST_F(GpsPanelToReceiver, ChoosingGgaByKeysStopsTheRmcFromMovingTheFix)
     const std::size_t from = records.size();
     ASSERT_TRUE(playUntil(positioned));
     for (std::size_t i = from; i < records.size(); ++i)
-        if (positioned(records[i]))
+        if (positioned(records[i])) {
             EXPECT_LT(std::fabs(records[i].latitudeDeg - sim.lastEpoch().latitudeDeg), 0.005);
+        }
 }
 
 } // namespace
