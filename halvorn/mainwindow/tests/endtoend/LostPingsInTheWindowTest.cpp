@@ -3,9 +3,12 @@
 // pings at a sonar's pace behind a network that drops a share of the
 // datagrams (the retry requests of the host answered as a sonar answers
 // them), or behind a clean one. Every ping carries its own sample value, so
-// the frames the window's sonar model receives tell which pings arrived; the
-// count shown is the number of pings missing among them, and no more than
-// the simulator harmed. A clean run shows 0.
+// the frames the window's sonar model receives tell which pings arrived and
+// which of them arrived whole; the count shown is the number of pings that
+// never arrived whole (missing, or handed on with lines that never came, as
+// the host hands on a ping whose retried lines are still missing when it
+// gives up on them, more often on a busy machine), and no more than the
+// simulator harmed. A clean run shows 0.
 #include "WindowSession.h"
 
 #include "framework/controller/tests/ShellWiring.h"
@@ -67,6 +70,14 @@ int pingOf(const CTgtImg& image)
     return value >= 10 && value < 10 + kPings ? value - 10 : -1;
 }
 
+// Whether every sample of the frame is its ping's: none of its lines is
+// missing (a line that never came keeps what the frame held there before).
+bool arrivedWhole(const CTgtImg& image, int ping)
+{
+    const uint8_t value = valueOf(ping);
+    return std::all_of(image.m_pixels.begin(), image.m_pixels.end(), [value](uint8_t sample) { return sample == value; });
+}
+
 class LostPingsInTheWindow : public WindowSession, public ::testing::WithParamInterface<Network> {};
 
 TEST_P(LostPingsInTheWindow, TheStatusLineCountsThePingsThatNeverArrived)
@@ -95,11 +106,15 @@ TEST_P(LostPingsInTheWindow, TheStatusLineCountsThePingsThatNeverArrived)
         << status->statusText().toStdString();
 
     std::set<int> arrived;
+    std::set<int> whole;
     QObject::connect(sonar.get(), QOverload<const CTgtImg&>::of(&gui::DeviceLumora::imageReceived), sonar.get(),
                      [&](const CTgtImg& image) {
                          const int ping = pingOf(image);
-                         if (ping >= 0)
-                             arrived.insert(ping);
+                         if (ping < 0)
+                             return;
+                         arrived.insert(ping);
+                         if (arrivedWhole(image, ping))
+                             whole.insert(ping);
                      });
 
     sonarsim::PingScript script = pingByLatestConfig({});
@@ -139,16 +154,17 @@ TEST_P(LostPingsInTheWindow, TheStatusLineCountsThePingsThatNeverArrived)
     pinger.join();
     ASSERT_TRUE(lastArrived) << arrived.size() << " of " << kPings << " pings arrived";
 
-    // What the window's frames tell: the pings missing after the first that came.
+    // What the window's frames tell: the pings after the first that came
+    // (whole or not) that never came whole.
     const int first = *arrived.begin();
-    const auto missing = static_cast<uint>((kPings - first) - int(arrived.size()));
+    const auto missing = static_cast<uint>((kPings - first) - int(whole.size()));
     const QString expected = name + " pings lost: " + QString::number(missing);
     EXPECT_TRUE(processUntil([&] { return status->pingsLostText() == expected; }))
         << "shown \"" << status->pingsLostText().toStdString() << "\", expected \"" << expected.toStdString() << '"';
     EXPECT_TRUE(status->statusText().startsWith(expected)) << status->statusText().toStdString();
     screenshot(QStringLiteral("lost-pings-%1").arg(network.name));
     std::cout << network.name << ": " << arrived.size() << " of " << kPings << " pings arrived from ping " << first
-              << "; the status line shows \"" << status->pingsLostText().toStdString() << "\"; the simulator dropped "
+              << ", " << arrived.size() - whole.size() << " of them with lines missing; the status line shows \"" << status->pingsLostText().toStdString() << "\"; the simulator dropped "
               << faults.dropped << " of " << faults.datagrams << " datagrams (" << faults.tailsDropped
               << " of them tails) and harmed " << faults.pingsHarmed << " pings" << std::endl;
 
