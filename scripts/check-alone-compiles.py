@@ -1,30 +1,35 @@
 #!/usr/bin/env python3
 """Compiles on its own, for syntax only, each file of a sanitizer flavour's
-build folder that the build did not compile on its own and that may no longer
-compile so: the files it merged with their neighbours (cmake/HalvornUnity.cmake),
-and the files of the targets it configures but does not build (the bench
-programs, which only the release flavour builds).
+build folder that the build compiled merged with its neighbours
+(cmake/HalvornUnity.cmake) and that may no longer compile alone; and builds,
+compiled and linked, each program the folder configures but does not build
+(the bench programs, which only the release flavour builds) that a change may
+have broken.
 
 A merged file sees the headers and the file-scope names of the files before
-it, so it can compile there and fail where it is compiled alone (the release
-and fuzz flavours, or -DHALVORN_UNITY=OFF). Every file compiled alone once,
-a merged file can only stop compiling alone when it changes or when a header
-it reads stops bringing in another: so the merged files compiled here are
-those that changed since the base commit, and those whose merged compile read
-a header whose #include lines changed (or that went) since then. The first
-file of a merged compile has nothing before it and was compiled alone by the
-build. A file the build does not compile is compiled here when it or any file
-it reads changed.
+it, and finds headers by their path from the top of the tree through a folder
+only its merged compile is given, so it can compile there and fail where it
+is compiled alone (the release and fuzz flavours, or -DHALVORN_UNITY=OFF).
+Every file compiled alone once, a merged file can only stop compiling alone
+when it changes or when a header it reads stops bringing in another: so the
+merged files compiled here are those that changed since the base commit, the
+first of a merged compile included, and every file of a merged compile that
+read a header whose #include lines changed (or that went) since then. A bench
+program is built when any file it is made of (its own, or a file of a library
+it links) changed, when a file its own files read changed, or when the build
+description of one of them changed (a CMakeLists.txt of a folder they are
+under, or any *.cmake file); a warning in its build fails
+the check as one fails the flavours CI builds (scripts/build.sh).
 
     check-alone-compiles.py BUILD [--base COMMIT | --all] [-j N]
 
 The base is $HALVORN_ALONE_BASE when set, else where HEAD left the main line
 (origin/main, or main), else, on the main line itself, the commit before
-HEAD. Without git history every such file is compiled. Each file is compiled
-with its compile command in the build folder (the build's flags, the
-flavour's sanitizers and definitions), without the folder through which a
-merged compile finds its files by their path from the top of the tree, and
-without -Werror: warnings are the builds' to report.
+HEAD. Without git history every merged file is compiled alone and every bench
+program built. Each file is compiled with its compile command in the build
+folder (the build's flags, the flavour's sanitizers and definitions), without
+the folder through which a merged compile finds its files by their path from
+the top of the tree.
 """
 import argparse
 import concurrent.futures
@@ -89,16 +94,12 @@ def object_of(entry):
 
 
 def compiles_of(build, root):
-    """([(merged entry, [member paths])], [(entry, path)] of the files the build does not compile)."""
+    """([(built merged entry, [member paths])], {merged file: [member paths]}, [every compile entry])."""
     with open(os.path.join(build, 'compile_commands.json'), encoding='utf-8') as f:
         entries = json.load(f)
-    merged, unbuilt = [], []
+    merged, members_of = [], {}
     for entry in entries:
-        built = os.path.exists(object_of(entry))
         if not UNITY_FILE.search(entry['file']):
-            # A file the build makes (moc's) exists only once its target is built.
-            if not built and not entry['file'].startswith(build + os.sep):
-                unbuilt.append((entry, entry['file']))
             continue
         members = []
         with open(entry['file'], encoding='utf-8') as f:
@@ -106,11 +107,43 @@ def compiles_of(build, root):
                 m = re.match(r'#include "(.+)"$', line.strip())
                 if m:
                     members.append(os.path.join(root, m.group(1)))
-        if built:
+        members_of[os.path.normpath(entry['file'])] = members
+        if os.path.exists(object_of(entry)):
             merged.append((entry, members))
-        else:
-            unbuilt.extend((entry, member) for member in members)
-    return merged, unbuilt
+    return merged, members_of, entries
+
+
+def ninja(build, *args):
+    result = subprocess.run(['ninja', '-C', build] + list(args), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                            text=True)
+    return result.returncode, result.stdout
+
+
+def bench_programs(build):
+    """The programs under bench/ of the build folder, by their path in it."""
+    _, listing = ninja(build, '-t', 'targets', 'all')
+    programs = []
+    for line in listing.splitlines():
+        path, _, rule = line.partition(': ')
+        if path.startswith('bench/') and rule.startswith('CXX_EXECUTABLE_LINKER'):
+            programs.append(path)
+    return sorted(programs)
+
+
+def made_of(build, program, members_of):
+    """The source files `program` is compiled and linked from, its libraries' included."""
+    _, listing = ninja(build, '-t', 'inputs', program)
+    files = set()
+    for line in listing.splitlines():
+        path = os.path.normpath(os.path.join(build, line.strip()))
+        files.update(members_of.get(path, [path]))
+    return files
+
+
+def own_entries(build, program, entries):
+    """The compile entries of `program`'s own files."""
+    folder = os.path.join(build, os.path.dirname(program), 'CMakeFiles', os.path.basename(program) + '.dir') + os.sep
+    return [entry for entry in entries if object_of(entry).startswith(folder)]
 
 
 def read_deps(build):
@@ -173,7 +206,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('build', help='a build folder of a sanitizer flavour, built')
     parser.add_argument('--base', help='the commit whose tree every file compiled alone in')
-    parser.add_argument('--all', action='store_true', help='every such file, whatever changed')
+    parser.add_argument('--all', action='store_true', help='every merged file and every bench, whatever changed')
     parser.add_argument('-j', type=int, default=os.cpu_count() or 1, help='compiles side by side')
     parser.add_argument('--root', default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     options = parser.parse_args()
@@ -181,40 +214,48 @@ def main():
     build = os.path.abspath(options.build)
     began = children_seconds()
 
-    merged, unbuilt = compiles_of(build, root)
-    total = sum(len(members) - 1 for _, members in merged)
+    merged, members_of, entries = compiles_of(build, root)
+    total = sum(len(members) for _, members in merged)
     base = None if options.all else (options.base or os.environ.get('HALVORN_ALONE_BASE') or default_base(root))
     changes = changes_since(root, base) if base else None
     if changes is None:
         why = 'as asked' if options.all else 'no base commit to compare with'
-        print(f'check-alone-compiles: every merged file and every file the build does not compile ({why})')
+        print(f'check-alone-compiles: every merged file and every bench program ({why})')
     changed, includes_changed = changes if changes else (set(), set())
 
     work = []
     deps = read_deps(build) if changes else {}
     for entry, members in merged:
         headers_moved = bool(set(deps.get(object_of(entry), [])) & includes_changed)
-        for member in members[1:]:
+        for member in members:
             if changes is None or member in changed or headers_moved:
                 work.append((entry, member))
-    merged_work = len(work)
 
-    # The files no build step compiles: theirs when anything they read changed.
+    programs = bench_programs(build)
+    # A folder's CMakeLists.txt describes the targets made of the files under it; a *.cmake file, any target.
+    described = [os.path.dirname(p) + os.sep for p in changed if os.path.basename(p) == 'CMakeLists.txt']
+    descriptions_changed = any(p.endswith('.cmake') for p in changed)
     anything_read = any(not p.endswith(('.c', '.cc', '.cpp', '.cxx')) for p in changed)
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.j)) as pool:
-        if changes is None:
-            work.extend(unbuilt)
+        if changes is None or descriptions_changed:
+            to_build = programs
         else:
-            look = [(entry, source) for entry, source in unbuilt if source not in changed]
-            work.extend((entry, source) for entry, source in unbuilt if source in changed)
+            made = pool.map(lambda program: made_of(build, program, members_of), programs)
+            to_build = [program for program, files in zip(programs, made)
+                        if files & changed or any(f.startswith(folder) for folder in described for f in files)]
             if anything_read:
-                for (entry, source), read in zip(look, pool.map(lambda w: read_by(w[0], w[1], root), look)):
-                    if read is None or read & changed:
-                        work.append((entry, source))
+                # The files a program's own files read, by the preprocessor alone.
+                look = [(program, entry) for program in programs if program not in to_build
+                        for entry in own_entries(build, program, entries)]
+                reads = pool.map(lambda w: read_by(w[1], w[1]['file'], root), look)
+                for (program, _), read in zip(look, reads):
+                    if program not in to_build and (read is None or read & changed):
+                        to_build.append(program)
+            to_build = sorted(to_build)
         if changes is not None:
-            print(f'check-alone-compiles: {merged_work} of {total} merged files (changed since {base[:12]}, or read a '
-                  f'header whose includes changed) and {len(work) - merged_work} of {len(unbuilt)} files the build '
-                  f'does not compile (changed, or read a file that changed) to compile alone')
+            print(f'check-alone-compiles: {len(work)} of {total} merged files (changed since {base[:12]}, or read a '
+                  f'header whose includes changed) to compile alone, and {len(to_build)} of {len(programs)} bench '
+                  f'programs (made of, or reading, a file that changed) to build')
 
         runs = {pool.submit(run, alone_command(entry, source, root, ['-fsyntax-only']), entry['directory']):
                 (entry, source) for entry, source in work}
@@ -225,15 +266,31 @@ def main():
             if status != 0:
                 failed.append((source, entry['file'], output))
     for source, compiled, output in sorted(failed):
-        where = (f'it compiled merged in {os.path.relpath(compiled, build)}' if compiled != source
-                 else 'the build does not compile it')
-        print(f'{os.path.relpath(source, root)} does not compile on its own; {where}:', file=sys.stderr)
+        print(f'{os.path.relpath(source, root)} does not compile on its own; it compiled merged in '
+              f'{os.path.relpath(compiled, build)}:', file=sys.stderr)
         errors = [line for line in output.splitlines() if 'error:' in line]
         for line in (errors or output.splitlines())[:8]:
             print('    ' + line, file=sys.stderr)
-    print(f'check-alone-compiles: {len(work) - len(failed)} of {len(work)} compile alone '
-          f'({(children_seconds() - began) / 60:.1f} processor-minutes)')
-    return 1 if failed else 0
+    print(f'check-alone-compiles: {len(work) - len(failed)} of {len(work)} compile alone')
+
+    # Built by ninja with the flavour's flags, so their objects go through the
+    # compiler cache as the build's do; -k 0 lists every program that fails.
+    programs_failed = False
+    if to_build:
+        status, output = ninja(build, '-k', '0', f'-j{max(1, options.j)}', *to_build)
+        warnings = sorted({line for line in output.splitlines() if ': warning: ' in line})
+        if status != 0 or warnings:
+            programs_failed = True
+            shown = [line for line in output.splitlines()
+                     if line.startswith('FAILED: ') or 'error:' in line or 'undefined reference' in line]
+            print(f'check-alone-compiles: the bench programs do not build without warnings '
+                  f'(ninja exit {status}):', file=sys.stderr)
+            for line in shown + warnings:
+                print('    ' + line, file=sys.stderr)
+        else:
+            print(f'check-alone-compiles: {len(to_build)} bench programs built')
+    print(f'check-alone-compiles: {(children_seconds() - began) / 60:.1f} processor-minutes')
+    return 1 if failed or programs_failed else 0
 
 
 if __name__ == '__main__':
