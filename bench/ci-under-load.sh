@@ -24,13 +24,13 @@
 #                     the clone) instead of the shared one
 #                     (~/.cache/halvorn-ccache)
 #     --min-free GB   refuse to start a run with less free on the work folder's
-#                     disk (12: a clone with its two build folders takes about
-#                     8)
+#                     disk (16: a clone with its two build folders takes about
+#                     14, the test flavour's ~470 sanitised programs most of it)
 # The run's own environment is passed on: HALVORN_JOBS, for one, lowers the
 # build's parallelism on a machine other builds share.
 set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-RUNS=2 LOOPS=$(( 2 * $(nproc) )) NICE=19 FROM="$ROOT" COMMIT=HEAD WORK="" KEEP=0 COLD=0 MIN_FREE=12
+RUNS=2 LOOPS=$(( 2 * $(nproc) )) NICE=19 FROM="$ROOT" COMMIT=HEAD WORK="" KEEP=0 COLD=0 MIN_FREE=16
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) RUNS="$2"; shift 2 ;;
