@@ -17,6 +17,12 @@ if(CCACHE_PROGRAM)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# The flavours CI builds fail on any warning (scripts/build.sh), so that a new
+# one is mended where it comes from instead of hiding the next real one.
+option(HALVORN_WERROR "Fail a compile on any compiler warning" OFF)
+if(HALVORN_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 # __FILE__ names a file by its path from the top of the tree. The compiler
 # cache keys a compile on paths made relative to the clone, but hands the

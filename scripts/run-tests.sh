@@ -7,6 +7,13 @@ bash "$ROOT/scripts/setup.sh"
 # Which folder may include which (halvorn/LAYERS.md), before any build time is spent.
 python3 "$ROOT/scripts/check-layers.py"
 bash "$ROOT/scripts/build.sh" test
+# The build merges a target's files a few to a compile, and leaves out the
+# bench programs; the release flavour compiles every file alone, the benches
+# too. Each merged file that changed since the main line (or that reads a
+# header whose includes changed) is compiled alone here, for syntax only, and
+# each bench program made of or reading a file that changed is built, a
+# warning in it failing as one fails the build.
+python3 "$ROOT/scripts/check-alone-compiles.py" "$ROOT/build/test" -j "${HALVORN_JOBS:-$(nproc)}"
 # The sanitizers' options are the suite's own, whatever the caller's shell has
 # set; the GUI tests' runner sets theirs itself (run-in-xvfb.sh).
 unset LSAN_OPTIONS

@@ -105,7 +105,10 @@ int main(int argc, char** argv)
         plain.setModel(&plainModel);
         plain.resize(table.table()->size());
         plain.show();
-        QTest::qWaitForWindowExposed(&plain);
+        if (!QTest::qWaitForWindowExposed(&plain)) {
+            std::fprintf(stderr, "the plain table is not on screen\n");
+            return 1;
+        }
         const double floor = median(21, [&] { plain.viewport()->repaint(); });
         std::printf("%6d  %10.3f  %11.3f  %15.3f  %23.3f  %8.1f\n", n, added * 1e3, edited * 1e3, anew * 1e3,
                     floor * 1e3, added / floor);

@@ -120,8 +120,8 @@ int main(int argc, char** argv)
                      view.width(), view.height(), kWidth, kHeight);
         return 1;
     }
-    if (renderer->ring().count() < std::size_t(kTraces) || !renderer->bothChannels() || !renderer->viewWiggle()) {
-        std::fprintf(stderr, "the ring holds %zu traces (%s channels, wiggle %s), not a full dual ring\n",
+    if (renderer->ring().count() < kTraces || !renderer->bothChannels() || !renderer->viewWiggle()) {
+        std::fprintf(stderr, "the ring holds %d traces (%s channels, wiggle %s), not a full dual ring\n",
                      renderer->ring().count(), renderer->bothChannels() ? "both" : "one",
                      renderer->viewWiggle() ? "on" : "off");
         return 1;
@@ -166,7 +166,7 @@ int main(int argc, char** argv)
         quad.insert(quad.end(), more.begin(), more.end());
         quadView.hide();
     }
-    std::printf("profiler view %d x %d, %zu traces of %d samples in each of two channels, wiggle on\n", kWidth,
+    std::printf("profiler view %d x %d, %d traces of %d samples in each of two channels, wiggle on\n", kWidth,
                 kHeight, renderer->ring().count(), kSamples);
     printLine("the full ring, standing still", still);
     printLine("the full ring, a new trace before every frame", live);

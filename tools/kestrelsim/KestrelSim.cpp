@@ -106,7 +106,9 @@ void KestrelSim::send(std::uint8_t type, const std::vector<std::uint8_t>& payloa
         return;   // lost on a line at another rate
     const std::size_t length = 8 + payload.size();
     std::vector<std::uint8_t> frame(5 + length);
-    std::snprintf(reinterpret_cast<char*>(frame.data()), 6, "@%04X", static_cast<unsigned>(length));
+    char start[6];
+    std::snprintf(start, sizeof start, "@%04X", static_cast<unsigned>(length));
+    std::memcpy(frame.data(), start, 5);
     std::uint8_t* p = frame.data() + 5;
     put16(p, static_cast<std::uint16_t>(length));
     p[2] = kNode;

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <optional>
 #include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -214,7 +213,9 @@ void ModemSim::write(const Bytes& bytes)
 void ModemSim::serve()
 {
     auto nextAlive = std::chrono::steady_clock::now();
-    std::optional<std::chrono::steady_clock::time_point> atRateSince;
+    // Since when the line has run at the configuration rate (while atRate).
+    bool atRate = false;
+    auto atRateSince = nextAlive;
     while (true) {
         pollfd fds[2] = {{m_stop[0], POLLIN, 0}, {m_line, POLLIN, 0}};
         if (::poll(fds, 2, kPollMs) < 0 && errno != EINTR)
@@ -232,11 +233,13 @@ void ModemSim::serve()
             std::lock_guard<std::mutex> lock(m_mutex);
             configuration = m_configuration;
             const auto now = std::chrono::steady_clock::now();
-            if (lineBaud() != m_configurationBaud)
-                atRateSince.reset();
-            else if (!atRateSince)
+            if (lineBaud() != m_configurationBaud) {
+                atRate = false;
+            } else if (!atRate) {
+                atRate = true;
                 atRateSince = now;
-            answer = m_answerWhenAtRate && atRateSince && now - *atRateSince >= std::chrono::milliseconds(kSettleMs);
+            }
+            answer = m_answerWhenAtRate && atRate && now - atRateSince >= std::chrono::milliseconds(kSettleMs);
             if (answer)
                 m_answerWhenAtRate = false;
         }

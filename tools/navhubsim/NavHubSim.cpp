@@ -71,8 +71,9 @@ Bytes framePacket(const Bytes& p)
 {
     char head[kFrameHead + 1];
     std::snprintf(head, sizeof(head), "@%04X", static_cast<unsigned>(p.size()));
-    Bytes out(head, head + kFrameHead);
-    out.insert(out.end(), p.begin(), p.end());
+    Bytes out(kFrameHead + p.size());
+    std::copy(head, head + kFrameHead, out.begin());
+    std::copy(p.begin(), p.end(), out.begin() + kFrameHead);
     return out;
 }
 

@@ -61,13 +61,21 @@ private:
     std::ostringstream m_text;
 };
 
+// Ends a record's expression: `&` binds after every `<<` of the record.
+struct RecordEnd {
+    void operator&(std::ostream&) const {}
+};
+
 } // namespace logger
 
+// An expression, not an if-else: a record as the body of an unbraced `if`
+// leaves no `else` for the `if` around it to take.
 #define HALVORN_LOG(channel, sev)                                                                          \
-    if (!::logger::wouldLog(channel, ::logger::Severity::sev)) {                                            \
-    } else                                                                                                  \
-        ::logger::RecordStream(channel, ::logger::Severity::sev, __PRETTY_FUNCTION__, __FILE__, __LINE__)   \
-            .stream()
+    !::logger::wouldLog(channel, ::logger::Severity::sev)                                                   \
+        ? (void)0                                                                                           \
+        : ::logger::RecordEnd() &                                                                           \
+              ::logger::RecordStream(channel, ::logger::Severity::sev, __PRETTY_FUNCTION__, __FILE__, __LINE__) \
+                  .stream()
 
 #define SYS_LOG(sev) HALVORN_LOG(::logger::Channel::System, sev)
 #define DATA_LOG(sev) HALVORN_LOG(::logger::Channel::Data, sev)

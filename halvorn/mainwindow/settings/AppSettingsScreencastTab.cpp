@@ -135,8 +135,7 @@ void AppSettingsWidget::connectScreencastTab()
             &AppSettingsWidget::on_lineEdit_screencastMountName_editingFinished);
     connect(m_screencastIp, comboIndex, this, &AppSettingsWidget::on_comboBox_screencastIP_currentIndexChanged);
     connect(m_customIp, &QLineEdit::editingFinished, this, &AppSettingsWidget::on_lineEdit_customIP_editingFinished);
-    connect(m_ipSelection, qOverload<int>(&QButtonGroup::buttonPressed), this,
-            &AppSettingsWidget::on_buttonGroup_IPSelection_buttonPressed);
+    connect(m_ipSelection, &QButtonGroup::idPressed, this, &AppSettingsWidget::on_buttonGroup_IPSelection_buttonPressed);
     connect(m_screencastButton, &QPushButton::clicked, this, &AppSettingsWidget::on_pushButton_screencast_clicked);
 }
 

@@ -205,8 +205,8 @@ void AppSettingsWidget::connectInputEnvironmentAndLogging()
     connect(m_gravity, spin, this, &AppSettingsWidget::on_doubleSpinBox_Gravity_valueChanged);
     connect(m_latitude, spin, this, &AppSettingsWidget::on_doubleSpinBox_Latitude_valueChanged);
     connect(m_setLatitude, &QCheckBox::clicked, this, &AppSettingsWidget::on_checkBox_setLatitude_clicked);
-    connect(m_gps, qOverload<const QString&>(&QComboBox::currentIndexChanged), this,
-            &AppSettingsWidget::on_comboBox_GPS_currentIndexChanged);
+    connect(m_gps, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { on_comboBox_GPS_currentIndexChanged(m_gps->itemText(index)); });
     connect(m_dataFolderBrowse, &QPushButton::clicked, this, &AppSettingsWidget::on_pushButton_DataLoggingBrowse_clicked);
     connect(m_dataSize, qOverload<int>(&QSpinBox::valueChanged), this,
             &AppSettingsWidget::on_spinBox_DataLoggingSize_valueChanged);

@@ -341,16 +341,15 @@ void AppSettingsWidget::connectDisplayTab()
             &AppSettingsWidget::on_comboBox_Ellipsoid_currentIndexChanged);
     connect(m_coordinatesDisplay, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &AppSettingsWidget::on_comboBox_CoordinatesDisplay_currentIndexChanged);
-    connect(m_latLongGroup, qOverload<int>(&QButtonGroup::buttonPressed), this,
-            &AppSettingsWidget::on_buttonGroup_LatLongDisplay_buttonPressed);
+    connect(m_latLongGroup, &QButtonGroup::idPressed, this, &AppSettingsWidget::on_buttonGroup_LatLongDisplay_buttonPressed);
     connect(m_annotation, &QGroupBox::clicked, this, &AppSettingsWidget::on_groupBox_Annotation_clicked);
-    connect(m_annotatePort, qOverload<const QString&>(&QComboBox::currentIndexChanged), this,
-            &AppSettingsWidget::on_comboBox_ConnPort_currentIndexChanged);
+    connect(m_annotatePort, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { on_comboBox_ConnPort_currentIndexChanged(m_annotatePort->itemText(index)); });
     connect(m_annotateBaud, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &AppSettingsWidget::on_comboBox_ConnBaudRate_currentIndexChanged);
     connect(m_cursorReporting, &QGroupBox::clicked, this, &AppSettingsWidget::on_groupBox_CursorReporting_clicked);
-    connect(m_cursorPort, qOverload<const QString&>(&QComboBox::currentIndexChanged), this,
-            &AppSettingsWidget::on_comboBox_ConnPort_Cursor_currentIndexChanged);
+    connect(m_cursorPort, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { on_comboBox_ConnPort_Cursor_currentIndexChanged(m_cursorPort->itemText(index)); });
     connect(m_cursorBaud, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &AppSettingsWidget::on_comboBox_ConnBaudRate_Cursor_currentIndexChanged);
 }

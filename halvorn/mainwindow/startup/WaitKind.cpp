@@ -40,13 +40,16 @@ bool isLockPrimitive(const std::string& module)
 
 bool isSanitizerRuntime(const std::string& module) { return moduleIsOneOf(module, {"libasan", "libubsan"}); }
 
-// Qt's windowing and painting, its X platform plugin and the X, GL and
-// font libraries beneath: a lock taken there is theirs (the display's lock, a
-// reply awaited from the X server, a frame handed to the rasteriser), met
-// while the GUI thread paints or flushes a window.
+// Qt's windowing and painting, its QML engine and Quick scene, its X platform
+// plugin and the X, GL and font libraries beneath: a lock taken there is
+// theirs (the display's lock, a reply awaited from the X server, a frame
+// handed to the rasteriser, a QML component's load waiting for the engine's
+// own loader thread), met while the GUI thread paints, flushes a window or
+// makes a view.
 bool isWindowingOrGlLibrary(const std::string& module)
 {
     return moduleIsOneOf(module, {"libQt5Gui", "libQt5Widgets", "libQt5OpenGL", "libQt5XcbQpa", "libqxcb",
+                                  "libQt5Qml", "libQt5Quick",
                                   "libX11", "libxcb", "libXext", "libXi", "libXrender", "libxkbcommon", "libGL",
                                   "libEGL", "libGLX", "libGLdispatch", "libglapi", "libdrm", "libLLVM",
                                   "libxshmfence", "swrast_dri", "libgallium", "libfontconfig", "libfreetype"});

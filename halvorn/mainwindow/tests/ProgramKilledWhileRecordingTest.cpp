@@ -257,8 +257,9 @@ TEST(ProgramKilledWhileArchiving, TheRecordingIsNeverLost)
         const QStringList earlierArchives = filesUnder(recordings, ".vqf");
         const QStringList earlierData = filesUnder(recordings, ".dat");
         Program program(sandbox, {});
-        if (killed)
+        if (killed) {
             ASSERT_TRUE(passTheCrashWarning(program)) << program.errorOutput().toStdString();
+        }
         const qint64 recorded = 500'000 + qint64(random() % 2'000'000);
         QString data;
         ASSERT_TRUE(testsupport::eventually(

@@ -103,8 +103,9 @@ TEST(ProgramInstances, ASecondInstanceShowsItsBoxAndExits)
         return windows == 2;
     }, kWindowWait, 20ms)) << engineering.errorOutput().toStdString();
     for (const xtest::TopWindow& w : xtest::topWindows())
-        if (w.title == "Halvorn" && w.geometry.width() >= kMainWindowWidth)
+        if (w.title == "Halvorn" && w.geometry.width() >= kMainWindowWidth) {
             EXPECT_TRUE(closeUntilGone(w.id));
+        }
     const auto engineeringCode = engineering.exitCode();
     ASSERT_TRUE(engineeringCode);
     EXPECT_EQ(*engineeringCode, 0) << engineering.errorOutput().toStdString();

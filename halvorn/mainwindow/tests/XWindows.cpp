@@ -25,7 +25,7 @@ std::unique_ptr<Reply, decltype(&std::free)> owned(Reply* reply)
 xcb_atom_t atom(xcb_connection_t* c, const char* name)
 {
     auto reply = owned(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 QString titleOf(xcb_connection_t* c, xcb_window_t window, xcb_atom_t netName, xcb_atom_t utf8)

@@ -149,8 +149,9 @@ TEST_F(AnchorLayoutTest, RemovingAMainWidgetPromotesTheFirstOfTheFirstNonEmptyLi
     QApplication::processEvents();
     int h = -1, v = -1, e = -1;
     for (int i = 0; i < area->count(); ++i)
-        if (area->getAnchor(i, &h, &v, &e) == firstTop)
+        if (area->getAnchor(i, &h, &v, &e) == firstTop) {
             EXPECT_EQ(e, L) << "the promoted widget is the main widget now";
+        }
     EXPECT_EQ(firstTop->pos(), QPoint(0, 0));
     // Above an anchor at the top edge there is no room: the widget is given
     // the height the area has beside the main widget and stacks out of sight.

@@ -195,8 +195,9 @@ TEST_F(FrameDragTest, AnOverlayWithoutHeaderIsDraggedByItsCentre)
         ASSERT_EQ(host->overlays().size(), 1u);
         EXPECT_EQ(host->overlays()[0].frame, overlay);
         EXPECT_EQ(host->overlays()[0].anchor, k.anchor);
-        if (host != a)
+        if (host != a) {
             EXPECT_TRUE(a->overlays().empty());
+        }
         EXPECT_TRUE(view->attachedTo.empty()) << "already an overlay: not attached anew";
         EXPECT_EQ(test::picture(controller->grid()), "AB/CB");
     }

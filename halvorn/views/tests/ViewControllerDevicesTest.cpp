@@ -242,8 +242,9 @@ TEST_F(GridFollowsDevices, ASavedPositioningStatusBarComesBackOnlyWithLiveData)
         source->live = live;
         controller.loadLayout(saved);
         ASSERT_EQ(controller.grid().itemCount(), live ? 1 : 0);
-        if (live)
+        if (live) {
             EXPECT_NE(dynamic_cast<StatusBarOverlay*>(controller.frameAt(0, 0)->viewWidget()), nullptr);
+        }
     }
 }
 

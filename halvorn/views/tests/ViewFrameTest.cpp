@@ -141,14 +141,18 @@ TEST_F(FrameWindow, EachHandleResizesAnOverlayAwayFromItsAnchorAndLetsGoOnReleas
         EXPECT_EQ(frame->size(), before + c.change) << "the size stays after the release";
         // The anchored sides stay where they were.
         const QRect now = inCentre(frame);
-        if (c.horizontal == SideLeft)
+        if (c.horizontal == SideLeft) {
             EXPECT_EQ(now.left(), placed.left());
-        if (c.horizontal == SideRight)
+        }
+        if (c.horizontal == SideRight) {
             EXPECT_EQ(now.right(), placed.right());
-        if (c.vertical == SideTop)
+        }
+        if (c.vertical == SideTop) {
             EXPECT_EQ(now.top(), placed.top());
-        if (c.vertical == SideBottom)
+        }
+        if (c.vertical == SideBottom) {
             EXPECT_EQ(now.bottom(), placed.bottom());
+        }
         delete frame;
     }
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -45,8 +46,8 @@ public:
 
 std::vector<uint8_t> nodeMessage(uint8_t sender, uint8_t receiver, uint8_t type, std::vector<uint8_t> payload = {})
 {
-    std::vector<uint8_t> m(15, 0);
-    m.insert(m.end(), payload.begin(), payload.end());
+    std::vector<uint8_t> m(15 + payload.size(), 0);
+    std::copy(payload.begin(), payload.end(), m.begin() + 15);
     m[0] = uint8_t(m.size());
     m[1] = uint8_t(m.size() >> 8);
     m[10] = sender;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -26,11 +27,12 @@ Bytes framed(std::uint8_t type, std::uint8_t node, const Bytes& payload, const c
     const std::size_t length = 8 + payload.size();
     char head[8];
     std::snprintf(head, sizeof head, digits, static_cast<unsigned>(length));
-    Bytes out {'@'};
-    out.insert(out.end(), head, head + 4);
     const Bytes packet = {static_cast<std::uint8_t>(length), 0, 0xFF, node, 0, type, 0x80, node};
-    out.insert(out.end(), packet.begin(), packet.end());
-    out.insert(out.end(), payload.begin(), payload.end());
+    Bytes out(5 + length);
+    out[0] = '@';
+    std::copy(head, head + 4, out.begin() + 1);
+    std::copy(packet.begin(), packet.end(), out.begin() + 5);
+    std::copy(payload.begin(), payload.end(), out.begin() + 5 + std::ptrdiff_t(packet.size()));
     return out;
 }
 

@@ -363,19 +363,22 @@ TEST(AltimeterFirmware, ARequestOutOfTurnOrAfterTheTransferStoppedSendsNothing)
         SCOPED_TRACE(c.name);
         Collector collector;
         ScopedProcessor processor(kMk2, collector.callback());
-        if (c.start)
+        if (c.start) {
             ASSERT_EQ(command(processor.handle(), 7, static_cast<uint16_t>(request.size()), request.data()),
                       echowright::Ok);
+        }
         for (const std::string& line : c.before)
             feed(processor.handle(), line, 1);
-        if (c.cancel)
+        if (c.cancel) {
             ASSERT_EQ(command(processor.handle(), 8, 8, nullptr), echowright::Ok);
+        }
         collector.clear();
         feed(processor.handle(), requestLine(256), 1);
         const auto writes = ofType(collector.seen(), Processor::DecodedRawWrite);
         ASSERT_EQ(writes.size(), c.answered ? 1u : 0u);
-        if (c.answered)
+        if (c.answered) {
             EXPECT_EQ(writtenText(writes[0]).rfind("$HVFWD,256,", 0), 0u) << writtenText(writes[0]);
+        }
     }
     std::remove(path.c_str());
 }

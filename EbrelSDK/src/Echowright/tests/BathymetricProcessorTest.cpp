@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -53,8 +54,9 @@ std::vector<uint8_t> framed(const std::vector<uint8_t>& p)
 {
     char head[6];
     std::snprintf(head, sizeof(head), "@%04X", static_cast<unsigned>(p.size()));
-    std::vector<uint8_t> out(head, head + 5);
-    out.insert(out.end(), p.begin(), p.end());
+    std::vector<uint8_t> out(5 + p.size());
+    std::copy(head, head + 5, out.begin());
+    std::copy(p.begin(), p.end(), out.begin() + 5);
     return out;
 }
 

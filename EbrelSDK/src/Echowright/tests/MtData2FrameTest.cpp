@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -44,8 +45,10 @@ Bytes cat(std::initializer_list<Bytes> parts)
 // The whole message around these items, its checksum off by `checksumError`.
 Bytes message(const Bytes& items, int checksumError = 0)
 {
-    Bytes out = {0xFA, 0xFF, 0x36, uint8_t(items.size())};
-    out.insert(out.end(), items.begin(), items.end());
+    Bytes out(4 + items.size());
+    const uint8_t head[] = {0xFA, 0xFF, 0x36, uint8_t(items.size())};
+    std::copy(std::begin(head), std::end(head), out.begin());
+    std::copy(items.begin(), items.end(), out.begin() + 4);
     unsigned sum = 0;
     for (size_t i = 1; i < out.size(); ++i)
         sum += out[i];

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -29,8 +30,9 @@ std::vector<uint8_t> framed(const std::vector<uint8_t>& p)
 {
     char head[6];
     std::snprintf(head, sizeof(head), "@%04X", static_cast<unsigned>(p.size()));
-    std::vector<uint8_t> out(head, head + 5);
-    out.insert(out.end(), p.begin(), p.end());
+    std::vector<uint8_t> out(5 + p.size());
+    std::copy(head, head + 5, out.begin());
+    std::copy(p.begin(), p.end(), out.begin() + 5);
     return out;
 }
 
@@ -111,11 +113,12 @@ std::vector<uint8_t> packetFor42(uint8_t type, const std::vector<uint8_t>& paylo
     const size_t length = 8 + payload.size();
     char head[6];
     std::snprintf(head, sizeof(head), "@%04X", static_cast<unsigned>(length));
-    std::vector<uint8_t> out(head, head + 5);
     const uint8_t packetHead[] = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8), 0xFF, 42,
                                   static_cast<uint8_t>(length - 5), type, 0x80, 42};
-    out.insert(out.end(), std::begin(packetHead), std::end(packetHead));
-    out.insert(out.end(), payload.begin(), payload.end());
+    std::vector<uint8_t> out(5 + length);
+    std::copy(head, head + 5, out.begin());
+    std::copy(std::begin(packetHead), std::end(packetHead), out.begin() + 5);
+    std::copy(payload.begin(), payload.end(), out.begin() + 5 + sizeof packetHead);
     return out;
 }
 

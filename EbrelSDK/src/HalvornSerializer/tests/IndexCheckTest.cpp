@@ -127,8 +127,9 @@ TEST(IndexedReader, ARecordWhosePixelsDoNotInflateEndsTheIndexInFileOrder)
         for (uint32_t i = 0; i < expected; ++i) {
             EXPECT_EQ(seen[i].recordCount, i + 1);
             EXPECT_LT(seen[i].progress, 100u);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GE(seen[i].progress, seen[i - 1].progress);
+            }
         }
         for (uint32_t k = expected; k-- > 0;) {
             VqfRecord back;
@@ -325,8 +326,8 @@ TEST(PixelCheckPool, BlocksReadFromTheFileAreCheckedLikeBlocksHandedIn)
     deflatePixels(big.data(), big.size(), stored);
     TempFolder dir;
     const std::string path = dir.path() + "/blocks.dat";
-    std::vector<uint8_t> file(17, 0xAB);   // the block starts at 17
-    file.insert(file.end(), stored.begin(), stored.end());
+    std::vector<uint8_t> file(17 + stored.size(), 0xAB);   // the block starts at 17
+    std::copy(stored.begin(), stored.end(), file.begin() + 17);
     writeWholeFile(path, file);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);

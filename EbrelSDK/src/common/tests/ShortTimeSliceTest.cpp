@@ -67,8 +67,9 @@ TEST(ShortTimeSliceTest, KeepsThePolicyAndNiceValueAndReportsWhatTheKernelGave)
         EXPECT_EQ(outcome.policyAfter, c.policy);
         // Granted exactly when the kernel reports the short slice.
         EXPECT_EQ(outcome.granted, outcome.slice == rdx::kShortTimeSliceNs);
-        if (kernelHasCustomSlices())
+        if (kernelHasCustomSlices()) {
             EXPECT_TRUE(outcome.granted) << "slice " << outcome.slice << " ns";
+        }
     }
 }
 

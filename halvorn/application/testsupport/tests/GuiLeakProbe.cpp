@@ -20,9 +20,9 @@ __attribute__((noinline)) void* leakFromTestBody()
 
 __attribute__((noinline)) void leakFromClickHandler()
 {
-    static void* volatile lost;
-    lost = new char[80];
+    void* volatile lost = new char[80];
     lost = nullptr;
+    (void)lost;
 }
 
 } // namespace

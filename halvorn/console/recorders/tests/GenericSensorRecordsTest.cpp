@@ -162,8 +162,9 @@ TEST(SensorMappingReplay, StoredTimesThatNoFixTimeHoldsAreRefused)
         CSensorTime time;
         time.m_utc.setSeconds(c.seconds);
         ASSERT_EQ(mapping.toDataRecord(time, kind, length, data), c.read) << c.seconds;
-        if (c.read)
+        if (c.read) {
             EXPECT_EQ(recordAt<GpsDataRecord>(data, length).fixTime, static_cast<int64_t>(c.seconds)) << c.seconds;
+        }
     }
 }
 

@@ -339,7 +339,7 @@ TEST_F(AltimeterRender, PaintsThatDrawOnlyTheNewColumnsShowWhatOneWholeDrawingSh
 {
     auto record = [this](int i) {
         VQF::AltimeterDataRecordMk2 r = ping(i);
-        for (std::uint32_t b = 0; b < kBins; ++b)
+        for (int b = 0; b < kBins; ++b)
             r.scan[b] = static_cast<std::uint8_t>(b % 60 == (i * 7) % 60 ? 250 : 10 + (b + i) % 30);
         return r;
     };
@@ -354,8 +354,9 @@ TEST_F(AltimeterRender, PaintsThatDrawOnlyTheNewColumnsShowWhatOneWholeDrawingSh
         for (const int end = i + 13; i < end; ++i)
             altimeter->onProcessAltimeterRecordMk2(record(i));
         paint(kept);
-        if (i > 13)
+        if (i > 13) {
             EXPECT_EQ(kept.waterfallColumnsDrawn(), 13) << "after record " << i;
+        }
     }
     const QImage keptImage = paint(kept);
     EXPECT_EQ(kept.waterfallColumnsDrawn(), 0);

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -253,11 +254,11 @@ protected:
                              SentProperty sent{to, property, size, {}, {}};
                              if (property == 3 && size == sizeof(console::GenericRequestBlock)) {
                                  const auto* block = static_cast<const console::GenericRequestBlock*>(value);
-                                 sent.command.push_back(block->code);
-                                 if (block->data && block->length)
-                                     sent.command.insert(sent.command.end(),
-                                                         static_cast<const std::uint8_t*>(block->data),
-                                                         static_cast<const std::uint8_t*>(block->data) + block->length);
+                                 const std::size_t length = block->data ? block->length : 0;
+                                 sent.command.resize(1 + length);
+                                 sent.command[0] = block->code;
+                                 const auto* data = static_cast<const std::uint8_t*>(block->data);
+                                 std::copy(data, data + length, sent.command.begin() + 1);
                              }
                              if (size == sizeof(console::CustomDeviceRequest))
                                  sent.port = *static_cast<const console::CustomDeviceRequest*>(value);

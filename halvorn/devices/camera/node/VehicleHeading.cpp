@@ -1,5 +1,6 @@
 #include "devices/camera/node/VehicleHeading.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace gui {
@@ -18,9 +19,10 @@ bool compassFromVehicle(const VQF::VLBVControlsRecord& vehicle, bool outlandMode
     }
     if (compass.statusFlags == 0)
         return false;
-    // At most 16 characters, as the heading filter compares them.
+    // At most 16 characters, as the heading filter compares them; the rest
+    // of the slot stays zero and ends the name.
     const char* name = outlandMode ? "Vehicle Data Port" : "SeaBotix vLBV";
-    std::strncpy(compass.sourceName, name, 16);
+    std::memcpy(compass.sourceName, name, std::min<std::size_t>(std::strlen(name), 16));
     return true;
 }
 

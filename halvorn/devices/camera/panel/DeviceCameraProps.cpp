@@ -65,21 +65,20 @@ DeviceCameraProps::DeviceCameraProps(std::shared_ptr<DeviceCamera> device, Captu
     connect(m_form.widget_OverlayColour, &widgets::ColourButton::colourChanged, camera,
             &DeviceCamera::onSetOverlayColour);
 
-    connect(m_form.videoInputComboBox, qOverload<const QString&>(&QComboBox::currentIndexChanged), this,
-            [this](const QString& name) {
-                m_device->onSetVideoInputDevice(name);
-                rebuildTabs();
-            });
+    connect(m_form.videoInputComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        m_device->onSetVideoInputDevice(m_form.videoInputComboBox->itemText(index));
+        rebuildTabs();
+    });
     connect(m_form.comboBox_Backend, qOverload<int>(&QComboBox::currentIndexChanged), camera,
             &DeviceCamera::onSetBackend);
     connect(m_form.radioButton_SD, &QRadioButton::clicked, this, [this](bool checked) { m_device->onUseMaxResolution(!checked); });
     connect(m_form.radioButton_Max, &QRadioButton::clicked, camera, &DeviceCamera::onUseMaxResolution);
     connect(m_form.checkBox_DisplayCompass, &QCheckBox::clicked, camera, &DeviceCamera::onCompassOverlayChange);
     connect(m_form.checkBox_CompassLarge, &QCheckBox::clicked, camera, &DeviceCamera::onCompassOverlaySize);
-    connect(m_form.comboBox_UseHeading, qOverload<const QString&>(&QComboBox::currentIndexChanged), this,
-            [this](const QString& text) { chooseSource(text, true); });
-    connect(m_form.comboBox_UnitSelection, qOverload<const QString&>(&QComboBox::currentIndexChanged), this,
-            [this](const QString& text) { chooseSource(text, false); });
+    connect(m_form.comboBox_UseHeading, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { chooseSource(m_form.comboBox_UseHeading->itemText(index), true); });
+    connect(m_form.comboBox_UnitSelection, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { chooseSource(m_form.comboBox_UnitSelection->itemText(index), false); });
     connect(m_form.flipVerticalCheckBox, &QCheckBox::clicked, camera, &DeviceCamera::onSetFlipVertical);
     connect(m_form.flipHorizontalCheckBox, &QCheckBox::clicked, camera, &DeviceCamera::onSetFlipHorizontal);
     connect(m_form.colourEnabledCheckBox, &QCheckBox::clicked, camera, &DeviceCamera::onSetColourEnable);
@@ -90,8 +89,9 @@ DeviceCameraProps::DeviceCameraProps(std::shared_ptr<DeviceCamera> device, Captu
     connect(m_form.defaultsButton, &QPushButton::clicked, this, &DeviceCameraProps::pictureDefaults);
     connect(m_form.lowLightCompensationCheckBox, &QCheckBox::clicked, camera, &DeviceCamera::onSetLowLightCompensation);
     connect(m_form.cameraControlDefaultsButton, &QPushButton::clicked, this, &DeviceCameraProps::cameraControlDefaults);
-    connect(m_form.videoFormatComboBox, qOverload<const QString&>(&QComboBox::currentIndexChanged), this,
-            [this](const QString& text) { m_device->onSetTVFormat(text.toStdString()); });
+    connect(m_form.videoFormatComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        m_device->onSetTVFormat(m_form.videoFormatComboBox->itemText(index).toStdString());
+    });
     connect(m_form.vcrInputCheckBox, &QCheckBox::clicked, camera, &DeviceCamera::onSetVCRInput);
     connect(m_form.tabWidget, &QTabWidget::currentChanged, this, &DeviceCameraProps::onTabChanged);
 

@@ -91,8 +91,9 @@ TEST(CompassOverlayGeometry, TheMarkAndBarFollowTheRelativeBearing)
     for (const Case& c : cases) {
         const BearingMark mark = bearingMark(t, 640, c.heading, c.bearing);
         EXPECT_EQ(mark.onTape, c.onTape) << c.what;
-        if (c.onTape)
+        if (c.onTape) {
             EXPECT_EQ(mark.x, c.x) << c.what;
+        }
         EXPECT_DOUBLE_EQ(mark.barOffset, c.bar) << c.what;
         EXPECT_EQ(mark.port, c.port) << c.what;
     }

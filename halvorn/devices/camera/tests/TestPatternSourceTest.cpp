@@ -71,8 +71,9 @@ TEST(TestPatternSource, TheSystemsListNamesItOnlyWhileTheVariableIsSet)
         std::vector<std::string> names;
         CaptureDeviceList::system().listVideoInputDevices(names);
         ASSERT_EQ(namedTimes(names), c.listed ? 1 : 0) << what;
-        if (c.listed)
+        if (c.listed) {
             EXPECT_EQ(names.back(), TestPatternSource::kName) << what;
+        }
         EXPECT_EQ(CaptureDeviceList::system().findVideoInputDevice(TestPatternSource::kName), -1) << what;
         names.clear();
         EXPECT_TRUE(table.listVideoInputDevices(names));

@@ -103,7 +103,8 @@ TEST(VehicleHeading, AVehicleRecordAtTheNodeReachesTheOverlayWhenTheVehicleIsThe
         vehicle.presence = c.presence;
         deliver(vehicle, c.kind, c.sizeRight ? sizeof(SensorDataMessage) : sizeof(SensorDataMessage) + 1);
         ASSERT_EQ(passed.size(), c.passes ? 1u : 0u) << c.what;
-        if (c.passes)
+        if (c.passes) {
             EXPECT_EQ(passed.front().heading, 123.25) << c.what;
+        }
     }
 }

@@ -130,8 +130,9 @@ TEST(ChartSlots, EachStoresItsSettingAndAnnouncesIt)
         k.call();
         EXPECT_TRUE(k.stored()) << k.name;
         ASSERT_EQ(k.spy->count(), before + 1) << k.name;
-        if (k.announced.isValid())
+        if (k.announced.isValid()) {
             EXPECT_EQ(k.spy->last().at(0), k.announced) << k.name;
+        }
     }
     c->onSetChartName(QStringLiteral("Sound of Mull \u00e9"));
     EXPECT_EQ(s.name, "Sound of Mull \xc3\xa9") << "the name is kept as UTF-8";

@@ -195,8 +195,9 @@ protected:
         ASSERT_TRUE(compass->configuration().magneticCalibrationMode);
         ASSERT_TRUE(child<QGroupBox>("groupBox_MagneticCalibration")->isVisible());
         auto* mode = child<QComboBox>("comboBox_calMode");
-        if (mode->currentIndex() != 0)
+        if (mode->currentIndex() != 0) {
             ASSERT_TRUE(apptest::pressKey(mode, Qt::Key_Up));
+        }
         ASSERT_EQ(mode->currentText(), "2D Calibration");
         ASSERT_FALSE(compass->settings().calibrationMode3D);
         sensor->answerCalibration(failure);
@@ -700,8 +701,9 @@ TEST_F(CompassPanelOnLine, BiasEstimationEndsSilentlyAfterTenStillTicksAndWarnsW
                 ASSERT_TRUE(arrives([&] { return std::abs(heading->value() - value) < 1e-9; }));
             }
             timers.advance(1000);
-            if (recordsStop && tick < 3)
+            if (recordsStop && tick < 3) {
                 ASSERT_TRUE(boxes.empty()) << "a fresh record a tick";
+            }
         }
         EXPECT_FALSE(start->isChecked());
         EXPECT_TRUE(child<QProgressBar>("progressBar_NoRotation")->isHidden());

@@ -239,9 +239,10 @@ TEST_F(GpsNmeaSimPath, TwoDFixesSatellitesAndHdopComeThroughAndBadChecksumsAreRe
     // ones (the last records of the good epochs before them may still have
     // been on their way when the bad ones were written).
     for (std::size_t i = before; i < fixes.size(); ++i)
-        if (fixes[i].flags & Gps::TimeValid)
+        if (fixes[i].flags & Gps::TimeValid) {
             EXPECT_TRUE(fixes[i].fixTime <= lastGood || fixes[i].fixTime > lastBad)
                 << "record " << i << " has the time " << fixes[i].fixTime << " of a bad epoch";
+        }
 }
 
 } // namespace

@@ -305,8 +305,9 @@ TEST(KestrelPanelName, OnlyAnotherUnitOfThisKindBlocksAName)
             panel.lineEdit_Name->setFocus();
             panel.lineEdit_Name->selectAll();
             QTest::keyClick(panel.lineEdit_Name, Qt::Key_Backspace);
-            if (*c.name)
+            if (*c.name) {
                 ASSERT_TRUE(apptest::typeInto(panel.lineEdit_Name, QString::fromLatin1(c.name)));
+            }
             ASSERT_TRUE(apptest::pressKey(panel.lineEdit_Name, Qt::Key_Return));
             EXPECT_EQ(panel.lineEdit_Name->text(), c.field);
             EXPECT_EQ(own->displayName(false), c.label);

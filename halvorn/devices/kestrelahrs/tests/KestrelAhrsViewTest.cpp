@@ -262,8 +262,8 @@ TEST(KestrelAhrsView, ZoomKeysAndTheWheelMoveTheChartWindow)
     // The wheel over the chart: a notch up moves the far end, with Control alone the near end.
     const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
         const QPointF at(100, 100);
-        QWheelEvent event(at, view->glWidget()->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120), 120, Qt::Vertical,
-                          Qt::NoButton, modifiers);
+        QWheelEvent event(at, view->glWidget()->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(view->glWidget(), &event);
     };
     wheel(Qt::ControlModifier);

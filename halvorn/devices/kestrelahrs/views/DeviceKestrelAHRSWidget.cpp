@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace gui {
 
@@ -125,8 +126,11 @@ bool DeviceKestrelAHRSWidget::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (event->type() == QEvent::Wheel && m_device) {
         auto* wheel = static_cast<QWheelEvent*>(event);
-        const int angleSteps = static_cast<int>(std::lround(wheel->angleDelta().y() / 120.0));
-        const int steps = static_cast<int>(std::lround(wheel->delta() / 120.0));
+        const QPoint angle = wheel->angleDelta();
+        const int angleSteps = static_cast<int>(std::lround(angle.y() / 120.0));
+        // The turn along the wheel's main axis, as the event's old single delta gave it.
+        const int along = std::abs(angle.x()) > std::abs(angle.y()) ? angle.x() : angle.y();
+        const int steps = static_cast<int>(std::lround(along / 120.0));
         if (angleSteps != 0 || steps != 0) {
             if (wheel->modifiers() == Qt::ControlModifier)
                 emit m_device->setOriginOfRange(steps);

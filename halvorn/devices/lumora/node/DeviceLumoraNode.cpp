@@ -855,8 +855,10 @@ void DeviceLumoraNode::onSensorRecord(rdx::UInt32 size, const char* value)
         }
         if (!(flags & 0x3))
             break;
+        // At most 16 characters, as the heading filter compares them; the
+        // rest of the slot stays zero and ends the name.
         const char* name = app::getOutlandMode() ? "Vehicle Data Port" : "SeaBotix vLBV";
-        std::strncpy(compass.sourceName, name, 16);
+        std::memcpy(compass.sourceName, name, std::min<std::size_t>(std::strlen(name), 16));
         emit setCompassRecord(compass);
         break;
     }

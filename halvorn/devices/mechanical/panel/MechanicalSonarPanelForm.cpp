@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -22,7 +21,6 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace devset {
@@ -74,15 +72,6 @@ QHBoxLayout* programmingRow(QWidget* page, const char* labelName, const char* ba
     row->addWidget(bar);
     row->addWidget(applyButton(page, apply));
     return row;
-}
-
-QToolButton* fileButton(QWidget* parent, const char* name, const char* icon)
-{
-    auto* b = make<QToolButton>(parent, name);
-    b->setIcon(QIcon(QString::fromLatin1(icon)));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setEnabled(false);
-    return b;
 }
 
 void buildGeneral(QWidget* page)

@@ -56,8 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<std::uint8_t> record(data + 2 + kBlockPrefix, data + size);
     const std::size_t recordLength = std::min<std::size_t>(record.size(), 0xFFFF);
 
+    // The block's fields before its record pointer, as the input gives them.
     gui::SensorDataMessage block;
-    std::memcpy(&block, data + 2, kBlockPrefix);
+    const std::uint8_t* prefix = data + 2;
+    std::memcpy(&block.header, prefix, sizeof block.header);
+    std::memcpy(&block.recordLength, prefix + offsetof(gui::SensorDataMessage, recordLength), sizeof block.recordLength);
+    block.kind = prefix[offsetof(gui::SensorDataMessage, kind)];
     block.header.length = sizeof block;
     block.recordLength = static_cast<std::uint16_t>(recordLength);
     block.record = record.empty() ? nullptr : record.data();

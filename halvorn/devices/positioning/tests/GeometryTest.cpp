@@ -72,8 +72,9 @@ TEST(PlanGeometry, TheAutomaticRangeFollowsTheFarthestFix)
         const UnitFixRec fix = relativeFix(0, c.distance);
         const auto next = autoRange({&fix}, CUTMEastingNorthing(), c.range, c.engineering);
         ASSERT_EQ(next.has_value(), c.next.has_value());
-        if (next)
+        if (next) {
             EXPECT_NEAR(*next, *c.next, 1e-3);
+        }
     }
     EXPECT_FALSE(autoRange({}, CUTMEastingNorthing(), 200, false)) << "no fix: the range stays";
 }

@@ -100,8 +100,9 @@ TEST_F(NavNode, CommandsGoOutAsV4CommandBlocksToTheirNodes)
         EXPECT_EQ(p.destination, c.destination);
         EXPECT_EQ(p.length, c.length);
         EXPECT_EQ(p.hasPayload, c.payload);
-        if (!c.bytes.empty())
+        if (!c.bytes.empty()) {
             EXPECT_EQ(p.payload, c.bytes);
+        }
     }
 }
 

@@ -324,8 +324,9 @@ TEST(ProfilerModel, TheFirstPortListOpensTheConfiguredPortOnlyWhenListed)
                          [&](std::string port, int, uint) { opened.push_back(port); });
         model->onPortsUpdated(c.listed);
         EXPECT_EQ(int(opened.size()), c.opens) << c.what;
-        if (!opened.empty())
+        if (!opened.empty()) {
             EXPECT_EQ(opened[0], c.port.empty() ? "COM3" : c.port) << c.what;
+        }
         model->onPortsUpdated(c.listed);
         EXPECT_EQ(int(opened.size()), c.opens) << c.what << ": only the first list opens";
     }

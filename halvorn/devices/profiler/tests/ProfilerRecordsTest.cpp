@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -40,20 +41,20 @@ Bytes record(std::uint8_t type, std::vector<std::uint32_t> values, std::uint16_t
 Bytes dataReply(const Bytes& samples, const std::vector<Bytes>& records, std::uint16_t headStatus = 0,
                 long totalAdjust = 0)
 {
-    Bytes reply(sbp::kDataReplyHeadSize, 0);
-    reply[5] = 2;
-    reply[7] = 15;
     std::size_t recordBytes = 0;
     for (const Bytes& r : records)
         recordBytes += r.size();
+    Bytes reply(sbp::kDataReplyHeadSize + samples.size() + recordBytes, 0);
+    reply[5] = 2;
+    reply[7] = 15;
     putWord(reply, 8, static_cast<std::uint16_t>(31 + samples.size() + recordBytes + totalAdjust));
     reply[11] = records.empty() ? 0 : 0x80;
     putWord(reply, 13, headStatus);
     putWord(reply, 15, 200);
     putWord(reply, 37, static_cast<std::uint16_t>(samples.size()));
-    reply.insert(reply.end(), samples.begin(), samples.end());
+    auto at = std::copy(samples.begin(), samples.end(), reply.begin() + sbp::kDataReplyHeadSize);
     for (const Bytes& r : records)
-        reply.insert(reply.end(), r.begin(), r.end());
+        at = std::copy(r.begin(), r.end(), at);
     return reply;
 }
 

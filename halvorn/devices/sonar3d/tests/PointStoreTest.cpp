@@ -78,8 +78,9 @@ TEST_P(Sonar3DRingPlacement, HoldsTheNewestPointsAtTheirRingSlots)
     for (int k = next - static_cast<int>(c.drawn); k < next; ++k)
         EXPECT_EQ(buffer[static_cast<std::size_t>(k) % c.capacity], static_cast<float>(k)) << "point " << k;
     std::set<float> shown(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(std::min(c.drawn, c.capacity)));
-    if (c.drawn == c.capacity)
+    if (c.drawn == c.capacity) {
         EXPECT_EQ(shown.size(), c.capacity);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

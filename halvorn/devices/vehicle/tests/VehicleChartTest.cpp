@@ -219,17 +219,19 @@ TEST_F(VehicleChart, EachTileShowsItsOwnPictureWhereItLiesUnlessARasterChartCove
                                         std::abs(got.blue() - want.blue()) <= 12;
                             }
                         showingTheirOwn += found ? 1 : 0;
-                        if (!raster)
+                        if (!raster) {
                             EXPECT_TRUE(found) << x << "/" << y << " at " << at.x() << "," << at.y() << " shows "
                                                << qPrintable(image.pixelColor(at).name()) << ", wants "
                                                << qPrintable(want.name());
+                        }
                     }
                 }
             }
         }
         EXPECT_GE(seen.size(), 2u) << "the view shows more than one tile";
-        if (raster)
+        if (raster) {
             EXPECT_EQ(showingTheirOwn, 0) << "the raster chart lies over the tiles";
+        }
     }
 }
 

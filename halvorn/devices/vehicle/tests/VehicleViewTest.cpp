@@ -341,8 +341,9 @@ TEST_F(VehicleView, TheContextMenuChoosesTheCameraByRealClicks)
     EXPECT_EQ(vehicle->guiConfig().cameraType, VehicleCamera::Marker);
     auto check = entries(gl->mapToGlobal(QPoint(100, 100)));
     for (QAction* a : check->actions())
-        if (a->isCheckable())
+        if (a->isCheckable()) {
             EXPECT_EQ(a->isChecked(), a->text() == "Marker Camera") << a->text().toStdString();
+        }
     frame(*view).save(artefacts() + "/vehicle-view-marker-camera.png");
 
     choose("Free Camera");

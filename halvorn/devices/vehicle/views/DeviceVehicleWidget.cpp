@@ -19,7 +19,6 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QResizeEvent>

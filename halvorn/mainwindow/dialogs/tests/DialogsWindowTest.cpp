@@ -139,9 +139,10 @@ TEST(AboutDialog, ShowsVersionsAndHidesTheErrorIconFromOpenGL21)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 30000));
         auto* icon = dialog.findChild<QLabel*>("label_OpenGLError");
         EXPECT_EQ(icon->isVisible(), c.iconShown);
-        if (c.iconShown)
+        if (c.iconShown) {
             EXPECT_EQ(icon->toolTip(), "OpenGL version is insufficient to run the application.\n"
                                        "Please update your graphics drivers or contact Vellmora support.");
+        }
         keepScreenshot(dialog, QString("about-%1.%2").arg(c.major).arg(c.minor));
         clickCentre(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 30000));

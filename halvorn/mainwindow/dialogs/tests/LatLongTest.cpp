@@ -112,8 +112,9 @@ TEST_P(LatLongTable, ValidatorAndParserAgree)
     double value = -999;
     const bool parsed = parseLatLongString(value, text);
     EXPECT_EQ(parsed, row.value.has_value());
-    if (row.value)
+    if (row.value) {
         EXPECT_NEAR(value, *row.value, 1e-12);
+    }
     if (state == Acceptable) {
         ASSERT_TRUE(parsed) << "acceptable but not parsed";
         EXPECT_LE(std::abs(value), row.range);

@@ -97,8 +97,9 @@ TEST_F(ReplayOpenDialog, ADialogDestroyedAfterEachAnswerWritesQtsStateFileEachTi
     EXPECT_FALSE(second.dialog);
     EXPECT_TRUE(QFileInfo::exists(qtStateFile()));
     for (const startup::BlockedWait& wait : guiWaits.takeWaits())
-        if (wait.disk)
+        if (wait.disk) {
             EXPECT_NE(wait.on.find("QtProject.conf"), std::string::npos) << wait.call << " on " << wait.on;
+        }
 }
 
 } // namespace

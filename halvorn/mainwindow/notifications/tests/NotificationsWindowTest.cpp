@@ -180,8 +180,9 @@ TEST_F(NotificationWidgetInAWindow, IconsAndProgressFollowTheMessages)
         ASSERT_TRUE(waitFor([&] { return main.text() == step.message; }));
         EXPECT_EQ(main.widget->findChild<QLabel*>("label_Message")->toolTip(), step.message);
         EXPECT_EQ(main.bar()->isVisible(), step.barShown);
-        if (step.barShown)
+        if (step.barShown) {
             EXPECT_EQ(main.bar()->value(), step.barValue);
+        }
         EXPECT_EQ(main.icon()->isVisible(), step.iconShown);
         EXPECT_TRUE(main.widget->countdown().isActive());
         EXPECT_EQ(main.widget->countdown().interval(), 5000);

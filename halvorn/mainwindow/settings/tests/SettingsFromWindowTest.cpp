@@ -90,8 +90,9 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         AppSettingsWidget* page = window->settingsPage();
         EXPECT_NE(page, nullptr);
-        if (page)
+        if (page) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 30000));
+        }
         return page;
     }
 

@@ -274,6 +274,13 @@ TEST(GuiLoopWatchdog, TheProgramsOwnWaitsOnTheDiskADeviceOrALockAreFaultsAndTheG
         // A lock of Qt's own GUI module, taken while it flushes a window.
         {SYS_futex, "", false, "libc.so.6+0x1 libQt5Core.so.5(_ZN6QMutex4lockEv)+0x4b libQt5Gui.so.5+0x100 Halvorn+0x1",
          WaitKind::libraryLock},
+        // A QML view's component loaded at once: the engine waits for its own type loader's thread.
+        {SYS_futex, "", false,
+         "libc.so.6(pthread_cond_wait)+0x1e8 libc.so.6+0x88360 "
+         "libQt5Core.so.5(_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer)+0x11b libasan.so.8+0xc73bd "
+         "libQt5Qml.so.5+0x328c45 libQt5Qml.so.5(_ZN14QQmlTypeLoader4loadEP12QQmlDataBlobNS_4ModeE)+0x41 "
+         "libQt5QuickWidgets.so.5+0xd445 Halvorn+0x146b6ed",
+         WaitKind::libraryLock},
         // Entered from the sanitizers' runtime: its allocator's own lock, whoever allocated.
         {SYS_futex, "", false, "libasan.so.8+0x4d8a9 Halvorn+0x28a27ca libQt5Core.so.5+0x3094e0",
          WaitKind::sanitizerLock},

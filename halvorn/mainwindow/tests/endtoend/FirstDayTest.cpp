@@ -222,8 +222,9 @@ TEST_F(FirstDayInTheWindow, ALiveSonarIsSeenRecordedAndReplayedFromTheWindow)
                                                  << brightestDark;
     // Outside the fan (beyond its range, straight ahead) the view's background.
     const QPoint beyond = fanPixel(*view, 0.0, state.maxRange * 1.08);
-    if (drawn.rect().contains(beyond))
+    if (drawn.rect().contains(beyond)) {
         EXPECT_LT(std::abs(greyAround(drawn, beyond) - greyAround(drawn, fanPixel(*view, 0.0, state.maxRange * 1.15))), 8);
+    }
 
     // Range and gain from the sonar's controls reach the simulated sonar: a
     // range typed into the field changes the range lines it is configured

@@ -3,11 +3,14 @@
 // pings at a sonar's pace behind a network that drops a share of the
 // datagrams (the retry requests of the host answered as a sonar answers
 // them), or behind a clean one. Every ping carries its own sample value, so
-// the frames the window's sonar model receives tell which pings arrived; a
-// busy GUI thread takes only the newest of the pings waiting for it and
-// counts the others as not drawn, so those arrived too. The count shown is
-// the number of pings missing beside them, and no more than the simulator
-// harmed. A clean run shows 0.
+// the frames the window's sonar model receives tell which pings arrived and
+// which of them arrived whole; a busy GUI thread takes only the newest of the
+// pings waiting for it and counts the others as not drawn, so those arrived
+// too. The count shown is the number of pings that never arrived whole
+// (missing, or handed on with lines that never came, as the host hands on a
+// ping whose retried lines are still missing when it gives up on them, more
+// often on a busy machine), and no more than the simulator harmed. A clean
+// run shows 0.
 #include "WindowSession.h"
 
 #include "framework/controller/tests/ShellWiring.h"
@@ -69,6 +72,14 @@ int pingOf(const CTgtImg& image)
     return value >= 10 && value < 10 + kPings ? value - 10 : -1;
 }
 
+// Whether every sample of the frame is its ping's: none of its lines is
+// missing (a line that never came keeps what the frame held there before).
+bool arrivedWhole(const CTgtImg& image, int ping)
+{
+    const uint8_t value = valueOf(ping);
+    return std::all_of(image.m_pixels.begin(), image.m_pixels.end(), [value](uint8_t sample) { return sample == value; });
+}
+
 class LostPingsInTheWindow : public WindowSession, public ::testing::WithParamInterface<Network> {};
 
 TEST_P(LostPingsInTheWindow, TheStatusLineCountsThePingsThatNeverArrived)
@@ -97,11 +108,15 @@ TEST_P(LostPingsInTheWindow, TheStatusLineCountsThePingsThatNeverArrived)
         << status->statusText().toStdString();
 
     std::set<int> arrived;
+    std::set<int> whole;
     QObject::connect(sonar.get(), QOverload<const CTgtImg&>::of(&gui::DeviceLumora::imageReceived), sonar.get(),
                      [&](const CTgtImg& image) {
                          const int ping = pingOf(image);
-                         if (ping >= 0)
-                             arrived.insert(ping);
+                         if (ping < 0)
+                             return;
+                         arrived.insert(ping);
+                         if (arrivedWhole(image, ping))
+                             whole.insert(ping);
                      });
 
     sonarsim::PingScript script = pingByLatestConfig({});
@@ -141,12 +156,12 @@ TEST_P(LostPingsInTheWindow, TheStatusLineCountsThePingsThatNeverArrived)
     pinger.join();
     ASSERT_TRUE(lastArrived) << arrived.size() << " of " << kPings << " pings arrived";
 
-    // What the window's frames tell: the pings missing from the first, beside
-    // those the model took and those a newer one replaced before it took them.
-    // The lead pings are clean, so the back end has the first ping.
+    // What the window's frames tell: the pings that never came whole, beside
+    // those a newer one replaced before the model took them. The lead pings
+    // are clean, so the back end has the first ping.
     const int first = *arrived.begin();
     const auto replaced = static_cast<int>(sonar->pingsReplacedBeforeTaken());
-    const auto missing = static_cast<uint>(kPings - int(arrived.size()) - replaced);
+    const auto missing = static_cast<uint>(kPings - int(whole.size()) - replaced);
     const QString expected = name + " pings lost: " + QString::number(missing);
     // The pings not drawn follow the lost ones, when there are any: at least those replaced.
     const auto shownAsExpected = [&] {
@@ -164,8 +179,8 @@ TEST_P(LostPingsInTheWindow, TheStatusLineCountsThePingsThatNeverArrived)
     EXPECT_TRUE(status->statusText().startsWith(expected)) << status->statusText().toStdString();
     screenshot(QStringLiteral("lost-pings-%1").arg(network.name));
     std::cout << network.name << ": " << arrived.size() << " of " << kPings << " pings reached the model from ping "
-              << first << ", " << replaced << " more were replaced before it took them"
-              << "; the status line shows \"" << status->pingsLostText().toStdString() << "\"; the simulator dropped "
+              << first << ", " << arrived.size() - whole.size() << " of them with lines missing, " << replaced
+              << " more were replaced before it took them; the status line shows \"" << status->pingsLostText().toStdString() << "\"; the simulator dropped "
               << faults.dropped << " of " << faults.datagrams << " datagrams (" << faults.tailsDropped
               << " of them tails) and harmed " << faults.pingsHarmed << " pings" << std::endl;
 

@@ -35,8 +35,9 @@ TEST(BackgroundColour, TheCentreIsBrighterAndLessSaturatedAndStaysInRange)
         EXPECT_EQ(centre.value(), c.expectedValue) << c.what;
         EXPECT_EQ(centre.hsvHue(), c.window.hsvHue()) << c.what;
         // An achromatic colour keeps no saturation; any other gets 65.
-        if (c.window.hsvHue() >= 0)
+        if (c.window.hsvHue() >= 0) {
             EXPECT_EQ(centre.hsvSaturation(), 65) << c.what;
+        }
     }
 }
 

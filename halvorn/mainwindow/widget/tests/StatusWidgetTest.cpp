@@ -125,8 +125,9 @@ TEST_F(StatusWidgetTest, TheLostPingsOfEachSonarLeadTheLine)
         step.act();
         EXPECT_EQ(status->pingsLostText(), step.shown) << step.what;
         EXPECT_EQ(status->statusText(), step.shown.isEmpty() ? rest : step.shown + "    " + rest) << step.what;
-        if (root())
+        if (root()) {
             EXPECT_EQ(root()->property("statusinfo").toString(), status->statusText()) << step.what;
+        }
     }
 }
 

@@ -93,8 +93,9 @@ TEST(MeshUpload, FieldOfViewChangesOnlyWhenRebuiltAndKeepsOneSetOfBuffers)
         EXPECT_TRUE(isBuffer(gl, id));
     // Names the driver did not hand out again are gone: nothing piles up.
     for (GLuint id : earlier)
-        if (std::find(now.begin(), now.end(), id) == now.end())
+        if (std::find(now.begin(), now.end(), id) == now.end()) {
             EXPECT_FALSE(isBuffer(gl, id)) << id;
+        }
     fov.cleanup(gl);
 }
 

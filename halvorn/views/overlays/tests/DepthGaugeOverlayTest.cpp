@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -29,7 +30,7 @@ constexpr std::int8_t kType15Code = 31;
 // A status record of sonar `id` (type 15) with (or without) a pressure sensor.
 VQF::LumoraStatusRecord statusRecord(unsigned id, bool pressureSensor, double rawPressure, double rawTemperature)
 {
-    QByteArray bytes(232, '\0');
+    std::array<char, 232> bytes {};
     bytes[5] = kType15Code;
     const auto sonarId = static_cast<std::uint16_t>(id);
     std::memcpy(bytes.data() + 6, &sonarId, 2);
@@ -38,8 +39,8 @@ VQF::LumoraStatusRecord statusRecord(unsigned id, bool pressureSensor, double ra
     std::memcpy(bytes.data() + 9 + 8 * 13, &rawTemperature, 8);
     std::memcpy(bytes.data() + 9 + 8 * 14, &rawPressure, 8);
     VQF::LumoraStatusRecord record;
-    static_assert(sizeof record == 232, "status record size");
-    std::memcpy(static_cast<void*>(&record), bytes.constData(), sizeof record);
+    static_assert(sizeof record == bytes.size(), "status record size");
+    std::memcpy(static_cast<void*>(&record), bytes.data(), sizeof record);
     return record;
 }
 

@@ -40,4 +40,13 @@ private:
     size_t m_offset = 0;
 };
 
+// Appends `n` bytes to an input being written (a seed): grown to its new
+// size first, then copied in.
+inline void appendBytes(std::vector<uint8_t>& input, const uint8_t* bytes, size_t n)
+{
+    const size_t at = input.size();
+    input.resize(at + n);
+    std::copy(bytes, bytes + n, input.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
 } // namespace lmr::fuzz

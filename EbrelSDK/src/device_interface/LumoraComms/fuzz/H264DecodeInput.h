@@ -9,6 +9,8 @@
 //     bytes  the packet, handed to Decode
 // Then a known good frame must decode to its known picture.
 
+#include "FuzzBytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,14 +33,16 @@ struct Header {
 
 inline void appendHeader(std::vector<uint8_t>& input, const Header& header)
 {
-    input.insert(input.end(), {header.flags, header.rows, header.columns});
+    const uint8_t bytes[] = {header.flags, header.rows, header.columns};
+    appendBytes(input, bytes, sizeof bytes);
 }
 
 inline void appendPacket(std::vector<uint8_t>& input, const std::vector<uint8_t>& packet)
 {
     const auto length = static_cast<uint16_t>(packet.size());
-    input.insert(input.end(), {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8)});
-    input.insert(input.end(), packet.begin(), packet.begin() + length);
+    const uint8_t head[] = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8)};
+    appendBytes(input, head, sizeof head);
+    appendBytes(input, packet.data(), length);
 }
 
 } // namespace lmr::fuzz::h264input

@@ -63,7 +63,8 @@ const GoodFrame& goodFrame()
     return frame;
 }
 
-void decodeInto(LmrH264Codec& codec, std::vector<uint8_t> packet, const h264input::Header& header)
+// The packet is the caller's to lose: the codec may descramble it in place.
+void decodeInto(LmrH264Codec& codec, std::vector<uint8_t>& packet, const h264input::Header& header)
 {
     const bool scrambled = (header.flags & h264input::flag::Scrambled) != 0;
     int height = 1 + header.rows;
@@ -119,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint16_t length = input.u16();
         auto packet = input.take(length);
         if (!packet.empty())
-            decodeInto(codec, std::move(packet), header);
+            decodeInto(codec, packet, header);
     }
     expectGoodFrame(codec, (header.flags & h264input::flag::GoodFrameScrambled) != 0);
     return 0;

@@ -16,6 +16,8 @@
 // After the last datagram the clock moves on past the stall period once more,
 // so that an unfinished ping is asked for again.
 
+#include "FuzzBytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -60,15 +62,17 @@ inline uint8_t modelIndexOf(int32_t model)
 
 inline void appendHeader(std::vector<uint8_t>& input, const Header& header)
 {
-    input.insert(input.end(), {header.modelIndex, static_cast<uint8_t>(header.mode - 1), header.settings,
-                               header.runMode, header.startBeam});
+    const uint8_t bytes[] = {header.modelIndex, static_cast<uint8_t>(header.mode - 1), header.settings, header.runMode,
+                             header.startBeam};
+    appendBytes(input, bytes, sizeof bytes);
 }
 
 inline void appendDatagram(std::vector<uint8_t>& input, uint8_t advanceMs, const std::vector<uint8_t>& datagram)
 {
     const auto length = static_cast<uint16_t>(datagram.size());
-    input.insert(input.end(), {advanceMs, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8)});
-    input.insert(input.end(), datagram.begin(), datagram.begin() + length);
+    const uint8_t head[] = {advanceMs, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8)};
+    appendBytes(input, head, sizeof head);
+    appendBytes(input, datagram.data(), length);
 }
 
 } // namespace lmr::fuzz::sonarinput

@@ -209,8 +209,9 @@ TEST(H264DecoderPool, AStreamWhoseParameterSetsComeOnceDecodesEveryPicture)
     constexpr size_t Garbage = 4;
     const std::vector<Bytes> once = withSetsOnlyInTheFirst(whole);
     for (size_t i = 1; i < once.size(); ++i)
-        if (i != Garbage)
+        if (i != Garbage) {
             ASSERT_LT(once[i].size(), whole[i].size()) << "unit " << i << " kept its parameter sets";
+        }
 
     // The reference: each self-contained unit on a decoder of its own, one thread.
     std::vector<Bytes> expected;

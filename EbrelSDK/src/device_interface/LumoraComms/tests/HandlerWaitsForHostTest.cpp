@@ -37,7 +37,7 @@ struct Wait {
     std::atomic<bool> completedInTime{false};
     std::atomic<bool> waitOver{false};
     std::atomic<uint32_t> deletedCount{0};
-    std::future<void> deleting;   // outlives the handler call, should the deletion hang
+    std::future<void> deleting{};   // outlives the handler call, should the deletion hang
 };
 
 Wait g_sonarWait{handler::SonarStatus, DeletedFromTheSonarHandler};

@@ -3,6 +3,7 @@
 
 #include "WireBuilders.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <vector>
@@ -55,7 +56,9 @@ inline std::vector<uint8_t> codedLine(uint16_t id, uint8_t pingId, uint16_t inde
     m[9] = pingId;
     writeU16(m.data(), 10, index);
     writeU16(m.data(), 14, 0x04);
-    m.insert(m.end(), coded.begin(), coded.end());
+    const std::size_t head = m.size();
+    m.resize(head + coded.size());
+    std::copy(coded.begin(), coded.end(), m.begin() + std::ptrdiff_t(head));
     return m;
 }
 

@@ -18,6 +18,7 @@
 
 #include <boost/log/core.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -357,11 +358,12 @@ std::vector<uint8_t> hubFrame(uint8_t code, const std::vector<uint8_t>& payload)
     const size_t length = 8 + payload.size();
     char digits[6];
     std::snprintf(digits, sizeof(digits), "@%04X", static_cast<unsigned>(length));
-    std::vector<uint8_t> frame(digits, digits + 5);
     const uint8_t head[] = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8), 0xFF, 90,
                             static_cast<uint8_t>(length - 5), code, 0x80, 90};
-    frame.insert(frame.end(), std::begin(head), std::end(head));
-    frame.insert(frame.end(), payload.begin(), payload.end());
+    std::vector<uint8_t> frame(5 + length);
+    std::copy(digits, digits + 5, frame.begin());
+    std::copy(std::begin(head), std::end(head), frame.begin() + 5);
+    std::copy(payload.begin(), payload.end(), frame.begin() + 5 + sizeof head);
     return frame;
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -22,12 +23,12 @@ namespace {
 std::vector<uint8_t> record(uint8_t first, uint8_t format, uint8_t layout, const std::vector<uint8_t>& body,
                             size_t headerSize)
 {
-    std::vector<uint8_t> r(headerSize, 0);
+    std::vector<uint8_t> r(headerSize + body.size(), 0);
     r[0] = first;
     r[1] = format;
     if (headerSize > 8)
         r[8] = layout;
-    r.insert(r.end(), body.begin(), body.end());
+    std::copy(body.begin(), body.end(), r.begin() + std::ptrdiff_t(headerSize));
     return r;
 }
 

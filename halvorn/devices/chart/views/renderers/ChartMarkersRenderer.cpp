@@ -99,12 +99,6 @@ void deleteTexture(opengl::GLContext& gl, unsigned int& texture)
     texture = 0;
 }
 
-int coordType()
-{
-    const app::ProjectSettings* project = chartProject();
-    return project ? project->coordinates.coordType : app::coordLatLong;
-}
-
 QPoint keepOnScreen(QPoint pos, const QWidget* dialog)
 {
     const QScreen* screen = QGuiApplication::screenAt(pos);

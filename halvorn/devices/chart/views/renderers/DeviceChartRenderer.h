@@ -44,8 +44,8 @@ protected:
 
 private:
     gui::DeviceChart* m_device;
-    std::unique_ptr<gui::AreaDefinitionToolRenderer> m_areaDefinitionRenderer;
     QPointer<QObject> m_guard;   // the same object, cleared when it goes
+    std::unique_ptr<gui::AreaDefinitionToolRenderer> m_areaDefinitionRenderer;
 };
 
 } // namespace views

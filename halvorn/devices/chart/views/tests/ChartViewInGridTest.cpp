@@ -230,7 +230,7 @@ TEST_F(ChartInGrid, TheChartFromTheTableDrawsItsOwnLayersAndZoomsWithTheWheelOve
     pointer.wheel(true);
     // The pointer's arrival may restate the zoom before the notch changes it.
     QStringList zooms;
-    QTest::qWaitFor(
+    EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             zooms.clear();
             for (const QList<QVariant>& change : texts)
@@ -238,7 +238,8 @@ TEST_F(ChartInGrid, TheChartFromTheTableDrawsItsOwnLayersAndZoomsWithTheWheelOve
                     zooms << change.at(1).toString();
             return zooms.contains(QStringLiteral("Zoom: 107%"));
         },
-        10000);
+        10000))
+        << "the wheel's notch never showed its zoom: " << zooms.join(", ").toStdString();
     EXPECT_EQ(zooms.isEmpty() ? QString() : zooms.last(), "Zoom: 107%") << zooms.join(", ").toStdString();
 }
 

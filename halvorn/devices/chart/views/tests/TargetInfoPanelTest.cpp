@@ -169,7 +169,7 @@ TEST_F(MarkersTable, RangeAndBearingRunFromTheGpsToTheSelectedMarker)
         double east, north, bearing;
     };
     const Case cases[] = {{200, 0, 90}, {-200, 0, 270}, {0, -200, 180}, {0, 0, 0}};
-    for (const Case& c : cases)
+    for (std::size_t i = 0; i < std::size(cases); ++i)
         project.addChartMarker(std::make_shared<ChartMarker>());
     for (std::size_t i = 0; i < 4; ++i) {
         const Case& c = cases[i];

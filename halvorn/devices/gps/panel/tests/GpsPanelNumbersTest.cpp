@@ -30,8 +30,9 @@ TEST(GpsPanelNumbers, OnlyPlainDecimalNumbersAreRead)
     for (const Case& c : cases) {
         double value = -99;
         EXPECT_EQ(gpspanel::parseStrictNumber(c.text, value), c.accepted) << c.text;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        }
     }
 }
 
@@ -72,8 +73,9 @@ TEST(GpsPanelNumbers, EachFieldConvertsRoundsAndHoldsItsRange)
             continue;
         EXPECT_DOUBLE_EQ(entry.stored, c.stored);
         EXPECT_EQ(entry.atBound, c.atBound);
-        if (c.atBound)
+        if (c.atBound) {
             EXPECT_EQ(gpspanel::vesselText(c.field, entry.stored, c.units), c.shownWhenBound);
+        }
     }
     EXPECT_EQ(gpspanel::vesselText(VesselField::Length, 20, 1), "6.56166");
     EXPECT_EQ(gpspanel::vesselText(VesselField::Length, 30, 0), "3");

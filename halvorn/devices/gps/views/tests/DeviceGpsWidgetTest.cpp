@@ -8,6 +8,7 @@
 #include "devices/gps/views/DeviceGpsWidget.h"
 
 #include "application/project/ProjectSettings.h"
+#include "application/units/DoubleSpinBoxUnits.h"
 
 #include <boost/property_tree/ptree.hpp>
 

@@ -306,13 +306,13 @@ TEST(LumoraModelSettings, PositionSourcesAndOffsetsComeBackFromTheProjectFile)
                          Case{"Gyro", false, 1, 1}}) {
         if (c.gps) {
             VQF::GpsDataRecord fix;
-            std::strncpy(fix.sourceName, c.source, sizeof fix.sourceName);
+            std::memcpy(fix.sourceName, c.source, std::strlen(c.source));   // the record's zeros end it
             loaded->onSetGPSRecord(fix);
         } else {
             VQF::CompassDataRecord heading;
             heading.heading = 33.0;
             heading.statusFlags = VQF::CompassDataRecord::HeadingValid;
-            std::strncpy(heading.sourceName, c.source, sizeof heading.sourceName);
+            std::memcpy(heading.sourceName, c.source, std::strlen(c.source));
             loaded->onSetCompassRecord(heading);
         }
         EXPECT_EQ(offsets.size(), c.positions) << c.source;

@@ -54,10 +54,10 @@ VQF::LumoraStatusRecord statusRecord(std::uint32_t sonarAddress, std::uint32_t m
 std::vector<uint8_t> addressBlock(std::array<uint8_t, 4> address, std::array<uint8_t, 4> mask, bool statusBroadcast,
                                   bool pingBroadcast)
 {
-    std::vector<uint8_t> block(address.begin(), address.end());
-    block.insert(block.end(), mask.begin(), mask.end());
+    std::vector<uint8_t> block(16, 0);
+    std::copy(address.begin(), address.end(), block.begin());
+    std::copy(mask.begin(), mask.end(), block.begin() + 4);
     const std::uint32_t id = kDeviceId;
-    block.resize(16, 0);
     std::memcpy(block.data() + 8, &id, 4);
     block[12] = statusBroadcast ? 1 : 0;
     block[13] = pingBroadcast ? 1 : 0;

@@ -32,8 +32,9 @@ MarkerSelectionPanel* openMarkerWindow(Panel& p)
     QTest::mouseClick(button, Qt::LeftButton);
     auto* window = p.panel.findChild<MarkerSelectionPanel*>();
     EXPECT_NE(window, nullptr);
-    if (window)
+    if (window) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
     return window;
 }
 

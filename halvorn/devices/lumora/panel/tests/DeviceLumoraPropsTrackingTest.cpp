@@ -260,8 +260,8 @@ TEST(DeviceLumoraPropsTracking, TheTemplateIsShownUprightAndWrittenOnlyOverAnExi
     Panel p(modelOfType(16));
     emit p.model->setTemplateImage(twoByThreeTemplate());
     QLabel* label = p.find<QLabel>("label_templateImage");
-    ASSERT_NE(label->pixmap(), nullptr);
-    const QImage shown = label->pixmap()->toImage();
+    ASSERT_FALSE(label->pixmap(Qt::ReturnByValue).isNull());
+    const QImage shown = label->pixmap(Qt::ReturnByValue).toImage();
     EXPECT_EQ(shown.size(), label->size());
     EXPECT_EQ(qGray(shown.pixel(0, 0)), 200) << "the far range line on top";
     EXPECT_EQ(qGray(shown.pixel(0, shown.height() - 1)), 10);

@@ -7,7 +7,6 @@
 
 #include "application/cmdline/RunModes.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -26,8 +25,6 @@ constexpr int kOutOfWater = 7;
 constexpr int kHibernating = 8;
 constexpr int kListFontPoints = 11;
 constexpr int kSentItemAlpha = 100;
-
-QString tr(const char* text) { return QCoreApplication::translate("AlertMessages", text); }
 
 bool cornerAtTop() { return app::getDiverMode() || app::getUntetheredMode(); }
 

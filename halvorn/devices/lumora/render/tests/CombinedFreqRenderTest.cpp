@@ -121,7 +121,6 @@ TEST_F(CombinedRender, TheDualDisplayStacksTheHighFanAboveTheLowAndMatchesTheGol
 
 TEST_F(CombinedRender, TheOtherFrequencyShowsAnEmptyFanUntilItsFirstFrame)
 {
-    const test::View view{24.0};
     m_source.configuredRange = 10.0;
     m_source.start = 20.0;
     m_source.end = -20.0;
@@ -170,8 +169,9 @@ TEST_F(CombinedRender, TheHitTestAndImageRectangleCoverBothFansOfTheDualDisplay)
         double distance = 99.0;
         EXPECT_EQ(m_renderer.screenToImage(m_source, c.point, distance), c.hit)
             << c.point.x() << ", " << c.point.y();
-        if (c.hit)
+        if (c.hit) {
             EXPECT_EQ(distance, 0.0);
+        }
     }
     // In a view with a second renderer the dual display behaves as the single one.
     m_renderer.setAloneInView(false);

@@ -149,14 +149,15 @@ TEST_F(LiveZoomPing, TheZoomImageOfAPingIsDrawnInTheZoomView)
 
     const auto grab = [&](int level, int atLeast) {
         QImage shot;
-        QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 gl.update();
                 QCoreApplication::processEvents();
                 shot = gl.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
                 return pixelsAt(shot, level) >= atLeast;
             },
-            20000);
+            20000))
+            << "no paint showed " << atLeast << " pixels of level " << level;
         return shot;
     };
 

@@ -56,7 +56,7 @@ TEST(SonarViewFan, TheViewDrawsTheFrameItsHeadIsGiven)
     QImage shot;
     int grey = 0;
     // Waits for the painted frame itself (bounded generously for a loaded machine).
-    QTest::qWaitFor(
+    EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             view.glWidget()->update();
             QCoreApplication::processEvents();
@@ -67,7 +67,8 @@ TEST(SonarViewFan, TheViewDrawsTheFrameItsHeadIsGiven)
                     grey += distance(QColor(shot.pixel(x, y)), QColor(200, 200, 200)) <= 2;
             return grey >= 1000;
         },
-        20000);
+        20000))
+        << "no paint showed the frame's grey";
     const QString folder = QStringLiteral(HALVORN_TEST_ARTEFACTS "/views");
     QDir().mkpath(folder);
     shot.save(folder + QStringLiteral("/sonar_view_fan.png"));

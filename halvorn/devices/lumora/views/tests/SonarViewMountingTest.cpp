@@ -107,7 +107,7 @@ TEST(SonarViewMounting, TheFanIsDrawnAtTheMountingOriginAndTurnedByTheMountingHe
         QImage shot;
         bool drawn = false;
         // Waits for a paint that shows the mounted fan (bounded generously for a loaded machine).
-        QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 gl.update();
                 QCoreApplication::processEvents();
@@ -119,7 +119,8 @@ TEST(SonarViewMounting, TheFanIsDrawnAtTheMountingOriginAndTurnedByTheMountingHe
                 }
                 return drawn;
             },
-            20000);
+            20000))
+            << "no paint showed the mounted fan";
         shot.save(folder + QStringLiteral("/sonar_view_mounting_%1.png").arg(QLatin1String(m.name)));
 
         for (const QVector3D& s : inFan) {
@@ -136,8 +137,9 @@ TEST(SonarViewMounting, TheFanIsDrawnAtTheMountingOriginAndTurnedByTheMountingHe
             EXPECT_TRUE(showsFrame(shot, at)) << "no frame at the mounted point " << mounted.x() << ", "
                                               << mounted.y();
             // Where the unmounted fan would have drawn this point, nothing of the frame is.
-            if (pixelOf(gl, s.toPointF(), at))
+            if (pixelOf(gl, s.toPointF(), at)) {
                 EXPECT_FALSE(showsFrame(shot, at)) << "the frame is still drawn unmounted";
+            }
         }
     }
 }

@@ -39,8 +39,10 @@ TEST(TargetCapture, PicturesAreNumberedAfterThoseInTheFolderAndBadCapturesAreRef
 
     app::ProjectSettings project;
     QStringList told;
-    TargetCaptureContext context{&project, folder.path() + QStringLiteral("/Markers/"),
-                                 [&](const QString& text) { told << text; }};
+    TargetCaptureContext context;
+    context.project = &project;
+    context.folder = folder.path() + QStringLiteral("/Markers/");
+    context.refuse = [&](const QString& text) { told << text; };
     EXPECT_FALSE(captureTarget(QVector3D(181.0f, 91.0f, 0.0f), QPoint(), nullptr, context));
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told[0], QStringLiteral("Unable to add marker, world position is not a valid Lat/Long"));

@@ -684,7 +684,8 @@ void LumoraToolBar::on_toolButton_Trencher_toggled(bool checked) { emit property
 
 void LumoraToolBar::setLabelPicture(QLabel* label, const QAction* action)
 {
-    QSize size = label->pixmap() && !label->pixmap()->isNull() ? label->pixmap()->size() : label->maximumSize();
+    const QPixmap shown = label->pixmap(Qt::ReturnByValue);
+    const QSize size = shown.isNull() ? label->maximumSize() : shown.size();
     label->setPixmap(action->icon().pixmap(size, QIcon::Normal, QIcon::Off));
     label->setToolTip(action->toolTip());
 }

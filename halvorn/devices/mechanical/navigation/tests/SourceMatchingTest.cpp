@@ -46,8 +46,9 @@ TEST(SourceMatching, SourcesFollowARelabelledDevice)
     for (const Case& c : cases) {
         const auto result = followRelabel(c.source, c.label, c.oldLabel);
         ASSERT_EQ(result.has_value(), c.follows != nullptr) << c.source;
-        if (result)
+        if (result) {
             EXPECT_EQ(*result, c.follows);
+        }
     }
     EXPECT_EQ(labelSuffix("GPS -  Bow "), "Bow");
     EXPECT_EQ(labelSuffix("GPS"), "");

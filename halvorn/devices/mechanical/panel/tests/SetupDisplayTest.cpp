@@ -214,8 +214,9 @@ TEST_F(SetupDisplay, ThePortsFollowTheBlocksModesAndTheConnectionPortItsLink)
         };
         EXPECT_EQ(items("comboBox_MainBaudRate"), c.mainBauds) << what;
         EXPECT_EQ(panel->control<QComboBox>("comboBox_MainBaudRate")->currentIndex(), c.mainBaud) << what;
-        if (c.mainMode != 2)
+        if (c.mainMode != 2) {
             EXPECT_EQ(panel->control<QComboBox>("comboBox_SerBaud")->currentIndex(), c.mainBaud) << what;
+        }
         EXPECT_EQ(items("comboBox_AuxBaudRate"), c.auxBauds) << what;
         EXPECT_EQ(enabled("comboBox_AuxBaudRate"), c.auxBaudEnabled) << what;
         EXPECT_EQ(panel->control<QComboBox>("comboBox_AuxBaudRate")->currentText(), c.auxBaudEnabled ? "9600" : "156")

@@ -237,11 +237,13 @@ TEST_F(Status, ProgrammingProgressShowsOnTheSetupAndIoPages)
         for (const auto& [bar, label] : {std::pair<const char*, const char*>{"progressBar_ProgramStatus", "label_ProgramStatus"},
                                          {"progressBar_ProgramStatus_3", "label_ProgramStatus_3"}}) {
             EXPECT_EQ(!w<QProgressBar>(bar)->isHidden(), s.barShown) << s.state << " " << bar;
-            if (s.barShown)
+            if (s.barShown) {
                 EXPECT_EQ(w<QProgressBar>(bar)->value(), int(s.percent));
+            }
             EXPECT_EQ(!w<QLabel>(label)->isHidden(), s.labelShown) << s.state << " " << label;
-            if (s.label)
+            if (s.label) {
                 EXPECT_EQ(w<QLabel>(label)->text(), s.label) << s.state;
+            }
         }
     }
 }

@@ -166,8 +166,9 @@ TEST(AuxTextReply, TheTextLengthIsCheckedAgainstTheReply)
             reply.push_back(static_cast<std::uint8_t>('a' + i));
         const auto text = decodeAuxText(reply.data(), reply.size());
         ASSERT_EQ(text.has_value(), c.decoded) << c.announced << " of " << c.present;
-        if (text)
+        if (text) {
             EXPECT_EQ(*text, std::string("abcdefghi").substr(0, c.announced));
+        }
     }
 }
 

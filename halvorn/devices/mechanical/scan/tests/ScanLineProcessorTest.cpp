@@ -77,8 +77,9 @@ TEST(ScanLines, EachPingFillsItsOwnLineAndOnlyThat)
     EXPECT_EQ(scan.binCount(), 3u);
     EXPECT_EQ(std::vector<std::uint8_t>(scan.line(31), scan.line(31) + 3), (std::vector<std::uint8_t>{1, 2, 3}));
     for (std::uint32_t i = 0; i < 50; ++i)
-        if (i != 31)
+        if (i != 31) {
             EXPECT_EQ(std::vector<std::uint8_t>(scan.line(i), scan.line(i) + 3), std::vector<std::uint8_t>(3, 0)) << i;
+        }
 
     const PingResult second = scan.process(ping(6000, 400, 16, 6200, {9, 9, 9}), context);
     EXPECT_EQ(second.lineIndex, 12);
@@ -140,8 +141,9 @@ TEST(ScanLines, PingsThatCannotBePlacedAreDropped)
         const PingResult r = scan.process(ping(c.left, c.right, c.step, c.bearing, {1, 2, 3}), context);
         EXPECT_FALSE(r.stored) << c.what;
         EXPECT_EQ(scan.lineCount(), 0u) << c.what;
-        if (c.diagnostic)
+        if (c.diagnostic) {
             EXPECT_EQ(r.diagnostics.back(), c.diagnostic) << c.what;
+        }
     }
 }
 

@@ -104,7 +104,7 @@ protected:
 
     Bytes serialData(uint8_t sequence, const Bytes& data) const
     {
-        Bytes m(10, 0);
+        Bytes m(10 + data.size(), 0);
         m[0] = 'H';
         m[1] = 2;
         m[2] = static_cast<uint8_t>(SonarId & 0xFF);
@@ -112,7 +112,7 @@ protected:
         m[7] = 2;
         m[8] = 4;   // plain bytes
         m[9] = sequence;
-        m.insert(m.end(), data.begin(), data.end());
+        std::copy(data.begin(), data.end(), m.begin() + 10);
         return m;
     }
 

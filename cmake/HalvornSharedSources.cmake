@@ -1,0 +1,55 @@
+# A source file of a library or a program is compiled into that target only.
+#
+# A bench or a test that compiles a library's files into itself instead of
+# linking the library misses the files added to the library since (a link
+# error in a flavour that CI does not build), and compiles those files once
+# more. Test code (a file under a tests/, testsupport/ or fuzz/ folder) may
+# still be compiled into several test programs. Checked once every target of
+# the tree is known: the configure step fails, naming the file and its targets.
+
+function(halvorn_check_shared_sources)
+  _halvorn_collect_targets(${PROJECT_SOURCE_DIR} targets)
+  set(paths "")
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    get_target_property(imported ${t} IMPORTED)
+    if(imported OR NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(sources ${t} SOURCES)
+    get_target_property(dir ${t} SOURCE_DIR)
+    set(seen "")
+    foreach(src IN LISTS sources)
+      if(src MATCHES "\\$<" OR NOT src MATCHES "\\.(c|cc|cpp|cxx)$")
+        continue()
+      endif()
+      get_filename_component(path ${src} ABSOLUTE BASE_DIR ${dir})
+      string(FIND "${path}" "${PROJECT_SOURCE_DIR}/" in_tree)
+      string(FIND "${path}/" "${PROJECT_BINARY_DIR}/" in_build)
+      if(NOT in_tree EQUAL 0 OR in_build EQUAL 0 OR path IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${path})
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${path})
+      if(rel MATCHES "(^|/)(tests|testsupport|fuzz)/")
+        continue()
+      endif()
+      set_property(GLOBAL APPEND PROPERTY "_HALVORN_COMPILED_INTO:${rel}" ${t})
+      list(APPEND paths ${rel})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES paths)
+  set(shared "")
+  foreach(rel IN LISTS paths)
+    get_property(users GLOBAL PROPERTY "_HALVORN_COMPILED_INTO:${rel}")
+    list(LENGTH users count)
+    if(count GREATER 1)
+      list(JOIN users ", " names)
+      string(APPEND shared "\n  ${rel}: ${names}")
+    endif()
+  endforeach()
+  if(shared)
+    message(FATAL_ERROR "Files of a library or program compiled into more than one target; "
+                        "link the target that owns each instead:${shared}")
+  endif()
+endfunction()
