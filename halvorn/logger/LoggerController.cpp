@@ -232,14 +232,31 @@ QString LoggerController::recordingFolder() const
 
 void LoggerController::stopForSpace(double freeMiB)
 {
+    stopForRoom(QStringLiteral("Recording: insufficient disk space (") + QString::number(freeMiB, 'f', 2) +
+                    QStringLiteral("MB) in ") + recordingFolder(),
+                true);
+}
+
+void LoggerController::stopForRoom(const QString& notice, bool logged)
+{
     onRecord(false);
-    const QString folder = recordingFolder();
-    const QString text = QStringLiteral("Recording: insufficient disk space (") + QString::number(freeMiB, 'f', 2) +
-                         QStringLiteral("MB) in ") + folder;
-    SYS_LOG(warning) << text.toStdString();
-    gui::postNotification(gui::warning, text, -1);
-    m_waitingForSpaceIn = folder;
+    if (logged)
+        SYS_LOG(warning) << notice.toStdString();
+    gui::postNotification(gui::warning, notice, -1);
+    m_waitingForSpaceIn = recordingFolder();
     m_spaceTimer.start();
+}
+
+void LoggerController::onDiskFull(QString statusInfo)
+{
+    // The back end has logged it and ended its recording already.
+    if (!m_waitingForSpaceIn.isEmpty())
+        return;
+    if (m_recordStopped) {
+        gui::postNotification(gui::warning, statusInfo, -1);
+        return;
+    }
+    stopForRoom(statusInfo, false);
 }
 
 void LoggerController::cancelSpaceWait()

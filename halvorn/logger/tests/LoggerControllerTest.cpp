@@ -272,6 +272,48 @@ TEST_F(LoggerControllerTest, ARefusedWriteOnAFullDiskStopsOnceAndTheUsersStopEnd
     EXPECT_TRUE(calls.empty());
 }
 
+// The log-set recorder's writer stopped on a full disk: its line is the one
+// the user sees, once, and the recording waits for room as on low space,
+// with no second notice of its own.
+TEST_F(LoggerControllerTest, TheRecordersFullDiskLineIsTheOneNoticeAndTheRecordingWaitsForRoom)
+{
+    auto disk = std::make_shared<FakeDisk>();
+    attach(*controller, disk);
+    controller->onRecord(true);
+    status("/data/logs/data_0001.dat", 500LL * 1048576);
+    notifications.take();
+    calls.clear();
+    const QString full = "disk full at /data/logs/data_0001.dat: recording stopped after 812 records";
+    controller->onDiskFull(full);
+    EXPECT_EQ(calls, (std::vector<std::string> {"stop 0", "not recording"}));
+    EXPECT_EQ(controller->waitingForSpaceIn(), "/data/logs");
+    // Told again (the set's close on the full disk): nothing more.
+    controller->onDiskFull(full);
+    auto posted = notifications.take();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], std::make_tuple(gui::warning, full, -1));
+
+    disk->freeBytes = 400LL * 1048576;
+    calls.clear();
+    ASSERT_TRUE(turnUntil([&] { return !calls.empty(); }));
+    EXPECT_EQ(calls, (std::vector<std::string> {"format 0 record", "max 250", "directory /data/logs/", "start 0 250",
+                                               "recording"}));
+    posted = notifications.take();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], std::make_tuple(gui::information, QString("Recording again in /data/logs: 400.00MB free"), -1));
+
+    // After the user's own stop the line is still shown, and nothing waits for room.
+    controller->onRecord(false);
+    notifications.take();
+    calls.clear();
+    controller->onDiskFull(full);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(controller->waitingForSpaceIn().isEmpty());
+    posted = notifications.take();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], std::make_tuple(gui::warning, full, -1));
+}
+
 TEST_F(LoggerControllerTest, TheScheduleRecordsInsideItsDailyWindowOnly)
 {
     auto& scheduler = settings->dataFolders.logging.scheduler;
