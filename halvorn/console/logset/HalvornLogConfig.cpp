@@ -177,7 +177,7 @@ bool HalvornLogConfig::write()
 {
     if (writeFileWhole(m_path, document()))
         return true;
-    SYS_LOG(error) << "Log-set description not written to " << m_path << ": " << std::strerror(errno)
+    SYS_LOG(warning) << "Log-set description not written to " << m_path << ": " << std::strerror(errno)
                    << " (the file keeps what was last written whole)";
     return false;
 }
