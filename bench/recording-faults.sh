@@ -3,11 +3,14 @@
 #  1. the console (halvorn-console) records onto a 64 MB file system that
 #     holds 24 MB of other data, until the disk is full; the other data is
 #     removed, and the console records again by itself;
-#  2. the window (Halvorn) records onto a file system that is full a moment
-#     after the recording starts; room is made and it records again. Twice:
-#     on 64 MB, and on 240 MB (the window stops a recording at 100 MiB free
-#     or less and starts again at 120 MiB, so only a volume above that shows
-#     the start again by itself);
+#  2. the window (Halvorn) records onto a file system that fills up; room is
+#     made and it records again. Twice: on 64 MB, left with 32 kB before the
+#     start, and on 240 MB, left with 150 MB and filled up once the recording
+#     runs. The window stops a recording at 100 MiB free or less and starts
+#     again at 120 MiB: on 64 MB it stops at the full disk or at its first
+#     look at the space, whichever comes first, and does not start again by
+#     itself; on 240 MB the disk fills between two looks, and room starts it
+#     again;
 #  3. the console is killed with SIGKILL ten times while it records.
 # Each file system is a tmpfs of its size in a private mount namespace, the
 # whole run in a private network namespace (loopback only) on a private X
@@ -79,6 +82,18 @@ small_disk() {   # small_disk FOLDER SIZE: a tmpfs of that size on the folder
   mkdir -p "$1"
   mount -t tmpfs -o "size=$2" tmpfs "$1"
   mounts+=("$1")
+}
+fill_up() {   # fill_up FILE: grows FILE until the file system takes no more, whatever else writes meanwhile
+  python3 - "$1" <<'EOF'
+import sys
+with open(sys.argv[1], "ab", buffering=0) as f:
+    for size in (1 << 20, 4096, 1):
+        try:
+            while f.write(b"Z" * size) == size:
+                pass
+        except OSError:
+            pass
+EOF
 }
 fill_to() {   # fill_to FILE BYTES: grows FILE until BYTES are left free on its file system
   python3 - "$1" "$2" <<'EOF'
@@ -198,13 +213,13 @@ grep -h 'Log set closed' "$run/console.log" | sed 's/^.*(Log set closed/    Log 
 check_replays "$run" "${sets[@]}"
 
 # ---- 2. the window on a full disk ----
-window_run() {   # window_run NAME SIZE EXPECT_AGAIN(0|1)
-  local name="$1" size="$2" again="$3" dir="$WORK/$1" pid status
-  echo "== window: $size file system, full a moment after the recording starts, then room made"
+window_run() {   # window_run NAME SIZE LEFT_BEFORE FILL_WHEN_RECORDING(0|1) EXPECT_AGAIN(0|1)
+  local name="$1" size="$2" left="$3" fill="$4" again="$5" dir="$WORK/$1" pid status
+  echo "== window: $size file system left with $(( left >> 10 )) kB$([ "$fill" = 1 ] && echo ', filled up once the recording runs'), then room made"
   mkdir -p "$dir/home" "$dir/config/Vellmora" "$dir/data/Vellmora/Halvorn" "$dir/cache" "$dir/runtime" "$dir/tmp"
   chmod 700 "$dir/runtime"
   small_disk "$dir/disk" "$size"
-  fill_to "$dir/disk/other-data" $(( 32 << 10 ))
+  fill_to "$dir/disk/other-data" "$left"
   cat >"$dir/config/Vellmora/Halvorn.conf" <<EOF
 [app_data]
 log_on_startup=true
@@ -221,8 +236,14 @@ EOF
   env HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data" XDG_CACHE_HOME="$dir/cache" \
     XDG_RUNTIME_DIR="$dir/runtime" TMPDIR="$dir/tmp" HALVORN_GUI_WATCHDOG=100 "$WINDOW" >"$dir/program.log" 2>&1 &
   pid=$!; pids+=("$pid")
+  if [ "$fill" = 1 ]; then
+    # Recording: its description is on disk and records follow it.
+    wait_for 180 bash -c "find '$dir/disk/rec' -name '*.cfg' | grep -q . && find '$dir/disk/rec' -name '*.dat' -size +100k | grep -q ." ||
+      fail "$name: the recording did not start"
+    fill_up "$dir/disk/rest"
+  fi
   wait_for 180 grep -q 'Log set closed: ' "$dir/program.log" || fail "$name: the stopped set was not closed"
-  rm -f "$dir/disk/other-data"
+  rm -f "$dir/disk/other-data" "$dir/disk/rest"
   local started=0
   if wait_for 30 grep -q 'Recording again in ' "$dir/program.log"; then
     started=1
@@ -246,22 +267,28 @@ EOF
   read -r wr wi <<<"$(on_disk "${sets[@]}")"
   read -r lr li <<<"$(reported_in_log "$dir/program.log")"
   local full low failed errors
-  full=$(grep -c 'disk full at ' "$dir/program.log" || true)
+  full=$(grep -c 'Recording: disk full at ' "$dir/program.log" || true)
   low=$(grep -c 'Recording: insufficient disk space' "$dir/program.log" || true)
   failed=$(grep -c 'Failed to log data in ' "$dir/program.log" || true)
   errors=$(grep -c '\[error\]' "$dir/program.log" || true)
   echo "  sets: ${#sets[@]} ($(printf '%s ' "${sets[@]##*/}")); $broken archive(s) not whole left beside them; exit status $status; started again by itself: $started"
   echo "  written (on disk): $wr records, $wi images; reported (log): $lr records, $li images"
-  echo "  lines: $full naming the full disk, $low of low space, $failed of failed writes; $errors error lines in all: $(grep '\[error\]' "$dir/program.log" | sed 's/^.*\[error\] //' | cut -c1-160 | head -n 3 | tr '\n' '|')"
+  echo "  the window told: $full time(s) of the full disk, $low of low space, $failed of failed writes; $errors error line(s) in its log: $(grep '\[error\]' "$dir/program.log" | sed 's/^.*\[error\] //' | cut -c1-160 | head -n 3 | tr '\n' '|')"
+  grep -h 'Recording: disk full at \|Recording: insufficient disk space' "$dir/program.log" | sed 's/^.*(Recording/    Recording/; s/)$//' || true
   grep -h 'Log set closed' "$dir/program.log" | sed 's/^.*(Log set closed/    Log set closed/; s/)$//'
   echo "  $(grep -o 'GUI watchdog at the end: .*' "$dir/program.log" | cut -c1-160)"
   [ "$wr" = "$lr" ] && [ "$wi" = "$li" ] || { reported_equal=0; fail "$name: reported differs from written"; }
-  [ "$full" = 1 ] && [ "$low" = 0 ] && [ "$failed" = 0 ] || { full_lines_ok=0; fail "$name: $full full-disk lines, $low low-space, $failed failed writes"; }
+  # Told once: of the full disk, or (on a volume under the window's limit) of the low space it saw first.
+  if [ "$fill" = 1 ]; then
+    [ "$full" = 1 ] && [ "$low" = 0 ] && [ "$failed" = 0 ] || { full_lines_ok=0; fail "$name: $full full-disk notices, $low low-space, $failed failed writes"; }
+  else
+    [ $(( full + low )) = 1 ] && [ "$failed" = 0 ] || { full_lines_ok=0; fail "$name: $full full-disk notices, $low low-space, $failed failed writes"; }
+  fi
   [ "$started" = "$again" ] || fail "$name: started again $started, expected $again"
   check_replays "$dir" "${sets[@]}"
 }
-window_run window-64m 64m 0
-window_run window-240m 240m 1
+window_run window-64m 64m $(( 32 << 10 )) 0 0
+window_run window-240m 240m $(( 150 << 20 )) 1 1
 
 # ---- 3. the console killed while it records ----
 echo "== console: killed with SIGKILL $KILLS times while it records a log set"
@@ -303,7 +330,7 @@ kill -TERM "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true
 
 echo "== verdicts"
 echo "  reported equals written in every run: $([ "$reported_equal" = 1 ] && echo yes || echo no)"
-echo "  one line naming the full disk per run, no other error line: $([ "$full_lines_ok" = 1 ] && echo yes || echo no)"
+echo "  the full disk told once per run (the 64 MB window: or the low space it saw first), no write-failure line: $([ "$full_lines_ok" = 1 ] && echo yes || echo no)"
 echo "  full-disk sets replayed whole by their .cfg: $replays_whole of $replays_tried"
 echo "  kills replayable by their .cfg: $killed_ok of $KILLS"
 [ "$ALL_OK" = 1 ]

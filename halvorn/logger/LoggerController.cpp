@@ -233,15 +233,13 @@ QString LoggerController::recordingFolder() const
 void LoggerController::stopForSpace(double freeMiB)
 {
     stopForRoom(QStringLiteral("Recording: insufficient disk space (") + QString::number(freeMiB, 'f', 2) +
-                    QStringLiteral("MB) in ") + recordingFolder(),
-                true);
+                QStringLiteral("MB) in ") + recordingFolder());
 }
 
-void LoggerController::stopForRoom(const QString& notice, bool logged)
+void LoggerController::stopForRoom(const QString& notice)
 {
     onRecord(false);
-    if (logged)
-        SYS_LOG(warning) << notice.toStdString();
+    SYS_LOG(warning) << notice.toStdString();
     gui::postNotification(gui::warning, notice, -1);
     m_waitingForSpaceIn = recordingFolder();
     m_spaceTimer.start();
@@ -249,14 +247,16 @@ void LoggerController::stopForRoom(const QString& notice, bool logged)
 
 void LoggerController::onDiskFull(QString statusInfo)
 {
-    // The back end has logged it and ended its recording already.
+    // A stop for low space told the user already; the back end has ended its recording itself.
     if (!m_waitingForSpaceIn.isEmpty())
         return;
+    const QString notice = QStringLiteral("Recording: ") + statusInfo;
     if (m_recordStopped) {
-        gui::postNotification(gui::warning, statusInfo, -1);
+        SYS_LOG(warning) << notice.toStdString();
+        gui::postNotification(gui::warning, notice, -1);
         return;
     }
-    stopForRoom(statusInfo, false);
+    stopForRoom(notice);
 }
 
 void LoggerController::cancelSpaceWait()

@@ -181,8 +181,9 @@ public slots:
                         double percentDiskSpaceFree, qlonglong recordingTimeLeftSecs);
     void onFilesRecorded(std::vector<std::string> fileList);
     void onStatusInfo(QString statusInfo);
-    // The log-set recorder stopped its recording on a full disk: its line is
-    // the one the user sees, and the recording waits for room as on low space.
+    // The log-set recorder stopped its recording on a full disk: its line,
+    // after "Recording: ", is the one the user is told, and the recording
+    // waits for room as on low space.
     void onDiskFull(QString statusInfo);
     void onMainWindowClosing() override;
     void onSetAdvancedRecordingOptionsChanged() override;
@@ -238,8 +239,8 @@ private:
     QString recordingFolder() const;
     // Stops the recording for want of room and waits for it.
     void stopForSpace(double freeMiB);
-    // The same, telling the user `notice` (logged when `logged`).
-    void stopForRoom(const QString& notice, bool logged);
+    // The same, telling the user `notice` (and the log).
+    void stopForRoom(const QString& notice);
     // Measures the recording folder's free space on the space worker.
     void checkSpace();
     void onFreeSpace(const QString& folder, qint64 freeBytes);

@@ -273,8 +273,8 @@ TEST_F(LoggerControllerTest, ARefusedWriteOnAFullDiskStopsOnceAndTheUsersStopEnd
 }
 
 // The log-set recorder's writer stopped on a full disk: its line is the one
-// the user sees, once, and the recording waits for room as on low space,
-// with no second notice of its own.
+// the user is told, once, and the recording waits for room as on low space,
+// with no notice of the controller's own beside it.
 TEST_F(LoggerControllerTest, TheRecordersFullDiskLineIsTheOneNoticeAndTheRecordingWaitsForRoom)
 {
     auto disk = std::make_shared<FakeDisk>();
@@ -291,7 +291,7 @@ TEST_F(LoggerControllerTest, TheRecordersFullDiskLineIsTheOneNoticeAndTheRecordi
     controller->onDiskFull(full);
     auto posted = notifications.take();
     ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0], std::make_tuple(gui::warning, full, -1));
+    EXPECT_EQ(posted[0], std::make_tuple(gui::warning, "Recording: " + full, -1));
 
     disk->freeBytes = 400LL * 1048576;
     calls.clear();
@@ -311,7 +311,7 @@ TEST_F(LoggerControllerTest, TheRecordersFullDiskLineIsTheOneNoticeAndTheRecordi
     EXPECT_TRUE(controller->waitingForSpaceIn().isEmpty());
     posted = notifications.take();
     ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0], std::make_tuple(gui::warning, full, -1));
+    EXPECT_EQ(posted[0], std::make_tuple(gui::warning, "Recording: " + full, -1));
 }
 
 TEST_F(LoggerControllerTest, TheScheduleRecordsInsideItsDailyWindowOnly)

@@ -2,9 +2,9 @@
 // system that fills up: it tells the user once, naming the folder, stops the
 // recording with its file whole, keeps showing the live sonar, and records
 // again in that folder once room is made. Once at the window's low-space
-// limit; and once with a disk that fills before the window hears of its
-// space, where the log-set writer stops on the full disk: its one line
-// names the file and the records it holds, which is what the file holds.
+// limit; and once with a disk that fills between two of the window's looks
+// at its space, where the log-set writer stops on the full disk: its one
+// line names the file and the records it holds, which is what the file holds.
 #include "RecordingRun.h"
 
 #include "support/SmallFilesystem.h"
@@ -221,29 +221,55 @@ qint64 numberAfter(const QString& text, const QString& mark)
     return digits.isEmpty() ? -1 : digits.toLongLong();
 }
 
-// The disk fills before the window hears of its space: the log-set writer
-// stops on the full disk and its line is the one the user is told, once;
-// the stopped set holds what the line says, the log counts it the same way,
-// and it opens by its description; room made, the window records again in
-// the same folder.
+// Fills the rest of a file system, whatever else writes to it meanwhile.
+void fillCompletely(const QString& filler)
+{
+    QFile file(filler);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered));
+    for (const int size : {int(kMiB), 4096, 1}) {
+        const QByteArray block(size, '\x5a');
+        while (file.write(block) == block.size()) {
+        }
+    }
+}
+
+// The disk fills between two of the window's looks at its space: the
+// log-set writer stops on the full disk, and its line is the one the user
+// is told, once; the stopped set holds what the line says, the log counts
+// it the same way, and it opens by its description, written as it started;
+// room made, the window records again in the same folder.
 TEST(ProgramLogSetOnAFullDisk, TheWriterStopsWithOneLineCountedAsWrittenAndTheWindowRecordsAgainWithRoom)
 {
     Sandbox sandbox;
     const QString small = sandbox.path() + "/small";
     testsupport::SmallFilesystem filesystem(small.toStdString(), "240m");
+    // Above the window's low-space limit: it records on.
     const QString filler = small + "/filler";
-    // Room for a few of the first images: full well before the first status, a second in.
-    fillUpTo(filler, 32 * 1024);
+    fillUpTo(filler, 150 * kMiB);
     const QString recordings = small + "/recordings";
     prepareRecordingRun(sandbox, recordings, 0);
     Simulator sonar;
     ASSERT_TRUE(sonar.process.state() == QProcess::Running);
 
     Program program(sandbox, {});
-    const QString told = "disk full at " + recordings + "/";
+    // Recording: its description is on disk, and records follow it.
+    ASSERT_TRUE(testsupport::eventually(
+        [&] {
+            program.errorOutput();
+            const QStringList data = filesUnder(recordings, ".dat");
+            return !filesUnder(recordings, ".cfg").isEmpty() && data.size() == 1 &&
+                   QFileInfo(data.front()).size() > 100'000;
+        },
+        kWindowWait, 20ms))
+        << program.errorOutput().toStdString();
+    // Nothing left: the writer's next write is refused, before any report
+    // of the writer's could show the window a low figure.
+    const QString rest = small + "/rest";
+    fillCompletely(rest);
     const QString closed = "Log set closed: ";
     ASSERT_TRUE(testsupport::eventually([&] { return program.errorOutput().contains(closed); }, kWindowWait, 20ms))
         << program.errorOutput().toStdString();
+    const QString told = "disk full at " + recordings + "/";
     const QString line = lineContaining(program.errorOutput(), told);
     ASSERT_FALSE(line.isEmpty()) << program.errorOutput().toStdString();
     const QStringList stopped = filesUnder(recordings, ".dat");
@@ -258,9 +284,11 @@ TEST(ProgramLogSetOnAFullDisk, TheWriterStopsWithOneLineCountedAsWrittenAndTheWi
     EXPECT_EQ(pathBetween(closing, " images) to ", ";"), first)
         << firstCount.line.toStdString() << "\n" << program.errorOutput().toStdString();
     EXPECT_TRUE(closing.contains(" for the full disk")) << closing.toStdString();
+    EXPECT_GT(firstCount.images, 0);
     EXPECT_EQ(dataFileNamedBy(descriptionOf(first)), QFileInfo(first).fileName());
 
     // Room again: a new set in the same folder.
+    ASSERT_TRUE(QFile::remove(rest));
     ASSERT_TRUE(QFile::remove(filler));
     ASSERT_TRUE(testsupport::eventually(
         [&] { return program.errorOutput().contains("Recording again in " + recordings + ": "); }, kWindowWait, 20ms))
@@ -282,9 +310,10 @@ TEST(ProgramLogSetOnAFullDisk, TheWriterStopsWithOneLineCountedAsWrittenAndTheWi
     ASSERT_TRUE(code) << program.errorOutput().toStdString();
     EXPECT_EQ(*code, 0) << program.errorOutput().toStdString();
     const QString output = program.errorOutput();
-    // Told once: the writer's line, which is also the window's notice; no
-    // low-space notice beside it, nor a write failure.
-    EXPECT_EQ(linesContaining(output, "disk full at "), 1) << output.toStdString();
+    // Told once: the writer's line is the window's notice; no low-space
+    // notice beside it, no write failure.
+    EXPECT_EQ(linesContaining(output, "Recording: disk full at "), 1) << output.toStdString();
+    EXPECT_EQ(linesContaining(output, "disk full at "), 2) << "the back end's own line, and the notice";
     EXPECT_EQ(linesContaining(output, "Recording: insufficient disk space"), 0) << output.toStdString();
     EXPECT_EQ(linesContaining(output, "Failed to log data in "), 0) << output.toStdString();
     const auto longest = longestGuiAnswer(output);

@@ -171,7 +171,9 @@ void VqfWriter::WritePending()
     }
     {
         std::lock_guard<std::mutex> lock(m_fileLock);
-        if (m_file && !m_file->flushToFile()) {
+        const bool flushed = m_file && m_file->flushToFile();
+        releaseProgressNotices(flushed);
+        if (m_file && !flushed) {
             if (m_file->lastFailureWasNoRoom())
                 stopForFullDisk();
             else
@@ -321,7 +323,7 @@ bool VqfWriter::OpenFile(const std::string& path, bool rotation)
     m_lastReportTicks = m_clock->nowTicks();
     if (rotation) {
         UpdateFreeSpace();
-        queueOutputNotice();
+        queueOutputNotice(false);
     }
     return true;
 }
@@ -339,6 +341,7 @@ void VqfWriter::CloseFile()
     }
     if (m_file) {
         const bool closed = m_file->close();
+        releaseProgressNotices(closed);
         addTally(m_closedTally, m_file->tally());
         const bool noRoom = !closed && m_file->lastFailureWasNoRoom();
         m_file.reset();
@@ -426,7 +429,7 @@ void VqfWriter::ReportProgress(bool written)
     double rate = seconds > 0 ? static_cast<double>(bytes) / seconds : 0.0;
     if (rate > 0)
         m_info.remainingSeconds = static_cast<uint64_t>(static_cast<double>(m_info.diskAvailable) / rate);
-    queueOutputNotice();
+    queueOutputNotice(true);
     m_lastReportTicks = now;
 }
 
@@ -458,10 +461,23 @@ void VqfWriter::ReportError(const char* format, const char* argument)
     pushNotice(Notice{true, m_message, {}, ErrorGeneral});
 }
 
-void VqfWriter::queueOutputNotice()
+void VqfWriter::queueOutputNotice(bool progress)
 {
-    if (m_notify)
+    if (!m_notify)
+        return;
+    if (progress)
+        m_heldProgress.push_back(Notice{false, {}, m_info, ErrorGeneral});
+    else
         pushNotice(Notice{false, {}, m_info, ErrorGeneral});
+}
+
+void VqfWriter::releaseProgressNotices(bool flushed)
+{
+    // A report whose bytes the file then refused told of records it does not hold.
+    if (flushed)
+        for (Notice& notice : m_heldProgress)
+            pushNotice(std::move(notice));
+    m_heldProgress.clear();
 }
 
 void VqfWriter::pushNotice(Notice notice)

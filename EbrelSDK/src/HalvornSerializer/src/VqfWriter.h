@@ -122,7 +122,11 @@ private:
     void stopForFullDisk();
     SWriterRecordCounts countsLocked() const;
     static void addTally(OutputFileBuffer::Tally& to, const OutputFileBuffer::Tally& from);
-    void queueOutputNotice();
+    // A progress report waits (file lock held) until the bytes it counts are
+    // in the file: released by the next flush or close that succeeds, dropped
+    // by one that fails. A new file's report goes at once, after them.
+    void queueOutputNotice(bool progress);
+    void releaseProgressNotices(bool flushed);
     // Calls the callbacks for what was queued, holding no lock.
     void deliverNotices();
 
@@ -153,6 +157,7 @@ private:
     uint64_t m_notSavedFailed = 0;           // records whose save failed otherwise
     bool m_diskFull = false;                 // the writer stopped for want of room
     char m_message[512] = {};
+    std::vector<Notice> m_heldProgress;   // under m_fileLock
     std::mutex m_noticeLock;
     std::vector<Notice> m_notices;   // under m_noticeLock
 

@@ -152,6 +152,45 @@ TEST(WriterOnAFullDisk, WritesWholeRecordsCountsEveryOtherAndTellsOnce)
     EXPECT_EQ(counted.images, counts.imagesWritten) << counted.line;
 }
 
+// Every record reported on alone, a second after the one before: the report
+// of the record the full disk refused never goes out, so no report counts
+// bytes the file does not hold.
+TEST(WriterOnAFullDisk, NoProgressReportCountsBytesTheDiskRefused)
+{
+    TempFolder scratch;
+    const std::string small = scratch.path() + "/small";
+    testsupport::SmallFilesystem filesystem(small, "2m");
+    auto clock = std::make_shared<ManualClock>(kStart);
+    Reports reports;
+    std::mutex lock;
+    std::vector<SOutputFileInfo> outputs;
+    const char* current = nullptr;
+    std::string path;
+    {
+        VqfWriter writer(
+            small,
+            [&](const SOutputFileInfo* info) {
+                std::lock_guard<std::mutex> l(lock);
+                outputs.push_back(*info);
+            },
+            reports.callback(), 100, &current, clock);
+        path = current;
+        for (uint32_t i = 0; i < 40 && reports.taken().empty(); ++i) {
+            clock->advanceMs(1000);
+            writer.LogImage(sampleImage(i, 1, kBeams, kLines));
+            writer.flush();
+        }
+    }
+    ASSERT_EQ(reports.taken().size(), 1u);
+    EXPECT_EQ(reports.taken()[0].first, ErrorDiskFull);
+    const uint64_t held = boost::filesystem::file_size(path);
+    std::lock_guard<std::mutex> l(lock);
+    ASSERT_FALSE(outputs.empty());
+    for (const SOutputFileInfo& info : outputs)
+        EXPECT_LE(info.fileSize, held) << "report " << info.reportCount;
+    EXPECT_EQ(outputs.back().reportCount, countWithTheByteReader(path, true).records) << "a report per record written";
+}
+
 // The first writer stops on the full disk; once room is made a new writer in
 // the same folder records a whole file, closing tag and all.
 TEST(WriterOnAFullDiskThenRoom, ANewWriterRecordsWholeOnceThereIsRoomAgain)

@@ -337,9 +337,11 @@ TEST_F(LogSetRecorder, EachDataFileIsDescribedOnDiskFromItsStartAndWholeAtItsEnd
     recorder->process();
     ASSERT_EQ(seen.count(MsgFilesFinished), 2u);
     EXPECT_NE(fileText(second).find("<logTerminator>"), std::string::npos) << fileText(second);
-    for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
-        if (entry.is_regular_file())
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
+        if (entry.is_regular_file()) {
             EXPECT_TRUE(entry.path().extension() == ".dat" || entry.path().extension() == ".cfg") << entry.path();
+        }
+    }
 }
 
 TEST_F(LogSetRecorder, ASeekThatComesWhileARecordGoesOutIsKept)
