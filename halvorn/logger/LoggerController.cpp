@@ -55,14 +55,19 @@ LoggerController::LoggerController(QObject* parent, SettingsSource settings, gui
 
 LoggerController::~LoggerController()
 {
+    // A set still waiting for room is archived with the queued ones, here, before exit.
+    m_stoppedOnFullDisk = false;
+    for (const WaitingArchive& set : m_archivesWaitingForRoom) {
+        std::vector<std::string> job = withSettingsFile(set.settingsPath, set.files);
+        job.push_back(set.name.toStdString());
+        std::lock_guard<std::mutex> lock(m_archiveQueueMutex);
+        m_archiveQueue.push_back(std::move(job));
+    }
+    m_archivesWaitingForRoom.clear();
     cancelSpaceWait();
     saveReplaySettings();
-    if (!m_archiveThread) {
-        endJournalEntriesAtExit();
-        return;
-    }
     // The running archive ends first; the queued ones run here, before exit.
-    while (m_archiveThread->isRunning())
+    while (m_archiveThread && m_archiveThread->isRunning())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     for (;;) {
         std::vector<std::string> job;
@@ -257,12 +262,14 @@ void LoggerController::onDiskFull(QString statusInfo)
         return;
     }
     stopForRoom(notice);
+    m_stoppedOnFullDisk = true;
 }
 
 void LoggerController::cancelSpaceWait()
 {
     m_waitingForSpaceIn.clear();
     m_spaceTimer.stop();
+    archiveSetsWaitingForRoom();
 }
 
 void LoggerController::checkSpace()
@@ -332,11 +339,29 @@ void LoggerController::onFilesRecorded(std::vector<std::string> fileList)
         m_rollingData.back().fileName = setName;
 
     const QString settingsPath = gui::settingsSnapshotPath(setName, localNow);
+    // A set the full disk ended can be neither archived nor given its
+    // settings file until there is room: both wait for it.
+    if (m_stoppedOnFullDisk) {
+        m_archivesWaitingForRoom.push_back({setName, settingsPath, fileList});
+        return;
+    }
+    archiveSet(setName, settingsPath, fileList);
+}
+
+std::vector<std::string> LoggerController::withSettingsFile(const QString& settingsPath,
+                                                           const std::vector<std::string>& fileList)
+{
     QSettings store;
     gui::writeSettingsFile(settingsPath, store, QCoreApplication::applicationVersion());
-
     std::vector<std::string> job = fileList;
     job.push_back(settingsPath.toStdString());
+    return job;
+}
+
+void LoggerController::archiveSet(const QString& setName, const QString& settingsPath,
+                                  const std::vector<std::string>& fileList)
+{
+    std::vector<std::string> job = withSettingsFile(settingsPath, fileList);
     if (m_archiveThread && m_archiveThread->isRunning()) {
         job.push_back(setName.toStdString());
         std::lock_guard<std::mutex> lock(m_archiveQueueMutex);
@@ -344,6 +369,15 @@ void LoggerController::onFilesRecorded(std::vector<std::string> fileList)
         return;
     }
     startArchive(setName.toStdString(), job);
+}
+
+void LoggerController::archiveSetsWaitingForRoom()
+{
+    m_stoppedOnFullDisk = false;
+    std::vector<WaitingArchive> waiting;
+    waiting.swap(m_archivesWaitingForRoom);
+    for (const WaitingArchive& set : waiting)
+        archiveSet(set.name, set.settingsPath, set.files);
 }
 
 void LoggerController::startArchive(const std::string& name, const std::vector<std::string>& files)

@@ -286,6 +286,14 @@ TEST(ProgramLogSetOnAFullDisk, TheWriterStopsWithOneLineCountedAsWrittenAndTheWi
     EXPECT_TRUE(closing.contains(" for the full disk")) << closing.toStdString();
     EXPECT_GT(firstCount.images, 0);
     EXPECT_EQ(dataFileNamedBy(descriptionOf(first)), QFileInfo(first).fileName());
+    // The window's status line as it tells of the full disk, for a person to look at.
+    ASSERT_TRUE(testsupport::eventually([&] { return program.errorOutput().contains("Recording: disk full at "); },
+                                        kWindowWait, 20ms))
+        << program.errorOutput().toStdString();
+    if (const auto window = waitReading(program, "Halvorn", kMainWindowWidth)) {
+        QDir().mkpath(HALVORN_TEST_ARTEFACTS "/mainwindow");
+        xtest::grab(window->id).save(HALVORN_TEST_ARTEFACTS "/mainwindow/full-disk-status-line.png");
+    }
 
     // Room again: a new set in the same folder.
     ASSERT_TRUE(QFile::remove(rest));
