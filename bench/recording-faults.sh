@@ -238,7 +238,7 @@ EOF
   pid=$!; pids+=("$pid")
   if [ "$fill" = 1 ]; then
     # Recording: its description is on disk and records follow it.
-    wait_for 180 bash -c "find '$dir/disk/rec' -name '*.cfg' | grep -q . && find '$dir/disk/rec' -name '*.dat' -size +100k | grep -q ." ||
+    wait_for 180 bash -c "find '$dir/disk/rec' -name '*.cfg' 2>/dev/null | grep -q . && find '$dir/disk/rec' -name '*.dat' -size +100k 2>/dev/null | grep -q ." ||
       fail "$name: the recording did not start"
     fill_up "$dir/disk/rest"
   fi
@@ -254,8 +254,9 @@ EOF
   wait_for 120 bash -c "! kill -0 $pid 2>/dev/null" || { fail "$name: the window did not close"; kill -KILL "$pid"; }
   wait "$pid" 2>/dev/null && status=0 || status=$?
   kill -TERM "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true
-  # A set archived whole (.vqf) has no data file left; an archive the full
-  # disk cut short is left beside its set's files, which are kept.
+  # A set archived whole (.vqf) has no data file left. A set the full disk
+  # ended is archived once there is room; an archive that is not whole
+  # (left beside its set's files, which are kept) is a fault.
   local sets=() broken=0 file
   while IFS= read -r file; do
     case "$file" in
@@ -278,6 +279,7 @@ EOF
   grep -h 'Log set closed' "$dir/program.log" | sed 's/^.*(Log set closed/    Log set closed/; s/)$//'
   echo "  $(grep -o 'GUI watchdog at the end: .*' "$dir/program.log" | cut -c1-160)"
   [ "$wr" = "$lr" ] && [ "$wi" = "$li" ] || { reported_equal=0; fail "$name: reported differs from written"; }
+  [ "$broken" = 0 ] || fail "$name: $broken archive(s) not whole"
   # Told once: of the full disk, or (on a volume under the window's limit) of the low space it saw first.
   if [ "$fill" = 1 ]; then
     [ "$full" = 1 ] && [ "$low" = 0 ] && [ "$failed" = 0 ] || { full_lines_ok=0; fail "$name: $full full-disk notices, $low low-space, $failed failed writes"; }
