@@ -88,8 +88,9 @@ LoggerController::~LoggerController()
 std::shared_ptr<app::AppSettings> LoggerController::settings() const
 {
     auto current = m_settings();
-    if (!current)
+    if (!current) {
         SYS_LOG(warning) << "Recording control: no application settings";
+    }
     return current;
 }
 
