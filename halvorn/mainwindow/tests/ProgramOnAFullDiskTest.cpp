@@ -15,6 +15,9 @@
 
 #include <iostream>
 
+#include <fcntl.h>
+#include <sys/statvfs.h>
+
 namespace {
 
 using namespace programtest;
@@ -222,10 +225,18 @@ qint64 numberAfter(const QString& text, const QString& mark)
 }
 
 // Fills the rest of a file system, whatever else writes to it meanwhile.
+// All but the last MiB is taken in one call: a look at the space while a
+// loaded machine wrote it block by block would see a low figure first.
 void fillCompletely(const QString& filler)
 {
     QFile file(filler);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered));
+    struct statvfs volume {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(QFileInfo(filler).path()).constData(), &volume), 0);
+    const off_t room = off_t(volume.f_bavail) * off_t(volume.f_frsize) - off_t(kMiB);
+    // Refused (another writer took the margin meanwhile), the blocks below take it all.
+    if (room > 0)
+        ::posix_fallocate(file.handle(), 0, room);
     for (const int size : {int(kMiB), 4096, 1}) {
         const QByteArray block(size, '\x5a');
         while (file.write(block) == block.size()) {
