@@ -34,12 +34,14 @@ public:
 
     void setMessageTap(MessageTap tap);
 
-    // Sonar images the writer took since the last recording started.
+    // Sonar images written since the last recording started (the log-set
+    // recorder knows them once its files are closed).
     uint64_t imagesRecorded() const { return m_imagesRecorded.load(); }
 
 protected:
     void restartImageCount() { m_imagesRecorded = 0; }
     void countRecordedImage() { ++m_imagesRecorded; }
+    void addRecordedImages(uint64_t images) { m_imagesRecorded += images; }
 
 private:
     std::atomic<uint64_t> m_imagesRecorded { 0 };

@@ -88,8 +88,13 @@ void HalvornLoggerNode::onMessage(rdx::UInt32, rdx::UInt32 msgType, rdx::UInt32 
             emit replayFileIndex(index->fileIndex);
         break;
     case console::MsgRecorderError:
-        if (auto* error = messageAs<console::LogSetErrorMessage>(size, value))
-            emit setStatusInfo(QString::fromStdString(fieldText(error->text)));
+        if (auto* error = messageAs<console::LogSetErrorMessage>(size, value)) {
+            const QString text = QString::fromStdString(fieldText(error->text));
+            if (error->kind == VQF::ErrorDiskFull)
+                emit recordingStoppedOnFullDisk(text);
+            else
+                emit setStatusInfo(text);
+        }
         break;
     case console::MsgFilesFinished:
         if (auto* finished = messageAs<console::FilesFinishedMessage>(size, value)) {

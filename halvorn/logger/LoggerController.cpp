@@ -55,14 +55,19 @@ LoggerController::LoggerController(QObject* parent, SettingsSource settings, gui
 
 LoggerController::~LoggerController()
 {
+    // A set still waiting for room is archived with the queued ones, here, before exit.
+    m_stoppedOnFullDisk = false;
+    for (const WaitingArchive& set : m_archivesWaitingForRoom) {
+        std::vector<std::string> job = withSettingsFile(set.settingsPath, set.files);
+        job.push_back(set.name.toStdString());
+        std::lock_guard<std::mutex> lock(m_archiveQueueMutex);
+        m_archiveQueue.push_back(std::move(job));
+    }
+    m_archivesWaitingForRoom.clear();
     cancelSpaceWait();
     saveReplaySettings();
-    if (!m_archiveThread) {
-        endJournalEntriesAtExit();
-        return;
-    }
     // The running archive ends first; the queued ones run here, before exit.
-    while (m_archiveThread->isRunning())
+    while (m_archiveThread && m_archiveThread->isRunning())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     for (;;) {
         std::vector<std::string> job;
@@ -83,8 +88,9 @@ LoggerController::~LoggerController()
 std::shared_ptr<app::AppSettings> LoggerController::settings() const
 {
     auto current = m_settings();
-    if (!current)
+    if (!current) {
         SYS_LOG(warning) << "Recording control: no application settings";
+    }
     return current;
 }
 
@@ -232,20 +238,39 @@ QString LoggerController::recordingFolder() const
 
 void LoggerController::stopForSpace(double freeMiB)
 {
+    stopForRoom(QStringLiteral("Recording: insufficient disk space (") + QString::number(freeMiB, 'f', 2) +
+                QStringLiteral("MB) in ") + recordingFolder());
+}
+
+void LoggerController::stopForRoom(const QString& notice)
+{
     onRecord(false);
-    const QString folder = recordingFolder();
-    const QString text = QStringLiteral("Recording: insufficient disk space (") + QString::number(freeMiB, 'f', 2) +
-                         QStringLiteral("MB) in ") + folder;
-    SYS_LOG(warning) << text.toStdString();
-    gui::postNotification(gui::warning, text, -1);
-    m_waitingForSpaceIn = folder;
+    SYS_LOG(warning) << notice.toStdString();
+    gui::postNotification(gui::warning, notice, -1);
+    m_waitingForSpaceIn = recordingFolder();
     m_spaceTimer.start();
+}
+
+void LoggerController::onDiskFull(QString statusInfo)
+{
+    // A stop for low space told the user already; the back end has ended its recording itself.
+    if (!m_waitingForSpaceIn.isEmpty())
+        return;
+    const QString notice = QStringLiteral("Recording: ") + statusInfo;
+    if (m_recordStopped) {
+        SYS_LOG(warning) << notice.toStdString();
+        gui::postNotification(gui::warning, notice, -1);
+        return;
+    }
+    stopForRoom(notice);
+    m_stoppedOnFullDisk = true;
 }
 
 void LoggerController::cancelSpaceWait()
 {
     m_waitingForSpaceIn.clear();
     m_spaceTimer.stop();
+    archiveSetsWaitingForRoom();
 }
 
 void LoggerController::checkSpace()
@@ -315,11 +340,29 @@ void LoggerController::onFilesRecorded(std::vector<std::string> fileList)
         m_rollingData.back().fileName = setName;
 
     const QString settingsPath = gui::settingsSnapshotPath(setName, localNow);
+    // A set the full disk ended can be neither archived nor given its
+    // settings file until there is room: both wait for it.
+    if (m_stoppedOnFullDisk) {
+        m_archivesWaitingForRoom.push_back({setName, settingsPath, fileList});
+        return;
+    }
+    archiveSet(setName, settingsPath, fileList);
+}
+
+std::vector<std::string> LoggerController::withSettingsFile(const QString& settingsPath,
+                                                           const std::vector<std::string>& fileList)
+{
     QSettings store;
     gui::writeSettingsFile(settingsPath, store, QCoreApplication::applicationVersion());
-
     std::vector<std::string> job = fileList;
     job.push_back(settingsPath.toStdString());
+    return job;
+}
+
+void LoggerController::archiveSet(const QString& setName, const QString& settingsPath,
+                                  const std::vector<std::string>& fileList)
+{
+    std::vector<std::string> job = withSettingsFile(settingsPath, fileList);
     if (m_archiveThread && m_archiveThread->isRunning()) {
         job.push_back(setName.toStdString());
         std::lock_guard<std::mutex> lock(m_archiveQueueMutex);
@@ -327,6 +370,15 @@ void LoggerController::onFilesRecorded(std::vector<std::string> fileList)
         return;
     }
     startArchive(setName.toStdString(), job);
+}
+
+void LoggerController::archiveSetsWaitingForRoom()
+{
+    m_stoppedOnFullDisk = false;
+    std::vector<WaitingArchive> waiting;
+    waiting.swap(m_archivesWaitingForRoom);
+    for (const WaitingArchive& set : waiting)
+        archiveSet(set.name, set.settingsPath, set.files);
 }
 
 void LoggerController::startArchive(const std::string& name, const std::vector<std::string>& files)

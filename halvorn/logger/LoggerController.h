@@ -181,6 +181,10 @@ public slots:
                         double percentDiskSpaceFree, qlonglong recordingTimeLeftSecs);
     void onFilesRecorded(std::vector<std::string> fileList);
     void onStatusInfo(QString statusInfo);
+    // The log-set recorder stopped its recording on a full disk: its line,
+    // after "Recording: ", is the one the user is told, and the recording
+    // waits for room as on low space.
+    void onDiskFull(QString statusInfo);
     void onMainWindowClosing() override;
     void onSetAdvancedRecordingOptionsChanged() override;
     void schedulerTimeout();
@@ -235,6 +239,8 @@ private:
     QString recordingFolder() const;
     // Stops the recording for want of room and waits for it.
     void stopForSpace(double freeMiB);
+    // The same, telling the user `notice` (and the log).
+    void stopForRoom(const QString& notice);
     // Measures the recording folder's free space on the space worker.
     void checkSpace();
     void onFreeSpace(const QString& folder, qint64 freeBytes);
@@ -243,6 +249,13 @@ private:
     void updateRollingData(const QString& newFile);
     // Archives on the archive thread; the last path of files is not the target.
     void startArchive(const std::string& name, const std::vector<std::string>& files);
+    // Writes the set's settings file: the files, then that file.
+    static std::vector<std::string> withSettingsFile(const QString& settingsPath,
+                                                     const std::vector<std::string>& fileList);
+    // Writes the set's settings file and archives the set with it, now or after the running archive.
+    void archiveSet(const QString& setName, const QString& settingsPath, const std::vector<std::string>& fileList);
+    // Once there is room again (or the user starts or stops): the sets a full disk ended.
+    void archiveSetsWaitingForRoom();
     void postArchiveNotification();
     // The journal's entries of the .ecd files recorded, which end whole at a stop.
     void closeEcdEntries();
@@ -287,6 +300,15 @@ private:
     float m_progressShown = 0.0f;
     float m_progressTarget = 0.0f;
     float m_progressIncrement = 0.0f;
+
+    // Sets a full disk ended, archived once there is room.
+    struct WaitingArchive {
+        QString name;
+        QString settingsPath;
+        std::vector<std::string> files;
+    };
+    std::vector<WaitingArchive> m_archivesWaitingForRoom;
+    bool m_stoppedOnFullDisk = false;
 
     // Low disk space: the folder waited on, the check timer and the worker
     // the checks run on (declared last of these, so it is joined first).

@@ -25,6 +25,7 @@ void LoggerNode::connectCommon()
     linkModel(controller);
     connect(this, &LoggerNode::recordStatus, controller, &LoggerController::onRecordStatus);
     connect(this, &LoggerNode::setStatusInfo, controller, &LoggerController::onStatusInfo);
+    connect(this, &LoggerNode::recordingStoppedOnFullDisk, controller, &LoggerController::onDiskFull);
     connect(controller, &LoggerController::recordLogDirectory, this, &LoggerNode::onSetRecordDirectory);
     connect(controller, &LoggerController::recordLogStart, this,
             [this](uint nodeID, uint maxFileSize) { onSetRecordStart(static_cast<ushort>(nodeID), maxFileSize); });

@@ -38,6 +38,8 @@ signals:
     void recordStatus(QString filename, uint numberOfRecords, qlonglong fileSizeBytes, qlonglong diskSpaceFreeBytes,
                       double percentDiskSpaceFree, qlonglong recordingTimeLeftSecs);
     void setStatusInfo(QString statusInfo);
+    // The recorder's writer found its disk full and stopped: the recorder's own line.
+    void recordingStoppedOnFullDisk(QString statusInfo);
     void replayStatus(uint records, uint loadProgress, uint fileCount);
     void replayFileIndex(uint index);
     void replayFilesOpened(std::vector<std::string> filenames);

@@ -21,6 +21,10 @@ Prints one line, in the program's replay summary form:
 and exits with status 1 and a reason when a data file is broken. With
 --records first, it prints instead one line per device record, in file
 order: its node, its kind and the FNV-1a (64-bit) of its L bytes in hex.
+With --cut-short first, a data file whose writer was stopped before it
+closed the file (no closing tag, or its bytes ending inside a record) is
+counted up to its last whole record and named on standard error as cut
+short; any other fault still fails.
 """
 import struct
 import sys
@@ -43,14 +47,20 @@ class Broken(Exception):
     pass
 
 
+class Cut(Broken):
+    """The bytes end inside a record."""
+
+
 class Reader:
     def __init__(self, data):
         self.data = data
         self.at = 0
 
     def take(self, count):
-        if count < 0 or self.at + count > len(self.data):
-            raise Broken("record cut at offset %d" % self.at)
+        if count < 0:
+            raise Broken("negative length at offset %d" % self.at)
+        if self.at + count > len(self.data):
+            raise Cut("record cut at offset %d" % self.at)
         part = self.data[self.at:self.at + count]
         self.at += count
         return part
@@ -70,40 +80,54 @@ def image_block(r):
     return first_beam, last_beam
 
 
-def count_file(data, counts, records=None):
+def count_file(data, counts, records=None, cut_short=None):
     r = Reader(data)
-    while len(data) - r.at > 2:
-        magic, _version, _length, _time, kind, device, node, _extra = HEADER.unpack(r.take(HEADER.size))
-        if magic != 0x2A:
-            raise Broken("no record header at offset %d" % (r.at - HEADER.size))
-        if kind == 0:
-            if r.unpack("<HH") != (1, 0xEFEF):
-                raise Broken("image record header at offset %d" % r.at)
-            first_beam, last_beam = image_block(r)
-            r.take(((last_beam - first_beam) & 0xFFFF) * 8 + 31)
-            (zoom,) = r.unpack("<B")
-            if zoom:
-                r.take(10)
-                image_block(r)
-            r.unpack("<H")
-            counts["images"][node] += 1
-        elif kind in (1, 98, 99):
-            _payload_version, length, payload_kind = r.unpack("<HHB")
-            payload = r.take(length)
-            counts["records"][(node, payload_kind)] += 1
-            if records is not None:
-                records.append((node, payload_kind, fnv1a(payload)))
-        elif kind == 2:
-            _form, _word, length = r.unpack("<HII")
-            r.take(length)
-            counts["video"][device] += 1
-        elif kind == 3:
-            r.take(218)
-            counts["statuses"][node] += 1
-        else:
-            raise Broken("record type %d at offset %d" % (kind, r.at - HEADER.size))
+    while len(data) - r.at > 2 or (cut_short is not None and 0 < len(data) - r.at and data[r.at:] != b"\xde\xde"):
+        start = r.at
+        try:
+            name, key, listed = one_record(r)
+        except Cut:
+            if cut_short is None:
+                raise
+            cut_short.append("record cut at offset %d" % start)
+            return
+        counts[name][key] += 1
+        if records is not None and listed is not None:
+            records.append(listed)
     if data[r.at:] != b"\xde\xde":
-        raise Broken("no closing tag")
+        if cut_short is None:
+            raise Broken("no closing tag")
+        cut_short.append("no closing tag after offset %d" % r.at)
+
+
+def one_record(r):
+    """Reads one record; returns what it counts under, its key, and its listing line or None."""
+    magic, _version, _length, _time, kind, device, node, _extra = HEADER.unpack(r.take(HEADER.size))
+    if magic != 0x2A:
+        raise Broken("no record header at offset %d" % (r.at - HEADER.size))
+    if kind == 0:
+        if r.unpack("<HH") != (1, 0xEFEF):
+            raise Broken("image record header at offset %d" % r.at)
+        first_beam, last_beam = image_block(r)
+        r.take(((last_beam - first_beam) & 0xFFFF) * 8 + 31)
+        (zoom,) = r.unpack("<B")
+        if zoom:
+            r.take(10)
+            image_block(r)
+        r.unpack("<H")
+        return "images", node, None
+    if kind in (1, 98, 99):
+        _payload_version, length, payload_kind = r.unpack("<HHB")
+        payload = r.take(length)
+        return "records", (node, payload_kind), (node, payload_kind, fnv1a(payload))
+    if kind == 2:
+        _form, _word, length = r.unpack("<HII")
+        r.take(length)
+        return "video", device, None
+    if kind == 3:
+        r.take(218)
+        return "statuses", node, None
+    raise Broken("record type %d at offset %d" % (kind, r.at - HEADER.size))
 
 
 def summary(counts):
@@ -117,6 +141,9 @@ def summary(counts):
 
 
 def main(arguments):
+    allow_cut = bool(arguments) and arguments[0] == "--cut-short"
+    if allow_cut:
+        arguments = arguments[1:]
     listing = bool(arguments) and arguments[0] == "--records"
     paths = arguments[1:] if listing else arguments
     records = [] if listing else None
@@ -130,7 +157,10 @@ def main(arguments):
                             count_file(archive.read(name), counts, records)
             else:
                 with open(path, "rb") as data:
-                    count_file(data.read(), counts, records)
+                    cut = [] if allow_cut else None
+                    count_file(data.read(), counts, records, cut)
+                    for reason in cut or []:
+                        print("%s: cut short: %s" % (path, reason), file=sys.stderr)
     except (Broken, zipfile.BadZipFile, struct.error) as error:
         print("%s: %s" % (path, error), file=sys.stderr)
         return 1

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <sys/statvfs.h>
 #include <iomanip>
 #include <sstream>
 
@@ -207,7 +208,8 @@ bool ConsoleClient::finishRecording(std::chrono::milliseconds timeout)
     const auto countRecorded = [&] {
         const auto recorder = recorderAt<console::RecorderDevice>(node);
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_summary.recorded = recorder ? recorder->imagesRecorded() : 0;
+        m_summary.recorded = m_recordedBefore + (recorder ? recorder->imagesRecorded() : 0);
+        m_waitingForRoom = false;
     };
     if (!filesOpen) {
         countRecorded();
@@ -326,6 +328,7 @@ void ConsoleClient::noteRecorderReport(int32_t node, int32_t type, int32_t lengt
     int64_t replayed = -1;
     bool finished = false;
     bool failed = false;
+    bool diskFull = false;
     std::string errorText;
     if (node == kEcdRecorderNode && is(MsgReplayFileList, sizeof(EcdFileListMessage))) {
         const auto* m = reinterpret_cast<const EcdFileListMessage*>(data);
@@ -353,6 +356,7 @@ void ConsoleClient::noteRecorderReport(int32_t node, int32_t type, int32_t lengt
     } else if (node == kLogSetRecorderNode && is(MsgRecorderError, sizeof(LogSetErrorMessage))) {
         const auto* m = reinterpret_cast<const LogSetErrorMessage*>(data);
         failed = true;
+        diskFull = m->kind == VQF::ErrorDiskFull;
         errorText.assign(m->text, strnlen(m->text, sizeof m->text));
     } else if (type == static_cast<int32_t>(MsgRecorderError)) {
         failed = true;
@@ -378,6 +382,11 @@ void ConsoleClient::noteRecorderReport(int32_t node, int32_t type, int32_t lengt
             m_lastReplayed = replayed;
         if (finished)
             m_filesFinished = true;
+        // The recorder ends the recording and closes its set; the run looks for room.
+        if (diskFull && m_recording) {
+            m_waitingForRoom = true;
+            m_nextRoomCheck = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        }
         // An error before anything could be indexed (a file that is no recording) ends the replay. A file
         // cut short (its writer killed) keeps its whole frames: the reader says so, and they replay.
         if (failed && !m_replayPath.empty() && m_replayTotal == 0 && !keepsWholeFrames(errorText)) {
@@ -445,6 +454,35 @@ ImageCount ConsoleClient::countImage(int32_t node, double pingTime)
     if (clock.recentPingTimes.size() >= kRateMinimumImages && span > 0.0)
         count.ratePerSecond = static_cast<double>(clock.recentPingTimes.size() - 1) / span;
     return count;
+}
+
+void ConsoleClient::serviceRecording()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto now = std::chrono::steady_clock::now();
+        if (!m_waitingForRoom || !m_filesFinished || !m_recording || now < m_nextRoomCheck)
+            return;
+        m_nextRoomCheck = now + std::chrono::seconds(1);
+    }
+    const std::string& folder = m_options.recordFolder;
+    struct statvfs volume {};
+    if (::statvfs(folder.c_str(), &volume) != 0)
+        return;
+    const uint64_t room = uint64_t(volume.f_bavail) * volume.f_frsize;
+    if (room < kRoomToRecordAgain)
+        return;
+    const auto recorder = recorderAt<console::RecorderDevice>(console::kLogSetRecorderNode);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_recordedBefore += recorder ? recorder->imagesRecorded() : 0;
+        m_waitingForRoom = false;
+    }
+    std::ostringstream line;
+    line << "recording again in " << folder << ": " << std::fixed << std::setprecision(1)
+         << double(room) / double(1 << 20) << " MiB free";
+    m_sink.writeLine(line.str());
+    startRecording();
 }
 
 void ConsoleClient::serviceNewNodes(std::chrono::milliseconds timeout)

@@ -3,7 +3,9 @@
 // and on every sonar's node as the sonar appears, brings the sonars online
 // when asked to, and writes one line per received message to its sink.
 // It can have a recorder record everything into a folder while it runs, or
-// replay a recorded file, whose messages it then prints like live ones.
+// replay a recorded file, whose messages it then prints like live ones. A
+// log-set recording that the recorder stopped on a full disk starts again in
+// the same folder once there is room.
 
 #include "client/MessageLine.h"
 
@@ -45,7 +47,7 @@ struct ClientOptions {
 struct RunSummary {
     uint64_t images = 0;            // sonar images printed, live and replayed
     int worstLostLinePercent = 0;   // the highest lost-line share a sonar reported
-    uint64_t recorded = 0;          // sonar images the recorder's writer took
+    uint64_t recorded = 0;          // sonar images the recorder wrote, over every recording of the run
 };
 
 // "summary: images=51 lost-lines=0% recorded=51 duration=5.0s"
@@ -67,6 +69,11 @@ public:
     bool startReplay(const std::string& path);
     // Registers on the nodes of sonars that appeared since; waits at most `timeout` for one.
     void serviceNewNodes(std::chrono::milliseconds timeout);
+    // After a recording stopped on a full disk: looks for room at most once
+    // a second, and records again in the same folder once there is enough.
+    void serviceRecording();
+    // Free bytes a stopped recording waits for before it starts again.
+    static constexpr uint64_t kRoomToRecordAgain = uint64_t(4) << 20;
     // Ends the recording and waits at most `timeout` for its files to be
     // closed; true when they were (or nothing was recorded).
     bool finishRecording(std::chrono::milliseconds timeout);
@@ -111,6 +118,9 @@ private:
     };
     std::map<int32_t, ImageClock> m_imageClocks;
     bool m_filesFinished = false;     // the log-set recorder closed its set
+    bool m_waitingForRoom = false;    // the recorder stopped on a full disk
+    std::chrono::steady_clock::time_point m_nextRoomCheck {};
+    uint64_t m_recordedBefore = 0;    // images of the run's earlier recordings
     std::string m_replayPath;         // empty: no replay
     uint32_t m_replayTotal = 0;       // records or frames in the replayed file, once indexed
     bool m_replayLoaded = false;

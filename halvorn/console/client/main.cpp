@@ -115,6 +115,7 @@ int main(int argc, char** argv)
     const auto deadline = started + program.seconds;
     while (!g_stop && (program.seconds.count() == 0 || std::chrono::steady_clock::now() < deadline)) {
         client.serviceNewNodes(std::chrono::milliseconds(100));
+        client.serviceRecording();
         if (client.mustEnd())
             break;
         if (replaying && client.waitForReplayEnd(std::chrono::milliseconds(0)))

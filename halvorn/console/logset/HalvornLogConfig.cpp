@@ -3,12 +3,16 @@
 #include "PathInFolder.h"
 
 #include "console/helpers/BoundedXml.h"
+#include "console/helpers/WholeFile.h"
 #include "logger/Log.h"
 
 #include <boost/property_tree/xml_parser.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace console {
 
@@ -32,7 +36,16 @@ HalvornLogConfig::HalvornLogConfig(std::string path, const Tree& settings, const
     m_toWrite.emplace_back(devices->tag(), std::move(devices));
 }
 
-HalvornLogConfig::~HalvornLogConfig() { save(); }
+HalvornLogConfig::~HalvornLogConfig()
+{
+    bool closed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_writeMutex);
+        closed = m_closed;
+    }
+    if (!closed)
+        save();
+}
 
 double HalvornLogConfig::now() const { return m_clock ? m_clock() : VFQ::secondsNow(); }
 
@@ -46,6 +59,7 @@ const VFQ::HalvornLogBase* HalvornLogConfig::find(const Records& records, const 
 
 void HalvornLogConfig::addDeviceDataRecord(uint16_t node, const std::string& dataFileName)
 {
+    std::lock_guard<std::mutex> lock(m_writeMutex);
     if (find(m_toWrite, "lumoraDataRecord"))
         return;
     auto record = std::make_unique<VFQ::LumoraDeviceDataRecord>(node, dataFileName);
@@ -95,6 +109,9 @@ bool HalvornLogConfig::load(const std::string& path)
 bool HalvornLogConfig::getDataFileNames(std::vector<std::string>& names, bool asynchronous) const
 {
     names.clear();
+    std::unique_lock<std::mutex> lock(m_writeMutex, std::defer_lock);
+    if (!asynchronous)
+        lock.lock();
     const Records& records = asynchronous ? m_read : m_toWrite;
     if (records.empty())
         return true;
@@ -144,27 +161,48 @@ std::vector<std::pair<std::string, std::string>> HalvornLogConfig::auxiliaryFile
     return files;
 }
 
-bool HalvornLogConfig::save()
+std::string HalvornLogConfig::document() const
 {
-    if (m_path.empty())
-        return true;
-    if (!m_toWrite.empty() && m_toWrite.back().first == "logTerminator")
-        m_toWrite.pop_back();
-    auto terminator = std::make_unique<VFQ::HalvornLogFileTerminator>(now());
-    m_toWrite.emplace_back(terminator->tag(), std::move(terminator));
     Tree document;
     Tree& root = document.put_child("halvornLog", Tree());
     for (const auto& r : m_toWrite)
         root.add_child(r.first, r.second->tree());
-    std::ofstream out(m_path, std::ios::trunc);
-    if (out)
-        pt::write_xml(out, document, pt::xml_writer_make_settings<std::string>(' ', 4, "utf-8"));
-    out.flush();
-    if (!out) {
-        SYS_LOG(error) << "Log-set description not written to " << m_path;
-        return false;
-    }
-    return true;
+    std::ostringstream text;
+    pt::write_xml(text, document, pt::xml_writer_make_settings<std::string>(' ', 4, "utf-8"));
+    return text.str();
+}
+
+// Called with m_writeMutex held.
+bool HalvornLogConfig::write()
+{
+    if (writeFileWhole(m_path, document()))
+        return true;
+    SYS_LOG(warning) << "Log-set description not written to " << m_path << ": " << std::strerror(errno)
+                   << " (the file keeps what was last written whole)";
+    return false;
+}
+
+bool HalvornLogConfig::saveOpen()
+{
+    if (m_path.empty())
+        return true;
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    if (m_closed)
+        return true;
+    return write();
+}
+
+bool HalvornLogConfig::save()
+{
+    if (m_path.empty())
+        return true;
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    m_closed = true;
+    if (!m_toWrite.empty() && m_toWrite.back().first == "logTerminator")
+        m_toWrite.pop_back();
+    auto terminator = std::make_unique<VFQ::HalvornLogFileTerminator>(now());
+    m_toWrite.emplace_back(terminator->tag(), std::move(terminator));
+    return write();
 }
 
 } // namespace console

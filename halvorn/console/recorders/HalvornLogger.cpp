@@ -4,6 +4,7 @@
 #include "console/recorders/SonarImageInput.h"
 #include "console/recorders/TargetImageRecord.h"
 #include "console/recorders/video/VideoFrameCodec.h"
+#include "console/recorders/WriterCounts.h"
 
 #include "HalvornLogConfig.h"
 #include "HalvornSerializer/VqfLoggerCommonInterface.h"
@@ -293,10 +294,15 @@ void HalvornLogger::startRecording(uint16_t node)
     }
     void* writer = nullptr;
     const char* firstFile = nullptr;
+    m_writerStopped = false;
     const uint32_t status = VQF::CreateLogFileWriter(
         &writer, folder.c_str(), [this](const VQF::SOutputFileInfo* info) { if (info) onOutputFile(*info); },
-        [this](VQF::ErrorType kind, const char* text) { sendError(kind, text ? text : ""); }, m_maxFileSizeMiB.load(),
-        &firstFile);
+        [this](VQF::ErrorType kind, const char* text) {
+            if (kind == VQF::ErrorDiskFull)
+                writerStoppedForFullDisk();
+            sendError(kind, text ? text : "");
+        },
+        m_maxFileSizeMiB.load(), &firstFile);
     if (status != VQF::kOk || !writer || !firstFile) {
         // Nothing can be recorded: say so and leave the recording state.
         SYS_LOG(error) << "Log set not started in " << folder << " (status 0x" << std::hex << status << ")";
@@ -305,11 +311,15 @@ void HalvornLogger::startRecording(uint16_t node)
         return;
     }
     // The description exists before any record can reach the writer, so that
-    // the first rollover always finds it.
+    // the first rollover always finds it; on disk from the start, it opens
+    // the set also when the recording never ends as it should.
+    std::shared_ptr<HalvornLogConfig> opened;
     {
         std::lock_guard<std::mutex> lock(m_descriptionMutex);
-        createRecordingDescriptionLocked(firstFile);
+        opened = createRecordingDescriptionLocked(firstFile);
     }
+    if (opened)
+        opened->saveOpen();
     std::lock_guard<std::mutex> lock(m_writerMutex);
     if (m_writers.empty())
         restartImageCount();
@@ -319,10 +329,10 @@ void HalvornLogger::startRecording(uint16_t node)
 }
 
 // Called under m_descriptionMutex.
-void HalvornLogger::createRecordingDescriptionLocked(const std::string& dataPath)
+std::shared_ptr<HalvornLogConfig> HalvornLogger::createRecordingDescriptionLocked(const std::string& dataPath)
 {
     if (m_description)
-        return;
+        return nullptr;
     boost::property_tree::ptree settings;
     std::string application;
     std::function<double()> clock;
@@ -333,8 +343,20 @@ void HalvornLogger::createRecordingDescriptionLocked(const std::string& dataPath
         clock = m_descriptionClock;
     }
     const uint16_t node = m_recordNode.load();
-    m_description = std::make_unique<HalvornLogConfig>(descriptionPathOf(dataPath), settings, application, clock);
+    m_description = std::make_shared<HalvornLogConfig>(descriptionPathOf(dataPath), settings, application, clock);
     m_description->addDeviceDataRecord(node == kNoRecordNode ? kEveryNode : node, fs::path(dataPath).filename().string());
+    return m_description;
+}
+
+void HalvornLogger::writerStoppedForFullDisk()
+{
+    m_writerStopped = true;
+    // Ended on the worker as a stop is: the files closed, the set finished.
+    uint32_t state = Recording;
+    if (!m_state.compare_exchange_strong(state, StopRequested)) {
+        state = ReplayingAndRecording;
+        m_state.compare_exchange_strong(state, StopDuringReplayRequested);
+    }
 }
 
 void HalvornLogger::stopRecording(uint16_t node, bool everyNode)
@@ -357,12 +379,22 @@ void HalvornLogger::stopRecording(uint16_t node, bool everyNode)
     if (closing.empty())
         return;
     std::vector<std::string> finished;
+    VQF::SWriterRecordCounts counts;
     for (auto& entry : closing) {
-        // Closing waits for the library's writer thread, which may be reporting to us.
+        // Both wait for the library's writer thread, which may be reporting to us.
+        VQF::SWriterRecordCounts one;
+        if (VQF::GetLogWriterCounts(entry.first, one) == VQF::kOk)
+            addCounts(counts, one);
         VQF::CloseLogFileHandler(entry.first);
         finished.push_back(entry.second);
     }
-    std::unique_ptr<HalvornLogConfig> description;
+    addRecordedImages(counts.imagesWritten);
+    const std::string told = recordCountsText(counts, finished);
+    if (counts.behind + counts.diskFull + counts.failed > 0)
+        SYS_LOG(warning) << told;
+    else
+        SYS_LOG(info) << told;
+    std::shared_ptr<HalvornLogConfig> description;
     {
         std::lock_guard<std::mutex> lock(m_descriptionMutex);
         description = std::move(m_description);
@@ -371,7 +403,7 @@ void HalvornLogger::stopRecording(uint16_t node, bool everyNode)
     if (description) {
         descriptionPath = description->path();
         finished.push_back(descriptionPath);
-        description.reset();   // writes the .cfg file
+        description->save();   // the .cfg file, whole, before the set is announced
     }
     sendFinished(descriptionPath, finished);
 }
@@ -384,7 +416,7 @@ void HalvornLogger::onOutputFile(const VQF::SOutputFileInfo& info)
     status.info.fileName[sizeof status.info.fileName - 1] = '\0';
     const bool newFile = info.reportCount == 0 && info.fileSize == 0 && info.diskAvailable != 0 &&
                          info.diskAvailablePercent != 0.0;
-    std::unique_ptr<HalvornLogConfig> finishedDescription;
+    std::shared_ptr<HalvornLogConfig> finishedDescription, opened;
     std::vector<std::string> finished;
     {
         std::lock_guard<std::mutex> lock(m_descriptionMutex);
@@ -396,13 +428,14 @@ void HalvornLogger::onOutputFile(const VQF::SOutputFileInfo& info)
                 finished.push_back((folder / names.front()).string());
             finished.push_back(m_description->path());
             finishedDescription = std::move(m_description);
-            createRecordingDescriptionLocked(status.info.fileName);
+            opened = createRecordingDescriptionLocked(status.info.fileName);
         }
     }
     if (finishedDescription) {
-        const std::string path = finishedDescription->path();
-        finishedDescription.reset();   // writes the .cfg file
-        sendFinished(path, finished);
+        finishedDescription->save();   // the .cfg file, whole
+        if (opened)
+            opened->saveOpen();
+        sendFinished(finishedDescription->path(), finished);
     }
     sendMessage(*this, status.header, MsgRecordingStatus, sizeof status, reinterpret_cast<const uint8_t*>(&status));
 }
@@ -557,12 +590,11 @@ void HalvornLogger::logRecord(uint32_t type, uint32_t length, const uint8_t* dat
         break;
     }
     }
-    // A refused record is logged once until one is taken again; the library reports lost files itself.
-    if (status == VQF::kOk) {
-        if (type == MsgSonarImage || type == MsgReplayedEcdFrame || type == MsgRecordedSonarData)
-            countRecordedImage();
+    // A refused record is logged once until one is taken again; the library
+    // reports lost files and a full disk itself. Images count once written.
+    if (status == VQF::kOk)
         m_logFailing = false;
-    } else if (!m_logFailing.exchange(true)) {
+    else if (!m_writerStopped.load() && !m_logFailing.exchange(true)) {
         SYS_LOG(warning) << "The log-set writer refused a record of type " << type << " (status 0x" << std::hex << status
                          << ")";
     }

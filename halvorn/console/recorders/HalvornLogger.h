@@ -13,7 +13,10 @@
 // m_descriptionMutex (the recording description) before m_settingsMutex
 // (folder, settings tree, application text, replay request); the replay
 // counts' own lock is taken alone. No lock is held
-// while a message is sent or a description file is written. The replay's
+// while a message is sent or a description file is written. A recording
+// whose writer stops on a full disk ends as a stop does, on the worker; its
+// images are counted as the writer wrote them, not as they were handed over.
+// The replay's
 // position and settings are the shared recorder's (ReplayingRecorder):
 // m_current, m_last and m_total count records.
 
@@ -66,7 +69,10 @@ private:
     void stopRecording(uint16_t node, bool everyNode = false);
     void writePendingVideoFrame();
     void logRecord(uint32_t type, uint32_t length, const uint8_t* data, void* writer);
-    void createRecordingDescriptionLocked(const std::string& dataPath);
+    // The new description, to be written (saveOpen) once the lock is released; null when one exists.
+    std::shared_ptr<HalvornLogConfig> createRecordingDescriptionLocked(const std::string& dataPath);
+    // On the writer's thread: its file system is full and it takes no more records.
+    void writerStoppedForFullDisk();
     void onOutputFile(const VQF::SOutputFileInfo& info);
     void leaveRecordingState();
 
@@ -101,10 +107,11 @@ private:
     std::map<uint16_t, void*> m_writers;
     std::atomic<bool> m_haveWriters { false };
     std::atomic<bool> m_logFailing { false };
+    std::atomic<bool> m_writerStopped { false };   // the writer stopped for a full disk
     std::atomic<bool> m_unsupportedNoted { false };
 
     std::mutex m_descriptionMutex;
-    std::unique_ptr<HalvornLogConfig> m_description;
+    std::shared_ptr<HalvornLogConfig> m_description;
 
     // Replay: the reader handle and the step time are the worker's alone.
     void* m_reader = nullptr;

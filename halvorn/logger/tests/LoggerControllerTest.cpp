@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -270,6 +271,97 @@ TEST_F(LoggerControllerTest, ARefusedWriteOnAFullDiskStopsOnceAndTheUsersStopEnd
     ASSERT_TRUE(turnUntil([&] { return passed; }));
     EXPECT_EQ(disk->checks, checked);
     EXPECT_TRUE(calls.empty());
+}
+
+// The log-set recorder's writer stopped on a full disk: its line is the one
+// the user is told, once, and the recording waits for room as on low space,
+// with no notice of the controller's own beside it.
+TEST_F(LoggerControllerTest, TheRecordersFullDiskLineIsTheOneNoticeAndTheRecordingWaitsForRoom)
+{
+    auto disk = std::make_shared<FakeDisk>();
+    attach(*controller, disk);
+    controller->onRecord(true);
+    status("/data/logs/data_0001.dat", 500LL * 1048576);
+    notifications.take();
+    calls.clear();
+    const QString full = "disk full at /data/logs/data_0001.dat: recording stopped after 812 records";
+    controller->onDiskFull(full);
+    EXPECT_EQ(calls, (std::vector<std::string> {"stop 0", "not recording"}));
+    EXPECT_EQ(controller->waitingForSpaceIn(), "/data/logs");
+    // Told again (the set's close on the full disk): nothing more.
+    controller->onDiskFull(full);
+    auto posted = notifications.take();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], std::make_tuple(gui::warning, "Recording: " + full, -1));
+
+    disk->freeBytes = 400LL * 1048576;
+    calls.clear();
+    ASSERT_TRUE(turnUntil([&] { return !calls.empty(); }));
+    EXPECT_EQ(calls, (std::vector<std::string> {"format 0 record", "max 250", "directory /data/logs/", "start 0 250",
+                                               "recording"}));
+    posted = notifications.take();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], std::make_tuple(gui::information, QString("Recording again in /data/logs: 400.00MB free"), -1));
+
+    // After the user's own stop the line is still shown, and nothing waits for room.
+    controller->onRecord(false);
+    notifications.take();
+    calls.clear();
+    controller->onDiskFull(full);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(controller->waitingForSpaceIn().isEmpty());
+    posted = notifications.take();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], std::make_tuple(gui::warning, "Recording: " + full, -1));
+}
+
+// A set the full disk ended cannot be archived, nor its settings file
+// written, until there is room: both wait for it, and the user is told only
+// of the full disk; once the room is there the set is archived whole.
+TEST_F(LoggerControllerTest, ASetTheFullDiskEndedIsArchivedOnceThereIsRoom)
+{
+    auto disk = std::make_shared<FakeDisk>();
+    attach(*controller, disk);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString data = dir.path() + "/data_0001.dat", description = dir.path() + "/0001.cfg";
+    for (const QString& path : {data, description}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'r'));
+    }
+    std::vector<std::pair<std::string, bool>> archived;
+    QObject::connect(controller.get(), &LoggerControllerInterface::archiveComplete,
+                     [&](std::string name, bool success) { archived.emplace_back(name, success); });
+    controller->onRecord(true);
+    status(data, 500LL * 1048576);
+    notifications.take();
+    const QString full = "disk full at " + data + ": recording stopped after 3 records";
+    controller->onDiskFull(full);
+    controller->onFilesRecorded({data.toStdString(), description.toStdString()});
+    QTimer later;
+    later.start(200);
+    bool passed = false;
+    QObject::connect(&later, &QTimer::timeout, [&] { passed = true; });
+    ASSERT_TRUE(turnUntil([&] { return passed; }));
+    EXPECT_TRUE(archived.empty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList {"0001.cfg", "data_0001.dat"}));
+    auto posted = notifications.take();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], std::make_tuple(gui::warning, "Recording: " + full, -1));
+
+    disk->freeBytes = 400LL * 1048576;
+    ASSERT_TRUE(turnUntil([&] { return !archived.empty(); }));
+    ASSERT_EQ(archived.size(), 1u);
+    EXPECT_EQ(archived[0], std::make_pair((dir.path() + "/log_0001.vqf").toStdString(), true));
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    EXPECT_EQ(left, QStringList {"log_0001.vqf"}) << left.join(' ').toStdString();
+    QProcess unzip;
+    unzip.start("unzip", {"-Z1", dir.path() + "/log_0001.vqf"});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    const QStringList members = QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(members.contains("data_0001.dat") && members.contains("0001.cfg") && members.size() == 3)
+        << members.join(' ').toStdString();
 }
 
 TEST_F(LoggerControllerTest, TheScheduleRecordsInsideItsDailyWindowOnly)

@@ -200,6 +200,14 @@ TEST_F(LoggerNodesTest, RecordStatusAndStatusTextBecomeSignals)
     EXPECT_EQ(logSetInfo[0][0].toString(), "Cannot write the data file");
     ASSERT_EQ(ecdInfo.count(), 1);
     EXPECT_EQ(ecdInfo[0][0].toString(), "Disk full");
+    // The writer's full disk comes as a signal of its own, not as a status text.
+    QSignalSpy logSetFull(logSet.get(), &LoggerNode::recordingStoppedOnFullDisk);
+    std::strcpy(error.text, "disk full at /d/data_1.dat: recording stopped after 3 records");
+    error.kind = VQF::ErrorDiskFull;
+    logSet->onMessage(kLogSet, console::MsgRecorderError, sizeof error, reinterpret_cast<const char*>(&error));
+    ASSERT_EQ(logSetFull.count(), 1);
+    EXPECT_EQ(logSetFull[0][0].toString(), "disk full at /d/data_1.dat: recording stopped after 3 records");
+    EXPECT_EQ(logSetInfo.count(), 1);
 
     // Wrong sizes, null messages, the other recorder's layout: dropped.
     logSet->onMessage(kLogSet, console::MsgRecordingStatus, sizeof logSetMessage - 1,

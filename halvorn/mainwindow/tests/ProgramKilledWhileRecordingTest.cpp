@@ -1,7 +1,8 @@
 // The real program killed with SIGKILL while it records a simulated sonar,
 // at seeded moments picked by the size the recording has reached on disk,
 // and while it archives a log set as it closes. What had reached the disk
-// reads back record for record from the killed file; the next start tells of
+// reads back record for record from the killed file, a log set opens by its
+// description written as it started; the next start tells of
 // the crash once and of the interrupted recording's folder once, opens its
 // window and records into the same folder, and no killed file is touched or
 // deleted; the start after a clean end tells of neither. Killed again as its
@@ -87,6 +88,10 @@ TEST_P(ProgramKilledWhileRecording, WhatReachedTheDiskReadsBackAndTheNextStartKe
         }
         killedFiles[file] = left;
         lastKilled = file;
+        // A killed log set opens by the description it was given as it started.
+        if (format.dataFormat == 0) {
+            EXPECT_EQ(dataFileNamedBy(descriptionOf(file)), QFileInfo(file).fileName()) << file.toStdString();
+        }
     }
 
     // The start after the last kill tells of it, records, and closes cleanly;

@@ -10,6 +10,7 @@
 #include "VqfSimpleReadFile.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -251,6 +252,29 @@ inline bool toldOfNoInterruptedRecording(Program& program)
         if (window.title == kInterruptedTitle)
             return false;
     return true;
+}
+
+// The description beside a log set's data file: "data_" dropped, ".cfg" for the extension.
+inline QString descriptionOf(const QString& data)
+{
+    QString name = QFileInfo(data).completeBaseName();
+    if (name.startsWith("data_"))
+        name.remove(0, 5);
+    return QFileInfo(data).path() + "/" + name + ".cfg";
+}
+
+// The data file a description names, read by Python's XML parser; empty when
+// the description is not whole XML or names none.
+inline QString dataFileNamedBy(const QString& description)
+{
+    QProcess python;
+    python.start("python3", {"-c",
+                             "import sys, xml.etree.ElementTree as E\n"
+                             "print(E.parse(sys.argv[1]).getroot().find('lumoraDataRecord/node/logFileName').text)",
+                             description});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }
 
 // A copy of a data file taken from the whole archive in its folder that holds

@@ -275,6 +275,16 @@ uint32_t GetLogFilename(void*& writer, char* buffer, uint32_t bufferSize)
     return kOk;
 }
 
+uint32_t GetLogWriterCounts(void* writer, SWriterRecordCounts& counts)
+{
+    auto w = lookup(g_writerLock, g_writer, writer);
+    if (!w)
+        return kWrongHandle;
+    w->flush();
+    counts = w->recordCounts();
+    return kOk;
+}
+
 uint32_t GetFileStartPosition(void* reader, uint32_t fileIndex, uint32_t& position)
 {
     auto list = lookup(g_readerLock, g_fileList, reader);

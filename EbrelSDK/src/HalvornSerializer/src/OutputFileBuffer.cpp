@@ -23,6 +23,9 @@ bool OutputFileBuffer::openExclusive(const std::string& path)
     m_wholeOnDisk = 0;
     m_writebackFrom = 0;
     m_pendingEnds.clear();
+    m_tally = Tally{};
+    m_lastError = 0;
+    m_failures = 0;
     m_buffer.resize(kBufferBytes);
     setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
     return true;
@@ -37,6 +40,8 @@ bool OutputFileBuffer::writeAll(const char* p, size_t n)
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0) {
+            m_lastError = w < 0 ? errno : EIO;
+            ++m_failures;
             rollBack();
             return false;
         }
@@ -57,6 +62,8 @@ bool OutputFileBuffer::writeBufferedThen(const char* p, size_t n)
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0) {
+            m_lastError = w < 0 ? errno : EIO;
+            ++m_failures;
             rollBack();
             return false;
         }
@@ -103,19 +110,34 @@ bool OutputFileBuffer::flushToFile()
     return ok;
 }
 
-void OutputFileBuffer::markRecordEnd() { m_pendingEnds.push_back(position()); }
+void OutputFileBuffer::markRecordEnd(unsigned kind)
+{
+    m_pendingEnds.push_back(PendingEnd{position(), kind < kKinds ? kind : 0});
+}
+
+void OutputFileBuffer::markCutPoint() { m_pendingEnds.push_back(PendingEnd{position(), kKinds}); }
+
+bool OutputFileBuffer::lastFailureWasNoRoom() const { return m_lastError == ENOSPC || m_lastError == EDQUOT; }
 
 void OutputFileBuffer::noteWholeRecordsOnDisk()
 {
     size_t onDisk = 0;
-    while (onDisk < m_pendingEnds.size() && m_pendingEnds[onDisk] <= m_written)
-        m_wholeOnDisk = m_pendingEnds[onDisk++];
+    while (onDisk < m_pendingEnds.size() && m_pendingEnds[onDisk].end <= m_written) {
+        const PendingEnd& end = m_pendingEnds[onDisk++];
+        m_wholeOnDisk = end.end;
+        if (end.kind < kKinds)
+            ++m_tally.whole[end.kind];
+    }
     m_pendingEnds.erase(m_pendingEnds.begin(), m_pendingEnds.begin() + std::ptrdiff_t(onDisk));
 }
 
 void OutputFileBuffer::rollBack()
 {
     noteWholeRecordsOnDisk();
+    auto& lost = lastFailureWasNoRoom() ? m_tally.noRoom : m_tally.failed;
+    for (const PendingEnd& end : m_pendingEnds)
+        if (end.kind < kKinds)
+            ++lost[end.kind];
     m_pendingEnds.clear();
     setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
     // Cutting back frees the torn record's blocks as well; a file that cannot

@@ -3,6 +3,7 @@
 #include "LoadLimit.h"
 #include "PixelCheckPool.h"
 
+#include "logger/Log.h"
 #include "rdx/IosThread.h"
 
 #include <boost/archive/binary_iarchive.hpp>
@@ -86,6 +87,21 @@ private:
 
 } // namespace
 
+namespace {
+
+// How the walk over a file ended.
+enum class WalkEnd { closingTag, noClosingTag, unreadableRecord, other };
+
+bool endsWithClosingTag(const std::string& path, uint64_t size)
+{
+    std::ifstream in(path, std::ios::binary);
+    uint8_t tag[2] = {};
+    in.seekg(static_cast<std::streamoff>(size - 2));
+    return in.read(reinterpret_cast<char*>(tag), 2) && tag[0] == 0xDE && tag[1] == 0xDE;
+}
+
+} // namespace
+
 // Records are framed here, in file order, and their pixel blocks are inflated
 // on the pool's workers. A record joins the index only once it and every
 // record before it are known to decode, so the index ends at the first record
@@ -99,6 +115,8 @@ void VQF_ReadFile::BuildIndex()
     const auto pixels = file.get() >= 0 ? RecordDecoder::Pixels::frame : RecordDecoder::Pixels::keep;
     std::deque<PendingEntry> pending;
     bool damaged = false;
+    WalkEnd end = WalkEnd::other;
+    uint64_t endAt = 0;   // where the walk stopped, for a file cut short
     const auto publishSettled = [&](bool wait) {
         while (!damaged && !pending.empty()) {
             const std::vector<bool> verdicts = pool.takeSettled(wait);
@@ -124,8 +142,14 @@ void VQF_ReadFile::BuildIndex()
         double lastTime = 0.0;
         while (m_running && !damaged) {
             uint64_t p = limit.position();
-            if (size - p <= 2)
-                break;   // only the end tag remains
+            endAt = p;
+            if (size - p <= 2) {
+                // Only the end tag remains; without it the recording was cut short.
+                end = size - p == 2 && endsWithClosingTag(m_path, size) ? WalkEnd::closingTag
+                      : size == p                                       ? WalkEnd::noClosingTag
+                                                                        : WalkEnd::unreadableRecord;
+                break;
+            }
             uint32_t q = static_cast<uint32_t>(static_cast<double>(p) / static_cast<double>(size) * 100.0);
             GCiHeader header;
             header.load(ar);
@@ -149,9 +173,24 @@ void VQF_ReadFile::BuildIndex()
         }
     } catch (const std::exception&) {
         // A damaged or truncated record ends the index there.
+        end = WalkEnd::unreadableRecord;
     }
     while (m_running && !damaged && !pending.empty())
         publishSettled(true);
+    if (m_running && !damaged && end != WalkEnd::closingTag && end != WalkEnd::other) {
+        size_t indexed = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_fileLock);
+            indexed = m_index.size();
+        }
+        // A writer killed or stopped before it closed its file: what is whole is replayed.
+        if (end == WalkEnd::noClosingTag)
+            SYS_LOG(warning) << "Data file " << m_path << " was cut short (no closing tag): its " << indexed
+                             << " records are replayed";
+        else
+            SYS_LOG(warning) << "Data file " << m_path << " ends in a record that cannot be read, at byte " << endAt
+                             << " (cut short there, or damaged): the " << indexed << " records before it are replayed";
+    }
     if (m_running)
         publishProgress(100, false, Entry{});
     {

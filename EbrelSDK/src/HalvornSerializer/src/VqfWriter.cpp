@@ -109,6 +109,10 @@ void VqfWriter::bufferReturned()
 template <typename T>
 bool VqfWriter::logRecord(const T& record, Queue<T*>& freeQueue, Queue<T*>& fullQueue, RecordType kind)
 {
+    if (m_refusing) {
+        ++m_diskFullDrops;
+        return false;
+    }
     if (m_fileLost) {
         ++m_dropped;
         return false;
@@ -167,8 +171,14 @@ void VqfWriter::WritePending()
     }
     {
         std::lock_guard<std::mutex> lock(m_fileLock);
-        if (m_file && !m_file->flushToFile())
-            ReportProgress(false);
+        const bool flushed = m_file && m_file->flushToFile();
+        releaseProgressNotices(flushed);
+        if (m_file && !flushed) {
+            if (m_file->lastFailureWasNoRoom())
+                stopForFullDisk();
+            else
+                ReportProgress(false);
+        }
     }
     deliverNotices();
     {
@@ -189,10 +199,16 @@ void VqfWriter::writeOne(RecordType kind)
             m_packing.waitPacked(buffer);
         {
             std::lock_guard<std::mutex> lock(m_fileLock);
-            if (EnsureRoom(estimated))
-                ReportProgress(saveRecord(kind, buffer));
-            else
-                ++m_dropped;
+            if (m_diskFull) {
+                ++m_diskFullDrops;
+            } else if (!EnsureRoom(estimated)) {
+                ++(m_diskFull ? m_diskFullDrops : m_dropped);
+            } else {
+                const bool saved = saveRecord(kind, buffer);
+                // After a full disk has stopped the writer, its own report says all.
+                if (!m_diskFull)
+                    ReportProgress(saved);
+            }
         }
         deliverNotices();
         free.push(buffer);
@@ -219,8 +235,11 @@ void VqfWriter::writeOne(RecordType kind)
 
 bool VqfWriter::saveRecord(RecordType kind, void* record)
 {
-    if (!m_archive)
+    if (!m_archive) {
+        ++m_notSavedFailed;
         return false;
+    }
+    const uint64_t failuresBefore = m_file->failures();
     try {
         switch (kind) {
         case RecordType::TargetImage: static_cast<GLogTargetImage*>(record)->save(*m_archive); break;
@@ -228,10 +247,16 @@ bool VqfWriter::saveRecord(RecordType kind, void* record)
         case RecordType::Video: static_cast<GLogCompressRecord*>(record)->save(*m_archive); break;
         case RecordType::Status: static_cast<LumoraSonarStatusMessage*>(record)->save(*m_archive); break;
         }
-        m_file->markRecordEnd();
+        m_file->markRecordEnd(static_cast<unsigned>(kind));
         return true;
     } catch (const std::exception& e) {
-        SYS_LOG(warning) << "Record not written to " << m_info.fileName << ": " << e.what();
+        if (m_file->failures() != failuresBefore && m_file->lastFailureWasNoRoom()) {
+            ++m_notSavedNoRoom;
+            stopForFullDisk();
+        } else {
+            ++m_notSavedFailed;
+            SYS_LOG(warning) << "Record not written to " << m_info.fileName << ": " << e.what();
+        }
         return false;
     }
 }
@@ -243,6 +268,8 @@ bool VqfWriter::EnsureRoom(uint64_t estimatedSize)
     if (m_file->position() + estimatedSize <= m_sizeLimit)
         return true;
     CloseFile();
+    if (m_diskFull)
+        return false;   // the old file could not be finished for want of room
     std::string path = MakeFileName();
     if (OpenFile(path, true))
         return true;
@@ -288,7 +315,7 @@ bool VqfWriter::OpenFile(const std::string& path, bool rotation)
     } catch (const std::exception&) {
         return false;
     }
-    file->markRecordEnd();   // whatever the archive put first stays when a later write fails
+    file->markCutPoint();   // whatever the archive put first stays when a later write fails
     m_file = std::move(file);
     std::snprintf(m_info.fileName, sizeof m_info.fileName, "%s", chosen.c_str());
     m_info.reportCount = 0;
@@ -296,7 +323,7 @@ bool VqfWriter::OpenFile(const std::string& path, bool rotation)
     m_lastReportTicks = m_clock->nowTicks();
     if (rotation) {
         UpdateFreeSpace();
-        queueOutputNotice();
+        queueOutputNotice(false);
     }
     return true;
 }
@@ -312,16 +339,73 @@ void VqfWriter::CloseFile()
         SYS_LOG(warning) << "End tag not written to " << m_info.fileName << ": " << e.what();
         m_archive.reset();
     }
-    if (m_file && !m_file->close())
-        ReportError("Failed to log data in %s", m_info.fileName);
-    m_file.reset();
+    if (m_file) {
+        const bool closed = m_file->close();
+        releaseProgressNotices(closed);
+        addTally(m_closedTally, m_file->tally());
+        const bool noRoom = !closed && m_file->lastFailureWasNoRoom();
+        m_file.reset();
+        if (noRoom)
+            stopForFullDisk();
+        else if (!closed)
+            ReportError("Failed to log data in %s", m_info.fileName);
+    }
+}
+
+void VqfWriter::addTally(OutputFileBuffer::Tally& to, const OutputFileBuffer::Tally& from)
+{
+    for (unsigned k = 0; k < OutputFileBuffer::kKinds; ++k) {
+        to.whole[k] += from.whole[k];
+        to.noRoom[k] += from.noRoom[k];
+        to.failed[k] += from.failed[k];
+    }
+}
+
+void VqfWriter::stopForFullDisk()
+{
+    if (m_diskFull)
+        return;
+    m_diskFull = true;
+    // What is buffered and would fit is still written, and the end tag after it.
+    CloseFile();
+    const SWriterRecordCounts counts = countsLocked();
+    std::snprintf(m_message, sizeof m_message, "disk full at %s: recording stopped after %llu records",
+                  m_info.fileName, static_cast<unsigned long long>(counts.written));
+    SYS_LOG(error) << m_message;
+    pushNotice(Notice{true, m_message, {}, ErrorDiskFull});
+}
+
+SWriterRecordCounts VqfWriter::countsLocked() const
+{
+    OutputFileBuffer::Tally tally = m_closedTally;
+    if (m_file)
+        addTally(tally, m_file->tally());
+    SWriterRecordCounts counts;
+    for (unsigned k = 0; k < OutputFileBuffer::kKinds; ++k) {
+        counts.written += tally.whole[k];
+        counts.diskFull += tally.noRoom[k];
+        counts.failed += tally.failed[k];
+    }
+    counts.imagesWritten = tally.whole[static_cast<unsigned>(RecordType::TargetImage)];
+    counts.behind = m_dropped.load();
+    counts.diskFull += m_diskFullDrops.load() + m_notSavedNoRoom;
+    counts.failed += m_notSavedFailed;
+    return counts;
+}
+
+SWriterRecordCounts VqfWriter::recordCounts() const
+{
+    std::lock_guard<std::mutex> lock(m_fileLock);
+    return countsLocked();
 }
 
 void VqfWriter::ReportProgress(bool written)
 {
     int64_t now = m_clock->nowTicks();
     if (!written) {
-        // Every failure is told at once, then at most once a second.
+        // The first failure is told at once, later ones at most once a
+        // second: a record saved into the buffer is no sign that the
+        // failure has passed, only a report of records written is.
         if (!m_failureReported || now - m_lastFailureReportTicks >= kTicksPerSecond) {
             m_failureReported = true;
             m_lastFailureReportTicks = now;
@@ -329,11 +413,11 @@ void VqfWriter::ReportProgress(bool written)
         }
         return;
     }
-    m_failureReported = false;
     int64_t elapsed = now - m_lastReportTicks;
     if (elapsed < kTicksPerSecond)
         return;
     reportDrops();
+    m_failureReported = false;
     ++m_info.reportCount;
     uint64_t previous = m_info.fileSize;
     m_info.fileSize = m_file ? m_file->position() : previous;
@@ -345,7 +429,7 @@ void VqfWriter::ReportProgress(bool written)
     double rate = seconds > 0 ? static_cast<double>(bytes) / seconds : 0.0;
     if (rate > 0)
         m_info.remainingSeconds = static_cast<uint64_t>(static_cast<double>(m_info.diskAvailable) / rate);
-    queueOutputNotice();
+    queueOutputNotice(true);
     m_lastReportTicks = now;
 }
 
@@ -357,7 +441,7 @@ void VqfWriter::reportDrops()
     std::snprintf(m_message, sizeof m_message, "%llu records dropped in %s (no free buffer or no file)",
                   static_cast<unsigned long long>(dropped - m_droppedReported), m_info.fileName);
     m_droppedReported = dropped;
-    pushNotice(Notice{true, m_message, {}});
+    pushNotice(Notice{true, m_message, {}, ErrorGeneral});
 }
 
 void VqfWriter::UpdateFreeSpace()
@@ -374,13 +458,26 @@ void VqfWriter::ReportError(const char* format, const char* argument)
 {
     std::snprintf(m_message, 256, format, argument);
     SYS_LOG(warning) << m_message;
-    pushNotice(Notice{true, m_message, {}});
+    pushNotice(Notice{true, m_message, {}, ErrorGeneral});
 }
 
-void VqfWriter::queueOutputNotice()
+void VqfWriter::queueOutputNotice(bool progress)
 {
-    if (m_notify)
-        pushNotice(Notice{false, {}, m_info});
+    if (!m_notify)
+        return;
+    if (progress)
+        m_heldProgress.push_back(Notice{false, {}, m_info, ErrorGeneral});
+    else
+        pushNotice(Notice{false, {}, m_info, ErrorGeneral});
+}
+
+void VqfWriter::releaseProgressNotices(bool flushed)
+{
+    // A report whose bytes the file then refused told of records it does not hold.
+    if (flushed)
+        for (Notice& notice : m_heldProgress)
+            pushNotice(std::move(notice));
+    m_heldProgress.clear();
 }
 
 void VqfWriter::pushNotice(Notice notice)
@@ -398,9 +495,12 @@ void VqfWriter::deliverNotices()
     }
     for (const auto& n : notices) {
         if (n.isError && m_onError)
-            m_onError(ErrorGeneral, n.text.c_str());
+            m_onError(n.kind, n.text.c_str());
         else if (!n.isError && m_notify)
             m_onOutputFile(&n.info);
+        // Told first, refused after: a caller learns why before its records are refused.
+        if (n.isError && n.kind == ErrorDiskFull)
+            m_refusing = true;
     }
 }
 

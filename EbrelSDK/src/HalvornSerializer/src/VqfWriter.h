@@ -12,6 +12,12 @@
 // once such a wait has run out it refuses at once until the writer returns a
 // buffer again, so a stalled disk holds the caller up once, not per record.
 //
+// Records count as written once they are whole in the file, not when they
+// are queued or buffered. A file system without room stops the writer: what
+// fits is kept in whole records, the error callback is told once
+// (ErrorDiskFull, "disk full at <file>: recording stopped after N records"),
+// and every later record is refused and counted.
+//
 // Lock order: the room lock, then a queue's own lock (briefly); the packing
 // pool's lock (briefly, never with another), then the file lock, then the
 // notice lock; the room lock is never taken with those. Reports are queued under the file lock and
@@ -80,6 +86,9 @@ public:
     void flush();
 
     uint64_t droppedRecords() const { return m_dropped.load(); }
+    // What became of every record offered so far; call flush() first for
+    // figures that no record still on its way can change.
+    SWriterRecordCounts recordCounts() const;
     // Logging calls that found their pool empty and waited for a buffer.
     uint64_t roomWaits() const { return m_roomWaits.load(); }
     // Replaces kRoomWait; before the first logging call.
@@ -109,7 +118,15 @@ private:
     void reportDrops();
     void UpdateFreeSpace();
     void ReportError(const char* format, const char* argument);
-    void queueOutputNotice();
+    // The file system had no room: closes the file and tells once (file lock held).
+    void stopForFullDisk();
+    SWriterRecordCounts countsLocked() const;
+    static void addTally(OutputFileBuffer::Tally& to, const OutputFileBuffer::Tally& from);
+    // A progress report waits (file lock held) until the bytes it counts are
+    // in the file: released by the next flush or close that succeeds, dropped
+    // by one that fails. A new file's report goes at once, after them.
+    void queueOutputNotice(bool progress);
+    void releaseProgressNotices(bool flushed);
     // Calls the callbacks for what was queued, holding no lock.
     void deliverNotices();
 
@@ -117,6 +134,7 @@ private:
         bool isError;
         std::string text;
         SOutputFileInfo info;   // a copy: the callback's pointer stays valid during its call
+        ErrorType kind;
     };
     void pushNotice(Notice notice);
 
@@ -134,7 +152,12 @@ private:
     int64_t m_lastFailureReportTicks = 0;
     bool m_failureReported = false;
     uint64_t m_droppedReported = 0;
+    OutputFileBuffer::Tally m_closedTally;   // the records of the files closed so far
+    uint64_t m_notSavedNoRoom = 0;           // records whose save the file refused for want of room
+    uint64_t m_notSavedFailed = 0;           // records whose save failed otherwise
+    bool m_diskFull = false;                 // the writer stopped for want of room
     char m_message[512] = {};
+    std::vector<Notice> m_heldProgress;   // under m_fileLock
     std::mutex m_noticeLock;
     std::vector<Notice> m_notices;   // under m_noticeLock
 
@@ -160,6 +183,8 @@ private:
     std::atomic<uint64_t> m_roomWaits{0};
 
     std::atomic<uint64_t> m_dropped{0};
+    std::atomic<uint64_t> m_diskFullDrops{0};   // refused or dropped once the disk was full
+    std::atomic<bool> m_refusing{false};         // set once the full disk has been told
     std::atomic<bool> m_fileLost{false};
     std::atomic<uint64_t> m_logged{0};
     uint64_t m_processed = 0;   // WritePending's thread only

@@ -207,6 +207,16 @@ TEST(Exports, HandlesAndArgumentsAreChecked)
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, (std::vector<char>{char(0xDE), char(0xDE)}));
     EXPECT_EQ(LogV4Data(writer, v4Record(1)), kWrongHandle);
+    SWriterRecordCounts counts;
+    EXPECT_EQ(GetLogWriterCounts(wrong, counts), kWrongHandle);
+    EXPECT_EQ(GetLogWriterCounts(writer, counts), kWrongHandle);   // the closed first writer
+    // The counts wait for what was logged: both records are in the file by then.
+    ASSERT_EQ(LogV4Data(second, v4Record(1)), kOk);
+    ASSERT_EQ(LogLumoraData(second, imageRecord(2)), kOk);
+    ASSERT_EQ(GetLogWriterCounts(second, counts), kOk);
+    EXPECT_EQ(counts.written, 2u);
+    EXPECT_EQ(counts.imagesWritten, 1u);
+    EXPECT_EQ(counts.behind + counts.diskFull + counts.failed, 0u);
     EXPECT_EQ(CloseLogFileHandler(second), kOk);
 
     void* reader = nullptr;

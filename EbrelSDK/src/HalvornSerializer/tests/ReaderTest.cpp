@@ -6,12 +6,16 @@
 #include "VqfSimpleReadFile.h"
 #include "VqfWriter.h"
 
+#include "logger/Logger.h"
 #include "rdx/IosThread.h"
 
+#include <boost/log/core.hpp>
+#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <mutex>
+#include <sstream>
 
 using namespace VQF;
 using namespace vqftest;
@@ -85,6 +89,17 @@ struct IndexedFile {
     rdx::IosThread callbackThread;
     VQF_ReadFile reader;
     explicit IndexedFile(const std::string& path) : reader(path, &callbackThread, reports.callback()) {}
+};
+
+// The library's log lines from warnings on, for the test's length.
+class CapturedLog {
+public:
+    CapturedLog() { logger::addDebuggerSink("SYSLF", logger::severity_level::warning, m_stream); }
+    ~CapturedLog() { boost::log::core::get()->remove_all_sinks(); }
+    std::string text() const { return m_stream->str(); }
+
+private:
+    boost::shared_ptr<std::ostringstream> m_stream = boost::make_shared<std::ostringstream>();
 };
 
 } // namespace
@@ -267,4 +282,50 @@ TEST(IndexedReader, AnUnupgradableV4PayloadIsAFailedRead)
     VqfRecord rec;
     EXPECT_FALSE(f.reader.GetRecord(0, rec));
     EXPECT_TRUE(f.reader.GetRecord(1, rec));
+}
+
+// A writer killed before it closed its file leaves no closing tag, or a last
+// record it had not finished: the index takes every whole record, and the log
+// says the file was cut short. A closed file says nothing.
+TEST(IndexedReader, AFileCutShortIsIndexedAsFarAsItIsWholeAndTheLogSaysSo)
+{
+    TempFolder dir;
+    std::vector<std::vector<uint8_t>> stored;
+    const auto whole = readWholeFile(writeMixedFile(dir.path() + "/w", stored));
+    size_t before5 = 0;
+    for (size_t i = 0; i < 5; ++i)
+        before5 += stored[i].size();
+    const std::string path = dir.path() + "/cut.dat";
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        uint32_t records;
+        std::string told;   // empty: nothing
+    };
+    const Case cases[] = {
+        {"closed", whole, 12, ""},
+        {"without its closing tag", std::vector<uint8_t>(whole.begin(), whole.end() - 2), 12,
+         "Data file " + path + " was cut short (no closing tag): its 12 records are replayed"},
+        {"cut inside record 5", std::vector<uint8_t>(whole.begin(), whole.begin() + before5 + 30), 5,
+         "Data file " + path + " ends in a record that cannot be read, at byte " + std::to_string(before5) +
+             " (cut short there, or damaged): the 5 records before it are replayed"},
+        {"one byte of its closing tag", std::vector<uint8_t>(whole.begin(), whole.end() - 1), 12,
+         "Data file " + path + " ends in a record that cannot be read, at byte " + std::to_string(whole.size() - 2) +
+             " (cut short there, or damaged): the 12 records before it are replayed"},
+    };
+    for (const Case& c : cases) {
+        writeWholeFile(path, c.bytes);
+        CapturedLog log;
+        {
+            IndexedFile indexed(path);
+            EXPECT_EQ(indexed.reports.waitForComplete().recordCount, c.records) << c.what;
+            VqfRecord last;
+            ASSERT_TRUE(indexed.reader.GetRecord(c.records - 1, last)) << c.what;
+            EXPECT_EQ(storedBytesOf(last), stored[c.records - 1]) << c.what;
+        }
+        if (c.told.empty())
+            EXPECT_EQ(log.text(), "") << c.what;
+        else
+            EXPECT_NE(log.text().find(c.told), std::string::npos) << c.what << ":\n" << log.text();
+    }
 }

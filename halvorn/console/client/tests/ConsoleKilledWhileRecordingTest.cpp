@@ -6,9 +6,13 @@
 // folder and leaves the killed files as they were; a killed file replays its
 // whole records and the replay ends by itself; after a clean end no start
 // tells of an interrupted recording again.
+// A killed log set opens by its description (.cfg), written as the
+// recording started, and its replay says the file was cut short.
 // Then the same recording on a small filesystem of the test's own that
-// fills up: the failure is named, the sonar stays live, and recording goes on
-// in whole records once there is room again.
+// fills up: the failure is named once, the sonar stays live; the .ecd file
+// goes on in whole records once there is room again, while the log set stops
+// whole, counted as written and opening by its description, and a new one
+// starts in the same folder once there is room.
 #include "support/ChildProgram.h"
 #include "support/Eventually.h"
 #include "support/SmallFilesystem.h"
@@ -21,12 +25,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -174,6 +180,38 @@ private:
 
 const std::string kInterrupted = "interrupted recording kept in ";
 
+// The description beside a log set's data file: "data_" dropped, ".cfg" for the extension.
+fs::path descriptionOf(const fs::path& data)
+{
+    std::string name = data.stem().string();
+    if (name.rfind("data_", 0) == 0)
+        name.erase(0, 5);
+    return data.parent_path() / (name + ".cfg");
+}
+
+std::string commandOutput(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return output;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
+    ::pclose(pipe);
+    while (!output.empty() && output.back() == '\n')
+        output.pop_back();
+    return output;
+}
+
+// The data file a description names, read by Python's XML parser: empty when it is not whole XML.
+std::string dataFileNamedBy(const fs::path& description)
+{
+    return commandOutput("python3 -c 'import sys, xml.etree.ElementTree as E; "
+                         "print(E.parse(sys.argv[1]).getroot().find(\"lumoraDataRecord/node/logFileName\").text)' '" +
+                         description.string() + "' 2>&1");
+}
+
 // True when the output tells of exactly these interrupted recordings' folders, each once, and in its log.
 ::testing::AssertionResult toldOf(const ChildProgram& console, const std::vector<fs::path>& folders)
 {
@@ -264,6 +302,10 @@ TEST_P(ConsoleKilledWhileRecording, WhatReachedTheDiskReadsBackAndTheNextStartKe
             EXPECT_GT(reachedImages, 0u) << file;
         }
         killedFiles[file] = left;
+        // The log set opens by the description it was given as it started.
+        if (format.dataExtension == std::string(".dat")) {
+            EXPECT_EQ(dataFileNamedBy(descriptionOf(file)), file.filename().string()) << file;
+        }
     }
 
     // Every later start recorded into a file of its own and left the killed ones as they were.
@@ -280,10 +322,17 @@ TEST_P(ConsoleKilledWhileRecording, WhatReachedTheDiskReadsBackAndTheNextStartKe
     size_t images = 0;
     format.read(largest, images);
     ASSERT_GT(images, 0u);
-    ChildProgram replay(HALVORN_CONSOLE_PROGRAM, { "--replay", largest.string(), "--listen-only", "--seconds", "300" });
+    // A log set is opened by its description, as a user opens it.
+    const bool logSet = format.dataExtension == std::string(".dat");
+    const fs::path opened = logSet ? descriptionOf(largest) : largest;
+    ChildProgram replay(HALVORN_CONSOLE_PROGRAM, { "--replay", opened.string(), "--listen-only", "--seconds", "300" });
     const auto status = replay.finish(kChildDeadline * 2);
     ASSERT_EQ(status, 0) << replay.err();
     EXPECT_EQ(countLinesContaining(replay.out(), format.replayedImage), images) << replay.out();
+    if (logSet) {
+        EXPECT_NE(replay.err().find("Data file " + largest.string()), std::string::npos) << replay.err();
+        EXPECT_NE(replay.err().find("cut short"), std::string::npos) << replay.err();
+    }
     EXPECT_EQ(fileBytes(largest), killedFiles[largest]);
     // The replay was the start after the last kill: it told of it once.
     EXPECT_TRUE(toldOf(replay, { recording }));
@@ -382,11 +431,143 @@ TEST_P(ConsoleOnAFullDisk, TheFailureIsNamedTheSonarStaysLiveAndWholeRecordsFoll
     EXPECT_GE(imagesAtEnd, imagesAtFailure + 5) << "images at failure " << imagesAtFailure;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothRecorders, ConsoleOnAFullDisk,
-                         ::testing::Values(Format { "ecd", ".ecd", "node=243 type=4 image ", ecdRecords },
-                                           Format { "log-set", ".dat", "node=242 type=33 image ", logSetRecords }),
-                         [](const ::testing::TestParamInfo<Format>& info) {
-                             return std::string(info.param.name == std::string("ecd") ? "Ecd" : "LogSet");
-                         });
+INSTANTIATE_TEST_SUITE_P(EcdRecorder, ConsoleOnAFullDisk,
+                         ::testing::Values(Format { "ecd", ".ecd", "node=243 type=4 image ", ecdRecords }),
+                         [](const ::testing::TestParamInfo<Format>&) { return std::string("Ecd"); });
+
+// What the independent byte reader counts in a log set's data file, whole records only.
+struct ByteCount {
+    uint64_t records = 0;
+    uint64_t images = 0;
+    std::string line;
+};
+
+ByteCount byteCount(const fs::path& data)
+{
+    ByteCount counted;
+    counted.line = commandOutput("python3 '" HALVORN_LOGSET_COUNTS "' --cut-short '" + data.string() + "' 2>/dev/null");
+    // "records N node:kind=N ... images node=N ... statuses node=N ... video device=N ..."
+    std::istringstream words(counted.line);
+    std::string word, section;
+    while (words >> word) {
+        if (word == "records" || word == "images" || word == "statuses" || word == "video") {
+            section = word;
+            if (section == "records" && words >> word)
+                counted.records += std::stoull(word);
+            continue;
+        }
+        const auto at = word.find('=');
+        if (at == std::string::npos || section == "records")
+            continue;
+        const uint64_t n = std::stoull(word.substr(at + 1));
+        counted.records += n;
+        if (section == "images")
+            counted.images += n;
+    }
+    return counted;
+}
+
+uint64_t numberAfter(const std::string& text, const std::string& mark)
+{
+    const auto at = text.find(mark);
+    return at == std::string::npos ? ~uint64_t(0) : std::stoull(text.substr(at + mark.size()));
+}
+
+// Leaves about `leftFree` bytes free on the folder's file system.
+void fillUpTo(const fs::path& filler, uintmax_t leftFree)
+{
+    std::ofstream out(filler, std::ios::binary);
+    const std::vector<char> block(1 << 16, 'Z');
+    for (;;) {
+        const uintmax_t available = fs::space(filler.parent_path()).available;
+        if (available <= leftFree || !out)
+            break;
+        out.write(block.data(), std::streamsize(std::min<uintmax_t>(block.size(), available - leftFree)));
+        out.flush();
+    }
+}
+
+// The log set on a full disk: its writer stops and says so once, naming the
+// file and the records it holds, which is what the file holds; the set is
+// finished whole and opens by its description; the run's summary counts what
+// was written; once there is room a new set starts in the same folder, its
+// description on disk from its start.
+TEST(ConsoleLogSetOnAFullDisk, StopsWholeToldOnceCountedAsWrittenAndStartsAgainOnceThereIsRoom)
+{
+    RecordingFolder scratch;
+    const DataFolderOf dataFolder(scratch.path());
+    const fs::path small = scratch.path() / "small";
+    testsupport::SmallFilesystem filesystem(small.string(), "16m");
+    const fs::path filler = small / "filler";
+    fillUpTo(filler, 1'000'000);
+    const fs::path recording = small / "pings";
+    const fs::path logFile = scratch.path() / "console.log";
+    ChildProgram simulator(SONARSIM_PROGRAM, { "--ids", "100", "--model", "33", "--interval-ms", "500",
+                                               "--ping-rate", "20", "--ping-beams", "64", "--ping-lines", "128",
+                                               "--run-time", "900" });
+    ASSERT_TRUE(simulator.waitForOutput("pinging 20 times a second", kChildDeadline)) << simulator.out();
+    ChildProgram console(HALVORN_CONSOLE_PROGRAM, { "--seconds", "900", "--performance-level", "2", "--record",
+                                                    recording.string(), "--record-format", "log-set", "--log",
+                                                    logFile.string() });
+    const std::string told = "recorder-error \"disk full at ";
+    ASSERT_TRUE(console.waitForOutput(told, kChildDeadline)) << console.out();
+    ASSERT_TRUE(console.waitForOutput("files-finished", kChildDeadline)) << console.out();
+    const auto files = filesEndingIn(recording, ".dat");
+    ASSERT_EQ(files.size(), 1u);
+    const fs::path first = *files.begin();
+    const std::string line = lineContaining(console.out(), told);
+    EXPECT_NE(line.find(first.string() + ": recording stopped after "), std::string::npos) << line;
+    const ByteCount firstCount = byteCount(first);
+    EXPECT_EQ(numberAfter(line, ": recording stopped after "), firstCount.records) << line << "\n" << firstCount.line;
+    EXPECT_GT(firstCount.images, 0u);
+    EXPECT_EQ(dataFileNamedBy(descriptionOf(first)), first.filename().string());
+
+    // The live sonar keeps coming while the disk is full, and nothing more is told.
+    const std::string live = "node=100 type=32 image ";
+    const size_t liveAtFailure = countLinesContaining(console.out(), live);
+    ASSERT_TRUE(testsupport::eventually([&] { drain(console); return countLinesContaining(console.out(), live) >= liveAtFailure + 20; },
+                                        kChildDeadline, 5ms));
+
+    // Room again: a new set in the same folder, described from its start.
+    fs::remove(filler);
+    ASSERT_TRUE(console.waitForOutput("recording again in " + recording.string() + ": ", kChildDeadline))
+        << console.out();
+    fs::path second;
+    ASSERT_TRUE(testsupport::eventually(
+        [&] {
+            drain(console);
+            for (const fs::path& file : filesEndingIn(recording, ".dat")) {
+                std::error_code ec;
+                if (file != first && fs::file_size(file, ec) > 200'000 && !ec)
+                    second = file;
+            }
+            return !second.empty();
+        },
+        kChildDeadline, 5ms))
+        << console.out();
+    EXPECT_EQ(dataFileNamedBy(descriptionOf(second)), second.filename().string());
+    console.signal(SIGTERM);
+    ASSERT_EQ(console.finish(kChildDeadline), 1) << console.err();
+    EXPECT_EQ(console.err(), "halvorn-console: the recording failed: " + line.substr(line.find("disk full at "),
+                                                                                     line.size() - line.find("disk full at ") - 1) + "\n");
+    EXPECT_EQ(countLinesContaining(console.out(), "recorder-error"), 1u) << console.out();
+
+    // The summary counts the images the two sets hold, as the log does set by set.
+    const ByteCount secondCount = byteCount(second);
+    EXPECT_EQ(numberAfter(console.out(), " recorded="), firstCount.images + secondCount.images) << console.out();
+    std::ifstream in(logFile);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& [file, count] : { std::pair(first, firstCount), std::pair(second, secondCount) })
+        EXPECT_NE(log.find("Log set closed: " + std::to_string(count.records) + " records written (" +
+                           std::to_string(count.images) + " images) to " + file.string()),
+                  std::string::npos)
+            << log;
+
+    // The stopped set replays by its description, every image it holds.
+    ChildProgram replay(HALVORN_CONSOLE_PROGRAM, { "--replay", descriptionOf(first).string(), "--listen-only",
+                                                   "--seconds", "300" });
+    ASSERT_EQ(replay.finish(kChildDeadline * 2), 0) << replay.err();
+    EXPECT_EQ(countLinesContaining(replay.out(), "node=242 type=33 image "), firstCount.images) << replay.out();
+}
 
 } // namespace

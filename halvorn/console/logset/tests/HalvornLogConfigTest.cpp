@@ -6,9 +6,11 @@
 #include <boost/property_tree/xml_parser.hpp>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 
 using console::HalvornLogConfig;
 namespace fs = std::filesystem;
@@ -101,6 +103,92 @@ TEST(HalvornLogConfig, ARecordingDescriptionIsWrittenExactly)
         "    </logTerminator>\n"
         "</halvornLog>\n";
     EXPECT_EQ(readText(path), expected);
+}
+
+// Files may not grow past a size for the test's length: a write beyond it
+// fails as on a full disk (EFBIG, the signal ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// Written as the data file starts: all but the terminator, which only the
+// close can give; the close then replaces it whole. A write that cannot be
+// made whole leaves the file as the last whole write left it, and no
+// temporary file beside it.
+TEST(HalvornLogConfig, ItIsWrittenWithoutItsTerminatorAtTheStartAndWholeOrNotAtAllAfter)
+{
+    ScratchFolder scratch;
+    const std::string path = scratch.path("2024-05-01-101500.cfg");
+    const std::string expectedOpen =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<halvornLog>\n"
+        "    <logHeader>\n"
+        "        <logStart>4261347071</logStart>\n"
+        "        <fileVersion>1</fileVersion>\n"
+        "        <appName>Halvorn v1.10.4.4</appName>\n"
+        "        <creationTime>1714558500.25</creationTime>\n"
+        "        <loadCode>0</loadCode>\n"
+        "        <deviceInfo>No-devices</deviceInfo>\n"
+        "        <userInformation>Halvorn_log</userInformation>\n"
+        "    </logHeader>\n"
+        "    <GuiCurrentSettings>\n"
+        "        <record_node>0</record_node>\n"
+        "        <max_file_size>300</max_file_size>\n"
+        "    </GuiCurrentSettings>\n"
+        "    <deviceConfigs>\n"
+        "        <node>100</node>\n"
+        "    </deviceConfigs>\n"
+        "    <lumoraDataRecord>\n"
+        "        <node id=\"0\">\n"
+        "            <logFileName>data_2024-05-01-101500.dat</logFileName>\n"
+        "            <asynchronousData/>\n"
+        "        </node>\n"
+        "    </lumoraDataRecord>\n"
+        "</halvornLog>\n";
+    {
+        HalvornLogConfig config(path, recordingSettings(), "1.10.4.4", twoTimes(1714558500.25, 1714558800.5));
+        config.addDeviceDataRecord(0, "data_2024-05-01-101500.dat");
+        ASSERT_TRUE(config.saveOpen());
+        EXPECT_EQ(readText(path), expectedOpen);
+        HalvornLogConfig replay;
+        ASSERT_TRUE(replay.load(path));
+        EXPECT_EQ(replay.dataFilePaths(), std::vector<std::string>{scratch.path("data_2024-05-01-101500.dat")});
+        {
+            // Less room than the file needs: the close fails and the start's file stays whole.
+            FileSizeLimit limit(200);
+            EXPECT_FALSE(config.save());
+        }
+        EXPECT_EQ(readText(path), expectedOpen);
+        EXPECT_EQ(std::distance(fs::directory_iterator(scratch.folder()), fs::directory_iterator()), 1);
+        // With room again it closes whole; the start's write, asked again, changes nothing after the close.
+        ASSERT_TRUE(config.save());
+        EXPECT_TRUE(config.saveOpen());
+    }
+    const std::string closed = readText(path);
+    const std::string terminator = "    <logTerminator>\n"
+                                   "        <logEnd>4261347071</logEnd>\n"
+                                   "        <closeTime>1714558800.5</closeTime>\n"
+                                   "    </logTerminator>\n"
+                                   "</halvornLog>\n";
+    EXPECT_EQ(closed, expectedOpen.substr(0, expectedOpen.size() - std::string("</halvornLog>\n").size()) + terminator);
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.folder()), fs::directory_iterator()), 1);
 }
 
 TEST(HalvornLogConfig, WithoutDataRecordTheFourOtherElementsAreWrittenAndTimesKeepTheirDigits)

@@ -263,6 +263,87 @@ TEST_F(LogSetRecorder, ASetRecordedThroughTheBusIsReplayedRecordForRecord)
 // A paused replay shows the record sought on its next pass; a seek that
 // comes while that record goes out (the console thread's seek meeting the
 // worker's show) is kept and shown by the pass after.
+namespace {
+
+std::vector<std::string> filesEndingIn(const std::string& folder, const std::string& ending)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().string();
+        if (entry.is_regular_file() && name.size() >= ending.size() &&
+            name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            found.push_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// A recording cut short (killed, or stopped by a full disk) must still open
+// by its description: each data file's .cfg is on disk from the moment the
+// file starts, naming it, and is replaced whole, with its terminator, when
+// the file is finished; no temporary file is left beside it.
+TEST_F(LogSetRecorder, EachDataFileIsDescribedOnDiskFromItsStartAndWholeAtItsEnd)
+{
+    ScratchFolder folder;
+    boost::property_tree::ptree settings;
+    settings.put("record_node", 0);
+    settings.put("max_file_size", 1);
+    settings.put("display.palette", "amber");
+    ASSERT_EQ(start(folder.path(), settings), 0u);
+    recorder->process();
+    ASSERT_EQ(recorder->state(), Recording);
+
+    const auto describesOpen = [&](const std::string& description, const std::string& data) {
+        HalvornLogConfig loaded;
+        boost::property_tree::ptree stored;
+        return loaded.load(description) && loaded.getSettings(stored) &&
+               stored.get<std::string>("display.palette", "") == "amber" &&
+               loaded.dataFilePaths() == std::vector<std::string>{fs::path(data).lexically_normal().string()} &&
+               fileText(description).find("<logTerminator>") == std::string::npos;
+    };
+    auto data = filesEndingIn(folder.path(), ".dat");
+    auto descriptions = filesEndingIn(folder.path(), ".cfg");
+    ASSERT_EQ(data.size(), 1u);
+    ASSERT_EQ(descriptions.size(), 1u);
+    EXPECT_TRUE(describesOpen(descriptions[0], data[0])) << fileText(descriptions[0]);
+
+    // About 330 kB an image: the fourth goes to a second data file.
+    std::vector<CTgtImg> frames;
+    for (uint32_t k = 0; k < 4; ++k)
+        frames.push_back(makeFrame(k, 660, 500));
+    for (const CTgtImg& frame : frames)
+        publishImage(frame);
+    ASSERT_TRUE(eventually([&] { return seen.count(MsgFilesFinished) == 1; }));
+    data = filesEndingIn(folder.path(), ".dat");
+    descriptions = filesEndingIn(folder.path(), ".cfg");
+    ASSERT_EQ(data.size(), 2u);
+    ASSERT_EQ(descriptions.size(), 2u);
+    const auto same = [](const std::string& a, const std::string& b) { return fs::equivalent(a, b); };
+    const std::string first = seen.ofType(MsgFilesFinished)[0].names[1];
+    const std::string second = same(descriptions[0], first) ? descriptions[1] : descriptions[0];
+    const std::string secondData = same(data[0], seen.ofType(MsgFilesFinished)[0].names[0]) ? data[1] : data[0];
+    EXPECT_NE(fileText(first).find("<logTerminator>"), std::string::npos) << fileText(first);
+    EXPECT_TRUE(describesOpen(second, secondData)) << fileText(second);
+
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    ASSERT_EQ(seen.count(MsgFilesFinished), 2u);
+    EXPECT_NE(fileText(second).find("<logTerminator>"), std::string::npos) << fileText(second);
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
+        if (entry.is_regular_file()) {
+            EXPECT_TRUE(entry.path().extension() == ".dat" || entry.path().extension() == ".cfg") << entry.path();
+        }
+    }
+}
+
 TEST_F(LogSetRecorder, ASeekThatComesWhileARecordGoesOutIsKept)
 {
     ScratchFolder folder;

@@ -36,6 +36,10 @@ VQF_API uint32_t CreateSingleFileLogReader(void** handle, const char* path);
 VQF_API uint32_t CloseLogFileHandler(void*& handle);
 
 VQF_API uint32_t GetLogFilename(void*& writer, char* buffer, uint32_t bufferSize);
+// Waits until every record logged before the call is written or dropped,
+// then tells what became of all the writer was offered. Not from the
+// writer's callbacks.
+VQF_API uint32_t GetLogWriterCounts(void* writer, SWriterRecordCounts& counts);
 VQF_API uint32_t GetFileStartPosition(void* reader, uint32_t fileIndex, uint32_t& position);
 VQF_API uint32_t GetRecord(void* reader, uint32_t number, VqfRecord& record);
 VQF_API uint32_t GetNextRecord(void* reader, VqfRecord& record);
