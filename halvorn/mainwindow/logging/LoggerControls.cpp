@@ -1,5 +1,6 @@
 #include "mainwindow/logging/LoggerControls.h"
 
+#include "mainwindow/logging/DescribedRecording.h"
 #include "mainwindow/logging/ReplayControls.h"
 
 #include "application/project/ProjectRecords.h"
@@ -38,7 +39,9 @@ namespace {
 QString tempDirsKey() { return QStringLiteral("vqf/temp_dirs"); }
 constexpr int kMaxStatusChars = 148;
 
-enum class Kind { LogSet, Data, Other };
+// A description (.cfg) is a log set too, given by the file that names its
+// data: the console client's recordings have no archive.
+enum class Kind { LogSet, Data, Description, Other };
 
 Kind kindOf(const QString& path)
 {
@@ -47,6 +50,8 @@ Kind kindOf(const QString& path)
         return Kind::LogSet;
     if (suffix == QLatin1String("dat"))
         return Kind::Data;
+    if (suffix == QLatin1String("cfg"))
+        return Kind::Description;
     return Kind::Other;
 }
 
@@ -295,10 +300,9 @@ void LoggerControls::onReplayFiles(QStringList files)
         }
         switch (kindOf(file)) {
         case Kind::Data:
-            // A missing companion is not made here: it yields nothing, so its
-            // data file is offered for the rebuild, which makes it.
-            logSets.push_back(companionLogSet(file).toStdString());
-            break;
+            // Played from its companion archive where there is one, else as it
+            // lies with its description (see startExtraction).
+        case Kind::Description:
         case Kind::LogSet:
             logSets.push_back(path);
             break;
@@ -385,16 +389,33 @@ void LoggerControls::startExtraction(const std::vector<std::string>& logSets, bo
         QElapsedTimer timer;
         timer.start();
         for (std::size_t i = 0; i < logSets.size(); ++i) {
+            const QString given = QString::fromStdString(logSets[i]);
+            // A description is played as it lies with the data it names, a
+            // data file from its companion archive or, where none was ever
+            // written, with its description beside it.
+            const Kind kind = kindOf(given);
+            std::vector<std::string> asItLies;
+            if (kind == Kind::Description)
+                asItLies = replayfiles::describedRecording(logSets[i]);
+            else if (kind == Kind::Data && !QFileInfo::exists(companionLogSet(given)))
+                asItLies = replayfiles::recordingOfDataFile(logSets[i]);
+            if (!asItLies.empty() || kind == Kind::Description) {
+                if (asItLies.empty())
+                    SYS_LOG(warning) << "Log set description '" << logSets[i] << "' names no data file that is there";
+                result[logSets[i]] = std::move(asItLies);
+                continue;
+            }
+            const std::string archive = kind == Kind::Data ? companionLogSet(given).toStdString() : logSets[i];
             // Each log set in its own folder, so that equal entry names do not meet.
             const std::string into = root + "/" + std::to_string(i);
             QDir().mkpath(QString::fromStdString(into));
-            gui::replay::Extraction extraction = gui::replay::extractLogSet(logSets[i], into);
+            gui::replay::Extraction extraction = gui::replay::extractLogSet(archive, into);
             if (!extraction.error.empty()) {
-                SYS_LOG(warning) << "Log set '" << logSets[i] << "' not extracted: " << extraction.error;
+                SYS_LOG(warning) << "Log set '" << archive << "' not extracted: " << extraction.error;
             }
             if (extraction.replayFiles.empty() && !forConversion) {
                 std::vector<std::string>& restore = restorable[logSets[i]];
-                for (const QString& file : findRestoreFiles(QString::fromStdString(logSets[i])))
+                for (const QString& file : findRestoreFiles(QString::fromStdString(archive)))
                     restore.push_back(file.toStdString());
             }
             result[logSets[i]] = std::move(extraction.replayFiles);
@@ -437,8 +458,11 @@ void LoggerControls::onFilesExtracted(const std::map<std::string, std::vector<st
     gui::postNotification(gui::information, QString());
     for (const auto& [set, files] : unzipMap) {
         if (files.empty()) {
+            // A data file's log set is rebuilt as its companion archive.
+            const QString given = QString::fromStdString(set);
+            const std::string rebuilt = kindOf(given) == Kind::Data ? companionLogSet(given).toStdString() : set;
             const auto found = restorable.find(set);
-            m_restoreFiles[set] = found != restorable.end() ? found->second : std::vector<std::string>();
+            m_restoreFiles[rebuilt] = found != restorable.end() ? found->second : std::vector<std::string>();
             continue;
         }
         m_extractedFiles[set] = files;

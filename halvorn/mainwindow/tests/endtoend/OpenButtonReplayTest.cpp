@@ -1,0 +1,373 @@
+// A crew's evening with the record and replay tool bar's Open button, end to
+// end: the window as the program builds it, over the real back end and the
+// simulated imaging sonar on loopback (in a private network namespace, under
+// an X server). The live sonar recorded with the Record button, the recording
+// opened with the Open button (its name typed into the dialog, Enter
+// pressed), played to its end and left with Exit Replay, the live sonar back
+// afterwards; the window holds nothing of the live devices itself, so they
+// end as they do in the program, when the replay takes them down. And every
+// form of recording the console and the window write, opened the same way,
+// replays every recorded image at the time it was recorded into a view of
+// the replayed sonar. Real mouse and key events; a screenshot of every step.
+#include "OpenButtonSteps.h"
+#include "ReplaySteps.h"
+#include "WindowSession.h"
+
+#include "framework/controller/tests/ShellWiring.h"
+
+#include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/views/DeviceSonarWidget.h"
+#include "devices/lumora/views/toolbar/LumoraToolBar.h"
+#include "framework/controller/DeviceController.h"
+#include "framework/controller/DeviceList.h"
+#include "gui/RunState.h"
+#include "logger/LoggerController.h"
+#include "mainwindow/logging/LoggerControls.h"
+#include "mainwindow/logging/ReplayControls.h"
+
+#include "ECDLogData/EcdInputFile.h"
+#include "ECDLogDataTypes/TgtImg.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace endtoend {
+namespace {
+
+using namespace std::chrono_literals;
+using devicestest::processUntil;
+
+constexpr int kPingIntervalMs = 100;
+constexpr int kRecordedPings = 30;   // however slow the machine, at least these
+constexpr int kConsoleSeconds = 6;
+constexpr std::uint16_t kConsoleSonarId = 100;
+
+// The files under a folder whose names end in `suffix`.
+QStringList filesUnder(const QString& folder, const QString& suffix)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.endsWith(suffix))
+            found << file;
+    }
+    found.sort();
+    return found;
+}
+
+// Images of a recording, by an independent reader for a log set and by the
+// ECD library for an .ecd file.
+std::size_t recordedImages(const QString& file)
+{
+    if (file.endsWith(QLatin1String(".ecd"))) {
+        ecd::EcdInputFile reader(file.toStdString());
+        reader.waitForIndex();
+        return reader.info().frameCount;
+    }
+    std::size_t images = 0;
+    for (const auto& [node, count] : recordedImageCounts(file))
+        images += count;
+    return images;
+}
+
+// A recording of the console client: the simulated sonar and halvorn-console
+// in a network namespace of their own (the window's back end holds this one's
+// sonar ports), the console recording into `folder` in `format`.
+struct ConsoleRun {
+    QDateTime from;
+    QDateTime to;
+    bool ok = false;
+    QString output;
+};
+
+ConsoleRun recordWithTheConsole(const QString& folder, const QString& format)
+{
+    ConsoleRun run;
+    const QString script = QStringLiteral(
+        "\"$1\" --ids %3 --model 30 --interval-ms 200 --ping-rate 10 --ping-beams 256 --ping-lines 200 "
+        "--ping-transducer-bit 0 --run-time %1 >/dev/null & "
+        "XDG_RUNTIME_DIR=\"$4\" \"$2\" --seconds %2 --record \"$3\" --record-format \"$5\"; code=$?; wait; exit $code")
+                               .arg(kConsoleSeconds + 4)
+                               .arg(kConsoleSeconds)
+                               .arg(kConsoleSonarId);
+    QTemporaryDir runtime;
+    QProcess console;
+    console.setProcessChannelMode(QProcess::MergedChannels);
+    run.from = QDateTime::currentDateTimeUtc().addSecs(-1);
+    console.start(QStringLiteral("bash"), {QStringLiteral(HALVORN_IN_NETNS), QStringLiteral("bash"),
+                                           QStringLiteral("-c"), script, QStringLiteral("run"),
+                                           QStringLiteral(SONARSIM_PROGRAM), QStringLiteral(HALVORN_CONSOLE_PROGRAM),
+                                           folder, runtime.path(), format});
+    run.ok = console.waitForFinished(180000) && console.exitStatus() == QProcess::NormalExit && console.exitCode() == 0;
+    run.to = QDateTime::currentDateTimeUtc().addSecs(1);
+    run.output = QString::fromLocal8Bit(console.readAll());
+    return run;
+}
+
+class OpenButtonSession : public WindowSession {
+protected:
+    void SetUp() override
+    {
+        // The live project an earlier test's replay kept aside is not this test's start.
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/default.nrp");
+        WindowSession::SetUp();
+        ASSERT_TRUE(logFolder.isValid());
+    }
+
+    void showWindow(app::LoggerDataSettings::EDataFormat format)
+    {
+        window->getAppSettings()->dataFolders.logging.logFolder = logFolder.path().toStdString();
+        window->getAppSettings()->dataFolders.logging.dataFormat = format;
+        window->resize(1280, 900);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        client->setRunMode(gui::runstate::Standard);
+    }
+
+    std::shared_ptr<gui::DeviceLumora> liveSonar() const
+    {
+        return std::dynamic_pointer_cast<gui::DeviceLumora>(window->deviceController()->findDevice(kSonarType, kSonarId));
+    }
+
+    // The simulated sonar, found and put online from its toolbar.
+    void sonarOnline(const QString& step)
+    {
+        startSimulatedSonar();
+        ASSERT_TRUE(processUntil([&] {
+            const auto sonar = liveSonar();
+            return sonar && sonarView(sonar) && sonarToolBar(sonar);
+        }));
+        const auto sonar = liveSonar();
+        auto* online = sonarToolBar(sonar)->findChild<QToolButton*>(QStringLiteral("toolButton_Online"));
+        ASSERT_TRUE(online && online->isVisible());
+        if (!online->isChecked())
+            QTest::mouseClick(online, Qt::LeftButton);
+        ASSERT_TRUE(processUntil([&] { return sonar->getStatus().isTransmitting(); }));
+        ASSERT_TRUE(simulator->waitForPingConfig(kSonarId, 30s));
+        screenshot(step + "-sonar-online");
+    }
+
+    // Records the live sonar with the Record button while it pings, stopped
+    // with the same button; the recorded file (the archived log set, or the
+    // .ecd file). None of the live devices is held here afterwards.
+    QString recordTheSonar(const QString& step)
+    {
+        auto* controls = window->findChild<LoggerControls*>();
+        QToolButton* record = controls ? toolButtonOf(controls, "actionRecord") : nullptr;
+        EXPECT_TRUE(record && record->isVisible());
+        auto logger = std::dynamic_pointer_cast<LoggerController>(window->loggerController());
+        EXPECT_NE(logger, nullptr);
+        if (!record || !logger)
+            return {};
+        std::vector<std::string> archives;
+        QObject scope;
+        QObject::connect(logger.get(), &LoggerControllerInterface::archiveComplete, &scope,
+                         [&](std::string name, bool success) {
+                             if (success)
+                                 archives.push_back(name);
+                         });
+        int shown = 0;
+        QObject::connect(liveSonar().get(), QOverload<const CTgtImg&>::of(&gui::DeviceLumora::imageReceived), &scope,
+                         [&shown](const CTgtImg&) { ++shown; });
+        const bool ecd = logger->recordingFormat() == app::LoggerDataSettings::ecdFiles;
+        QTest::mouseClick(record, Qt::LeftButton);
+        EXPECT_TRUE(processUntil([&] { return logger->recordingInProgress(); }));
+        recordedFrom = QDateTime::currentDateTimeUtc().addSecs(-1);
+        screenshot(step + "-recording");
+        int sent = 0;
+        QTimer pinger;
+        QObject::connect(&pinger, &QTimer::timeout, [&] {
+            if (sent >= kRecordedPings) {
+                pinger.stop();
+                return;
+            }
+            sendPaced(pingByLatestConfig(sonarsim::samplepattern::noise(std::uint32_t(500 + sent))));
+            ++sent;
+        });
+        pinger.start(kPingIntervalMs);
+        EXPECT_TRUE(processUntil([&] { return !pinger.isActive() && shown >= sent; }, 120s))
+            << shown << " images shown of " << sent;
+        QTest::mouseClick(record, Qt::LeftButton);
+        recordedTo = QDateTime::currentDateTimeUtc().addSecs(1);
+        QString file;
+        if (ecd) {
+            EXPECT_TRUE(processUntil([&] { return !logger->recordingInProgress(); }, 60s));
+            const QStringList files = filesUnder(logFolder.path(), ".ecd");
+            EXPECT_EQ(files.size(), 1) << files.join(' ').toStdString();
+            file = files.value(0);
+        } else {
+            EXPECT_TRUE(processUntil([&] { return !archives.empty(); }, 60s));
+            file = archives.empty() ? QString() : QString::fromStdString(archives.front());
+        }
+        screenshot(step + "-recorded");
+        std::cout << "recorded " << file.toStdString() << ": " << shown << " images shown while recording" << std::endl;
+        return file;
+    }
+
+    // Opens `file` with the Open button and plays it to its end at 1x: every
+    // recorded image reaches the replay's own sonar model, into a view of
+    // its own, and the replay bar shows when it was recorded.
+    void replayToItsEnd(const QString& file, std::size_t images, const QString& step, std::uint16_t sonarId = kSonarId)
+    {
+        std::weak_ptr<gui::DeviceLumora> replayed;
+        std::size_t frames = 0;
+        QObject scope;
+        QObject::connect(&window->deviceController()->deviceList(), &gui::DeviceList::DeviceAdded, &scope,
+                         [&](gui::DeviceBasePtr device) {
+                             auto model = std::dynamic_pointer_cast<gui::DeviceLumora>(device);
+                             if (!model)
+                                 return;
+                             replayed = model;
+                             QObject::connect(model.get(), QOverload<const CTgtImg&>::of(&gui::DeviceLumora::imageReceived),
+                                              &scope, [&frames](const CTgtImg&) { ++frames; });
+                         });
+        const auto shot = [&](const QString& what) { screenshot(step + "-" + what); };
+        ReplayControls* replay =
+            openWithTheOpenButton(*window, file, artefacts() + "/" + step + "-open-dialog.png", shot);
+        ASSERT_NE(replay, nullptr);
+        QSlider* slider = framesSlider(replay);
+        QToolButton* play = playButton(replay);
+        ASSERT_TRUE(slider && play);
+        // The replay plays as it opens.
+        ASSERT_TRUE(processUntil([&] { return slider->maximum() >= int(images); }, 120s))
+            << slider->maximum() << " frames loaded of " << images << " recorded";
+        ASSERT_TRUE(processUntil([&] { return play->isChecked(); })) << "the replay does not play";
+        ASSERT_TRUE(processUntil([&] { return frames >= images && slider->value() >= slider->maximum(); }, 180s))
+            << frames << " images of " << images << ", at frame " << slider->value() << " of " << slider->maximum();
+        EXPECT_EQ(frames, images);
+        const auto model = replayed.lock();
+        ASSERT_NE(model, nullptr) << "the replay brought no sonar";
+        EXPECT_EQ(model->getDeviceID(), sonarId);
+        EXPECT_TRUE(processUntil([&] { return sonarView(model) != nullptr; })) << "no view shows the replayed sonar";
+        const QDateTime shown = shownReplayTime(replay);
+        EXPECT_TRUE(shown.isValid() && shown >= recordedFrom && shown <= recordedTo)
+            << "the replay bar shows " << shown.toString(Qt::ISODate).toStdString() << " for a recording of "
+            << recordedFrom.toString(Qt::ISODate).toStdString() << " to " << recordedTo.toString(Qt::ISODate).toStdString();
+        shot(QStringLiteral("replayed-to-its-end"));
+        ASSERT_TRUE(exitReplay(*window, replay));
+        shot(QStringLiteral("replay-left"));
+    }
+
+    QTemporaryDir logFolder;
+    QDateTime recordedFrom;
+    QDateTime recordedTo;
+};
+
+using OpenButtonReplay = OpenButtonSession;
+
+TEST_F(OpenButtonReplay, TheLiveSonarsRecordingIsOpenedReplayedToItsEndAndLeftWhileTheSonarStaysLive)
+{
+    ASSERT_NO_FATAL_FAILURE(showWindow(app::LoggerDataSettings::logSets));
+    ASSERT_NO_FATAL_FAILURE(sonarOnline("sonar-alone-01"));
+    const QString archive = recordTheSonar("sonar-alone-02");
+    ASSERT_TRUE(archive.endsWith(".vqf")) << archive.toStdString();
+    const std::size_t images = recordedImages(archive);
+    ASSERT_GE(images, std::size_t(kRecordedPings));
+    // The live sonar, its node and its views are taken down as the replay opens.
+    std::weak_ptr<gui::DeviceLumora> live = liveSonar();
+    ASSERT_FALSE(live.expired());
+    ASSERT_NO_FATAL_FAILURE(replayToItsEnd(archive, images, "sonar-alone-03"));
+    EXPECT_TRUE(live.expired()) << "the live sonar outlived the replay";
+    // Live again: the simulated sonar is found and shown as before.
+    ASSERT_TRUE(processUntil([&] {
+        const auto sonar = liveSonar();
+        return sonar && sonarView(sonar) && sonarToolBar(sonar);
+    }, 60s)) << "the live sonar did not come back";
+    screenshot("sonar-alone-04-live-again");
+}
+
+// Every form of recording, opened with the Open button.
+struct RecordingForm {
+    const char* name;
+    // Makes the recording into `folder` (the window's own log folder for the
+    // window's forms); the file to open, and the times it was made between.
+    enum Maker { Console, Window } maker;
+    const char* consoleFormat;   // the console's --record-format
+    app::LoggerDataSettings::EDataFormat windowFormat;
+    const char* opened;   // the suffix of the file the user picks
+};
+
+void PrintTo(const RecordingForm& form, std::ostream* out) { *out << form.name; }
+
+class OpenButtonForms : public OpenButtonSession, public ::testing::WithParamInterface<RecordingForm> {};
+
+TEST_P(OpenButtonForms, OpensFromTheOpenButtonAndReplaysEveryImageAtItsTime)
+{
+    const RecordingForm& form = GetParam();
+    const QString step = QStringLiteral("form-%1").arg(form.name);
+    QString file;
+    std::size_t images = 0;
+    if (form.maker == RecordingForm::Console) {
+        ASSERT_NO_FATAL_FAILURE(showWindow(app::LoggerDataSettings::logSets));
+        const QString folder = logFolder.path() + "/console";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const ConsoleRun run = recordWithTheConsole(folder, QString::fromLatin1(form.consoleFormat));
+        ASSERT_TRUE(run.ok) << run.output.toStdString();
+        recordedFrom = run.from;
+        recordedTo = run.to;
+        const QStringList files = filesUnder(folder, QString::fromLatin1(form.opened));
+        ASSERT_EQ(files.size(), 1) << filesUnder(folder, "").join(' ').toStdString() << "\n" << run.output.toStdString();
+        file = files.front();
+        // What the console recorded: the reader's count of the data file, or the console's own for .ecd.
+        const QStringList data = filesUnder(folder, form.opened == QLatin1String(".ecd") ? ".ecd" : ".dat");
+        ASSERT_EQ(data.size(), 1);
+        images = recordedImages(data.front());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(showWindow(form.windowFormat));
+        ASSERT_NO_FATAL_FAILURE(sonarOnline(step + "-01"));
+        file = recordTheSonar(step + "-02");
+        ASSERT_TRUE(file.endsWith(QLatin1String(form.opened))) << file.toStdString();
+        images = recordedImages(file);
+        simulator->stop();   // only the recording reaches the window now
+    }
+    ASSERT_GT(images, 0u) << file.toStdString();
+    std::cout << form.name << ": " << file.toStdString() << " holds " << images << " images" << std::endl;
+    // A question or a refusal instead of the replay is answered so that the
+    // test fails on it rather than waits.
+    QTimer boxes;
+    QString boxText;
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxText = box->text();
+            box->reject();
+        }
+    });
+    boxes.start(50);
+    ASSERT_NO_FATAL_FAILURE(
+        replayToItsEnd(file, images, step + "-03", form.maker == RecordingForm::Console ? kConsoleSonarId : kSonarId))
+        << "box: " << boxText.toStdString();
+    EXPECT_TRUE(boxText.isEmpty()) << "the window asked: " << boxText.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recordings, OpenButtonForms,
+    ::testing::Values(
+        RecordingForm {"ConsoleLogSetByItsDescription", RecordingForm::Console, "log-set", app::LoggerDataSettings::logSets, ".cfg"},
+        RecordingForm {"ConsoleLogSetByItsDataFile", RecordingForm::Console, "log-set", app::LoggerDataSettings::logSets, ".dat"},
+        RecordingForm {"ConsoleEcdFile", RecordingForm::Console, "ecd", app::LoggerDataSettings::ecdFiles, ".ecd"},
+        RecordingForm {"WindowLogSet", RecordingForm::Window, "", app::LoggerDataSettings::logSets, ".vqf"},
+        RecordingForm {"WindowEcdFile", RecordingForm::Window, "", app::LoggerDataSettings::ecdFiles, ".ecd"}),
+    [](const ::testing::TestParamInfo<RecordingForm>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace endtoend
