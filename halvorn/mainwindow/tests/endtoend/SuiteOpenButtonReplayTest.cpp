@@ -16,6 +16,11 @@
 
 #include "framework/controller/tests/ShellWiring.h"
 
+#include "devices/chart/views/DeviceChartWidget.h"
+#include "devices/lumora/render/chart/DeviceLumoraChartRenderer.h"
+#include "devices/lumora/render/scene/DeviceLumoraSceneRenderer.h"
+#include "devices/scene/render/DeviceSceneRenderer.h"
+#include "devices/scene/views/DeviceSceneWidget.h"
 #include "framework/controller/DeviceController.h"
 #include "gui/RunState.h"
 #include "logger/LoggerController.h"
@@ -40,6 +45,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -208,6 +214,31 @@ protected:
         return names;
     }
 
+    // The images of the imaging sonar the chart's and the scene's views have
+    // painted, and those of them they drew inside the view, by view.
+    struct FanDrawn {
+        std::string where;
+        std::uint64_t painted = 0;
+        std::uint64_t inView = 0;
+    };
+    std::vector<FanDrawn> fansDrawn() const
+    {
+        const gui::DeviceBasePtr sonar = member(kMembers[0]);
+        std::vector<FanDrawn> fans;
+        if (!sonar)
+            return fans;
+        for (auto* chart : window->findChildren<views::DeviceChartWidget*>())
+            for (opengl::GLRendererBase* renderer : chart->renderersOf(sonar))
+                if (auto* fan = qobject_cast<opengl::DeviceLumoraChartRenderer*>(renderer))
+                    fans.push_back({"on the chart", fan->drawnImages().paintedCount(), fan->drawnImages().inViewCount()});
+        for (auto* scene : window->findChildren<views::DeviceSceneWidget*>())
+            if (scene->renderer())
+                for (const auto& drawn : scene->renderer()->layer(0))
+                    if (auto* fan = dynamic_cast<opengl::DeviceLumoraSceneRenderer*>(drawn.get()))
+                        fans.push_back({"in the scene", fan->drawnImages().paintedCount(), fan->drawnImages().inViewCount()});
+        return fans;
+    }
+
     // The suite run's summary of the recording and its replay; its verdict.
     bool summary(const QString& archive, const std::string& recorded, const std::string& replayed)
     {
@@ -299,6 +330,20 @@ TEST_F(SuiteOpenButtonReplay, TheSuiteProjectIsRecordedOpenedReplayedToItsEndAnd
     EXPECT_EQ(replayed, recorded) << "the replay handed on other records than the file holds";
     for (std::size_t n = 0; n < live.size(); ++n)
         EXPECT_TRUE(live[n].expired()) << "the live " << kMembers[n].what << " outlived the replay's start";
+    // The replayed fan stays where the chart and the scene show it: every
+    // image they painted, they drew in view.
+    const std::vector<FanDrawn> fans = fansDrawn();
+    const auto shownBy = [&](const char* where) {
+        return std::count_if(fans.begin(), fans.end(), [&](const FanDrawn& fan) { return fan.where == where; });
+    };
+    EXPECT_GE(shownBy("on the chart"), 1) << "the suite shows the sonar on its charts";
+    EXPECT_GE(shownBy("in the scene"), 1) << "the suite shows the sonar in its scene";
+    for (const FanDrawn& fan : fans) {
+        std::cout << "replayed images " << fan.where << ": " << fan.painted << " painted, " << fan.inView
+                  << " of them in view" << std::endl;
+        EXPECT_GT(fan.painted, 0u) << fan.where;
+        EXPECT_EQ(fan.inView, fan.painted) << "the fan " << fan.where << " left the view";
+    }
 
     ASSERT_TRUE(exitReplay(*window, replay));
     screenshot("suite-06-replay-left");
