@@ -13,7 +13,7 @@ the scene" lines, written as the views go). Both count lines have the form
   records N node:kind=N ... images node=N ... statuses node=N ... video device=N ...
 Exits with status 1 when a family that took part (the camera among them, or
 a source of the vehicle) recorded nothing or the replay handed on fewer records of it than
-were recorded, or when a view of the replay painted the sonar's fan outside the view."""
+were recorded, or when a chart of the replay painted the sonar's fan outside its view."""
 import argparse
 import os
 import re
@@ -123,8 +123,11 @@ def drawn_text(drawn):
         if views > 1:
             where = "on %d charts" % views if place == "chart" else "in %d scenes" % views
         parts.append("%d of %d painted %s" % (seen, painted, where))
-        if seen < painted:
-            verdict = "  FAN OUT OF VIEW"
+        # The chart follows the GPS that carries the sonar, so the fan is always
+        # in its view; the scene's camera stays where it is and the vehicle
+        # sails through its view.
+        if place == "chart" and seen < painted:
+            verdict = "  FAN OFF THE CHART"
     return "; drawn in view " + ", ".join(parts), verdict
 
 
