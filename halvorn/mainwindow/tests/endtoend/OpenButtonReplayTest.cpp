@@ -8,7 +8,8 @@
 // end as they do in the program, when the replay takes them down. And every
 // form of recording the console and the window write, opened the same way,
 // replays every recorded image at the time it was recorded into a view of
-// the replayed sonar. Real mouse and key events; a screenshot of every step.
+// the replayed sonar; the status line names the file a recording writes by
+// its path. Real mouse and key events; a screenshot of every step.
 #include "OpenButtonSteps.h"
 #include "ReplaySteps.h"
 #include "WindowSession.h"
@@ -42,6 +43,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -368,6 +370,78 @@ INSTANTIATE_TEST_SUITE_P(
         RecordingForm {"WindowLogSet", RecordingForm::Window, "", app::LoggerDataSettings::logSets, ".vqf"},
         RecordingForm {"WindowEcdFile", RecordingForm::Window, "", app::LoggerDataSettings::ecdFiles, ".ecd"}),
     [](const ::testing::TestParamInfo<RecordingForm>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace endtoend
+
+namespace endtoend {
+namespace {
+
+// The status bar's message line, as a user reads it (its link text).
+QString statusLine(MainWindow& window)
+{
+    auto* line = window.findChild<QLabel*>(QStringLiteral("label_Message"));
+    if (!line)
+        return {};
+    QTextDocument shown;
+    shown.setHtml(line->text());
+    return shown.toPlainText();
+}
+
+struct StatusCase {
+    const char* name;
+    app::LoggerDataSettings::EDataFormat format;
+    const char* suffix;   // of the file being written
+};
+
+class RecordingStatusLine : public OpenButtonSession, public ::testing::WithParamInterface<StatusCase> {};
+
+// While the window records, the status line names the file being written,
+// with the path as the file system has it: a folder named without a
+// trailing "/" or with one gives one "/" between the folders.
+TEST_P(RecordingStatusLine, NamesTheFileBeingWrittenByItsPath)
+{
+    const StatusCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(showWindow(c.format));
+    ASSERT_NO_FATAL_FAILURE(sonarOnline(QStringLiteral("status-line-%1").arg(c.name)));
+    // The recorder reports its file with the records it writes.
+    QTimer pinger;
+    QObject::connect(&pinger, &QTimer::timeout, [&] { sendPaced(pingByLatestConfig(sonarsim::samplepattern::noise(7))); });
+    pinger.start(kPingIntervalMs);
+    QString earlier;
+    for (const QString& named : {logFolder.path(), logFolder.path() + "/"}) {
+        window->getAppSettings()->dataFolders.logging.logFolder = named.toStdString();
+        auto* controls = window->findChild<LoggerControls*>();
+        QToolButton* record = controls ? toolButtonOf(controls, "actionRecord") : nullptr;
+        ASSERT_TRUE(record && record->isVisible());
+        auto logger = std::dynamic_pointer_cast<LoggerController>(window->loggerController());
+        ASSERT_NE(logger, nullptr);
+        QTest::mouseClick(record, Qt::LeftButton);
+        QString shownPath;
+        ASSERT_TRUE(processUntil([&] {
+            const QString line = statusLine(*window);
+            if (!line.startsWith(QLatin1String("Recording: ")))
+                return false;
+            shownPath = line.mid(11).section(QLatin1Char(' '), 0, 0);
+            // This recording's file, not the last one's.
+            return shownPath.endsWith(QLatin1String(c.suffix)) && shownPath != earlier &&
+                   !logger->currentLogFile().isEmpty();
+        }, 60s)) << "the status line reads: " << statusLine(*window).toStdString();
+        earlier = shownPath;
+        screenshot(QStringLiteral("status-line-%1%2").arg(c.name, named.endsWith('/') ? "-slash" : ""));
+        EXPECT_FALSE(shownPath.contains(QLatin1String("//"))) << shownPath.toStdString();
+        EXPECT_TRUE(shownPath.startsWith(logFolder.path() + "/")) << shownPath.toStdString();
+        EXPECT_EQ(logger->currentLogFile().toStdString(), shownPath.toStdString());
+        EXPECT_TRUE(processUntil([&] { return QFileInfo::exists(shownPath); })) << shownPath.toStdString();
+        QTest::mouseClick(record, Qt::LeftButton);
+        ASSERT_TRUE(processUntil([&] { return !logger->recordingInProgress(); }, 60s));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RecordingStatusLine,
+                         ::testing::Values(StatusCase {"LogSet", app::LoggerDataSettings::logSets, ".dat"},
+                                           StatusCase {"Ecd", app::LoggerDataSettings::ecdFiles, ".ecd"}),
+                         [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace endtoend
