@@ -9,7 +9,8 @@
 // form of recording the console and the window write, opened the same way,
 // replays every recorded image at the time it was recorded into a view of
 // the replayed sonar; the status line names the file a recording writes by
-// its path. Real mouse and key events; a screenshot of every step.
+// its path, and the screenshot button where its picture went. Real mouse and
+// key events; a screenshot of every step.
 #include "OpenButtonSteps.h"
 #include "ReplaySteps.h"
 #include "WindowSession.h"
@@ -26,6 +27,8 @@
 #include "mainwindow/logging/LoggerControls.h"
 #include "mainwindow/logging/ReplayControls.h"
 
+#include "application/settings/StoreWrites.h"
+
 #include "ECDLogData/EcdInputFile.h"
 #include "ECDLogDataTypes/TgtImg.h"
 
@@ -36,6 +39,7 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
@@ -442,6 +446,64 @@ INSTANTIATE_TEST_SUITE_P(Formats, RecordingStatusLine,
                          ::testing::Values(StatusCase {"LogSet", app::LoggerDataSettings::logSets, ".dat"},
                                            StatusCase {"Ecd", app::LoggerDataSettings::ecdFiles, ".ecd"}),
                          [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace endtoend
+
+namespace endtoend {
+namespace {
+
+// The screenshot button while the window records: the status line says
+// where the picture went, and the recording's status, told every second,
+// leaves that word there for its time (the store's message time, made long
+// here so that a slow machine's seconds do not decide the test).
+class ScreenshotNotice : public OpenButtonSession {
+protected:
+    void SetUp() override
+    {
+        app::store::writeLater({{QStringLiteral("notifications/timeout"), 10 * 60 * 1000}});
+        OpenButtonSession::SetUp();
+    }
+};
+
+TEST_F(ScreenshotNotice, TheScreenshotButtonSaysWhereThePictureWentAndTheRecordingsStatusLeavesItThere)
+{
+    ASSERT_NO_FATAL_FAILURE(showWindow(app::LoggerDataSettings::logSets));
+    ASSERT_NO_FATAL_FAILURE(sonarOnline("screenshot-01"));
+    QTimer pinger;
+    QObject::connect(&pinger, &QTimer::timeout, [&] { sendPaced(pingByLatestConfig(sonarsim::samplepattern::noise(9))); });
+    pinger.start(kPingIntervalMs);
+    auto* controls = window->findChild<LoggerControls*>();
+    QToolButton* record = controls ? toolButtonOf(controls, "actionRecord") : nullptr;
+    ASSERT_TRUE(record && record->isVisible());
+    auto logger = std::dynamic_pointer_cast<LoggerController>(window->loggerController());
+    ASSERT_NE(logger, nullptr);
+    int statuses = 0;
+    QObject::connect(logger.get(), &LoggerController::recordStatus, window.get(), [&] { ++statuses; });
+    QTest::mouseClick(record, Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return statusLine(*window).startsWith(QLatin1String("Recording: ")); }, 60s))
+        << statusLine(*window).toStdString();
+
+    QToolButton* shoot = toolButtonOf(window.get(), "actionScreenshot");
+    ASSERT_TRUE(shoot && shoot->isVisible() && shoot->isEnabled());
+    QTest::mouseClick(shoot, Qt::LeftButton);
+    const QString saved = QStringLiteral("Screenshot saved: ");
+    ASSERT_TRUE(processUntil([&] { return statusLine(*window).startsWith(saved); }, 60s))
+        << "the status line reads: " << statusLine(*window).toStdString();
+    const QString picture = statusLine(*window).mid(saved.size()).trimmed();
+    screenshot("screenshot-02-saved");
+    // Three more statuses of the recording, and the word is still there.
+    const int after = statuses;
+    ASSERT_TRUE(processUntil([&] { return statuses >= after + 3; }, 60s)) << statuses - after << " statuses";
+    EXPECT_EQ(statusLine(*window).toStdString(), (saved + picture).toStdString());
+    screenshot("screenshot-03-still-said");
+    // The picture is where the line says, of the window's view.
+    QImage read;
+    EXPECT_TRUE(processUntil([&] { return read.load(picture); })) << picture.toStdString();
+    EXPECT_FALSE(read.isNull());
+    QTest::mouseClick(record, Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return !logger->recordingInProgress(); }, 60s));
+}
 
 } // namespace
 } // namespace endtoend

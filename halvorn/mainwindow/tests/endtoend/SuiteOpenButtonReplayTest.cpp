@@ -372,8 +372,9 @@ TEST_F(SuiteOpenButtonReplay, TheSuiteProjectIsRecordedOpenedReplayedToItsEndAnd
         std::cout << "replayed images " << fan.where << ": " << fan.painted << " painted, " << fan.inView
                   << " of them in view" << std::endl;
         EXPECT_GT(fan.painted, 0u) << fan.where;
-        if (fan.where == "on the chart")
+        if (fan.where == "on the chart") {
             EXPECT_EQ(fan.inView, fan.painted) << "the fan left the chart's view";
+        }
     }
 
     ASSERT_TRUE(exitReplay(*window, replay));
