@@ -101,8 +101,8 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
     buildCentralArea();
 
     if (mainwindow::startCrashMarker(app::isMinifiedMode()))
-        QMessageBox::critical(this, tr("Application Warning"), mainwindow::crashWarningText(), QMessageBox::Ok,
-                              QMessageBox::NoButton);
+        QMessageBox::critical(this, tr("Application Warning"), mainwindow::crashWarningText(mainwindow::previousRun()),
+                              QMessageBox::Ok, QMessageBox::NoButton);
     setProjectName(QString());
     restoreWindowGeometry();
 

@@ -1,7 +1,9 @@
 // Halvorn: the program's entry, start-up and shutdown.
 
+#include "mainwindow/CrashMarker.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ProgramWiring.h"
+#include "mainwindow/RunLog.h"
 #include "mainwindow/startup/GuiLoopWatchdog.h"
 #include "mainwindow/startup/RunModeChoice.h"
 #include "mainwindow/startup/SplashWait.h"
@@ -122,6 +124,9 @@ int main(int argc, char** argv)
         return -1;
     }
 
+    // A log of the run's own, which the next start's crash notice can name.
+    const QString runLog = mainwindow::startRunLog();
+
     QSplashScreen* splash = showSplash();
     const std::unique_ptr<QSplashScreen> splashOwner(splash);
     SYS_LOG(debug) << "DPI: " << QApplication::desktop()->logicalDpiX() << "," << QApplication::desktop()->logicalDpiY();
@@ -158,6 +163,8 @@ int main(int argc, char** argv)
     int exitCode = 0;
     {
         MainWindow window(client);
+        // After the window's look at the last run: its crash notice names that run's log.
+        mainwindow::noteThisRun(runLog);
         // The sonar toolbars' record button asks the window's recording control.
         program::installWindowServices(window);
         QObject::connect(&window, &MainWindow::closeConsole, consoleThread, &QThread::quit);

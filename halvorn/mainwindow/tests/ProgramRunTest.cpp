@@ -174,6 +174,48 @@ TEST(ProgramCrashMarker, ARunThatDidNotEndCleanlyIsReportedOnceAtTheNextStart)
     }
 }
 
+// The program keeps a log of its own for each run, in its data folder, and
+// notes it in the store, where the next start's crash notice finds it: a run
+// killed at once leaves its log, up to its last record, for that notice to name.
+TEST(ProgramRunLog, ARunKilledLeavesItsLogWhereTheNextStartsNoticeNamesIt)
+{
+    Sandbox sandbox;
+    const QString logs = sandbox.path() + "/data/Vellmora/Halvorn/logs";
+    const auto notedLog = [&] { return QSettings(sandbox.userStore(), QSettings::IniFormat).value("application_log").toString(); };
+    QString first;
+    {
+        Program program(sandbox, {});
+        ASSERT_TRUE(waitForWindow("Halvorn", kMainWindowWidth)) << program.errorOutput().toStdString();
+        ASSERT_TRUE(testsupport::eventually([&] { return !notedLog().isEmpty(); }, kWindowWait, 50ms));
+        first = notedLog();
+        EXPECT_TRUE(first.startsWith(logs + "/halvorn-") && first.endsWith(".log")) << first.toStdString();
+        // The back end's start is in it, as on standard error.
+        ASSERT_TRUE(testsupport::eventually([&] {
+            QFile log(first);
+            return log.open(QIODevice::ReadOnly) && log.readAll().contains("Console thread running");
+        }, kWindowWait, 50ms)) << first.toStdString();
+        program.crash();
+    }
+    {
+        Program second(sandbox, {});
+        const auto warning = waitForWindow("Application Warning");
+        ASSERT_TRUE(warning) << second.errorOutput().toStdString();
+        ASSERT_TRUE(closeUntilGone(warning->id));
+        ASSERT_TRUE(waitForWindow("Halvorn", kMainWindowWidth));
+        // This run keeps a log of its own; the killed run's is still there.
+        ASSERT_TRUE(testsupport::eventually([&] { return notedLog() != first && !notedLog().isEmpty(); }, kWindowWait, 50ms));
+        EXPECT_TRUE(QFileInfo::exists(first));
+        EXPECT_TRUE(QFileInfo::exists(notedLog()));
+        second.signal(SIGTERM);
+        ASSERT_TRUE(second.exitCode());
+    }
+    // The clean exit is in its log.
+    QFile last(notedLog());
+    ASSERT_TRUE(last.open(QIODevice::ReadOnly)) << notedLog().toStdString() << " of "
+                                                << QDir(logs).entryList(QDir::Files).join(' ').toStdString();
+    EXPECT_TRUE(last.readAll().contains("Console thread finished"));
+}
+
 struct StopCase {
     const char* what;
     int signal;
