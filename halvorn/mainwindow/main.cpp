@@ -172,18 +172,26 @@ int main(int argc, char** argv)
         QObject::connect(consoleThread, SIGNAL(finished()), &window, SLOT(consoleFinished()));
         QApplication::setPalette(themes.currentPalette(), "MainWindow");
 
-        // A stop signal closes the window as its close box does.
-        const startup::StopSignals stopSignals([&window] { window.close(); });
+        // A stop signal closes the window as its close box does, the dialogs
+        // open then (a question waiting for its answer) cancelled first.
+        const startup::StopSignals stopSignals([&window] { startup::closeAfterCancellingDialogs(window); });
 
+        // The splash's wait runs events: a question a command line's replay
+        // asks, and a stop signal's close, can come inside it.
+        bool closed = false;
+        QObject::connect(&window, &MainWindow::closing, &window, [&closed] { closed = true; });
         startup::waitForSplashTime(splashClock);
-        window.show();
+        if (!closed)
+            window.show();
         splash->finish(&window);
 
-        client->setRunMode(startup::chooseRunMode());
-        window.startLoggingOnStartup();
+        if (!closed) {
+            client->setRunMode(startup::chooseRunMode());
+            window.startLoggingOnStartup();
+        }
         // A close that came while the splash finished has already run the
         // close sequence; the event loop would then wait for nothing.
-        if (window.isVisible()) {
+        if (!closed && window.isVisible()) {
             // Asked for by the window tests and the soak: a watch on the GUI
             // thread's loop for as long as it runs.
             std::unique_ptr<startup::GuiLoopWatchdog> watchdog;

@@ -9,9 +9,11 @@
 // form of recording the console and the window write, opened the same way,
 // replays every recorded image at the time it was recorded into a view of
 // the replayed sonar; the status line names the file a recording writes by
-// its path, and the screenshot button where its picture went. Real mouse and
+// its path, and the screenshot button where its picture went; a stop signal
+// while the restore question waits closes the window at once. Real mouse and
 // key events; a screenshot of every step.
 #include "OpenButtonSteps.h"
+#include "ShotLater.h"
 #include "ReplaySteps.h"
 #include "WindowSession.h"
 
@@ -26,8 +28,10 @@
 #include "logger/LoggerController.h"
 #include "mainwindow/logging/LoggerControls.h"
 #include "mainwindow/logging/ReplayControls.h"
+#include "mainwindow/startup/StopSignals.h"
 
 #include "application/settings/StoreWrites.h"
+#include "application/testsupport/AnswerFileDialog.h"
 
 #include "ECDLogData/EcdInputFile.h"
 #include "ECDLogDataTypes/TgtImg.h"
@@ -51,6 +55,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <csignal>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -503,6 +508,75 @@ TEST_F(ScreenshotNotice, TheScreenshotButtonSaysWhereThePictureWentAndTheRecordi
     EXPECT_FALSE(read.isNull());
     QTest::mouseClick(record, Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return !logger->recordingInProgress(); }, 60s));
+}
+
+} // namespace
+} // namespace endtoend
+
+namespace endtoend {
+namespace {
+
+// A stop signal (SIGTERM, raised in this process and taken as the program
+// takes it) while the restore question, asked for a log set opened with the
+// Open button whose archive took nothing out, waits for its answer: the
+// question is cancelled, nothing is rebuilt, and the window closes at the
+// first signal.
+using StopSignalOverTheRestoreQuestion = OpenButtonSession;
+
+TEST_F(StopSignalOverTheRestoreQuestion, TheFirstSignalCancelsTheQuestionAndClosesTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(showWindow(app::LoggerDataSettings::logSets));
+    ASSERT_NO_FATAL_FAILURE(sonarOnline("stop-over-question-01"));
+    const QString archive = recordTheSonar("stop-over-question-02");
+    ASSERT_TRUE(archive.endsWith(".vqf")) << archive.toStdString();
+    simulator->stop();
+    // Its data and description unpacked beside it by unzip, the archive emptied.
+    QProcess unzip;
+    unzip.start("unzip", {"-o", "-q", archive, "-d", QFileInfo(archive).absolutePath()});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    ASSERT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardError().toStdString();
+    ASSERT_TRUE(QFile(archive).resize(0));
+
+    const startup::StopSignals stopSignals([this] { startup::closeAfterCancellingDialogs(*window); });
+    ASSERT_TRUE(stopSignals.installed());
+    // The question runs an event loop of its own: it is seen, and the signal
+    // raised, from a timer that loop runs.
+    QString asked;
+    QElapsedTimer sinceSignal;
+    bool stillAsked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->windowTitle() != "Restore Logfile?")
+            return;
+        if (asked.isEmpty()) {
+            asked = box->text();
+            saveShotLater(box, artefacts() + "/stop-over-question-03-asked.png");
+            sinceSignal.start();
+            ::raise(SIGTERM);
+            return;
+        }
+        // Still asked a minute after the signal: the close waits behind it.
+        // Cancelled here so that the test fails instead of waiting for good.
+        if (sinceSignal.elapsed() > 60000) {
+            stillAsked = true;
+            box->reject();
+        }
+    });
+    watch.start(20);
+    auto* controls = window->findChild<LoggerControls*>();
+    QToolButton* open = controls ? toolButtonOf(controls, "actionOpen") : nullptr;
+    ASSERT_TRUE(open && open->isEnabled());
+    apptest::answerFileDialog(archive);
+    QTest::mouseClick(open, Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return !asked.isEmpty() && !window->isVisible(); }, 120s))
+        << "asked: " << asked.toStdString() << "; the window is " << (window->isVisible() ? "still open" : "closed");
+    watch.stop();
+    EXPECT_FALSE(stillAsked) << "the question outlived the stop signal";
+    EXPECT_TRUE(asked.contains(QFileInfo(archive).fileName())) << asked.toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QFileInfo(archive).size(), 0) << "the question was not answered: nothing is rebuilt";
+    EXPECT_TRUE(thread.wait(30000)) << "the back end did not stop";
 }
 
 } // namespace
