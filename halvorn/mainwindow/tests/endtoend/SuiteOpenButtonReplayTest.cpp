@@ -39,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QProcess>
@@ -66,6 +67,7 @@ constexpr int kLifetimeSeconds = 900;   // the simulators outlive the test; they
 constexpr int kRecordMs = 10000;
 // The GPS's track while the suite records, at the simulator's pace, lies well within this.
 constexpr double kTrackMetres = 500.0;
+constexpr double kSensorDepth = 12.3;   // what the depth sensor's simulator reports
 
 double metresBetween(const app::CLatLong& a, const app::CLatLong& b)
 {
@@ -171,7 +173,8 @@ protected:
         ASSERT_TRUE(processUntil([&] { return QFileInfo(gpsLink).isSymLink(); }, 60s)) << "nmeasim made no terminal";
         ports["COM5"] = QFileInfo(gpsLink).symLinkTarget();
         ASSERT_NO_FATAL_FAILURE(startSerial("COM6", "ahrssim", QStringLiteral(AHRSSIM_PROGRAM), {}));
-        ASSERT_NO_FATAL_FAILURE(startSerial("COM7", "depthsim", QStringLiteral(DEPTHSIM_PROGRAM), {"dbs", "12.3", "500"}));
+        ASSERT_NO_FATAL_FAILURE(startSerial("COM7", "depthsim", QStringLiteral(DEPTHSIM_PROGRAM),
+                                                {"dbs", QString::number(kSensorDepth), "500"}));
         ASSERT_NO_FATAL_FAILURE(startSerial("COM8", "altimetersim", QStringLiteral(ALTIMETERSIM_PROGRAM), {}));
         ASSERT_NO_FATAL_FAILURE(startSerial("COM9", "kestrelsim", QStringLiteral(KESTRELSIM_PROGRAM), {}));
         ASSERT_NO_FATAL_FAILURE(startSerial("COM10", "bathysim", QStringLiteral(BATHYSIM_PROGRAM), {"40", "7", "1000"}));
@@ -380,6 +383,27 @@ TEST_F(SuiteOpenButtonReplay, TheSuiteProjectIsRecordedOpenedReplayedToItsEndAnd
     ASSERT_TRUE(exitReplay(*window, replay));
     screenshot("suite-06-replay-left");
     EXPECT_TRUE(processUntil([&] { return unheard().empty(); }, 180s)) << "not heard again: " << unheard();
+    // The live vehicle, made afresh with the project, follows its sensors
+    // again: the depth sensor's readings reach it, and its depth gauge shows
+    // them (12.3 m, as the simulator reports it), not the 0.0 m of a gauge
+    // that nothing tells.
+    auto vehicle = std::dynamic_pointer_cast<gui::DeviceVehicle>(window->deviceController()->findDevice(52, 1));
+    ASSERT_NE(vehicle, nullptr);
+    int depthsTaken = 0;
+    QObject counting;   // the count's connection ends with the test's body
+    QObject::connect(vehicle.get(), &gui::DeviceVehicle::processSRCDepth, &counting, [&](float) { ++depthsTaken; });
+    EXPECT_TRUE(processUntil([&] { return depthsTaken >= 3; }, 120s))
+        << "the live vehicle took " << depthsTaken << " of the depth sensor's readings";
+    const auto gaugeReads = [&] {
+        QStringList shown;
+        for (QWidget* gauge : window->findChildren<QWidget*>(QStringLiteral("DepthGauge")))
+            if (gauge->isVisible())
+                if (auto* value = gauge->findChild<QLabel*>(QStringLiteral("label_DepthVal")))
+                    shown << value->text();
+        return shown;
+    };
+    EXPECT_TRUE(processUntil([&] { return gaugeReads().contains(QStringLiteral("12.3m")); }, 60s))
+        << "the depth gauges read: " << gaugeReads().join(", ").toStdString();
     screenshot("suite-07-live-again");
 }
 
