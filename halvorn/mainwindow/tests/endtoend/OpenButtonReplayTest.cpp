@@ -469,6 +469,13 @@ protected:
         app::store::writeLater({{QStringLiteral("notifications/timeout"), 10 * 60 * 1000}});
         OpenButtonSession::SetUp();
     }
+    // The window writes its message time back as it closes: the tests run
+    // after this one in the same program get the usual time again.
+    void TearDown() override
+    {
+        OpenButtonSession::TearDown();
+        app::store::writeLater({{QStringLiteral("notifications/timeout"), QVariant()}});
+    }
 };
 
 TEST_F(ScreenshotNotice, TheScreenshotButtonSaysWhereThePictureWentAndTheRecordingsStatusLeavesItThere)
