@@ -400,8 +400,9 @@ void LoggerControls::startExtraction(const std::vector<std::string>& logSets, bo
             else if (kind == Kind::Data && !QFileInfo::exists(companionLogSet(given)))
                 asItLies = replayfiles::recordingOfDataFile(logSets[i]);
             if (!asItLies.empty() || kind == Kind::Description) {
-                if (asItLies.empty())
+                if (asItLies.empty()) {
                     SYS_LOG(warning) << "Log set description '" << logSets[i] << "' names no data file that is there";
+                }
                 result[logSets[i]] = std::move(asItLies);
                 continue;
             }
