@@ -221,7 +221,8 @@ void LoggerController::onRecordStatus(QString filename, uint numberOfRecords, ql
                          QStringLiteral("MB") + QStringLiteral("(") + QString::number(percentDiskSpaceFree, 'f', 2) +
                          QStringLiteral("%)\n") + QStringLiteral("  Time Remaining: ") +
                          QString::number(recordingTimeLeftSecs / 3600.0, 'f', 2) + QStringLiteral("h\n");
-    gui::postNotification(gui::information, text, -1);
+    // Told again with every status: it leaves another message (a screenshot saved) its time.
+    gui::postStandingNotification(gui::information, text);
     emit recordStatus(filename, numberOfRecords, fileSizeBytes, diskSpaceFreeBytes, percentDiskSpaceFree,
                       recordingTimeLeftSecs);
 

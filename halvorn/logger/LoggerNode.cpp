@@ -106,6 +106,12 @@ void LoggerNode::decodeVideoFrame(rdx::UInt32 size, const char* value)
 
 void LoggerNode::onSetRecordDirectory(QString directory)
 {
+    // The controller ends the folder with a "/", as the .ecd recorder appends
+    // the day's folder to its text as it is; the log-set writer joins the day's
+    // folder on with a "/" of its own, and would name every file "folder//day/...".
+    if (m_ownFormat == app::LoggerDataSettings::logSets)
+        while (directory.size() > 1 && directory.endsWith(QLatin1Char('/')))
+            directory.chop(1);
     QByteArray text = directory.toUtf8();
     sendOwnProperty(DataFolder, static_cast<rdx::UInt32>(text.size()), text.data());
 }

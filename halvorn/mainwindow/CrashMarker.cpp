@@ -8,7 +8,23 @@ namespace mainwindow {
 namespace {
 const QString kHasRun = QStringLiteral("application_has_run");
 const QString kOpen = QStringLiteral("application_open");
+const QString kLog = QStringLiteral("application_log");
+const QString kStarted = QStringLiteral("application_started");
 } // namespace
+
+PreviousRun previousRun()
+{
+    PreviousRun run;
+    run.log = app::store::value(kLog).toString();
+    run.started = app::store::value(kStarted).toDateTime();
+    return run;
+}
+
+void noteThisRun(const QString& log)
+{
+    app::store::writeLater({{kLog, log.isEmpty() ? QVariant() : QVariant(log)},
+                            {kStarted, QDateTime::currentDateTimeUtc()}});
+}
 
 // The marker's writes go to the disk worker (the program's exit waits for
 // it); a read sees what was handed over before.
@@ -29,16 +45,22 @@ void clearCrashMarker()
     app::store::writeLater({{kOpen, false}});
 }
 
-QString crashWarningText()
+QString crashWarningText(const PreviousRun& run)
 {
-    return QCoreApplication::translate("MainWindow",
-               "The application did not close properly. If you are experiencing a repeatable application crash"
-               " when plugging in a sonar then please follow these steps as it may help to find the problem.\n\n"
-               " - open a terminal window.\n"
-               " - type 'journalctl -b -p warning' and press enter\n"
-               " - This lists the warnings and errors the system recorded since it started, such as a failing"
-               " USB adapter, serial port or graphics driver.\n\n"
-               "Please contact Vellmora support if you have questions or this does not solve the problem.");
+    const auto tr = [](const char* text) { return QCoreApplication::translate("MainWindow", text); };
+    QString text = run.started.isValid()
+                       ? tr("Halvorn did not close properly the last time it ran (started %1 UTC).")
+                             .arg(run.started.toUTC().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+                       : tr("Halvorn did not close properly the last time it ran.");
+    text += QLatin1Char(' ') + tr("It ended without closing, as a crash, a forced stop or a loss of power ends it.");
+    text += QStringLiteral("\n\n");
+    text += run.log.isEmpty()
+                ? tr("No log of that run was kept.")
+                : tr("Its log, up to its last record, is kept in:\n%1").arg(run.log);
+    text += QStringLiteral("\n\n") +
+            tr("If this happens again, please send that log to Vellmora support with a word of what was being done "
+               "when it ended.");
+    return text;
 }
 
 } // namespace mainwindow

@@ -101,8 +101,8 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
     buildCentralArea();
 
     if (mainwindow::startCrashMarker(app::isMinifiedMode()))
-        QMessageBox::critical(this, tr("Application Warning"), mainwindow::crashWarningText(), QMessageBox::Ok,
-                              QMessageBox::NoButton);
+        QMessageBox::critical(this, tr("Application Warning"), mainwindow::crashWarningText(mainwindow::previousRun()),
+                              QMessageBox::Ok, QMessageBox::NoButton);
     setProjectName(QString());
     restoreWindowGeometry();
 
@@ -144,6 +144,8 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
 
     auto* notificationLine = new NotificationWidget(this);
     connect(notifications, &gui::NotificationHandler::showMessage, notificationLine, &NotificationWidget::onSetMessage);
+    connect(notifications, &gui::NotificationHandler::showStandingMessage, notificationLine,
+            &NotificationWidget::onSetStandingMessage);
     m_mainWidget->statusWidget()->addNotificationWidget(notificationLine);
 
     // The grid follows the device list.

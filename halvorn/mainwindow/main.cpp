@@ -1,7 +1,9 @@
 // Halvorn: the program's entry, start-up and shutdown.
 
+#include "mainwindow/CrashMarker.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ProgramWiring.h"
+#include "mainwindow/RunLog.h"
 #include "mainwindow/startup/GuiLoopWatchdog.h"
 #include "mainwindow/startup/RunModeChoice.h"
 #include "mainwindow/startup/SplashWait.h"
@@ -122,6 +124,9 @@ int main(int argc, char** argv)
         return -1;
     }
 
+    // A log of the run's own, which the next start's crash notice can name.
+    const QString runLog = mainwindow::startRunLog();
+
     QSplashScreen* splash = showSplash();
     const std::unique_ptr<QSplashScreen> splashOwner(splash);
     SYS_LOG(debug) << "DPI: " << QApplication::desktop()->logicalDpiX() << "," << QApplication::desktop()->logicalDpiY();
@@ -158,6 +163,8 @@ int main(int argc, char** argv)
     int exitCode = 0;
     {
         MainWindow window(client);
+        // After the window's look at the last run: its crash notice names that run's log.
+        mainwindow::noteThisRun(runLog);
         // The sonar toolbars' record button asks the window's recording control.
         program::installWindowServices(window);
         QObject::connect(&window, &MainWindow::closeConsole, consoleThread, &QThread::quit);
@@ -165,18 +172,26 @@ int main(int argc, char** argv)
         QObject::connect(consoleThread, SIGNAL(finished()), &window, SLOT(consoleFinished()));
         QApplication::setPalette(themes.currentPalette(), "MainWindow");
 
-        // A stop signal closes the window as its close box does.
-        const startup::StopSignals stopSignals([&window] { window.close(); });
+        // A stop signal closes the window as its close box does, the dialogs
+        // open then (a question waiting for its answer) cancelled first.
+        const startup::StopSignals stopSignals([&window] { startup::closeAfterCancellingDialogs(window); });
 
+        // The splash's wait runs events: a question a command line's replay
+        // asks, and a stop signal's close, can come inside it.
+        bool closed = false;
+        QObject::connect(&window, &MainWindow::closing, &window, [&closed] { closed = true; });
         startup::waitForSplashTime(splashClock);
-        window.show();
+        if (!closed)
+            window.show();
         splash->finish(&window);
 
-        client->setRunMode(startup::chooseRunMode());
-        window.startLoggingOnStartup();
+        if (!closed) {
+            client->setRunMode(startup::chooseRunMode());
+            window.startLoggingOnStartup();
+        }
         // A close that came while the splash finished has already run the
         // close sequence; the event loop would then wait for nothing.
-        if (window.isVisible()) {
+        if (!closed && window.isVisible()) {
             // Asked for by the window tests and the soak: a watch on the GUI
             // thread's loop for as long as it runs.
             std::unique_ptr<startup::GuiLoopWatchdog> watchdog;

@@ -6,11 +6,14 @@ program's "Replayed from the log set" line), a line for the camera with the
 frames its capture handed on (the program's "Camera capture of ... ends"
 lines), the video frames recorded and replayed and where its frames came
 from, and a line for the vehicle with the records that move it, part by
-part. Both count lines have the form
+part. Beside the imaging sonar's images sent, recorded and replayed, the
+images the replay's chart and scene views painted and how many of them they
+drew inside the view (the program's "images painted on the chart" and "in
+the scene" lines, written as the views go). Both count lines have the form
   records N node:kind=N ... images node=N ... statuses node=N ... video device=N ...
 Exits with status 1 when a family that took part (the camera among them, or
 a source of the vehicle) recorded nothing or the replay handed on fewer records of it than
-were recorded."""
+were recorded, or when a chart of the replay painted the sonar's fan outside its view."""
 import argparse
 import os
 import re
@@ -93,6 +96,41 @@ def frames_handed_on(run):
     return found and "%d frames" % sum(int(n) for n in found)
 
 
+def fans_drawn(run):
+    """By place ("chart", "scene"): views, images painted and those drawn in view, from the replay's log."""
+    try:
+        text = open(os.path.join(run, "replay.log"), errors="replace").read()
+    except OSError:
+        return {}
+    drawn = {}
+    for painted, place, in_view in re.findall(
+            r"Imaging sonar .*?: (\d+) images painted (?:on|in) the (chart|scene), (\d+) of them in view", text):
+        views, total, seen = drawn.get(place, (0, 0, 0))
+        drawn[place] = (views + 1, total + int(painted), seen + int(in_view))
+    return drawn
+
+
+def drawn_text(drawn):
+    if not drawn:
+        return ", no view painted it", ""
+    parts = []
+    verdict = ""
+    for place in ("chart", "scene"):
+        if place not in drawn:
+            continue
+        views, painted, seen = drawn[place]
+        where = "on the chart" if place == "chart" else "in the scene"
+        if views > 1:
+            where = "on %d charts" % views if place == "chart" else "in %d scenes" % views
+        parts.append("%d of %d painted %s" % (seen, painted, where))
+        # The chart follows the GPS that carries the sonar, so the fan is always
+        # in its view; the scene's camera stays where it is and the vehicle
+        # sails through its view.
+        if place == "chart" and seen < painted:
+            verdict = "  FAN OFF THE CHART"
+    return "; drawn in view " + ", ".join(parts), verdict
+
+
 def verdict_of(got, back):
     if got == 0:
         return "  NOTHING RECORDED"
@@ -119,8 +157,12 @@ def main():
         got = family_count(recorded, match, extra)
         back = family_count(replayed, match, extra)
         verdict = verdict_of(got, back)
+        drawn = ""
+        if extra == "images":
+            drawn, out_of_view = drawn_text(fans_drawn(args.run))
+            verdict += out_of_view
         ok = ok and not verdict
-        print("  %-31s sent %s, recorded %d, replayed %d%s" % (name + ":", sent, got, back, verdict))
+        print("  %-31s sent %s, recorded %d, replayed %d%s%s" % (name + ":", sent, got, back, drawn, verdict))
     # The camera's frames are video records, whatever their camera.
     got = sum(recorded["video"].values())
     back = sum(replayed["video"].values())

@@ -21,21 +21,33 @@ QEvent::Type NotificationEvent::eventType()
     return type;
 }
 
-NotificationEvent::NotificationEvent(ENotificationLevel levelValue, const QString& textValue, int progressValue)
-    : QEvent(eventType()), level(levelValue), text(textValue), progress(progressValue)
+NotificationEvent::NotificationEvent(ENotificationLevel levelValue, const QString& textValue, int progressValue,
+                                     bool standingValue)
+    : QEvent(eventType()), level(levelValue), text(textValue), progress(progressValue), standing(standingValue)
 {
 }
 
-void postNotification(ENotificationLevel level, const QString& text, int progress)
+namespace {
+
+void post(ENotificationLevel level, const QString& text, int progress, bool standing)
 {
     std::lock_guard<std::mutex> lock(g_receiverMutex);
     if (g_receiver) {
-        QCoreApplication::postEvent(g_receiver, new NotificationEvent(level, text, progress));
+        QCoreApplication::postEvent(g_receiver, new NotificationEvent(level, text, progress, standing));
         return;
     }
     if (QWidget* window = QApplication::activeWindow())
-        QCoreApplication::postEvent(window, new NotificationEvent(level, text, progress));
+        QCoreApplication::postEvent(window, new NotificationEvent(level, text, progress, standing));
 }
+
+} // namespace
+
+void postNotification(ENotificationLevel level, const QString& text, int progress)
+{
+    post(level, text, progress, false);
+}
+
+void postStandingNotification(ENotificationLevel level, const QString& text) { post(level, text, -1, true); }
 
 void setNotificationReceiver(QObject* receiver)
 {

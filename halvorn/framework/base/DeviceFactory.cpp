@@ -1,6 +1,7 @@
 #include "framework/base/DeviceFactory.h"
 
 #include "framework/base/DeviceCatalogue.h"
+#include "framework/base/ReleasedAtHome.h"
 
 #include "application/cmdline/RunModes.h"
 #include "logger/Log.h"
@@ -89,7 +90,7 @@ DeviceBasePtr createDevice(int typeId)
         SYS_LOG(warning) << "No device class is known for device type " << typeId << "; no device created";
         return {};
     }
-    return family->makeDevice(DeviceCatalogue().findType(typeId));
+    return releasedAtHome(family->makeDevice(DeviceCatalogue().findType(typeId)));
 }
 
 ClientNode* createClientNode(const DeviceBasePtr& device, rdx::UInt16 nodeID)

@@ -60,6 +60,7 @@ void registerViewWidget(const QString& name, std::function<QWidget*(QWidget* par
 // Forgets every registration (tests).
 void clearDeviceFamilies();
 
+// A new model of the type, let go on its own thread wherever its last holder is (see ReleasedAtHome.h).
 DeviceBasePtr createDevice(int typeId);
 ClientNode* createClientNode(const DeviceBasePtr& device, rdx::UInt16 nodeID);
 QWidget* createPropertiesPanel(const DeviceBasePtr& device, QWidget* parent);

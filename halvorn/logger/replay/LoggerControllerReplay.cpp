@@ -185,6 +185,11 @@ void LoggerController::onReplayCompassData(uint nodeID, uint deviceID, VQF::Comp
 void LoggerController::onReplayGpsData(uint, uint deviceID, VQF::GpsDataRecord record)
 {
     emit sendZephalNavGpsData(record);
+    // The navigation hub's own GPS input is the positioning system's alone,
+    // as its compass is: live it is no GPS of the device list, and taken for
+    // one it would put the sonars and vehicles that follow a GPS at the hub.
+    if (deviceID == gui::replay::kNavigationHubId)
+        return;
     emit sendGenericData(deviceID, gui::replay::kTypeGps, &record);
 }
 

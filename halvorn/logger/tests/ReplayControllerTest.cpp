@@ -330,6 +330,10 @@ TEST_F(ReplayController, RecordsAreDispatchedWithTheirTargetIdsAndTypes)
     ASSERT_EQ(generic.size(), 1u);
     EXPECT_EQ(std::get<0>(generic[0]), 6u);
     EXPECT_EQ(std::get<1>(generic[0]), 34);
+    // The hub's own GPS input goes to the hub alone, as its compass does.
+    controller->onReplayGpsData(90, 90, gps);
+    EXPECT_EQ(hubGps.size(), 2);
+    ASSERT_EQ(generic.size(), 1u);
 
     VQF::CompassDataRecord compass;
     compass.heading = 123.5;

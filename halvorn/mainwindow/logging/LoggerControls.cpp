@@ -1,5 +1,6 @@
 #include "mainwindow/logging/LoggerControls.h"
 
+#include "mainwindow/logging/DescribedRecording.h"
 #include "mainwindow/logging/ReplayControls.h"
 #include "mainwindow/logging/VQFtoSEGYFileDialog.h"
 
@@ -40,7 +41,9 @@ namespace {
 QString tempDirsKey() { return QStringLiteral("vqf/temp_dirs"); }
 constexpr int kMaxStatusChars = 148;
 
-enum class Kind { LogSet, Data, Other };
+// A description (.cfg) is a log set too, given by the file that names its
+// data: the console client's recordings have no archive.
+enum class Kind { LogSet, Data, Description, Other };
 
 Kind kindOf(const QString& path)
 {
@@ -49,6 +52,8 @@ Kind kindOf(const QString& path)
         return Kind::LogSet;
     if (suffix == QLatin1String("dat"))
         return Kind::Data;
+    if (suffix == QLatin1String("cfg"))
+        return Kind::Description;
     return Kind::Other;
 }
 
@@ -297,10 +302,9 @@ void LoggerControls::onReplayFiles(QStringList files)
         }
         switch (kindOf(file)) {
         case Kind::Data:
-            // A missing companion is not made here: it yields nothing, so its
-            // data file is offered for the rebuild, which makes it.
-            logSets.push_back(companionLogSet(file).toStdString());
-            break;
+            // Played from its companion archive where there is one, else as it
+            // lies with its description (see startExtraction).
+        case Kind::Description:
         case Kind::LogSet:
             logSets.push_back(path);
             break;
@@ -386,14 +390,42 @@ void LoggerControls::startExtraction(const std::vector<std::string>& logSets, bo
         std::map<std::string, std::vector<std::string>> restorable;
         QElapsedTimer timer;
         timer.start();
-        // Each log set in a folder of its own, so that equal entry names do not meet.
-        result = gui::replay::extractLogSets(logSets, root);
-        for (const auto& [set, files] : result) {
-            if (!files.empty() || forConversion)
+        // The sets to take apart, each with the archive it replays from.
+        std::vector<std::string> archives;
+        std::map<std::string, std::string> archiveOf;
+        for (const std::string& set : logSets) {
+            const QString given = QString::fromStdString(set);
+            // A description is played as it lies with the data it names, a
+            // data file from its companion archive or, where none was ever
+            // written, with its description beside it.
+            const Kind kind = kindOf(given);
+            std::vector<std::string> asItLies;
+            if (kind == Kind::Description)
+                asItLies = replayfiles::describedRecording(set);
+            else if (kind == Kind::Data && !QFileInfo::exists(companionLogSet(given)))
+                asItLies = replayfiles::recordingOfDataFile(set);
+            if (!asItLies.empty() || kind == Kind::Description) {
+                if (asItLies.empty()) {
+                    SYS_LOG(warning) << "Log set description '" << set << "' names no data file that is there";
+                }
+                result[set] = std::move(asItLies);
                 continue;
-            std::vector<std::string>& restore = restorable[set];
-            for (const QString& file : findRestoreFiles(QString::fromStdString(set)))
-                restore.push_back(file.toStdString());
+            }
+            const std::string archive = kind == Kind::Data ? companionLogSet(given).toStdString() : set;
+            archiveOf[set] = archive;
+            archives.push_back(archive);
+        }
+        // Each log set in a folder of its own, so that equal entry names do not meet.
+        const std::map<std::string, std::vector<std::string>> extracted = gui::replay::extractLogSets(archives, root);
+        for (const auto& [set, archive] : archiveOf) {
+            const auto found = extracted.find(archive);
+            std::vector<std::string> files = found == extracted.end() ? std::vector<std::string>() : found->second;
+            if (files.empty() && !forConversion) {
+                std::vector<std::string>& restore = restorable[set];
+                for (const QString& file : findRestoreFiles(QString::fromStdString(archive)))
+                    restore.push_back(file.toStdString());
+            }
+            result[set] = std::move(files);
         }
         // A conversion's dialog says whose scans are exported: the profiler the set's configuration lists.
         std::map<std::string, QString> exported;
@@ -442,8 +474,11 @@ void LoggerControls::onFilesExtracted(const std::map<std::string, std::vector<st
     gui::postNotification(gui::information, QString());
     for (const auto& [set, files] : unzipMap) {
         if (files.empty()) {
+            // A data file's log set is rebuilt as its companion archive.
+            const QString given = QString::fromStdString(set);
+            const std::string rebuilt = kindOf(given) == Kind::Data ? companionLogSet(given).toStdString() : set;
             const auto found = restorable.find(set);
-            m_restoreFiles[set] = found != restorable.end() ? found->second : std::vector<std::string>();
+            m_restoreFiles[rebuilt] = found != restorable.end() ? found->second : std::vector<std::string>();
             continue;
         }
         m_extractedFiles[set] = files;

@@ -13,7 +13,10 @@ bool NotificationHandler::event(QEvent* received)
 {
     if (received->type() == NotificationEvent::eventType()) {
         const auto* note = static_cast<NotificationEvent*>(received);
-        onMessage(note->level, note->text, note->progress);
+        if (note->standing)
+            emit showStandingMessage(note->level, note->text);
+        else
+            onMessage(note->level, note->text, note->progress);
         return true;
     }
     return QObject::event(received);

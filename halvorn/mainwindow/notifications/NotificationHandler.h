@@ -19,6 +19,7 @@ public:
 
 signals:
     void showMessage(gui::ENotificationLevel level, QString message, int progress);
+    void showStandingMessage(gui::ENotificationLevel level, QString message);
 
 public slots:
     void onMessage(gui::ENotificationLevel level, QString message, int progress = -1);

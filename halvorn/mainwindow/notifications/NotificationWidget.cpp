@@ -95,6 +95,22 @@ void NotificationWidget::buildForm()
 
 void NotificationWidget::onSetMessage(gui::ENotificationLevel level, QString message, int progress)
 {
+    showText(level, message, progress);
+    // An empty message clears the line: nothing to be read is held there.
+    m_ownTime = QDeadlineTimer(m_timeout);
+    m_ownTimeRuns = !message.isEmpty();
+}
+
+void NotificationWidget::onSetStandingMessage(gui::ENotificationLevel level, QString message)
+{
+    if (m_ownTimeRuns && !m_ownTime.hasExpired())
+        return;
+    m_ownTimeRuns = false;
+    showText(level, message, -1);
+}
+
+void NotificationWidget::showText(gui::ENotificationLevel level, const QString& message, int progress)
+{
     if (progress < 0) {
         if (m_progressBar->isVisible())
             m_progressBar->hide();

@@ -2,10 +2,13 @@
 // The status bar's message line: the latest notification with an icon for
 // warnings and errors and a progress bar when a progress is given. It clears
 // itself after the timeout (group "notifications", key "timeout", in ms),
-// but not while the mouse rests on it. No queue, no history.
+// but not while the mouse rests on it. A standing message (one its poster
+// repeats, a recording's status) waits until the message shown has had its
+// time. No queue, no history.
 
 #include "application/project/Notification.h"
 
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,6 +29,7 @@ public:
 
 public slots:
     void onSetMessage(gui::ENotificationLevel level, QString message, int progress = -1);
+    void onSetStandingMessage(gui::ENotificationLevel level, QString message);
     void onTimeout();
 
 private slots:
@@ -38,6 +42,7 @@ protected:
 
 private:
     void buildForm();
+    void showText(gui::ENotificationLevel level, const QString& message, int progress);
 
     QAction* m_actionClose = nullptr;
     QAction* m_actionHistory = nullptr;
@@ -46,4 +51,6 @@ private:
     QLabel* m_message = nullptr;
     QTimer m_timer;
     int m_timeout = 5000;
+    QDeadlineTimer m_ownTime{QDeadlineTimer::Forever};   // of the message shown, when it is no standing one
+    bool m_ownTimeRuns = false;
 };

@@ -2,7 +2,10 @@
 
 #include <logger/Log.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
+#include <QWidget>
 
 #include <cerrno>
 #include <csignal>
@@ -63,6 +66,27 @@ StopSignals::~StopSignals()
     for (int& fd : m_pipe)
         if (fd >= 0)
             ::close(fd);
+}
+
+void cancelModalDialogs()
+{
+    QWidget* last = nullptr;
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == last)
+            break;   // one that would not go: the close waits for it
+        last = modal;
+        SYS_LOG(info) << "Cancelling the dialog '" << modal->windowTitle().toStdString() << "' to close the window";
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+}
+
+void closeAfterCancellingDialogs(QWidget& window)
+{
+    cancelModalDialogs();
+    QMetaObject::invokeMethod(&window, [&window] { window.close(); }, Qt::QueuedConnection);
 }
 
 void StopSignals::onSignalled()

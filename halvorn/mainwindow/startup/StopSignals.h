@@ -12,6 +12,7 @@
 #include <functional>
 
 class QSocketNotifier;
+class QWidget;
 
 namespace startup {
 
@@ -33,5 +34,15 @@ private:
     int m_pipe[2] = {-1, -1};
     QSocketNotifier* m_notifier = nullptr;
 };
+
+// Cancels the modal dialogs open now, as their Cancel or Escape does: each
+// runs an event loop of its own, which a window's close would wait behind
+// until the user answered it.
+void cancelModalDialogs();
+
+// What a stop signal asks of the main window: the dialogs open then are
+// cancelled, and the window closes as its close box does once their event
+// loops have returned.
+void closeAfterCancellingDialogs(QWidget& window);
 
 } // namespace startup

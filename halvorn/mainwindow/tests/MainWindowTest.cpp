@@ -1,7 +1,8 @@
 // The main window in the test's process: its close sequence with a recording
 // control and a back end that answer, or never do (an injected clock makes
 // the time limits pass at once); the menus it builds; the run mode main sends;
-// the splash's minimum time.
+// the splash's minimum time; the crash notice a start gives after a run that
+// did not close.
 #include "mainwindow/LoggerControllerInterface.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowForm.h"
@@ -23,12 +24,15 @@
 #include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDateTime>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QUrl>
 #include <QMenuBar>
@@ -711,3 +715,66 @@ TEST(SplashTime, TheWaitLastsTheMinimumAndKeepsEventsFlowingWithoutSpinning)
 } // namespace
 
 #include "MainWindowTest.moc"
+
+namespace {
+
+// A run that did not close, as the store tells of it at the next start.
+struct PreviousRunCase {
+    const char* what;
+    bool logKept;
+    bool startKnown;
+};
+
+class CrashNotice : public guitest::GuiWaitCheckedTest, public ::testing::WithParamInterface<PreviousRunCase> {
+protected:
+    apptest::SettingsSandbox sandbox;
+};
+
+// The window opens with the crash notice when the last run did not close:
+// it says what is known of that run (when it started), and where its log is,
+// or that none was kept; it supposes nothing of why (no sonar plugged in) and
+// sends the user to no system tool. Its OK button closes it, and the window opens.
+TEST_P(CrashNotice, SaysWhatIsKnownOfTheRunAndWhereItsLogIs)
+{
+    const PreviousRunCase& c = GetParam();
+    const QString log = sandbox.folder() + "/logs/halvorn-20260105-081500.log";
+    const QDateTime started(QDate(2026, 1, 5), QTime(8, 15, 0), Qt::UTC);
+    {
+        QSettings store;
+        store.setValue("application_has_run", true);
+        store.setValue("application_open", true);
+        if (c.logKept)
+            store.setValue("application_log", log);
+        if (c.startKnown)
+            store.setValue("application_started", started);
+    }
+    QString shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->windowTitle() != "Application Warning")
+            return;
+        shown = box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    answer.start(20);
+    MainWindow window(nullptr);
+    answer.stop();
+    ASSERT_FALSE(shown.isEmpty()) << "no crash notice";
+    EXPECT_EQ(shown.contains(log), c.logKept) << shown.toStdString();
+    EXPECT_EQ(shown.contains("No log of that run was kept."), !c.logKept) << shown.toStdString();
+    EXPECT_EQ(shown.contains("started 2026-01-05 08:15:00 UTC"), c.startKnown) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("did not close properly")) << shown.toStdString();
+    for (const char* supposed : {"sonar", "journalctl"})
+        EXPECT_FALSE(shown.contains(supposed, Qt::CaseInsensitive)) << supposed << " in " << shown.toStdString();
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CrashNotice,
+                         ::testing::Values(PreviousRunCase {"LogAndStart", true, true},
+                                           PreviousRunCase {"NoLogKept", false, true},
+                                           PreviousRunCase {"NothingKnown", false, false}),
+                         [](const ::testing::TestParamInfo<PreviousRunCase>& info) { return std::string(info.param.what); });
+
+} // namespace

@@ -2,8 +2,9 @@
 // server: its window and title per run mode, the box of a second instance,
 // the OpenGL requirement box, and the crash warning after a run that did not
 // end cleanly, the stop signals that close it as its close box does
-// while it records a simulated sonar, and a recording named on its command
-// line replayed.
+// while it records a simulated sonar and while a question waits for its
+// answer, a recording named on its command line replayed, and the log each run
+// keeps for the next start's crash notice.
 // Each run has a settings store and home folder of its own.
 #include "ProgramSandbox.h"
 #include "XWindows.h"
@@ -173,6 +174,48 @@ TEST(ProgramCrashMarker, ARunThatDidNotEndCleanlyIsReportedOnceAtTheNextStart)
         ASSERT_TRUE(code);
         EXPECT_EQ(*code, 0);
     }
+}
+
+// The program keeps a log of its own for each run, in its data folder, and
+// notes it in the store, where the next start's crash notice finds it: a run
+// killed at once leaves its log, up to its last record, for that notice to name.
+TEST(ProgramRunLog, ARunKilledLeavesItsLogWhereTheNextStartsNoticeNamesIt)
+{
+    Sandbox sandbox;
+    const QString logs = sandbox.path() + "/data/Vellmora/Halvorn/logs";
+    const auto notedLog = [&] { return QSettings(sandbox.userStore(), QSettings::IniFormat).value("application_log").toString(); };
+    QString first;
+    {
+        Program program(sandbox, {});
+        ASSERT_TRUE(waitForWindow("Halvorn", kMainWindowWidth)) << program.errorOutput().toStdString();
+        ASSERT_TRUE(testsupport::eventually([&] { return !notedLog().isEmpty(); }, kWindowWait, 50ms));
+        first = notedLog();
+        EXPECT_TRUE(first.startsWith(logs + "/halvorn-") && first.endsWith(".log")) << first.toStdString();
+        // The back end's start is in it, as on standard error.
+        ASSERT_TRUE(testsupport::eventually([&] {
+            QFile log(first);
+            return log.open(QIODevice::ReadOnly) && log.readAll().contains("Console thread running");
+        }, kWindowWait, 50ms)) << first.toStdString();
+        program.crash();
+    }
+    {
+        Program second(sandbox, {});
+        const auto warning = waitForWindow("Application Warning");
+        ASSERT_TRUE(warning) << second.errorOutput().toStdString();
+        ASSERT_TRUE(closeUntilGone(warning->id));
+        ASSERT_TRUE(waitForWindow("Halvorn", kMainWindowWidth));
+        // This run keeps a log of its own; the killed run's is still there.
+        ASSERT_TRUE(testsupport::eventually([&] { return notedLog() != first && !notedLog().isEmpty(); }, kWindowWait, 50ms));
+        EXPECT_TRUE(QFileInfo::exists(first));
+        EXPECT_TRUE(QFileInfo::exists(notedLog()));
+        second.signal(SIGTERM);
+        ASSERT_TRUE(second.exitCode());
+    }
+    // The clean exit is in its log.
+    QFile last(notedLog());
+    ASSERT_TRUE(last.open(QIODevice::ReadOnly)) << notedLog().toStdString() << " of "
+                                                << QDir(logs).entryList(QDir::Files).join(' ').toStdString();
+    EXPECT_TRUE(last.readAll().contains("Console thread finished"));
 }
 
 struct StopCase {
@@ -364,5 +407,78 @@ TEST_P(ProgramCommandLineReplay, TheNamedRecordingIsPlayedWhenTheWindowOpens)
 INSTANTIATE_TEST_SUITE_P(Formats, ProgramCommandLineReplay,
                          ::testing::Values(ReplayCase {"ecd", 1, ".ecd"}, ReplayCase {"vqf", 0, ".vqf"}),
                          [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.what); });
+
+} // namespace
+
+namespace {
+
+// A stop signal while a question waits for its answer: the program's
+// restore question, asked at its start for a log set named on its command
+// line whose archive took nothing out (here emptied after its files were
+// unpacked beside it). The question is cancelled and the window closes as its
+// close box does, at the first signal.
+TEST(ProgramStopSignalsOverADialog, TheFirstSignalCancelsTheQuestionAndClosesTheWindow)
+{
+    Sandbox sandbox;
+    const QString recordings = sandbox.path() + "/recordings";
+    ASSERT_TRUE(QDir().mkpath(recordings));
+    {
+        QSettings user(sandbox.userStore(), QSettings::IniFormat);
+        user.setValue("app_data/log_on_startup", true);
+        user.setValue("app_data/default_folder", recordings);
+        user.setValue("app_data/data_format", 0);
+    }
+    ASSERT_TRUE(QDir().mkpath(sandbox.path() + "/data/Vellmora/Halvorn"));
+    {
+        QFile project(sandbox.path() + "/data/Vellmora/Halvorn/default.nrp");
+        ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+        project.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<project><application><version>1</version>"
+                      "</application><devices><device><type>14</type><id>100</id><enabled>true</enabled>"
+                      "<online>true</online></device></devices></project>\n");
+    }
+    QString archive;
+    {
+        QProcess sonar;
+        sonar.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sonar.start(SONARSIM_PROGRAM, {"--ids", "100", "--model", "30", "--interval-ms", "200", "--ping-rate", "10",
+                                       "--ping-beams", "256", "--ping-lines", "200", "--ping-transducer-bit", "0",
+                                       "--run-time", "600"});
+        ASSERT_TRUE(sonar.waitForStarted());
+        Program recorder(sandbox, {});
+        ASSERT_TRUE(waitForWindow("Halvorn", kMainWindowWidth)) << recorder.errorOutput().toStdString();
+        ASSERT_TRUE(testsupport::eventually([&] { return bytesUnder(recordings) > 1'000'000; }, kWindowWait, 50ms));
+        recorder.signal(SIGTERM);
+        ASSERT_TRUE(recorder.exitCode()) << recorder.errorOutput().toStdString();
+        sonar.terminate();
+        sonar.waitForFinished(30000);
+        const QStringList made = filesUnder(recordings, ".vqf");
+        ASSERT_EQ(made.size(), 1) << filesUnder(recordings, "").join(' ').toStdString();
+        archive = made.front();
+    }
+    // Its data and description unpacked beside it by unzip, the archive emptied.
+    QProcess unzip;
+    unzip.start("unzip", {"-o", "-q", archive, "-d", QFileInfo(archive).absolutePath()});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    ASSERT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardError().toStdString();
+    ASSERT_FALSE(filesUnder(recordings, ".cfg").isEmpty());
+    ASSERT_TRUE(QFile(archive).resize(0));
+    {
+        QSettings user(sandbox.userStore(), QSettings::IniFormat);
+        user.setValue("app_data/log_on_startup", false);
+    }
+
+    Program player(sandbox, {archive});
+    const auto question = waitForWindow("Restore Logfile?");
+    ASSERT_TRUE(question) << player.errorOutput().toStdString();
+    player.signal(SIGTERM);
+    const auto code = player.exitCode();
+    const QString log = player.errorOutput();
+    ASSERT_TRUE(code) << "one signal did not end the program\n" << log.toStdString();
+    EXPECT_EQ(*code, 0) << log.toStdString();
+    EXPECT_TRUE(log.contains("Cancelling the dialog 'Restore Logfile?'")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Application exit")) << log.toStdString();
+    // Nothing was rebuilt: the question was not answered.
+    EXPECT_EQ(QFileInfo(archive).size(), 0);
+}
 
 } // namespace

@@ -6,6 +6,8 @@
 // device or on a lock of the program's (guiThreadFaults).
 #include "XWindows.h"
 
+#include "mainwindow/tests/support/ThreadWarningCheck.h"
+
 #include "support/Eventually.h"
 
 #include <QDir>
@@ -117,6 +119,12 @@ public:
         const QStringList faults = guiThreadFaults(output);
         EXPECT_TRUE(faults.isEmpty()) << "the GUI thread waited on the disk, a device or a lock of the program:\n"
                                       << faults.join('\n').toStdString();
+        QStringList touched;
+        for (const QString& line : output.split('\n'))
+            if (guitest::ThreadWarningCheck::isThreadWarning(line))
+                touched << line;
+        EXPECT_TRUE(touched.isEmpty()) << "the program touched objects from a thread not their own:\n"
+                                       << touched.join('\n').toStdString();
         if (!waits.isEmpty()) {
             const auto count = [&](const char* phrase) { return waits.filter(QLatin1String(phrase)).size(); };
             std::cout << "GUI thread: " << waits.size() << " blocked waits reported, " << faults.size()

@@ -236,7 +236,9 @@ uint32_t GenericDevice::applyPortConfig(const PortConfig& config)
                 notifyLater(1);
             return result;
         }
-        if (type == 5)
+        // A vehicle on no port has no line to open: asked again (a new node
+        // for it, the project loaded afresh) it is in place as it was.
+        if (config.portName == "N/A")
             return 0;
     }
     {

@@ -15,6 +15,8 @@ bool DeviceLumoraPlaceSource::isEnabled() const { return m_model->getStatus().is
 // The frame the sonar views show (the display filters' image while they are on).
 const CTgtImg* DeviceLumoraPlaceSource::currentImage() const { return m_model->imageToShow(); }
 
+std::uint64_t DeviceLumoraPlaceSource::imageSerial() const { return m_model->imageSerial(); }
+
 double DeviceLumoraPlaceSource::range() const { return m_model->range(); }
 
 void DeviceLumoraPlaceSource::aperture(double& start, double& end) const

@@ -17,6 +17,7 @@ public:
 
     bool isEnabled() const override;
     const CTgtImg* currentImage() const override;
+    std::uint64_t imageSerial() const override;
     double range() const override;
     void aperture(double& start, double& end) const override;
     QVector3D gpsOffset() const override;

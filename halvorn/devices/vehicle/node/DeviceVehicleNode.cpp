@@ -2,6 +2,8 @@
 
 #include "devices/vehicle/model/DeviceVehicle.h"
 
+#include <utility>
+
 namespace gui {
 
 DeviceVehicleNode::DeviceVehicleNode(const DeviceBasePtr& device, rdx::UInt16 nodeID, std::function<bool()> liveData)
@@ -10,6 +12,7 @@ DeviceVehicleNode::DeviceVehicleNode(const DeviceBasePtr& device, rdx::UInt16 no
     m_connectionKind = kConnectionKind;
     m_dataRecordKind = kOwnRecordKind;
     m_statusCode = kStatusCode;
+    connect(this, &ClientNode::nodeIDChanged, this, &DeviceVehicleNode::attachWaiting);
 }
 
 void DeviceVehicleNode::attach()
@@ -41,8 +44,22 @@ void DeviceVehicleNode::onConfigureSeabotixVLBV(Processor::VLBVConfig config)
 
 void DeviceVehicleNode::onAttachToNode(rdx::UInt16 nodeID)
 {
-    if (this->nodeID() != 255)
-        emit addClientToNode(nodeID, this);
+    // A project loaded afresh names the sources before the back end has
+    // placed the new node: they are listened to once it is, or their
+    // records never reach the vehicle.
+    if (this->nodeID() == kUnboundNode) {
+        m_attachWhenPlaced.insert(nodeID);
+        return;
+    }
+    emit addClientToNode(nodeID, this);
+}
+
+void DeviceVehicleNode::attachWaiting()
+{
+    if (nodeID() == kUnboundNode)
+        return;
+    for (const rdx::UInt16 source : std::exchange(m_attachWhenPlaced, {}))
+        emit addClientToNode(source, this);
 }
 
 void DeviceVehicleNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value)

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <set>
 
 namespace gui {
 
@@ -57,7 +58,11 @@ private:
     void sonarStatus(const VehicleSonarStatus& status) override { emit processLumoraStatus(status); }
     void sonarFields(const VehicleSonarFields& fields) override { emit processLumoraParams(fields); }
 
+    void attachWaiting();
+
     std::function<bool()> m_liveData;
+    // Sources asked for before the back end placed this node; on the node's thread only.
+    std::set<rdx::UInt16> m_attachWhenPlaced;
 };
 
 } // namespace gui

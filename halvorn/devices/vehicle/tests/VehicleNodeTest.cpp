@@ -250,10 +250,21 @@ TEST_F(VehicleNode, AttachesOnlyOnceBound)
     DeviceVehicleNode unbound(vehicle, 255);
     QSignalSpy unboundSpy(&unbound, &ClientNode::addClientToNode);
     unbound.onAttachToNode(5);
+    unbound.onAttachToNode(7);
+    unbound.onAttachToNode(5);
     EXPECT_EQ(unboundSpy.count(), 0);
     vehicle->onSetAttachToNode(5);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).value<rdx::UInt16>(), 5);
+
+    // Once the back end places it, what it was asked for before is listened
+    // to, each source once (a project loaded afresh names them early).
+    unbound.setNodeID(30);
+    ASSERT_EQ(unboundSpy.count(), 2);
+    EXPECT_EQ(unboundSpy.at(0).at(0).value<rdx::UInt16>(), 5);
+    EXPECT_EQ(unboundSpy.at(1).at(0).value<rdx::UInt16>(), 7);
+    unbound.setNodeID(31);
+    EXPECT_EQ(unboundSpy.count(), 2);
 }
 
 TEST_F(VehicleNode, TheConfigurationGoesOutAsProperty3)

@@ -5,7 +5,10 @@
 
 #include "gui/ClientNode.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -106,4 +109,49 @@ TEST(FactoryPredicates, ViewsScenesChartsAndPlacement)
     ScopedRunMode surface(app::RunMode::surface, true);
     ASSERT_TRUE(defaultOverlayPlacement(40, h, v, e));
     EXPECT_EQ(std::make_tuple(h, v, e), std::make_tuple(2, 3, 3));
+}
+
+// A model's last holder is its node, which ends on the console thread after
+// the window let go of the model: the model is destroyed on its own (this)
+// thread, where its status timer runs, not on the node's.
+TEST_F(Factory, AModelLetGoOnAnotherThreadIsDestroyedOnItsOwn)
+{
+    QThread console;
+    console.start();
+    QThread* destroyedOn = nullptr;
+    {
+        DeviceBasePtr gps = createDevice(34);
+        ASSERT_TRUE(gps);
+        gps->getStatus().setReceiving(true);   // its alive timer runs on this thread
+        QObject::connect(gps.get(), &QObject::destroyed, [&destroyedOn] { destroyedOn = QThread::currentThread(); });
+        ClientNodePtr node = shareNode(createClientNode(gps, 21));
+        ASSERT_TRUE(node);
+        node->moveToThread(&console);
+        gps.reset();
+        // Let go on the console thread, as the client's last hold goes there.
+        QMetaObject::invokeMethod(node.get(), [&node] { node.reset(); }, Qt::BlockingQueuedConnection);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!destroyedOn && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    console.quit();
+    console.wait();
+    EXPECT_EQ(destroyedOn, QThread::currentThread());
+}
+
+// Where the model's own thread no longer runs, it goes where it is let go.
+TEST_F(Factory, AModelWhoseThreadHasEndedGoesWhereItIsLetGo)
+{
+    QThread ended;
+    ended.start();
+    DeviceBasePtr gps = createDevice(34);
+    ASSERT_TRUE(gps);
+    gps->moveToThread(&ended);
+    ended.quit();
+    ended.wait();
+    bool destroyed = false;
+    QObject::connect(gps.get(), &QObject::destroyed, [&destroyed] { destroyed = true; });
+    gps.reset();
+    EXPECT_TRUE(destroyed);
 }

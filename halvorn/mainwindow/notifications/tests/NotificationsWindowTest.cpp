@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -50,6 +51,8 @@ public:
         handler = new gui::NotificationHandler(&window);
         widget = new NotificationWidget(&window);
         QObject::connect(handler, &gui::NotificationHandler::showMessage, widget, &NotificationWidget::onSetMessage);
+        QObject::connect(handler, &gui::NotificationHandler::showStandingMessage, widget,
+                         &NotificationWidget::onSetStandingMessage);
         window.statusBar()->addWidget(widget, 1);
         window.setCentralWidget(new QLabel("views"));
         window.resize(800, 300);
@@ -258,3 +261,41 @@ TEST_F(NotificationWidgetInAWindow, StoredTimeoutClearsTheMessageAndIsWrittenBac
 }
 
 } // namespace
+
+// A standing message (a recording's status, told every second) takes the
+// line when it is free or cleared, but leaves a message still within its
+// time where it is; the first standing one after that time takes the line.
+TEST_F(Notifications, AStandingMessageLeavesAnotherItsTime)
+{
+    {
+        QSettings store;
+        store.setValue("notifications/timeout", 600);
+    }
+    Window main;
+    ASSERT_TRUE(main.show());
+    const auto shown = [&](const QString& text) { return waitFor([&] { return main.text() == text; }); };
+    gui::postStandingNotification(gui::information, "Recording: 1MB");
+    ASSERT_TRUE(shown("Recording: 1MB"));
+    gui::postStandingNotification(gui::information, "Recording: 2MB");
+    ASSERT_TRUE(shown("Recording: 2MB"));
+    gui::postNotification(gui::information, "Screenshot saved: a.png", -1);
+    ASSERT_TRUE(shown("Screenshot saved: a.png"));
+    gui::postStandingNotification(gui::information, "Recording: 3MB");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.text(), "Screenshot saved: a.png");
+    keepScreenshot(main.window, "standing-waits");
+    // After the message's time the next standing one is shown.
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(waitFor([&] {
+        gui::postStandingNotification(gui::information, "Recording: 4MB");
+        QCoreApplication::processEvents();
+        return main.text() == "Recording: 4MB";
+    }));
+    EXPECT_GE(clock.elapsed(), 500);
+    // An empty message only clears the line: nothing waits for it.
+    gui::postNotification(gui::information, QString(), -1);
+    ASSERT_TRUE(shown(QString()));
+    gui::postStandingNotification(gui::information, "Recording: 5MB");
+    EXPECT_TRUE(shown("Recording: 5MB"));
+}

@@ -408,8 +408,8 @@ protected:
     void watchReplayedRecords()
     {
         std::shared_ptr<gui::HalvornLoggerNode> node;
-        for (const gui::ClientNodePtr& candidate : clientNodes)
-            if (auto own = std::dynamic_pointer_cast<gui::HalvornLoggerNode>(candidate))
+        for (const std::weak_ptr<gui::ClientNode>& candidate : clientNodes)
+            if (auto own = std::dynamic_pointer_cast<gui::HalvornLoggerNode>(candidate.lock()))
                 node = own;
         ASSERT_NE(node, nullptr);
         QObject::connect(node.get(), &gui::LoggerNode::replayCompassData, window.get(),

@@ -422,8 +422,8 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
 
     // The records the replay hands on, as the recorder's node in the window receives them.
     std::shared_ptr<gui::HalvornLoggerNode> replayNode;
-    for (const gui::ClientNodePtr& node : clientNodes)
-        if (auto own = std::dynamic_pointer_cast<gui::HalvornLoggerNode>(node))
+    for (const std::weak_ptr<gui::ClientNode>& node : clientNodes)
+        if (auto own = std::dynamic_pointer_cast<gui::HalvornLoggerNode>(node.lock()))
             replayNode = own;
     ASSERT_NE(replayNode, nullptr);
     RecordStreams replayed;

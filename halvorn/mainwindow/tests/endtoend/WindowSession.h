@@ -74,7 +74,7 @@ protected:
     guitest::GuiWaitCheck guiWaits;   // first: it outlives the window and what the window uses
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<sonarsim::SonarSimulator> simulator;
-    std::vector<gui::ClientNodePtr> clientNodes;
+    std::vector<std::weak_ptr<gui::ClientNode>> clientNodes;
 
 private:
     std::uint8_t m_nextPingId = 0;

@@ -9,10 +9,14 @@
 // At the end each of the program's own waits on the disk, a device or a lock
 // fails the test with what the watchdog knows of it; the others (the software
 // rasteriser's, the X and GL libraries', a sleep or a socket) are reported.
+// For as long, Qt's warnings of an object touched from a thread not its own
+// (its timers stopped as another thread destroys it) fail the test: see
+// ThreadWarningCheck.
 //
 // Made on the GUI thread.
 
 #include "mainwindow/startup/GuiLoopWatchdog.h"
+#include "mainwindow/tests/support/ThreadWarningCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +43,7 @@ public:
     static startup::GuiWatchLimits limits();
 
 private:
+    ThreadWarningCheck m_threadWarnings;
     std::unique_ptr<startup::GuiLoopWatchdog> m_watchdog;
     std::size_t m_taken = 0;
 };

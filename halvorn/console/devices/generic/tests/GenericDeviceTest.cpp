@@ -182,6 +182,48 @@ TEST_F(GenericSerial, APortAskedForAgainBeforeItsCloseWasCarriedOutIsOpenAndRead
     }
 }
 
+// A vehicle on no port ("N/A") asked for again, as the window does when it
+// loads a project afresh (after a replay) with a new node for it: every ask is
+// answered with the device's node, or the new node never learns where it is
+// and the records of the sensors it follows never reach it.
+class GenericOnNoPort : public generictest::GenericBench {};
+
+TEST_F(GenericOnNoPort, EveryAskIsAnsweredWithTheDevicesNode)
+{
+    constexpr uint32_t kVehicleKind = 5;
+    constexpr int32_t kVehicleType = 19;
+    constexpr uint32_t kVehicleId = 1;
+    ASSERT_TRUE(addDevice(kVehicleType, kVehicleKind, 0xFFFF, kVehicleId, "N/A"));
+    listenAt(kStatusNode);
+    const auto announcements = [&] {
+        int seen = 0;
+        for (const SeenBlock& block : log.ofType(MsgDeviceStatus)) {
+            DeviceStatusMessage status;
+            if (block.data.size() < sizeof(status))
+                continue;
+            std::memcpy(&status, block.data.data(), sizeof(status));
+            if (status.deviceType == kVehicleType && status.header.deviceId == kVehicleId &&
+                status.header.nodeId == deviceNode && status.state == 1)
+                ++seen;
+        }
+        return seen;
+    };
+    for (int ask = 1; ask <= 2; ++ask) {
+        SCOPED_TRACE(ask == 1 ? "asked again once" : "asked again twice");
+        log.clear();
+        CustomDeviceRequest request;
+        request.kind = kVehicleKind;
+        request.baudRate = 9600;
+        request.portName = "N/A";
+        request.deviceId = kVehicleId;
+        request.familyBase = 0xFFFF;
+        ASSERT_EQ(DeviceController::instance().statusDevice()->setProperty(1, sizeof(request), &request), 0u);
+        EXPECT_TRUE(testsupport::eventually([&] { return announcements() >= 1; }))
+            << "the vehicle on no port was not announced at node " << deviceNode;
+        EXPECT_EQ(DeviceController::instance().nodeTable().findNode(kVehicleType, kVehicleId), deviceNode);
+    }
+}
+
 TEST_F(GenericSerial, PropertiesRefuseWhatTheyCannotUse)
 {
     struct Case {

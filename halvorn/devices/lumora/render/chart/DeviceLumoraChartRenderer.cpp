@@ -19,6 +19,11 @@ constexpr int kLabelAlignment = 0x24;   // horizontal centre | top
 const QVector2D kLabelDepthRange(-400.0f, -4000.0f);
 
 bool usable(const app::CLatLong& p) { return p.isSet() && ChartRendererBase::isValidPosition(p); }
+
+bool hasPosition(const VQF::GpsDataRecord& record)
+{
+    return (record.flags & VQF::GpsDataRecord::PositionValid) == VQF::GpsDataRecord::PositionValid;
+}
 } // namespace
 
 DeviceLumoraChartRenderer::DeviceLumoraChartRenderer(LumoraSourcePtr source, std::unique_ptr<LumoraImageDrawer> drawer,
@@ -28,7 +33,12 @@ DeviceLumoraChartRenderer::DeviceLumoraChartRenderer(LumoraSourcePtr source, std
     setLayer(kLayer);
 }
 
-DeviceLumoraChartRenderer::~DeviceLumoraChartRenderer() = default;
+DeviceLumoraChartRenderer::~DeviceLumoraChartRenderer()
+{
+    if (m_drawn.paintedCount() > 0 && m_source)
+        SYS_LOG(info) << "Imaging sonar " << m_source->labelText().toStdString() << ": " << m_drawn.paintedCount()
+                      << " images painted on the chart, " << m_drawn.inViewCount() << " of them in view";
+}
 
 void DeviceLumoraChartRenderer::initialiseGL(GLContext& gl)
 {
@@ -135,6 +145,8 @@ void DeviceLumoraChartRenderer::paintGL(GLContext& gl)
 
     m_sonarTransform = computeSonarTransform(sceneCentre);
     const QMatrix4x4 modelView = gl.m_camera * m_sonarTransform;
+    const QRectF quad(QPointF(extent.left, 0.0), QPointF(extent.right, extent.top));
+    m_drawn.painted(m_source->imageSerial(), rectInView(gl.m_projection * modelView, quad));
     drawImageQuad(gl, extent, modelView);
     drawGridAndName(gl, modelView);
     if (m_chart)
@@ -202,6 +214,10 @@ void DeviceLumoraChartRenderer::onUnitSystemChanged()
 
 void DeviceLumoraChartRenderer::onProcessGPSRec(const VQF::GpsDataRecord& record)
 {
+    // A record of a GPS that carries no position (its course, time or
+    // satellites alone) leaves the sonar where it is.
+    if (!hasPosition(record))
+        return;
     m_position = app::CLatLong(record.latitudeDeg, record.longitudeDeg, record.heightM);
     updateView();
 }

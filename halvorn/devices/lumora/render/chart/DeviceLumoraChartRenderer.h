@@ -6,6 +6,7 @@
 
 #include "opengl/chart/ChartRendererBase.h"
 #include "opengl/chart/OffscreenImage.h"
+#include "devices/lumora/render/chart/DrawnImages.h"
 #include "devices/lumora/render/chart/LumoraSources.h"
 #include "devices/lumora/render/chart/SectorGridMesh.h"
 #include "devices/lumora/render/chart/SonarMosaic.h"
@@ -43,6 +44,8 @@ public:
     const app::CLatLong& position() const { return m_position; }
     // The sonar transform T of the last paint (display units, scene centre at the origin).
     const QMatrix4x4& sonarTransform() const { return m_sonarTransform; }
+    // The images painted so far, and those drawn inside the view.
+    const DrawnImages& drawnImages() const { return m_drawn; }
 
 public slots:
     void onSetLumoraMosaicingOn(bool mosaicingOn);
@@ -73,6 +76,7 @@ private:
     QMatrix4x4 m_sonarTransform;
 
     OffscreenImage m_offscreen;
+    DrawnImages m_drawn;
     GLuint m_textureProgram = 0;
     GLint m_texPosition = -1, m_texCoord = -1, m_texModelView = -1, m_texProjection = -1, m_texSampler = -1,
           m_texColour = -1;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector3D>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,8 @@ public:
     virtual bool isEnabled() const = 0;
     // The current image; nullptr when there is none. Valid until the paint returns.
     virtual const CTgtImg* currentImage() const = 0;
+    // A number that changes with every image the sonar shows.
+    virtual std::uint64_t imageSerial() const = 0;
     virtual double range() const = 0;   // metres
     // The aperture's start and end bearings, degrees.
     virtual void aperture(double& start, double& end) const = 0;

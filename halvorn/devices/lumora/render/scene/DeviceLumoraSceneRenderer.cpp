@@ -4,6 +4,7 @@
 
 #include "application/geodesy/GeoPosition.h"
 #include "ECDLogDataTypes/TgtImg.h"
+#include "logger/Log.h"
 
 #include <QOpenGLFunctions>
 
@@ -17,7 +18,12 @@ DeviceLumoraSceneRenderer::DeviceLumoraSceneRenderer(gui::DeviceBasePtr device, 
 {
 }
 
-DeviceLumoraSceneRenderer::~DeviceLumoraSceneRenderer() = default;
+DeviceLumoraSceneRenderer::~DeviceLumoraSceneRenderer()
+{
+    if (m_drawn.paintedCount() > 0 && m_source)
+        SYS_LOG(info) << "Imaging sonar " << m_source->labelText().toStdString() << ": " << m_drawn.paintedCount()
+                      << " images painted in the scene, " << m_drawn.inViewCount() << " of them in view";
+}
 
 void DeviceLumoraSceneRenderer::initialiseGL(GLContext& gl)
 {
@@ -58,6 +64,7 @@ void DeviceLumoraSceneRenderer::draw(GLContext& gl, const app::GeoPosition& came
 
     const CTgtImg* image = m_source->currentImage();
     if (image && image->m_beamCount > 0 && m_drawer) {
+        m_drawn.painted(m_source->imageSerial(), rectInView(projection * modelView, m_source->sectorRect()));
         gl->glEnable(GL_POLYGON_OFFSET_FILL);
         gl->glPolygonOffset(-1.0f, 1.0f);
         gl->glEnable(GL_BLEND);

@@ -3,6 +3,7 @@
 // sonar's place (on its vehicle when the scene holds one that carries it),
 // with range rings and bearing lines. GUI thread only.
 
+#include "devices/lumora/render/chart/DrawnImages.h"
 #include "devices/lumora/render/chart/LumoraSources.h"
 #include "devices/lumora/render/chart/SectorGridMesh.h"
 #include "devices/lumora/render/scene/SonarScenePose.h"
@@ -38,6 +39,8 @@ public:
     double heading() const { return m_heading; }
     const QMatrix4x4& modelMatrix() const { return m_model; }
     const SectorGridMesh& grid() const { return m_grid; }
+    // The images painted so far, and those drawn inside the view.
+    const DrawnImages& drawnImages() const { return m_drawn; }
 
 public slots:
     void onProcessGPSRec(const VQF::GpsDataRecord& record);
@@ -53,6 +56,7 @@ private:
     app::CLatLong m_position = defaultPosition();
     double m_heading = 0.0;
     QMatrix4x4 m_model;
+    DrawnImages m_drawn;
 };
 
 } // namespace opengl

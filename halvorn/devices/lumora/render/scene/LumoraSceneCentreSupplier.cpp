@@ -4,6 +4,9 @@ namespace opengl {
 
 void LumoraSupplierDelegate::onProcessGPSRec(const VQF::GpsDataRecord& record)
 {
+    // As the sonar's place on the chart: a record without a position keeps the centre.
+    if ((record.flags & VQF::GpsDataRecord::PositionValid) != VQF::GpsDataRecord::PositionValid)
+        return;
     m_supplier->m_centre = app::CLatLong(record.latitudeDeg, record.longitudeDeg, record.heightM);
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include <cmath>
@@ -99,6 +100,42 @@ TEST_F(ChartRendererGpu, TheFanLiesAtTheSonarPositionAndHeading)
     image = paint();
     EXPECT_TRUE(isFan(at(image, 12, 12))) << "ahead is east now";
     EXPECT_FALSE(isFan(at(image, 2, 22)));
+}
+
+// A GPS sends records that carry no position (its course and speed, its
+// time, its satellites) between its fixes: they leave the fan where the last
+// fix put it, and each image painted is counted as drawn in view.
+TEST_F(ChartRendererGpu, AGpsRecordWithoutAPositionLeavesTheFanAtTheLastFix)
+{
+    renderer->onProcessGPSRec(gpsAt(northOf(kOrigin, 10.0)));
+    ASSERT_TRUE(isFan(at(paint(), 2, 22)));
+    for (const std::uint8_t flags :
+         {std::uint8_t(0), std::uint8_t(VQF::GpsDataRecord::TimeValid),
+          std::uint8_t(VQF::GpsDataRecord::CourseValid | VQF::GpsDataRecord::SpeedValid),
+          std::uint8_t(VQF::GpsDataRecord::LatitudeValid)}) {
+        VQF::GpsDataRecord positionless;
+        positionless.flags = flags;
+        renderer->onProcessGPSRec(positionless);
+        ++source->serial;
+        const QImage image = paint();
+        EXPECT_TRUE(isFan(at(image, 2, 22))) << "flags " << int(flags);
+        EXPECT_NEAR(renderer->position().latitude(), northOf(kOrigin, 10.0).latitude(), 1e-12) << "flags " << int(flags);
+    }
+    EXPECT_EQ(renderer->drawnImages().paintedCount(), 5u);
+    EXPECT_EQ(renderer->drawnImages().inViewCount(), 5u);
+}
+
+// A fan laid far beyond the view is painted but not seen: counted apart.
+TEST_F(ChartRendererGpu, AnImagePaintedOutsideTheViewIsCountedApart)
+{
+    renderer->onProcessGPSRec(gpsAt(northOf(kOrigin, 10.0)));
+    paint();
+    paint();   // the same image again: counted once
+    ++source->serial;
+    renderer->onProcessGPSRec(gpsAt(northOf(kOrigin, 5000.0)));
+    EXPECT_FALSE(isFan(at(paint(), 2, 22)));
+    EXPECT_EQ(renderer->drawnImages().paintedCount(), 2u);
+    EXPECT_EQ(renderer->drawnImages().inViewCount(), 1u);
 }
 
 TEST_F(ChartRendererGpu, WithoutAPositionTheFanLiesAtTheSceneCentre)

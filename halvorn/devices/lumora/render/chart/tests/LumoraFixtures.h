@@ -21,6 +21,7 @@ class FakeLumoraSource : public LumoraSource {
 public:
     bool isEnabled() const override { return enabled; }
     const CTgtImg* currentImage() const override { return hasImage ? &image : nullptr; }
+    std::uint64_t imageSerial() const override { return serial; }
     double range() const override { return rangeMetres; }
     void aperture(double& start, double& end) const override
     {
@@ -42,6 +43,7 @@ public:
     bool enabled = true;
     bool hasImage = true;
     CTgtImg image;
+    std::uint64_t serial = 1;
     double rangeMetres = 20.0;
     double apertureStart = 60.0, apertureEnd = -60.0;
     QVector3D antenna;
