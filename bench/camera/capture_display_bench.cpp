@@ -126,8 +126,8 @@ int main(int argc, char** argv)
     for (const auto& [width, height] : std::vector<std::pair<int, int>>{{640, 480}, {1920, 1080}, {3840, 2160}}) {
         const std::string pipeline = "videotestsrc pattern=ball ! " + sourceCaps(width, height) +
                                      " ! videoconvert ! video/x-raw,format=BGR ! appsink";
-        gui::CameraCapture capture([&](cv::VideoCapture& c, const std::string&, int) {
-            return c.open(pipeline, cv::CAP_GSTREAMER) && c.isOpened();
+        gui::CameraCapture capture([&](std::unique_ptr<cv::VideoCapture>& c, const std::string&, int) {
+            return c->open(pipeline, cv::CAP_GSTREAMER) && c->isOpened();
         });
         int shown = 0;
         std::vector<double> perFrame;

@@ -4,8 +4,9 @@
 // toolkit's shape healing instead). The reference reads with the plain STEP reader, transfers and
 // meshes the whole shape with BRepMesh_IncrementalMesh at the same
 // deflection, the path of the tests' triangle checker. Each run is a child
-// process of its own, so that its peak memory is its own; the best of a few
-// runs counts. Prints the times, the ratio and both peaks.
+// process of its own, so that its peak memory is its own (with the peak of
+// the process STEPImport meshes in); the best of a few runs counts. Prints
+// the times, the ratio and both peaks.
 //
 //   meshforge_bench [runs, default 3]
 
@@ -61,12 +62,15 @@ Measure inChild(Work work)
         const auto start = std::chrono::steady_clock::now();
         const long triangles = work();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double message[2] = {seconds, double(triangles)};
+        // STEPImport meshes in a child process of its own: its peak counts too.
+        struct rusage imports {};
+        ::getrusage(RUSAGE_CHILDREN, &imports);
+        const double message[3] = {seconds, double(triangles), double(imports.ru_maxrss)};
         const bool sent = ::write(fds[1], message, sizeof message) == sizeof message;
         ::_exit(sent ? 0 : 1);
     }
     ::close(fds[1]);
-    double message[2] = {-1, -1};
+    double message[3] = {-1, -1, 0};
     const bool got = ::read(fds[0], message, sizeof message) == sizeof message;
     ::close(fds[0]);
     int status = 0;
@@ -76,7 +80,7 @@ Measure inChild(Work work)
     if (got && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         m.seconds = message[0];
         m.triangles = long(message[1]);
-        m.peakKiB = usage.ru_maxrss;
+        m.peakKiB = std::max(usage.ru_maxrss, long(message[2]));
     }
     return m;
 }

@@ -14,6 +14,22 @@ NavLibrary& lib() { return NavLibrary::instance(); }
 
 // The instance is made when the library is loaded, as the host expects.
 __attribute__((constructor)) void loadLibrary() { (void)lib(); }
+
+// A host that unloads the library gets back what the instance holds. When
+// the process ends instead, the instance is kept: the host's own static
+// destructors may still call an export. The two cases differ in order: at
+// exit the library's static objects are destroyed before its unload
+// function runs, at dlclose after it.
+bool g_staticsDestroyed = false;
+struct StaticsSentinel {
+    ~StaticsSentinel() { g_staticsDestroyed = true; }
+} g_staticsSentinel;
+
+__attribute__((destructor)) void unloadLibrary()
+{
+    if (!g_staticsDestroyed)
+        NavLibrary::release();
+}
 } // namespace
 
 NAV_API int32_t SetCallback(TNavCallback callback) { return lib().setCallback(callback); }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace zephalnav {
 
@@ -141,9 +142,9 @@ bool MsgHandler::injectDataBlock(const uint8_t* block, std::size_t count)
 
 void MsgHandler::sendMessage(const uint8_t* msg, std::size_t size)
 {
-    const std::vector<uint8_t> packet = framePacket(msg, size);
+    std::vector<uint8_t> packet = framePacket(msg, size);
     if (!packet.empty())
-        m_library.deliverPacket(packet);
+        m_library.deliverPacket(std::move(packet));
 }
 
 void MsgHandler::shortCommand(uint8_t node, uint8_t type)

@@ -26,11 +26,23 @@ bool unitInSet(const std::array<uint8_t, 32>& set, int unit)
 
 NavLibrary& NavLibrary::instance()
 {
-    // Made once and kept to the end of the process: a host may still call an
-    // export from its own static destructors, and the library's diagnostics
-    // must not outlive the logging facility they go through.
-    static NavLibrary* const library = new NavLibrary();
-    return *library;
+    return *instanceSlot();
+}
+
+NavLibrary*& NavLibrary::instanceSlot()
+{
+    // Made once and kept until the library is unloaded, or to the end of the
+    // process: a host may still call an export from its own static
+    // destructors, and the library's diagnostics must not outlive the
+    // logging facility they go through.
+    static NavLibrary* library = new NavLibrary();
+    return library;
+}
+
+void NavLibrary::release()
+{
+    delete instanceSlot();
+    instanceSlot() = nullptr;
 }
 
 NavLibrary::NavLibrary() : m_handler(*this), m_core(*this), m_attitude(*this)
@@ -66,44 +78,48 @@ void NavLibrary::call(const uint8_t* data, int32_t length, int32_t kind)
         m_callback(data, length, kind);
 }
 
+// Every delivery hands the callback a copy of its own, made for that call:
+// a callback may call the exports and so start a nested delivery, and the
+// bytes it was given stay as they were until it returns.
 void NavLibrary::deliverFix(const TNavFixRecord& record)
 {
     std::lock_guard<std::recursive_mutex> lock(m_callbackLock);
     m_lastFix = record;
-    m_fixBuffer = record;
-    call(reinterpret_cast<const uint8_t*>(&m_fixBuffer), sizeof m_fixBuffer, KindFix);
+    const TNavFixRecord delivered = record;
+    call(reinterpret_cast<const uint8_t*>(&delivered), sizeof delivered, KindFix);
 }
 
 void NavLibrary::deliverAttitude(const TNavAttitudeRecord& record)
 {
     std::lock_guard<std::recursive_mutex> lock(m_callbackLock);
     m_lastAttitude = record;
-    m_attitudeBuffer = record;
-    call(reinterpret_cast<const uint8_t*>(&m_attitudeBuffer), sizeof m_attitudeBuffer, KindAttitude);
+    const TNavAttitudeRecord delivered = record;
+    call(reinterpret_cast<const uint8_t*>(&delivered), sizeof delivered, KindAttitude);
 }
 
 void NavLibrary::deliverManualPing(int32_t unit)
 {
     std::lock_guard<std::recursive_mutex> lock(m_callbackLock);
-    m_byteBuffer = static_cast<uint8_t>(unit);
-    call(&m_byteBuffer, 1, KindManualPing);
+    const uint8_t delivered = static_cast<uint8_t>(unit);
+    call(&delivered, 1, KindManualPing);
 }
 
 void NavLibrary::deliverDiagnostics(const TNavDiagRecord& record)
 {
     std::lock_guard<std::recursive_mutex> lock(m_callbackLock);
-    m_diagBuffer = record;
-    call(reinterpret_cast<const uint8_t*>(&m_diagBuffer), sizeof m_diagBuffer, KindDiagnostics);
+    const TNavDiagRecord delivered = record;
+    call(reinterpret_cast<const uint8_t*>(&delivered), sizeof delivered, KindDiagnostics);
 }
 
-void NavLibrary::deliverPacket(const std::vector<uint8_t>& packet)
+void NavLibrary::deliverPacket(std::vector<uint8_t> packet)
 {
     std::lock_guard<std::recursive_mutex> lock(m_callbackLock);
-    if (packet.size() < 13)
+    // Byte 12 is the body's node byte only in a packet that has one before
+    // its line feed; a shorter one is no node message and is not sent.
+    if (packet.size() < 14)
         return;
-    m_packetBuffer = packet;
-    m_packetBuffer[12] = m_packetBuffer[8];
-    call(m_packetBuffer.data(), static_cast<int32_t>(m_packetBuffer.size()), KindPacket);
+    packet[12] = packet[8];
+    call(packet.data(), static_cast<int32_t>(packet.size()), KindPacket);
 }
 
 bool NavLibrary::datumAvailable(double latitude, double longitude) const
@@ -333,16 +349,19 @@ int32_t NavLibrary::sendMessageToNode(const uint8_t* data, int32_t count, int32_
     if (!data || count <= 0)
         return 0;
     const std::vector<uint8_t> bytes(data, data + count);
-    if (kind == 0) {
-        if (count <= 5)
-            return 0;
-        if (bytes[3] == HostNode || bytes[2] == HostNode)
+    // Only a packet for the library itself reports whether it was taken. A
+    // host relays everything it receives, so whatever else it hands in (too
+    // short, for another node, of another kind, a raw block the library
+    // drops) is ignored and still answered with 1.
+    if (kind == 0 && count > 5) {
+        if (bytes[3] == HostNode)
             return m_handler.handleHostPacket(bytes.data(), bytes.size()) ? 1 : 0;
-        return 0;
+        if (bytes[2] == HostNode)
+            m_handler.handleHostPacket(bytes.data(), bytes.size());
+    } else if (kind == 1) {
+        m_handler.injectDataBlock(bytes.data(), bytes.size());
     }
-    if (kind == 1)
-        return m_handler.injectDataBlock(bytes.data(), bytes.size()) ? 1 : 0;
-    return 0;
+    return 1;
 }
 
 int32_t NavLibrary::setUsblSimulator(bool on, int32_t rangeLimit)

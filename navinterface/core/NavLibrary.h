@@ -33,6 +33,9 @@ public:
 
     // The process's instance, made when the library is loaded.
     static NavLibrary& instance();
+    // Destroys the instance when the library is unloaded; no export may be
+    // called afterwards.
+    static void release();
 
     // Exports (results: 1 accepted, 0 refused).
     int32_t setCallback(TNavCallback callback);
@@ -65,7 +68,7 @@ public:
     void deliverAttitude(const TNavAttitudeRecord& record);
     void deliverManualPing(int32_t unit);
     void deliverDiagnostics(const TNavDiagRecord& record);
-    void deliverPacket(const std::vector<uint8_t>& packet);
+    void deliverPacket(std::vector<uint8_t> packet);
     void pingTick();
     NavProcessor& core() { return m_core; }
     AttitudeProcessor& attitude() { return m_attitude; }
@@ -98,6 +101,7 @@ public:
     const int* datumOffsetMetres() const { return m_offsetMetres; }
 
 private:
+    static NavLibrary*& instanceSlot();
     void reapplyFixedDatum();
     void reconcileSchedule();
     void pingNext();
@@ -108,12 +112,6 @@ private:
     std::recursive_mutex m_callbackLock;
     std::atomic<bool> m_terminated{false};
     TNavCallback m_callback = nullptr;
-    // Delivery buffers of the library's own (valid during the callback).
-    TNavFixRecord m_fixBuffer{};
-    TNavAttitudeRecord m_attitudeBuffer{};
-    uint8_t m_byteBuffer = 0;
-    TNavDiagRecord m_diagBuffer{};
-    std::vector<uint8_t> m_packetBuffer;
 
     uint8_t m_usblMode = 0;
     uint8_t m_datumType = 0;

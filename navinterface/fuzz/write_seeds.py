@@ -43,11 +43,39 @@ def chunks(block, size=4096):
     return out
 
 
-def save(folder, data):
+def save(folder, data, name=None):
     os.makedirs(folder, exist_ok=True)
-    name = hashlib.sha1(data).hexdigest()
+    name = name or hashlib.sha1(data).hexdigest()
     with open(os.path.join(folder, name), "wb") as f:
         f.write(data)
+
+
+def library_packet(destination, msg_type, data, length_adjust=0):
+    """A packet from the library (node 255) as the host hands it back in."""
+    length = 8 + len(data)
+    count = (length - 5) if length - 5 <= 253 else 0
+    return struct.pack("<HBBBBBB", length + length_adjust, 255, destination, count, msg_type, 0x80,
+                       destination) + data
+
+
+def write_regressions():
+    """Inputs that once went wrong, kept beside the target's reproducers."""
+    folder = "host_packets/reproducers"
+    # A packet handed in from the callback of another packet's delivery: the
+    # longer nested packet replaced the buffer the outer callback was reading.
+    save(folder, host_record(0x80, library_packet(90, 23, bytes(600))) + host_record(0, library_packet(90, 23, bytes(3))),
+         "nested-packet-delivery")
+    # Input the library ignores is answered with 1, not refused.
+    ignored = [
+        host_record(0, library_packet(90, 23, bytes(3))[:5]),
+        host_record(0x40, library_packet(90, 23, bytes(3))),
+        host_record(0, hub_packet(90, 23, bytes(3))[:2] + bytes([90, 75]) + hub_packet(90, 23, bytes(3))[4:]),
+        host_record(0, library_packet(90, 23, bytes(3), length_adjust=1)),
+        host_record(1, struct.pack("<i", 0) + bytes(12)),
+        host_record(1, struct.pack("<i", -5) + bytes(12)),
+        host_record(1, struct.pack("<i", 5000) + bytes(96)),
+    ]
+    save(folder, b"".join(ignored), "ignored-input-results")
 
 
 def host_record(kind, payload):
@@ -120,3 +148,4 @@ def main():
 
 if __name__ == "__main__":
     main()
+    write_regressions()

@@ -134,12 +134,13 @@ TEST_F(NavCore, HostPacketsAreCheckedAgainstTheirLengthWord)
     EXPECT_EQ(lib->sendMessageToNode(p.data(), 20, 0), 0);
     writeU16(p.data(), 20);
     EXPECT_EQ(lib->sendMessageToNode(p.data(), 20, 0), 1);
-    EXPECT_EQ(lib->sendMessageToNode(p.data(), 5, 0), 0);
-    EXPECT_EQ(lib->sendMessageToNode(p.data(), 20, 4), 0);
-    // A block that claims more bytes than were handed in is refused.
+    // Input the library ignores is answered with 1: too short, another kind,
+    // a block that claims more bytes than were handed in (dropped unread).
+    EXPECT_EQ(lib->sendMessageToNode(p.data(), 5, 0), 1);
+    EXPECT_EQ(lib->sendMessageToNode(p.data(), 20, 4), 1);
     std::vector<uint8_t> block(100, 0);
     writeU32(block.data(), 101);
-    EXPECT_EQ(lib->sendMessageToNode(block.data(), 100, 1), 0);
+    EXPECT_EQ(lib->sendMessageToNode(block.data(), 100, 1), 1);
     writeU32(block.data(), 100);
     EXPECT_EQ(lib->sendMessageToNode(block.data(), 100, 1), 1);
 }

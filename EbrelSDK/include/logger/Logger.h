@@ -6,7 +6,6 @@
 #include <boost/date_time/posix_time/posix_time.hpp>   // types and their stream output
 #include <boost/log/sinks/async_frontend.hpp>
 #include <boost/log/sinks/text_ostream_backend.hpp>
-#include <boost/log/sources/global_logger_storage.hpp>
 #include <boost/log/sources/severity_channel_logger.hpp>
 #include <boost/log/trivial.hpp>
 #include <boost/log/utility/setup/formatter_parser.hpp>
@@ -22,10 +21,10 @@ using severity_level = boost::log::trivial::severity_level;
 
 using ChannelLogger = boost::log::sources::severity_channel_logger_mt<severity_level, std::string>;
 
-// Channel "SYSLF".
-BOOST_LOG_GLOBAL_LOGGER(sysLogger, ChannelLogger)
-// Channel "DATALF".
-BOOST_LOG_GLOBAL_LOGGER(dataLogger, ChannelLogger)
+// This module's logger of channel "SYSLF", made on first use.
+ChannelLogger& sysLogger();
+// This module's logger of channel "DATALF", made on first use.
+ChannelLogger& dataLogger();
 
 using AsyncTextSink = boost::log::sinks::asynchronous_sink<boost::log::sinks::text_ostream_backend>;
 

@@ -13,7 +13,7 @@ namespace logger {
 namespace {
 
 ChannelLogger& channelLogger(Channel channel) {
-    return channel == Channel::Data ? dataLogger::get() : sysLogger::get();
+    return channel == Channel::Data ? dataLogger() : sysLogger();
 }
 
 // "File" is kept relative to the source tree. The build maps the tree's top

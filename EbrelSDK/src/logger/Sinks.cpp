@@ -128,30 +128,58 @@ void addDebuggerSink(const std::string& channel, severity_level minimum, boost::
 
 namespace {
 
-std::mutex g_withheldMutex;
-boost::shared_ptr<sinks::sink> g_withheld;   // guarded by g_withheldMutex
+// The withholding sink is code of the module that installed it (this static
+// library is linked into each program and library that logs), while the
+// core that holds it belongs to the logging library, which outlives a module
+// a host unloads. The sink leaves the core when its module goes, so the
+// core never calls into code that is no longer mapped.
+class WithheldOutput {
+public:
+    static WithheldOutput& instance() {
+        static WithheldOutput withheld;
+        return withheld;
+    }
+
+    void install() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_sink)
+            return;
+        auto sink = boost::make_shared<sinks::synchronous_sink<sinks::text_ostream_backend>>();
+        sink->set_filter([](const boost::log::attribute_value_set&) { return false; });
+        boost::log::core::get()->add_sink(sink);
+        m_sink = sink;
+    }
+
+    void forget() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_sink.reset();
+    }
+
+    ~WithheldOutput() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_sink)
+            boost::log::core::get()->remove_sink(m_sink);
+    }
+
+private:
+    // The core is made before this object is complete, so at exit it is
+    // destroyed after it.
+    WithheldOutput() { boost::log::core::get(); }
+
+    std::mutex m_mutex;
+    boost::shared_ptr<sinks::sink> m_sink;   // guarded by m_mutex
+};
 
 } // namespace
 
 // The library's default output applies only while the core has no sink at
 // all, so one sink that takes nothing is enough to keep it off; it costs a
 // record one filter call and leaves the sinks added later untouched.
-void withholdDefaultOutput() {
-    std::lock_guard<std::mutex> lock(g_withheldMutex);
-    if (g_withheld)
-        return;
-    auto sink = boost::make_shared<sinks::synchronous_sink<sinks::text_ostream_backend>>();
-    sink->set_filter([](const boost::log::attribute_value_set&) { return false; });
-    boost::log::core::get()->add_sink(sink);
-    g_withheld = sink;
-}
+void withholdDefaultOutput() { WithheldOutput::instance().install(); }
 
 namespace detail {
 
-void forgetWithheldOutput() {
-    std::lock_guard<std::mutex> lock(g_withheldMutex);
-    g_withheld.reset();
-}
+void forgetWithheldOutput() { WithheldOutput::instance().forget(); }
 
 } // namespace detail
 

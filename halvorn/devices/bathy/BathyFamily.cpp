@@ -17,7 +17,7 @@ void registerBathyFamily(DeviceBathy::DeviceIdList deviceIds, std::function<QWid
             return nullptr;
         return new DeviceBathyNode(device, nodeID);
     };
-    registerDeviceFamily({DeviceBathy::kTypeId}, bathy);
+    registerDeviceFamily({DeviceBathy::kVariantTypeId, DeviceBathy::kTypeId}, bathy);
 }
 
 } // namespace gui

@@ -2,6 +2,7 @@
 
 #include "framework/base/DeviceFactory.h"
 #include "devices/camera/model/CameraReplayHook.h"
+#include "devices/camera/model/CaptureDeviceControl.h"
 #include "devices/camera/model/CaptureDeviceList.h"
 #include "devices/camera/node/DeviceCameraNode.h"
 #include "devices/camera/views/DeviceCameraWidget.h"
@@ -15,6 +16,8 @@ void registerCameraFamily(CameraSurroundings surroundings,
         surroundings.listVideoInputs = [](std::vector<std::string>& names) {
             return CaptureDeviceList::system().listVideoInputDevices(names);
         };
+    if (!surroundings.captureDevicesChanged)
+        surroundings.captureDevicesChanged = [] { CaptureDeviceControl::system().releaseAbsent(); };
     DeviceFamily camera;
     camera.makeDevice = [surroundings, made](const DeviceType& record) {
         auto device = std::make_shared<DeviceCamera>(record, surroundings);

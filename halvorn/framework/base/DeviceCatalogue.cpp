@@ -60,6 +60,9 @@ constexpr Row kRows[] = {
     {61, "Altimeter MKII", "Survey Sensors", ":/images/devices/kaMkII.png", 2, Offer::Always, kAny},
     {43, "KA200/500 + AHRS", "Survey Sensors", ":/images/devices/dfechosounder.png", 2, Offer::Developer, kAny},
     {32, "Duskfin Bathy", "Survey Sensors", ":/images/devices/duskfin700.png", 5, Offer::Always, kAny},
+    // The sensor's variant: listed so that a device of it carries its own type,
+    // which its node, panel and view are chosen by.
+    {31, "Bathy Sensor", "Survey Sensors", ":/images/devices/duskfin700.png", 5, Offer::Developer, kAny},
     {39, "Compass", "Sensors", ":/images/devices/compass.png", 2, Offer::Never, kAny},
     {40, "Altimeter", "Survey Sensors", ":/images/devices/zephalechosounder.png", 2, Offer::Never, kAny},
     {52, "Vehicle", "External Devices", nullptr, 3, Offer::Always, kAny},

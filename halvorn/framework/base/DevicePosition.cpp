@@ -16,53 +16,49 @@ QMatrix4x4 DevicePosition::getTransform() const
     return transform;
 }
 
+// Each slot announces the position after storing its value, also when the
+// value is the one held: owners re-apply the mounting on every edit.
 void DevicePosition::OnSetMode(int mode)
 {
-    if (m_mode == mode)
-        return;
     m_mode = mode;
     emit DevicePositionChanged();
 }
 
 void DevicePosition::OnSetMountingMode(int mode)
 {
-    if (m_mountingMode == mode)
-        return;
     m_mountingMode = mode;
     emit DevicePositionChanged();
 }
 
+bool DevicePosition::storeCoordinate(double latitude, double longitude, double altitude)
+{
+    // A coordinate outside the earth's ranges keeps the one the position had.
+    if (!(std::fabs(latitude) <= 90.0) || !(std::fabs(longitude) <= 180.0) || !std::isfinite(altitude))
+        return false;
+    m_coordinate = Coordinate {latitude, longitude, altitude, true};
+    return true;
+}
+
 void DevicePosition::OnSetCoordinate(double latitude, double longitude, double altitude)
 {
-    const Coordinate coordinate {latitude, longitude, altitude, true};
-    // A coordinate outside the earth's ranges keeps the one the position had.
-    if (m_coordinate == coordinate || !(std::fabs(latitude) <= 90.0) || !(std::fabs(longitude) <= 180.0) ||
-        !std::isfinite(altitude))
-        return;
-    m_coordinate = coordinate;
-    emit DevicePositionChanged();
+    if (storeCoordinate(latitude, longitude, altitude))
+        emit DevicePositionChanged();
 }
 
 void DevicePosition::OnSetPosition(QVector3D position)
 {
-    if (m_position == position)
-        return;
     m_position = position;
     emit DevicePositionChanged();
 }
 
 void DevicePosition::OnSetHeading(double degrees)
 {
-    if (m_heading == degrees)
-        return;
     m_heading = degrees;
     emit DevicePositionChanged();
 }
 
 void DevicePosition::OnSetRoll(double degrees)
 {
-    if (m_roll == degrees)
-        return;
     m_roll = degrees;
     emit DevicePositionChanged();
 }
@@ -91,18 +87,16 @@ void DevicePosition::load(const boost::property_tree::ptree& node)
     if (!found)
         return;
     const boost::property_tree::ptree& p = *found;
-    const bool blocked = blockSignals(true);
-    OnSetMode(p.get<int>("geo_mode", 0));
+    // Taken without a word: the owner applies what it loaded itself.
+    m_mode = p.get<int>("geo_mode", 0);
     if (p.get_child_optional("geo_coordinate"))
-        OnSetCoordinate(p.get<double>("geo_coordinate.latitude", 0.0), p.get<double>("geo_coordinate.longitude", 0.0),
+        storeCoordinate(p.get<double>("geo_coordinate.latitude", 0.0), p.get<double>("geo_coordinate.longitude", 0.0),
                         p.get<double>("geo_coordinate.altitude", 0.0));
-    OnSetPosition(
-        QVector3D(p.get<float>("position_x", 0.0f), p.get<float>("position_y", 0.0f), p.get<float>("position_z", 0.0f)));
-    OnSetHeading(p.get<double>("heading", 0.0));
-    OnSetRoll(p.get<double>("roll", 0.0));
-    OnSetMountingMode(p.get<int>("mounting_mode", 0));
-    blockSignals(blocked);
-    emit DevicePositionChanged();
+    m_position =
+        QVector3D(p.get<float>("position_x", 0.0f), p.get<float>("position_y", 0.0f), p.get<float>("position_z", 0.0f));
+    m_heading = p.get<double>("heading", 0.0);
+    m_roll = p.get<double>("roll", 0.0);
+    m_mountingMode = p.get<int>("mounting_mode", 0);
 }
 
 } // namespace gui

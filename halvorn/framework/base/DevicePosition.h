@@ -1,8 +1,9 @@
 #pragma once
 // Where a device is mounted: its geographic anchor, its origin in the view
 // or vessel frame, its heading and roll, and the mounting mode (0 normal,
-// 1 inverted, upside down). Every change that alters a value announces
-// DevicePositionChanged. GUI thread only.
+// 1 inverted, upside down). Every slot announces DevicePositionChanged once it
+// has stored its value, whether or not the value changed; loading from a
+// project or the settings store announces nothing. GUI thread only.
 
 #include <boost/property_tree/ptree_fwd.hpp>
 
@@ -42,7 +43,7 @@ public:
 
     // Node "position" of a device's settings; "geo_coordinate" only for a valid
     // coordinate. Loading, a missing value reads as 0 and a missing
-    // "geo_coordinate" keeps the coordinate.
+    // "geo_coordinate" keeps the coordinate. Neither load announces the change.
     void save(boost::property_tree::ptree& node) const;
     void load(const boost::property_tree::ptree& node);
     // The same values in the platform settings store, group "device_positions",
@@ -54,6 +55,7 @@ public:
 public slots:
     void OnSetMode(int mode);
     void OnSetMountingMode(int mode);
+    // A coordinate outside the earth's ranges is refused: nothing is stored or announced.
     void OnSetCoordinate(double latitude, double longitude, double altitude);
     void OnSetPosition(QVector3D position);
     void OnSetHeading(double degrees);
@@ -63,6 +65,9 @@ signals:
     void DevicePositionChanged();
 
 private:
+    // False, keeping the held coordinate, for one outside the earth's ranges.
+    bool storeCoordinate(double latitude, double longitude, double altitude);
+
     int m_mode = 0;
     int m_mountingMode = MountingNormal;
     Coordinate m_coordinate;

@@ -51,18 +51,16 @@ void DevicePosition::loadSettings(const QString& name)
     const auto number = [&name](const char* key, double current) {
         return app::store::value(storeKey(name, key), current).toDouble();
     };
-    const bool blocked = blockSignals(true);
-    OnSetMode(app::store::value(storeKey(name, "mode"), 0).toInt());
+    // Taken without a word, as from a project: the owner applies it.
+    m_mode = app::store::value(storeKey(name, "mode"), 0).toInt();
     if (app::store::contains(storeKey(name, "geo_latitude")) || app::store::contains(storeKey(name, "geo_longitude")))
-        OnSetCoordinate(number("geo_latitude", m_coordinate.latitude), number("geo_longitude", m_coordinate.longitude),
+        storeCoordinate(number("geo_latitude", m_coordinate.latitude), number("geo_longitude", m_coordinate.longitude),
                         number("geo_altitude", m_coordinate.altitude));
-    OnSetPosition(QVector3D(float(number("position_x", m_position.x())), float(number("position_y", m_position.y())),
-                            float(number("position_z", m_position.z()))));
-    OnSetHeading(number("heading", m_heading));
-    OnSetRoll(number("roll", m_roll));
-    OnSetMountingMode(app::store::value(storeKey(name, "mounting_mode"), 0).toInt());
-    blockSignals(blocked);
-    emit DevicePositionChanged();
+    m_position = QVector3D(float(number("position_x", m_position.x())), float(number("position_y", m_position.y())),
+                           float(number("position_z", m_position.z())));
+    m_heading = number("heading", m_heading);
+    m_roll = number("roll", m_roll);
+    m_mountingMode = app::store::value(storeKey(name, "mounting_mode"), 0).toInt();
 }
 
 } // namespace gui

@@ -24,8 +24,6 @@ constexpr float kE = 2.7182817f;
 constexpr float kMinDistance = 0.01f;
 constexpr float kMaxDistance = 30.0f;
 constexpr float kMaxPitch = 89.0f;
-// An imaging sonar's follow camera turns at a fixed rate, whatever the input settings.
-constexpr float kSonarTurnFactor = 0.25f;
 constexpr float kRadiansToDegrees = 57.29578f;
 constexpr float kNearPlane = 0.1f;
 constexpr float kFarPlane = 1000.0f;
@@ -52,8 +50,10 @@ QMetaMethod signalOf(const QObject* target, const char* name, const char* firstA
 
 } // namespace
 
-FollowCamera::FollowCamera(gui::DeviceBasePtr target, gui::DeviceBasePtr scene)
-    : DeviceSceneCamera(std::move(scene)), m_target(std::move(target))
+FollowCamera::FollowCamera(gui::DeviceBasePtr target, gui::DeviceBasePtr scene, PoseSource pose,
+                           TurningSource turning)
+    : DeviceSceneCamera(std::move(scene)), m_target(std::move(target)), m_pose(std::move(pose)),
+      m_turning(std::move(turning))
 {
     followTargetRecords();
     reset();
@@ -111,9 +111,12 @@ void FollowCamera::zoom(int steps)
 
 void FollowCamera::rotate(const QPointF& delta, float seconds)
 {
-    const float a = kSonarTurnFactor * kRadiansToDegrees;
+    // An imaging sonar's camera turns at a fixed rate, a vehicle's as the user set the mouse.
+    const Turning turning = m_turning ? m_turning() : Turning{};
+    const float a = turning.rate * kRadiansToDegrees;
     m_yaw += float(delta.x() * double(seconds)) * a;
-    m_pitch -= a * float(delta.y() * double(seconds));
+    const float b = a * float(delta.y() * double(seconds));
+    m_pitch = turning.invert ? m_pitch + b : m_pitch - b;
     while (m_yaw > 360.0f)
         m_yaw -= 360.0f;
     while (m_yaw < -360.0f)
@@ -179,8 +182,14 @@ bool FollowCamera::handleInputEvent(QEvent* event)
 void FollowCamera::matrices(QMatrix4x4& view, QMatrix4x4& projection, const QSize& viewport)
 {
     QMatrix4x4 orientation;
-    orientation.rotate(-m_targetHeading, 0.0f, 1.0f, 0.0f);
-    const app::GeoPosition place(m_targetLocation);
+    app::GeoPosition place;
+    if (const std::optional<Pose> pose = m_pose ? m_pose() : std::nullopt) {
+        orientation = pose->orientation;
+        place = pose->place;
+    } else {
+        orientation.rotate(-m_targetHeading, 0.0f, 1.0f, 0.0f);
+        place = app::GeoPosition(m_targetLocation);
+    }
     QMatrix4x4 frame;
     app::latLongFrameMatrix(place.position(), 0.0, frame);
     const QVector3D d = frame.transposed().map(orientation.map(m_offset));

@@ -1,17 +1,25 @@
 #pragma once
-// The scene camera that orbits a device of the scene (an imaging sonar) and
-// moves with it: the left-button drag turns it round the device, the wheel and
-// the zoom commands change its distance, a double click resets it. The
-// device's position and heading come from the GPS and compass records it
-// republishes. GUI thread only.
+// The scene camera that orbits a device of the scene (an imaging sonar or a
+// vehicle) and moves with it: the left-button drag turns it round the device,
+// the wheel and the zoom commands change its distance, a double click resets
+// it. A sonar's position and heading come from the GPS and compass records it
+// republishes; a vehicle gives its place in the scene and its model's
+// orientation through a pose source, and turns the camera at the user's mouse
+// sensitivity. GUI thread only.
 
 #include "views/scene/DeviceSceneCamera.h"
 
+#include "application/geodesy/GeoPosition.h"
 #include "vqf/SensorDataRecords.h"
+
+#include <QMatrix4x4>
 
 #include <QPointF>
 #include <QVariant>
 #include <QVector3D>
+
+#include <functional>
+#include <optional>
 
 namespace views {
 
@@ -22,7 +30,24 @@ public:
     static constexpr float kDefaultDistance = 2.5f;
     static constexpr float kFieldOfView = 70.0f;
 
-    FollowCamera(gui::DeviceBasePtr target, gui::DeviceBasePtr scene);
+    // Where a followed vehicle is: its model's orientation and its place in the scene.
+    struct Pose {
+        QMatrix4x4 orientation;
+        app::GeoPosition place;
+    };
+    using PoseSource = std::function<std::optional<Pose>()>;
+    // How a drag turns the camera: radians per pixel and second, and whether up and down are swapped.
+    struct Turning {
+        float rate = 0.25f;
+        bool invert = false;
+    };
+    using TurningSource = std::function<Turning()>;
+
+    // pose: the followed vehicle's; without one (or while it gives none) the
+    // target's own records place the camera. turning: asked at every turn; a
+    // fixed 0.25 without inversion when empty.
+    FollowCamera(gui::DeviceBasePtr target, gui::DeviceBasePtr scene, PoseSource pose = {},
+                 TurningSource turning = {});
     ~FollowCamera() override;
 
     bool handleInputEvent(QEvent* event) override;
@@ -56,6 +81,8 @@ private:
     void followTargetRecords();
 
     gui::DeviceBasePtr m_target;
+    PoseSource m_pose;
+    TurningSource m_turning;
     app::CLatLong m_position{0.0, 0.0, 0.0};
     app::CLatLong m_targetLocation{40.6890721, -74.0434668, 0.0};
     float m_targetHeading = 0.0f;

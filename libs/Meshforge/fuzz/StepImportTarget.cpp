@@ -1,8 +1,12 @@
-// Fuzz target: up to 64 KiB of any bytes imported as a STEP file through
-// STEPImport. Every result is one of the documented codes; a model that
+// Fuzz target: up to 64 KiB of any bytes imported as a STEP file. The
+// library's exports run the import in a child process, out of the fuzzer's
+// sight, so the target runs the same import in its own process, as the
+// child does. Every result is one of the documented codes; a model that
 // comes back holds whole triangles that name its vertices.
 
-#include "Meshforge/MeshforgeExports.h"
+#include "ImportOutput.h"
+#include "PartMesh.h"
+#include "StepImport.h"
 
 #include <OSD.hxx>
 
@@ -25,11 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > kMaxInput)
         return 0;
     static const bool installed = [] {
-        // As the Meshforge program does: the translator's memory faults
-        // become its exceptions.
+        // As the import's child process does: the translator's memory
+        // faults become its exceptions.
         OSD::SetSignal(Standard_False);
-        STEPSetAllocator(&std::malloc);
-        STEPSetDebugOutput(&quiet);
         return true;
     }();
     (void)installed;
@@ -39,25 +41,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
 
-    int32_t indexCount = 0, vertexCount = 0;
-    uint32_t* indices = nullptr;
-    float* vertices = nullptr;
-    const int32_t result = STEPImport(path.c_str(), 1.0f, &indexCount, &indices, &vertexCount, &vertices);
+    meshforge::ModelLists lists;
+    const int result = meshforge::importStep(path.c_str(), 1.0, meshforge::weldPart,
+                                             meshforge::ImportOutput(&quiet, nullptr), meshforge::Clock::now(), lists);
     ::close(fd);
     if (result == 0) {
-        if (indexCount < 0 || vertexCount < 0 || indexCount % 3 != 0)
+        const std::size_t vertexCount = lists.values.size() / meshforge::kValuesPerVertex;
+        if (lists.indices.size() % 3 != 0 || lists.values.size() % meshforge::kValuesPerVertex != 0)
             std::abort();
-        for (int32_t i = 0; i < indexCount; ++i)
-            if (indices[i] >= static_cast<uint32_t>(vertexCount))
+        for (const uint32_t index : lists.indices)
+            if (index >= vertexCount)
                 std::abort();
     }
     else if (result != -1 && result != -2) {
         std::abort();
     }
-    else if (indices || vertices || indexCount || vertexCount) {
+    else if (!lists.indices.empty() || !lists.values.empty()) {
         std::abort();
     }
-    std::free(indices);
-    std::free(vertices);
     return 0;
 }

@@ -3,9 +3,9 @@
 
 #include "Meshforge/MeshforgeExports.h"
 
+#include "ChildImport.h"
 #include "ImportOutput.h"
 #include "PartMesh.h"
-#include "StepImport.h"
 
 #include <atomic>
 #include <cmath>
@@ -84,7 +84,7 @@ int32_t STEPImport(const char* path, float deflection, int32_t* indexCount, uint
     int result = -2;
     {
         ModelLists lists;
-        result = importStep(path, deflection, weldPart, output, start, lists);
+        result = importStepInChild(path, deflection, output, start, lists);
         if (result != 0)
             return result;
         if (!handOut(allocate, lists.indices, indices) || !handOut(allocate, lists.values, vertices))

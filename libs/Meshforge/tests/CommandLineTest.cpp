@@ -4,7 +4,6 @@
 #include "TestFiles.h"
 
 #include "support/ChildProgram.h"
-#include "support/ScopedEnv.h"
 
 #include <QJsonArray>
 
@@ -77,9 +76,8 @@ TEST_F(MeshforgeCommandLine, AFileThatIsNotStepFailsWithoutOutput)
 
 TEST_F(MeshforgeCommandLine, AFileOnWhichTheTranslatorFaultsEndsTheProgramByExitNotBySignal)
 {
-    // The toolkit drops the blocks of the entity it gave up on; that leak is
-    // its own and not what this test looks at.
-    testsupport::ScopedEnv noLeakCheck("ASAN_OPTIONS", "detect_leaks=0:intercept_tls_get_addr=0");
+    // The blocks the toolkit drops with the entity it gave up on go with the
+    // import's child process: the program's leak check finds nothing.
     const std::string damaged = std::string(MESHFORGE_STEP_REPRODUCERS) + "/crash-6c16093535f076a430ae6cf63acf9abb12017293";
     const ProgramRun run = runMeshforge({"-i", damaged, "-o", folder / "damaged.vlm"});
     ASSERT_TRUE(run.exitCode.has_value()) << "ended by a signal:\n" << run.out << run.err;

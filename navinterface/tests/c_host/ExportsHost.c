@@ -122,8 +122,8 @@ int main(int argc, char** argv)
     {
         const uint8_t shortPacket[3] = {3, 0, 90};
         CHECK(SendMessageToNode(shortPacket, 0, 0) == 0);
-        CHECK(SendMessageToNode(shortPacket, 3, 0) == 0);
-        CHECK(SendMessageToNode(shortPacket, 3, 7) == 0);
+        CHECK(SendMessageToNode(shortPacket, 3, 0) == 1);
+        CHECK(SendMessageToNode(shortPacket, 3, 7) == 1);
     }
     CHECK(SetUSBLSimulator(1, 0) == 0);
     CHECK(SetUSBLSimulator(1, 50) == 1);

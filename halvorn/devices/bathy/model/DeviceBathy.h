@@ -29,6 +29,8 @@ class DeviceBathy : public DeviceBase {
     Q_OBJECT
 public:
     static constexpr int kTypeId = 32;
+    // The variant of the sensor, made, bound and edited as the sensor is.
+    static constexpr int kVariantTypeId = 31;
     static constexpr std::uint32_t kFirstInstance = 40;
     static constexpr std::uint32_t kLastSensorInstance = 500;
     static constexpr std::uint32_t kFirstOutputInstance = 501;

@@ -576,12 +576,12 @@ void DeviceBathyProps::onBathyIpEditChanged(uint address) { m_model->onSetBathyI
 
 void registerBathyPanel()
 {
-    gui::registerPropertiesPanel({DeviceBathy::kTypeId}, [](const gui::DeviceBasePtr& device,
-                                                            QWidget* parent) -> QWidget* {
-        if (!std::dynamic_pointer_cast<DeviceBathy>(device))
-            return nullptr;
-        return new DeviceBathyProps(device, parent);
-    });
+    gui::registerPropertiesPanel({DeviceBathy::kVariantTypeId, DeviceBathy::kTypeId},
+                                 [](const gui::DeviceBasePtr& device, QWidget* parent) -> QWidget* {
+                                     if (!std::dynamic_pointer_cast<DeviceBathy>(device))
+                                         return nullptr;
+                                     return new DeviceBathyProps(device, parent);
+                                 });
 }
 
 } // namespace bathy

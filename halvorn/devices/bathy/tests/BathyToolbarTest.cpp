@@ -185,6 +185,45 @@ TEST(BathyProfileFile, RowsBeyondTheTableAndTheCountAreRefusedAndNumbersSplit)
     }
 }
 
+TEST(BathyProfileFile, LinesAreReadWholeUpToTheLimitAndALongerLineRefusesTheFile)
+{
+    const QByteArray blanks(5000, ' ');
+    const QByteArray overLimit(bathy::kMaxProfileLineLength + 1, ' ');
+    struct Case {
+        const char* what;
+        QByteArray text;
+        double row7Depth;     // column 7 of row 7
+        double row0Density;   // column 0 of row 0
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a data line of 5000 blanks between its numbers",
+         "BP3\t\t\t10\n7" + blanks + "1.5 1.6 20 30 35 1500 1501 12.5\n", 12.5, 0.0, false},
+        {"a data line of the longest length taken",
+         "BP3\t\t\t10\n7 1.5 1.6 20 30 35 1500 1501 12.5" +
+             QByteArray(bathy::kMaxProfileLineLength - 34, ' ') + "\r\n",
+         12.5, 0.0, false},
+        {"a comment longer than the limit",
+         "BP3\t\t\t10\n#" + overLimit + "\n7 1.5 1.6 20 30 35 1500 1501 12.5\n", 12.5, 0.0, false},
+        {"a data line longer than the limit", "BP3\t\t\t10\n7" + overLimit + "1.5 1.6 20 30 35 1500 1501 12.5\n",
+         0.0, 0.0, true},
+        {"a header longer than the limit", "BP3\t\t\t10" + overLimit + "\n7 1.5 1.6 20 30 35 1500 1501 12.5\n", 0.0,
+         0.0, true},
+        {"no header, a first line longer than the limit", overLimit + "\n7 1.5 1.6 20 30 35 1500 1501 12.5\n", 0.0,
+         0.0, false},
+    };
+    for (const Case& c : cases) {
+        auto profile = std::make_unique<BathyProfile>();
+        const bathy::ProfileRead read = bathy::readProfileText(c.text, *profile);
+        EXPECT_EQ(profile->at(BathyProfile::Depth, 7), c.row7Depth) << c.what;
+        EXPECT_EQ(profile->at(BathyProfile::LocalDensity, 0), c.row0Density) << c.what;
+        EXPECT_EQ(!read.failure.isEmpty(), c.refused) << c.what << ": " << read.failure.toStdString();
+        if (c.refused)
+            EXPECT_TRUE(read.failure.contains(QStringLiteral("longer than %1 bytes").arg(bathy::kMaxProfileLineLength)))
+                << read.failure.toStdString();
+    }
+}
+
 TEST(BathyProfileFile, AFullTableIsWrittenAndReadBackToItsPrintedPrecision)
 {
     auto profile = std::make_unique<BathyProfile>();

@@ -10,7 +10,6 @@ namespace bathy {
 namespace {
 
 constexpr int kFieldWidth = 20;
-constexpr int kMaxLineLength = 4096;
 
 QString field(const QString& text) { return text.leftJustified(kFieldWidth, QLatin1Char(' '), false); }
 
@@ -97,16 +96,71 @@ std::uint32_t rowOf(const char* s, int begin, int end)
     return static_cast<std::uint32_t>(row);
 }
 
+// A line too long to keep: read whole (its end reached) or not.
+enum class LineRead { Line, TooLongWhole, TooLongCut, End };
+
+// The next whole line without its line end. A longer line than the limit is
+// read not much further than that: `line` then holds its start.
+LineRead readWholeLine(QIODevice& in, QByteArray& line)
+{
+    line.clear();
+    char chunk[4096];
+    bool ended = false;
+    while (!ended && !in.atEnd() && line.size() <= kMaxProfileLineLength + 1) {
+        const qint64 n = in.readLine(chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        line.append(chunk, static_cast<int>(n));
+        ended = line.endsWith('\n');
+    }
+    if (!ended && line.isEmpty())
+        return LineRead::End;
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    if (line.size() <= kMaxProfileLineLength)
+        return LineRead::Line;
+    return ended || in.atEnd() ? LineRead::TooLongWhole : LineRead::TooLongCut;
+}
+
+// Reads past the rest of a line that was too long to keep.
+void skipRestOfLine(QIODevice& in)
+{
+    char chunk[4096];
+    while (!in.atEnd()) {
+        const qint64 n = in.readLine(chunk, sizeof chunk);
+        if (n <= 0 || chunk[n - 1] == '\n')
+            return;
+    }
+}
+
 } // namespace
 
 ProfileRead readProfile(QIODevice& in, BathyProfile& profile)
 {
     ProfileRead read;
     std::uint32_t count = 0;
-    while (!in.atEnd()) {
-        QByteArray line = in.readLine(kMaxLineLength);
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
+    QByteArray line;
+    int lineNumber = 0;
+    for (;;) {
+        const LineRead got = readWholeLine(in, line);
+        if (got == LineRead::End)
+            break;
+        ++lineNumber;
+        if (got != LineRead::Line) {
+            // Before a header nothing is read, and a comment is skipped
+            // whatever its length; any other line would be read in part.
+            if (count == 0 && !line.startsWith("BP3"))
+                break;
+            if (line.startsWith('#')) {
+                if (got == LineRead::TooLongCut)
+                    skipRestOfLine(in);
+                continue;
+            }
+            read.failure = QStringLiteral("Line %1 of the profile is longer than %2 bytes")
+                               .arg(lineNumber)
+                               .arg(kMaxProfileLineLength);
+            break;
+        }
         const bool header = line.startsWith("BP3");
         if (header) {
             for (const QByteArray& part : line.split('\t')) {

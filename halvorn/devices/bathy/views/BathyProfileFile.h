@@ -2,8 +2,8 @@
 // The ".bp3" sound-velocity profile file: a text header "BP3", three tabs
 // and the row count, a line of column titles, then one line per row in use,
 // nine fields of which the first eight are left-justified to 20 characters.
-// The reader takes the numbers of each data line in order; rows outside the
-// table are refused with a message.
+// The reader takes the numbers of each whole data line in order; rows outside
+// the table are refused with a message.
 
 #include "Echowright/BathyConfigs.h"
 
@@ -23,9 +23,16 @@ struct ProfileRead {
     std::uint32_t lastRow = 0;      // row index of the last data line read
     double loadedDepth = 0.0;       // depth of the last complete row stored
     QStringList refused;            // one message per data line refused
+    QString failure;                // set when the whole file is refused
 };
 
-// Reads the file into `profile` (which the caller starts zero-filled).
+// The longest line the reader takes, line end not counted: far beyond any
+// line the writer makes (nine fields of about twenty characters).
+constexpr int kMaxProfileLineLength = 64 * 1024;
+
+// Reads the file into `profile` (which the caller starts zero-filled). A
+// line longer than kMaxProfileLineLength refuses the file: `failure` says
+// which, and the table must not be used.
 ProfileRead readProfile(QIODevice& in, BathyProfile& profile);
 // The same from text (line ends CR LF or LF).
 ProfileRead readProfileText(const QByteArray& text, BathyProfile& profile);

@@ -408,6 +408,12 @@ void DeviceBathyToolbar::on_pushButton_Load_clicked()
         [this, name](const Loaded& loaded) {
             if (!loaded.opened || !m_device)
                 return;
+            // A file the reader refused leaves the processing's profile as it was.
+            if (!loaded.read.failure.isEmpty()) {
+                SYS_LOG(warning) << "Bathy profile " << name.toStdString()
+                                 << " not loaded: " << loaded.read.failure.toStdString();
+                return;
+            }
             for (const QString& refused : loaded.read.refused)
                 SYS_LOG(warning) << refused.toStdString() << " in " << name.toStdString();
             m_lastLoadedRow = loaded.read.lastRow;

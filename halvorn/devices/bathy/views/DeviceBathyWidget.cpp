@@ -111,7 +111,7 @@ void DeviceBathyWidget::resizeEvent(QResizeEvent* event)
 void registerDeviceBathyWidget()
 {
     // Only the default view: the family's panel and node makers registered before stay.
-    gui::registerDefaultView({gui::DeviceBathy::kTypeId},
+    gui::registerDefaultView({gui::DeviceBathy::kVariantTypeId, gui::DeviceBathy::kTypeId},
                              [](QWidget* parent) -> QWidget* { return new DeviceBathyWidget(parent); });
     gui::registerViewWidget(QString::fromLatin1(DeviceBathyWidget::kLayoutType),
                             [](QWidget* parent) -> QWidget* { return new DeviceBathyWidget(parent); });

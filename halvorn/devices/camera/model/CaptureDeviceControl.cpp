@@ -1,8 +1,12 @@
 #include "devices/camera/model/CaptureDeviceControl.h"
 
+#include "logger/Log.h"
+
 #include <linux/videodev2.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace gui {
 
@@ -14,7 +18,7 @@ CaptureDeviceControl::CaptureDeviceControl(std::shared_ptr<V4l2Io> io, bool offe
 CaptureDeviceControl::~CaptureDeviceControl()
 {
     for (const auto& handle : m_handles)
-        m_io->close(handle.second);
+        m_io->close(handle.second.fd);
 }
 
 const std::vector<std::pair<const char*, std::uint64_t>>& CaptureDeviceControl::standards()
@@ -55,25 +59,125 @@ CaptureDeviceControl::ControlIds CaptureDeviceControl::controlOf(int captureProp
     }
 }
 
+namespace {
+
+// What a descriptor reports once its device has gone: unplugged (ENODEV), or
+// a node that no longer answers.
+bool deviceGone(int error) { return error == ENODEV || error == ENXIO || error == EIO || error == EBADF; }
+
+const char* controlName(std::uint32_t id)
+{
+    switch (id) {
+    case V4L2_CID_BRIGHTNESS: return "brightness";
+    case V4L2_CID_AUTOBRIGHTNESS: return "automatic brightness";
+    case V4L2_CID_CONTRAST: return "contrast";
+    case V4L2_CID_SATURATION: return "saturation";
+    case V4L2_CID_HUE: return "hue";
+    case V4L2_CID_HUE_AUTO: return "automatic hue";
+    case V4L2_CID_GAIN: return "gain";
+    case V4L2_CID_AUTOGAIN: return "automatic gain";
+    case V4L2_CID_EXPOSURE_ABSOLUTE: return "exposure";
+    case V4L2_CID_EXPOSURE_AUTO: return "automatic exposure";
+    case V4L2_CID_EXPOSURE_AUTO_PRIORITY: return "low-light compensation";
+    case V4L2_CID_WHITE_BALANCE_TEMPERATURE: return "white balance";
+    case V4L2_CID_AUTO_WHITE_BALANCE: return "automatic white balance";
+    case V4L2_CID_COLOR_KILLER: return "colour enable";
+    case V4L2_CID_SHARPNESS: return "sharpness";
+    case V4L2_CID_GAMMA: return "gamma";
+    case V4L2_CID_ZOOM_ABSOLUTE: return "zoom";
+    case V4L2_CID_FOCUS_ABSOLUTE: return "focus";
+    case V4L2_CID_FOCUS_AUTO: return "automatic focus";
+    case V4L2_CID_BACKLIGHT_COMPENSATION: return "backlight compensation";
+    case V4L2_CID_PAN_ABSOLUTE: return "pan";
+    case V4L2_CID_TILT_ABSOLUTE: return "tilt";
+    case V4L2_CID_IRIS_ABSOLUTE: return "iris";
+    case V4L2_CID_HFLIP: return "horizontal flip";
+    case V4L2_CID_VFLIP: return "vertical flip";
+    case V4L2_CID_POWER_LINE_FREQUENCY: return "power-line frequency";
+    default: return "control";
+    }
+}
+
+} // namespace
+
 int CaptureDeviceControl::handleOf(const std::string& device)
 {
     const auto found = m_handles.find(device);
     if (found != m_handles.end())
-        return found->second;
-    const int index = m_list.findVideoInputDevice(device);
-    if (index < 0)
+        return found->second.fd;
+    const int node = m_list.findVideoInputDevice(device);
+    const int fd = node < 0 ? -1 : m_io->open(node);
+    if (fd < 0) {
+        reportAbsent(device);
         return -1;
-    const int fd = m_io->open(index);
-    if (fd >= 0)
-        m_handles[device] = fd;
+    }
+    m_handles[device] = {fd, node};
     return fd;
 }
 
-bool CaptureDeviceControl::queryControl(int fd, std::uint32_t id, PropertyRange& range)
+void CaptureDeviceControl::release(const std::string& device)
+{
+    const auto found = m_handles.find(device);
+    if (found == m_handles.end())
+        return;
+    m_io->close(found->second.fd);
+    m_handles.erase(found);
+}
+
+void CaptureDeviceControl::releaseAbsent()
+{
+    std::vector<std::string> gone;
+    for (const auto& [device, handle] : m_handles)
+        if (m_list.findVideoInputDevice(device) != handle.node)
+            gone.push_back(device);
+    for (const std::string& device : gone)
+        release(device);
+}
+
+void CaptureDeviceControl::reportAbsent(const std::string& device)
+{
+    bool& reported = m_absentReported[device];
+    if (!reported) {
+        SYS_LOG(warning) << "Camera control: the capture device \"" << device
+                         << "\" cannot be reached; its settings are not applied until it is";
+    }
+    reported = true;
+}
+
+int CaptureDeviceControl::call(const std::string& device, unsigned long request, void* argument)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = handleOf(device);
+        if (fd < 0) {
+            errno = ENODEV;
+            return -1;
+        }
+        errno = 0;
+        if (m_io->ioctl(fd, request, argument) == 0) {
+            if (m_absentReported.erase(device)) {
+                SYS_LOG(info) << "Camera control: the capture device \"" << device << "\" answers again";
+            }
+            return 0;
+        }
+        const int error = errno;
+        if (!deviceGone(error))
+            return -1;
+        // The descriptor outlived its device: let it go, and open the
+        // device afresh if it is back.
+        release(device);
+        errno = error;
+    }
+    reportAbsent(device);
+    return -1;
+}
+
+bool CaptureDeviceControl::present(const std::string& device) { return handleOf(device) >= 0; }
+
+bool CaptureDeviceControl::queryControl(const std::string& device, std::uint32_t id, PropertyRange& range)
 {
     v4l2_queryctrl query {};
     query.id = id;
-    if (m_io->ioctl(fd, VIDIOC_QUERYCTRL, &query) != 0 || (query.flags & V4L2_CTRL_FLAG_DISABLED))
+    if (call(device, VIDIOC_QUERYCTRL, &query) != 0 || (query.flags & V4L2_CTRL_FLAG_DISABLED))
         return false;
     range.supported = true;
     range.min = query.minimum;
@@ -84,22 +188,29 @@ bool CaptureDeviceControl::queryControl(int fd, std::uint32_t id, PropertyRange&
     return true;
 }
 
-bool CaptureDeviceControl::getControl(int fd, std::uint32_t id, std::int32_t& value)
+bool CaptureDeviceControl::getControl(const std::string& device, std::uint32_t id, std::int32_t& value)
 {
     v4l2_control control {};
     control.id = id;
-    if (m_io->ioctl(fd, VIDIOC_G_CTRL, &control) != 0)
+    if (call(device, VIDIOC_G_CTRL, &control) != 0)
         return false;
     value = control.value;
     return true;
 }
 
-bool CaptureDeviceControl::setControl(int fd, std::uint32_t id, std::int32_t value)
+bool CaptureDeviceControl::setControl(const std::string& device, std::uint32_t id, std::int32_t value, bool report)
 {
     v4l2_control control {};
     control.id = id;
     control.value = value;
-    return m_io->ioctl(fd, VIDIOC_S_CTRL, &control) == 0;
+    if (call(device, VIDIOC_S_CTRL, &control) == 0)
+        return true;
+    const int error = errno;
+    if (report && !deviceGone(error)) {
+        SYS_LOG(warning) << "Camera control: setting the " << controlName(id) << " of \"" << device << "\" to " << value
+                         << " failed: " << std::strerror(error);
+    }
+    return false;
 }
 
 CaptureDeviceControl& CaptureDeviceControl::system()
@@ -116,8 +227,7 @@ bool CaptureDeviceControl::listVideoInputDevices(std::vector<std::string>& names
 void CaptureDeviceControl::getVideoProcAmpRanges(const std::string& device, VideoProcAmpRanges& ranges)
 {
     ranges = VideoProcAmpRanges();
-    const int fd = handleOf(device);
-    if (fd < 0)
+    if (!present(device))
         return;
     ranges.queried = true;
     ranges.brightness = range(device, 10);
@@ -130,13 +240,13 @@ void CaptureDeviceControl::getVideoProcAmpRanges(const std::string& device, Vide
     ranges.gain = range(device, 14);
     ranges.colourEnable = range(device, 19);
     ranges.backlightCompensation = range(device, 32);
-    queryControl(fd, V4L2_CID_POWER_LINE_FREQUENCY, ranges.powerLineFrequency);
+    queryControl(device, V4L2_CID_POWER_LINE_FREQUENCY, ranges.powerLineFrequency);
 }
 
 void CaptureDeviceControl::getCameraControlRanges(const std::string& device, CameraControlRanges& ranges)
 {
     ranges = CameraControlRanges();
-    if (handleOf(device) < 0)
+    if (!present(device))
         return;
     ranges.queried = true;
     ranges.zoom = range(device, 27);
@@ -150,32 +260,28 @@ void CaptureDeviceControl::getCameraControlRanges(const std::string& device, Cam
 
 void CaptureDeviceControl::setFlipHorizontal(const std::string& device, bool on)
 {
-    const int fd = handleOf(device);
-    if (fd >= 0)
-        setControl(fd, V4L2_CID_HFLIP, on ? 1 : 0);
+    if (present(device))
+        setControl(device, V4L2_CID_HFLIP, on ? 1 : 0);
 }
 
 void CaptureDeviceControl::setFlipVertical(const std::string& device, bool on)
 {
-    const int fd = handleOf(device);
-    if (fd >= 0)
-        setControl(fd, V4L2_CID_VFLIP, on ? 1 : 0);
+    if (present(device))
+        setControl(device, V4L2_CID_VFLIP, on ? 1 : 0);
 }
 
 void CaptureDeviceControl::setPowerLineFrequency(const std::string& device, std::int32_t value)
 {
-    const int fd = handleOf(device);
     PropertyRange range;
-    if (fd >= 0 && queryControl(fd, V4L2_CID_POWER_LINE_FREQUENCY, range))
-        setControl(fd, V4L2_CID_POWER_LINE_FREQUENCY, std::clamp(value, range.min, range.max));
+    if (present(device) && queryControl(device, V4L2_CID_POWER_LINE_FREQUENCY, range))
+        setControl(device, V4L2_CID_POWER_LINE_FREQUENCY, std::clamp(value, range.min, range.max));
 }
 
 void CaptureDeviceControl::setLowLightCompensation(const std::string& device, bool on)
 {
-    const int fd = handleOf(device);
     PropertyRange range;
-    if (fd >= 0 && queryControl(fd, V4L2_CID_EXPOSURE_AUTO_PRIORITY, range))
-        setControl(fd, V4L2_CID_EXPOSURE_AUTO_PRIORITY, on ? 1 : 0);
+    if (present(device) && queryControl(device, V4L2_CID_EXPOSURE_AUTO_PRIORITY, range))
+        setControl(device, V4L2_CID_EXPOSURE_AUTO_PRIORITY, on ? 1 : 0);
 }
 
 bool CaptureDeviceControl::getFlipHorizontal(const std::string& device, bool& on)
@@ -195,15 +301,13 @@ bool CaptureDeviceControl::getLowLightCompensation(const std::string& device, bo
 
 bool CaptureDeviceControl::getPowerLineFrequency(const std::string& device, std::int32_t& value)
 {
-    const int fd = handleOf(device);
-    return fd >= 0 && getControl(fd, V4L2_CID_POWER_LINE_FREQUENCY, value);
+    return present(device) && getControl(device, V4L2_CID_POWER_LINE_FREQUENCY, value);
 }
 
 bool CaptureDeviceControl::getSwitch(const std::string& device, std::uint32_t id, bool& on)
 {
-    const int fd = handleOf(device);
     std::int32_t value = 0;
-    if (fd < 0 || !getControl(fd, id, value))
+    if (!present(device) || !getControl(device, id, value))
         return false;
     on = value != 0;
     return true;
@@ -212,13 +316,12 @@ bool CaptureDeviceControl::getSwitch(const std::string& device, std::uint32_t id
 bool CaptureDeviceControl::getVCRInput(const std::string& device, bool& on)
 {
     on = false;
-    const int fd = handleOf(device);
     int index = 0;
-    if (fd < 0 || m_io->ioctl(fd, VIDIOC_G_INPUT, &index) != 0)
+    if (!present(device) || call(device, VIDIOC_G_INPUT, &index) != 0)
         return false;
     v4l2_input input {};
     input.index = static_cast<std::uint32_t>(index);
-    if (m_io->ioctl(fd, VIDIOC_ENUMINPUT, &input) != 0)
+    if (call(device, VIDIOC_ENUMINPUT, &input) != 0)
         return false;
     on = (input.status & V4L2_IN_ST_VTR) != 0;
     return true;
@@ -227,22 +330,20 @@ bool CaptureDeviceControl::getVCRInput(const std::string& device, bool& on)
 void CaptureDeviceControl::getHorizontalLocked(const std::string& device, std::int32_t& locked)
 {
     locked = 0;
-    const int fd = handleOf(device);
     int index = 0;
-    if (fd < 0 || m_io->ioctl(fd, VIDIOC_G_INPUT, &index) != 0)
+    if (!present(device) || call(device, VIDIOC_G_INPUT, &index) != 0)
         return;
     v4l2_input input {};
     input.index = static_cast<std::uint32_t>(index);
-    if (m_io->ioctl(fd, VIDIOC_ENUMINPUT, &input) == 0)
+    if (call(device, VIDIOC_ENUMINPUT, &input) == 0)
         locked = (input.status & (V4L2_IN_ST_NO_POWER | V4L2_IN_ST_NO_SIGNAL | V4L2_IN_ST_NO_H_LOCK)) ? 0 : 1;
 }
 
 void CaptureDeviceControl::getNumberOfLines(const std::string& device, std::int32_t& lines)
 {
     lines = 0;
-    const int fd = handleOf(device);
     v4l2_std_id current = 0;
-    if (fd < 0 || m_io->ioctl(fd, VIDIOC_G_STD, &current) != 0)
+    if (!present(device) || call(device, VIDIOC_G_STD, &current) != 0)
         return;
     if (current & V4L2_STD_525_60)
         lines = 525;
@@ -254,59 +355,53 @@ PropertyRange CaptureDeviceControl::range(const std::string& device, int capture
 {
     PropertyRange range;
     const ControlIds ids = controlOf(captureProperty);
-    const int fd = ids.value ? handleOf(device) : -1;
-    if (fd < 0 || !queryControl(fd, ids.value, range))
+    if (!ids.value || !present(device) || !queryControl(device, ids.value, range))
         return PropertyRange();
     PropertyRange automatic;
-    range.canAuto = ids.automatic && queryControl(fd, ids.automatic, automatic);
+    range.canAuto = ids.automatic && queryControl(device, ids.automatic, automatic);
     return range;
 }
 
 bool CaptureDeviceControl::getPropertyAuto(const std::string& device, int captureProperty)
 {
     const ControlIds ids = controlOf(captureProperty);
-    const int fd = ids.automatic ? handleOf(device) : -1;
     std::int32_t value = 0;
-    return fd >= 0 && getControl(fd, ids.automatic, value) && value == ids.automaticOn;
+    return ids.automatic && present(device) && getControl(device, ids.automatic, value) && value == ids.automaticOn;
 }
 
 bool CaptureDeviceControl::getPropertyValue(const std::string& device, int captureProperty, std::int32_t& value)
 {
     const ControlIds ids = controlOf(captureProperty);
-    const int fd = ids.value ? handleOf(device) : -1;
-    return fd >= 0 && getControl(fd, ids.value, value);
+    return ids.value && present(device) && getControl(device, ids.value, value);
 }
 
 void CaptureDeviceControl::setPropertyValue(const std::string& device, int captureProperty, std::int32_t value)
 {
     const ControlIds ids = controlOf(captureProperty);
-    const int fd = ids.value ? handleOf(device) : -1;
     PropertyRange range;
-    if (fd < 0 || !queryControl(fd, ids.value, range))
+    if (!ids.value || !present(device) || !queryControl(device, ids.value, range))
         return;
     // Manual first: a device in automatic mode refuses the value.
     if (ids.automatic)
-        setControl(fd, ids.automatic, ids.automaticOff);
-    setControl(fd, ids.value, std::clamp(value, range.min, range.max));
+        setControl(device, ids.automatic, ids.automaticOff);
+    setControl(device, ids.value, std::clamp(value, range.min, range.max));
 }
 
 void CaptureDeviceControl::setPropertyAuto(const std::string& device, int captureProperty)
 {
     const ControlIds ids = controlOf(captureProperty);
-    const int fd = ids.automatic ? handleOf(device) : -1;
-    if (fd >= 0)
-        setControl(fd, ids.automatic, ids.automaticOn);
+    if (ids.automatic && present(device))
+        setControl(device, ids.automatic, ids.automaticOn);
 }
 
 void CaptureDeviceControl::getAvailableTVFormats(const std::string& device, TVFormatList& list)
 {
     list = TVFormatList();
-    const int fd = handleOf(device);
-    if (fd < 0)
+    if (!present(device))
         return;
     // Only a device with an analog decoder enumerates standards.
     v4l2_standard first {};
-    if (m_io->ioctl(fd, VIDIOC_ENUMSTD, &first) != 0)
+    if (call(device, VIDIOC_ENUMSTD, &first) != 0)
         return;
     list.queried = true;
     std::uint64_t available = 0;
@@ -314,7 +409,7 @@ void CaptureDeviceControl::getAvailableTVFormats(const std::string& device, TVFo
     for (std::uint32_t index = 0; index < 64; ++index) {
         v4l2_standard standard {};
         standard.index = index;
-        if (m_io->ioctl(fd, VIDIOC_ENUMSTD, &standard) != 0)
+        if (call(device, VIDIOC_ENUMSTD, &standard) != 0)
             break;
         available |= standard.id;
     }
@@ -325,9 +420,8 @@ void CaptureDeviceControl::getAvailableTVFormats(const std::string& device, TVFo
 
 void CaptureDeviceControl::getTVFormat(const std::string& device, std::string& format)
 {
-    const int fd = handleOf(device);
     v4l2_std_id current = 0;
-    if (fd < 0 || m_io->ioctl(fd, VIDIOC_G_STD, &current) != 0)
+    if (!present(device) || call(device, VIDIOC_G_STD, &current) != 0)
         return;
     // The highest known standard that is set.
     for (const auto& entry : standards())
@@ -337,30 +431,36 @@ void CaptureDeviceControl::getTVFormat(const std::string& device, std::string& f
 
 void CaptureDeviceControl::setTVFormat(const std::string& device, const std::string& format)
 {
-    const int fd = handleOf(device);
-    if (fd < 0)
+    if (!present(device))
         return;
     v4l2_std_id wanted = 0;
     for (const auto& entry : standards())
         if (format == entry.first)
             wanted = entry.second;
-    m_io->ioctl(fd, VIDIOC_S_STD, &wanted);
+    if (call(device, VIDIOC_S_STD, &wanted) == 0)
+        return;
+    const int error = errno;
+    if (!deviceGone(error)) {
+        SYS_LOG(warning) << "Camera control: setting the analog standard of \"" << device << "\" to \"" << format
+                         << "\" failed: " << std::strerror(error);
+    }
 }
 
 bool CaptureDeviceControl::getFlipSupported(const std::string& device)
 {
-    const int fd = handleOf(device);
     std::int32_t horizontal = 0, vertical = 0;
-    if (fd < 0 || !getControl(fd, V4L2_CID_HFLIP, horizontal) || !getControl(fd, V4L2_CID_VFLIP, vertical))
+    if (!present(device) || !getControl(device, V4L2_CID_HFLIP, horizontal) ||
+        !getControl(device, V4L2_CID_VFLIP, vertical))
         return false;
-    if (!setControl(fd, V4L2_CID_HFLIP, 1) || !setControl(fd, V4L2_CID_VFLIP, 1))
+    // A device that takes no flip refuses the probe's writes: no failure to report.
+    if (!setControl(device, V4L2_CID_HFLIP, 1, false) || !setControl(device, V4L2_CID_VFLIP, 1, false))
         return false;
     std::int32_t h = 0, v = 0;
-    const bool kept = getControl(fd, V4L2_CID_HFLIP, h) && getControl(fd, V4L2_CID_VFLIP, v) && h == 1 && v == 1;
+    const bool kept = getControl(device, V4L2_CID_HFLIP, h) && getControl(device, V4L2_CID_VFLIP, v) && h == 1 && v == 1;
     if (kept) {
         // The mode read first goes back.
-        setControl(fd, V4L2_CID_HFLIP, horizontal);
-        setControl(fd, V4L2_CID_VFLIP, vertical);
+        setControl(device, V4L2_CID_HFLIP, horizontal);
+        setControl(device, V4L2_CID_VFLIP, vertical);
     }
     return kept;
 }

@@ -1,9 +1,14 @@
 #pragma once
 // The picture and camera controls and the analog standard of a capture
 // device named as CaptureDeviceList names it, through V4L2. One descriptor
-// is kept open per device for as long as this object lives; every call goes
-// through the V4l2Io seam. Values written outside the range the device
-// reports are brought into it. GUI thread only.
+// is kept open per device while the device is there; every call goes
+// through the V4l2Io seam. A descriptor whose device went (a USB camera
+// unplugged, perhaps back under another node) is let go at the first call
+// that meets it, which then opens the device afresh and tries once more, or
+// at releaseAbsent. Values written outside the range the device reports are
+// brought into it. A device that cannot be reached and a write the device
+// refuses are reported through the logging facility (an absent device once,
+// until it answers again). GUI thread only.
 
 #include "devices/camera/model/CaptureDeviceList.h"
 
@@ -94,19 +99,34 @@ public:
     void getHorizontalLocked(const std::string& device, std::int32_t& locked);
     void getNumberOfLines(const std::string& device, std::int32_t& lines);
 
+    // Lets go of the descriptors of devices no longer where they were
+    // opened: the program calls it when a USB device comes or goes.
+    void releaseAbsent();
+
     // The control over the kernel's devices, for the GUI thread.
     static CaptureDeviceControl& system();
 
 private:
+    struct Handle {
+        int fd = -1;
+        int node = -1;
+    };
     int handleOf(const std::string& device);
-    bool queryControl(int fd, std::uint32_t id, PropertyRange& range);
-    bool getControl(int fd, std::uint32_t id, std::int32_t& value);
-    bool setControl(int fd, std::uint32_t id, std::int32_t value);
+    void release(const std::string& device);
+    // One request on the device's descriptor: 0, or -1 with errno set.
+    int call(const std::string& device, unsigned long request, void* argument);
+    bool present(const std::string& device);
+    bool queryControl(const std::string& device, std::uint32_t id, PropertyRange& range);
+    bool getControl(const std::string& device, std::uint32_t id, std::int32_t& value);
+    // A refused write is reported unless `report` is false.
+    bool setControl(const std::string& device, std::uint32_t id, std::int32_t value, bool report = true);
     bool getSwitch(const std::string& device, std::uint32_t id, bool& on);
+    void reportAbsent(const std::string& device);
 
     std::shared_ptr<V4l2Io> m_io;
     CaptureDeviceList m_list;
-    std::map<std::string, int> m_handles;
+    std::map<std::string, Handle> m_handles;
+    std::map<std::string, bool> m_absentReported;   // by device: its absence was reported
 };
 
 } // namespace gui

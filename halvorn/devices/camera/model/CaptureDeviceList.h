@@ -19,7 +19,7 @@ public:
     // The N of each /dev/videoN present, in rising order.
     virtual std::vector<int> nodeNumbers() const = 0;
     virtual int open(int nodeNumber) = 0;   // a descriptor, or -1
-    virtual int ioctl(int fd, unsigned long request, void* argument) = 0;   // 0, or -1
+    virtual int ioctl(int fd, unsigned long request, void* argument) = 0;   // 0, or -1 with errno set
     virtual void close(int fd) = 0;
 
     // The kernel's own: /dev/videoN and the real system calls.

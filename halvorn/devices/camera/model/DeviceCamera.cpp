@@ -51,6 +51,12 @@ void DeviceCamera::loadSettings(const boost::property_tree::ptree& node)
     m_applyPending = true;
 }
 
+void DeviceCamera::onPortsUpdated(QStringList)
+{
+    if (m_surroundings.captureDevicesChanged)
+        m_surroundings.captureDevicesChanged();
+}
+
 void DeviceCamera::onSetVideoInputDevice(QString strVideoInputDevice)
 {
     m_settings.videoInput = strVideoInputDevice.toStdString();

@@ -37,6 +37,9 @@ struct CameraSurroundings {
     std::function<bool(std::vector<std::string>& names)> listVideoInputs;
     // The devices of the device list with their nodes.
     std::function<std::vector<ListedDevice>()> listedDevices;
+    // A USB device came or went: the capture devices' control lets go of
+    // what it kept for devices no longer there.
+    std::function<void()> captureDevicesChanged;
 };
 
 class DeviceCamera : public DeviceBase {
@@ -53,6 +56,8 @@ public:
 
     void saveSettings(boost::property_tree::ptree& node) const override;
     void loadSettings(const boost::property_tree::ptree& node) override;
+    // Every USB arrival or removal reaches the devices as a new port list.
+    void onPortsUpdated(QStringList ports) override;
 
     // Whether a compass record feeds the overlay with this heading source.
     static bool compassRecordMatches(const std::string& headingSource, const VQF::CompassDataRecord& record);

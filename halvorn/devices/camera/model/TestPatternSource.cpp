@@ -29,10 +29,12 @@ std::string TestPatternSource::pattern()
     return kDefaultPattern;
 }
 
-std::string TestPatternSource::pipeline(const std::string& pattern)
+std::string TestPatternSource::pipeline(const std::string& pattern) { return pipeline(pattern, kWidth, kHeight); }
+
+std::string TestPatternSource::pipeline(const std::string& pattern, int width, int height)
 {
-    return "videotestsrc pattern=" + pattern + " ! video/x-raw,width=" + std::to_string(kWidth) +
-           ",height=" + std::to_string(kHeight) + ",framerate=" + std::to_string(kFramesPerSecond) +
+    return "videotestsrc pattern=" + pattern + " ! video/x-raw,width=" + std::to_string(width) +
+           ",height=" + std::to_string(height) + ",framerate=" + std::to_string(kFramesPerSecond) +
            "/1 ! videoconvert ! video/x-raw,format=BGR ! appsink";
 }
 

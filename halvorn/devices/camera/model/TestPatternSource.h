@@ -5,7 +5,8 @@
 // Pattern" while the program's environment has HALVORN_CAMERA_TEST_PATTERN.
 // The variable's value names one of videotestsrc's patterns ("ball",
 // "smpte", "snow", ...); empty, "1" or any other value gives the moving
-// ball. The frames are 640 x 480 BGR at 25 a second.
+// ball. The frames are BGR at 25 a second, 640 x 480 unless the capture
+// asks for another size (TestPatternCapture).
 
 #include <string>
 
@@ -23,8 +24,9 @@ struct TestPatternSource {
     static bool requested();
     // The pattern the variable names, or the default.
     static std::string pattern();
-    // The pipeline OpenCV's GStreamer back end opens for a pattern.
+    // The pipeline OpenCV's GStreamer back end opens for a pattern, at 640 x 480 or the size given.
     static std::string pipeline(const std::string& pattern);
+    static std::string pipeline(const std::string& pattern, int width, int height);
 };
 
 } // namespace gui

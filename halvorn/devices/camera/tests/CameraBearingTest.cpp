@@ -118,7 +118,7 @@ protected:
     std::unique_ptr<views::DeviceCameraWidget> makeView()
     {
         auto view = std::make_unique<views::DeviceCameraWidget>(
-            nullptr, [](cv::VideoCapture&, const std::string&, int) { return false; });
+            nullptr, [](std::unique_ptr<cv::VideoCapture>&, const std::string&, int) { return false; });
         view->resize(640, 480);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));

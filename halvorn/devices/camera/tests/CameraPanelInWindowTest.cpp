@@ -12,6 +12,7 @@
 #include "ShellWiring.h"
 
 #include "framework/base/DeviceFactory.h"
+#include "devices/camera/CameraFamily.h"
 #include "devices/camera/model/CaptureDeviceControl.h"
 #include "devices/camera/model/DeviceCamera.h"
 #include "devices/camera/model/TestPatternSource.h"
@@ -26,12 +27,14 @@
 #include "framework/manager/DeviceTableItem.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "mainwindow/startup/MetaTypes.h"
+#include "support/LoggedText.h"
 #include "support/ScopedEnv.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
@@ -40,6 +43,8 @@
 
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
+
+#include <sstream>
 
 namespace {
 
@@ -150,7 +155,7 @@ TEST_F(CameraPanelInWindow, PagesFollowTheDeviceAndChangesReachIt)
     ASSERT_NE(camera, nullptr);
     // A position source stored with the project, and the view the grid would show, applying the settings.
     camera->onSetGpsSource("7");
-    view = std::make_unique<views::DeviceCameraWidget>(nullptr, [](cv::VideoCapture&, const std::string&, int) {
+    view = std::make_unique<views::DeviceCameraWidget>(nullptr, [](std::unique_ptr<cv::VideoCapture>&, const std::string&, int) {
         return false;
     }, &control);
     view->addDevice(camera);
@@ -233,6 +238,61 @@ TEST_F(CameraPanelInWindow, PagesFollowTheDeviceAndChangesReachIt)
     EXPECT_EQ(camera->settings().gpsSource, "7");
 }
 
+TEST_F(CameraPanelInWindow, AnUnpluggedCameraIsLetGoWhenAUsbDeviceGoesAndReachedAgainWhenItIsBack)
+{
+    // The camera family as the program registers it, its control the table's device.
+    gui::CameraSurroundings surroundings;
+    surroundings.captureDevicesChanged = [this] { control.releaseAbsent(); };
+    gui::registerCameraFamily(surroundings, {});
+    gui::registerCameraPanel(&control);   // the family's registration replaced the panel's
+    const std::shared_ptr<gui::DeviceCamera> camera = addCamera();
+    ASSERT_NE(camera, nullptr);
+    view = std::make_unique<views::DeviceCameraWidget>(nullptr, [](std::unique_ptr<cv::VideoCapture>&, const std::string&, int) {
+        return false;
+    }, &control);
+    view->addDevice(camera);
+    gui::DeviceCameraProps* panel = openPanel(camera);
+    ASSERT_NE(panel, nullptr);
+    auto* input = panel->findChild<QComboBox*>(QStringLiteral("videoInputComboBox"));
+    ASSERT_NE(input, nullptr);
+    if (input->currentText() != QLatin1String("Deck Camera")) {
+        input->setFocus();
+        QTest::keyClick(input, Qt::Key_Down);
+    }
+    ASSERT_EQ(camera->settings().videoInput, "Deck Camera");
+    auto* brightness = panel->findChild<QSlider*>(QStringLiteral("brightnessSlider"));
+    ASSERT_NE(brightness, nullptr);
+    const int start = brightness->value();
+    brightness->setFocus();
+    QTest::keyClick(brightness, Qt::Key_Right);
+    ASSERT_EQ(device->controls[V4L2_CID_BRIGHTNESS].value, start + 1);
+    ASSERT_EQ(device->openFds.size(), 1u) << "one descriptor kept for the camera";
+
+    // Unplugged: the back end's report of the USB removal (a new port list)
+    // lets the descriptor go.
+    testsupport::LoggedText logged;
+    device->unplug();
+    controller->onUpdateComPortsOnDevices({});
+    EXPECT_TRUE(device->openFds.empty()) << "the unplugged camera's descriptor is let go";
+    QTest::keyClick(brightness, Qt::Key_Right);
+    QTest::keyClick(brightness, Qt::Key_Right);
+    const std::string absent = "the capture device \"Deck Camera\" cannot be reached";
+    const std::string text = logged.text();
+    ASSERT_NE(text.find(absent), std::string::npos) << text;
+    EXPECT_EQ(text.find(absent), text.rfind(absent)) << "reported once while it stays away\n" << text;
+
+    // Plugged back, under another node: the next change reaches it.
+    device->plugBackAt(2);
+    controller->onUpdateComPortsOnDevices({});
+    QTest::keyClick(brightness, Qt::Key_Right);
+    EXPECT_EQ(camera->settings().videoProperties[0].value, start + 4);
+    EXPECT_EQ(device->controls[V4L2_CID_BRIGHTNESS].value, start + 4);
+    EXPECT_EQ(device->openFds.size(), 1u);
+    EXPECT_EQ(device->openFds.begin()->second, device->generation) << "opened on the camera that came back";
+    EXPECT_NE(logged.text().find("the capture device \"Deck Camera\" answers again"), std::string::npos)
+        << logged.text();
+}
+
 TEST_F(CameraPanelInWindow, TheTestPatternIsOfferedChosenAndItsFramesReachTheViewAndTheCamera)
 {
     app::registerMetaTypes();   // the frames cross threads as the program's do
@@ -270,6 +330,26 @@ TEST_F(CameraPanelInWindow, TheTestPatternIsOfferedChosenAndItsFramesReachTheVie
     EXPECT_EQ(last.type(), CV_8UC3);
     EXPECT_EQ(view->capture()->intervalMs(), gui::CameraCapture::kFrameIntervalMs);
     EXPECT_TRUE(camera->getStatus().isReceiving());
+
+    // "Maximum Resolution" on the panel's Display page: the frames come at the
+    // largest size the pattern takes, in the camera and in the view; the
+    // default size again with the other choice.
+    auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    tabs->setCurrentWidget(panel->findChild<QWidget*>(QStringLiteral("tabDisplay")));
+    const auto framesAt = [&](QSize size) {
+        const int before = frames;
+        return processUntil([&] {
+            return frames > before && QSize(last.cols, last.rows) == size && view->shownFrameSize() == size;
+        });
+    };
+    EXPECT_EQ(view->largestFrameSize(), QSize(1280, 720));
+    QTest::mouseClick(panel->findChild<QRadioButton*>(QStringLiteral("radioButton_Max")), Qt::LeftButton);
+    EXPECT_TRUE(camera->settings().maxResolution);
+    EXPECT_TRUE(framesAt(QSize(1280, 720))) << last.cols << " x " << last.rows;
+    QTest::mouseClick(panel->findChild<QRadioButton*>(QStringLiteral("radioButton_SD")), Qt::LeftButton);
+    EXPECT_FALSE(camera->settings().maxResolution);
+    EXPECT_TRUE(framesAt(QSize(gui::TestPatternSource::kWidth, gui::TestPatternSource::kHeight)))
+        << last.cols << " x " << last.rows;
 }
 
 } // namespace

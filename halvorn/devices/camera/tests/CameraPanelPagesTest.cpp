@@ -35,7 +35,7 @@ QStringList tabTitles(const QTabWidget* tabs)
     return titles;
 }
 
-bool neverOpens(cv::VideoCapture&, const std::string&, int) { return false; }
+bool neverOpens(std::unique_ptr<cv::VideoCapture>&, const std::string&, int) { return false; }
 
 class CameraPanelPages : public ::testing::Test {
 protected:

@@ -61,11 +61,11 @@ protected:
     // Opens the test pattern for "Test Pattern" while `available`.
     CameraCapture::Opener patternOpener()
     {
-        return [this](cv::VideoCapture& capture, const std::string& name, int) {
+        return [this](std::unique_ptr<cv::VideoCapture>& capture, const std::string& name, int) {
             ++opens;
             if (name != "Test Pattern" || !available.load())
                 return false;
-            return capture.open(kPattern, cv::CAP_GSTREAMER) && capture.isOpened();
+            return capture->open(kPattern, cv::CAP_GSTREAMER) && capture->isOpened();
         };
     }
 
@@ -109,12 +109,12 @@ TEST_F(CameraView, ALiveFrameIsShownInItsOwnColours)
 {
     // A solid source of one colour (ARGB 0xff2060c0): the view must show red
     // 0x20, green 0x60 and blue 0xc0, not the channels swapped.
-    views::DeviceCameraWidget view(nullptr, [](cv::VideoCapture& capture, const std::string&, int) {
-        return capture.open("videotestsrc pattern=solid-color foreground-color=0xff2060c0 ! "
+    views::DeviceCameraWidget view(nullptr, [](std::unique_ptr<cv::VideoCapture>& capture, const std::string&, int) {
+        return capture->open("videotestsrc pattern=solid-color foreground-color=0xff2060c0 ! "
                             "video/x-raw,width=160,height=120,framerate=25/1 ! videoconvert ! "
                             "video/x-raw,format=BGR ! appsink",
                             cv::CAP_GSTREAMER) &&
-            capture.isOpened();
+            capture->isOpened();
     });
     view.resize(320, 240);
     view.show();
@@ -148,6 +148,57 @@ TEST(CameraFrameImage, AFrameBecomesAnImageOfItsPixelsOrNothing)
     // A frame the view cannot show gives no image.
     for (const cv::Mat& bad : {cv::Mat(), cv::Mat(4, 4, CV_8UC1, cv::Scalar(7)), cv::Mat(4, 4, CV_16UC3)})
         EXPECT_TRUE(displayImageOf(bad).isNull()) << bad.type();
+}
+
+// The view notes the size a source opens with and the largest it takes of
+// 3840 x 2160, and captures at one or the other as the camera's "Maximum
+// Resolution" says: the program's test pattern takes sizes up to 1280 x 720;
+// a pipeline of one size refuses the width, which ends the try.
+TEST_F(CameraView, FramesComeAtTheDefaultOrTheLargestSizeTheSourceTakes)
+{
+    const struct {
+        const char* source;
+        CameraCapture::Opener opener;
+        QSize opensAt;
+        QSize largest;
+    } cases[] = {
+        {"the program's test pattern", CameraCapture::testPatternOpener("smpte"), QSize(640, 480), QSize(1280, 720)},
+        {"a pipeline of one size", patternOpener(), QSize(320, 240), QSize(320, 240)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        camera->onUseMaxResolution(false);
+        views::DeviceCameraWidget view(nullptr, c.opener);
+        view.resize(480, 400);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.addDevice(camera);
+        const auto framesAt = [&](QSize size) {
+            const int before = framesToModel;
+            return processUntil([&] {
+                return framesToModel > before && QSize(lastFrame.cols, lastFrame.rows) == size &&
+                       view.shownFrameSize() == size;
+            });
+        };
+        ASSERT_TRUE(framesAt(c.opensAt)) << lastFrame.cols << " x " << lastFrame.rows;
+        EXPECT_EQ(view.defaultFrameSize(), c.opensAt);
+        EXPECT_EQ(view.largestFrameSize(), c.largest);
+        camera->onUseMaxResolution(true);
+        EXPECT_TRUE(framesAt(c.largest)) << lastFrame.cols << " x " << lastFrame.rows;
+        saveScreenshot(view, QStringLiteral("camera-largest-frames"));
+        camera->onUseMaxResolution(false);
+        EXPECT_TRUE(framesAt(c.opensAt)) << lastFrame.cols << " x " << lastFrame.rows;
+    }
+
+    // A camera set to its largest size before its view opens captures at it from the start.
+    camera->onUseMaxResolution(true);
+    views::DeviceCameraWidget view(nullptr, CameraCapture::testPatternOpener("ball"));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.addDevice(camera);
+    const int before = framesToModel;
+    ASSERT_TRUE(processUntil([&] { return framesToModel > before + 2; }));
+    EXPECT_EQ(QSize(lastFrame.cols, lastFrame.rows), QSize(1280, 720));
 }
 
 TEST_F(CameraView, ASourceThatGoesAwayIsRetriedEveryFiveSeconds)

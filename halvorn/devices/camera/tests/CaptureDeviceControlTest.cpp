@@ -1,7 +1,11 @@
 // The capture device's controls and analog standard through V4L2 calls
 // answered from tables: control rows, automatic pairs, clamping, the
-// standards, the flip probe and one descriptor per device.
+// standards, the flip probe, one descriptor per device, a camera unplugged
+// and plugged back, and the failures reported.
 #include "devices/camera/model/CaptureDeviceControl.h"
+#include "devices/camera/tests/FakeV4l2Device.h"
+
+#include "support/LoggedText.h"
 
 #include <gtest/gtest.h>
 #include <linux/videodev2.h>
@@ -173,4 +177,73 @@ TEST(CaptureDeviceControl, TheFlipProbeRestoresTheModeItFound)
         EXPECT_EQ(io->controls[V4L2_CID_HFLIP].value, c.after) << c.what;
         EXPECT_EQ(io->controls[V4L2_CID_VFLIP].value, c.supported ? 0 : 1) << c.what;
     }
+}
+
+TEST(CaptureDeviceControl, ACameraUnpluggedAndPluggedBackIsReachedAgainAndFailuresAreReported)
+{
+    auto device = cameratest::FakeV4l2Device::webcam();
+    CaptureDeviceControl control(device);
+    testsupport::LoggedText logged;
+    const std::string absent = "the capture device \"Deck Camera\" cannot be reached";
+    std::int32_t value = -1;
+
+    control.setPropertyValue("Deck Camera", 10, 12);
+    ASSERT_EQ(device->writesOf(V4L2_CID_BRIGHTNESS), std::vector<std::int32_t>{12});
+    ASSERT_EQ(device->openFds.size(), 1u);
+
+    // Unplugged: the kept descriptor answers ENODEV; the call lets it go
+    // and finds no device to open. Reported once while it stays away.
+    device->unplug();
+    control.setPropertyValue("Deck Camera", 10, 20);
+    EXPECT_FALSE(control.getPropertyValue("Deck Camera", 10, value));
+    EXPECT_EQ(value, -1);
+    EXPECT_TRUE(device->openFds.empty());
+    std::string text = logged.text();
+    ASSERT_NE(text.find(absent), std::string::npos) << text;
+    EXPECT_EQ(text.find(absent), text.rfind(absent)) << text;
+
+    // Plugged back under another node: the next calls open it there.
+    device->plugBackAt(3);
+    control.setPropertyValue("Deck Camera", 10, 30);
+    EXPECT_EQ(device->writesOf(V4L2_CID_BRIGHTNESS), (std::vector<std::int32_t>{12, 30}));
+    EXPECT_TRUE(control.getPropertyValue("Deck Camera", 10, value));
+    EXPECT_EQ(value, 30);
+    ASSERT_EQ(device->openFds.size(), 1u);
+    EXPECT_EQ(device->openFds.begin()->second, device->generation);
+    EXPECT_NE(logged.text().find("the capture device \"Deck Camera\" answers again"), std::string::npos);
+
+    // Unplugged and back while nothing was asked of it: the first call after
+    // meets the dead descriptor, opens afresh and is done all the same.
+    device->unplug();
+    device->plugBackAt(4);
+    control.setPropertyValue("Deck Camera", 10, 31);
+    EXPECT_EQ(device->controls[V4L2_CID_BRIGHTNESS].value, 31);
+
+    // A write the device refuses is reported with the control, the value and the reason.
+    device->writeError = EBUSY;
+    control.setPropertyValue("Deck Camera", 10, 40);
+    EXPECT_NE(logged.text().find("setting the brightness of \"Deck Camera\" to 40 failed: Device or resource busy"),
+              std::string::npos)
+        << logged.text();
+    EXPECT_EQ(device->controls[V4L2_CID_BRIGHTNESS].value, 31);
+}
+
+TEST(CaptureDeviceControl, ReleaseAbsentLetsGoOnlyOfDevicesNoLongerWhereTheyWereOpened)
+{
+    auto device = cameratest::FakeV4l2Device::webcam();
+    CaptureDeviceControl control(device);
+    std::int32_t value = 0;
+    ASSERT_TRUE(control.getPropertyValue("Deck Camera", 10, value));
+    ASSERT_EQ(device->openFds.size(), 1u);
+    control.releaseAbsent();
+    EXPECT_EQ(device->openFds.size(), 1u) << "still there: kept";
+    device->unplug();
+    control.releaseAbsent();
+    EXPECT_TRUE(device->openFds.empty()) << "gone: let go";
+    device->plugBackAt(0);
+    ASSERT_TRUE(control.getPropertyValue("Deck Camera", 10, value));
+    device->unplug();
+    device->plugBackAt(1);
+    control.releaseAbsent();
+    EXPECT_TRUE(device->openFds.empty()) << "back under another node: the old descriptor let go";
 }

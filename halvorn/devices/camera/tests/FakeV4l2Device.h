@@ -2,12 +2,16 @@
 // One capture device, "Deck Camera" at /dev/video0, whose V4L2 calls are
 // answered from tables: controls with their ranges and values, the analog
 // standards (none: no decoder) and the input's status. Every control write
-// is kept in order, so tests read what reached the device.
+// is kept in order, so tests read what reached the device. It can be
+// unplugged, and plugged back under another node: a descriptor opened
+// before then answers ENODEV, as the kernel's do.
 #include "devices/camera/model/CaptureDeviceList.h"
 
 #include <linux/videodev2.h>
 
+#include <cerrno>
 #include <cstring>
+#include <set>
 #include <map>
 #include <utility>
 #include <vector>
@@ -28,13 +32,51 @@ public:
     std::vector<std::pair<std::uint32_t, std::int32_t>> writes;   // control id, value
     std::vector<v4l2_std_id> standardWrites;
 
-    std::vector<int> nodeNumbers() const override { return {0}; }
-    int open(int node) override { return node == 0 ? kFd : -1; }
-    void close(int) override {}
+    bool plugged = true;
+    int node = 0;
+    int generation = 0;              // one more at each plugging back
+    std::map<int, int> openFds;      // descriptor, the generation it was opened in
+    int nextFd = kFd;
+    int opens = 0;
+    int writeError = 0;              // non-zero: every control write fails with it
+
+    void unplug() { plugged = false; }
+    void plugBackAt(int newNode)
+    {
+        plugged = true;
+        node = newNode;
+        ++generation;
+    }
+
+    std::vector<int> nodeNumbers() const override
+    {
+        if (!plugged)
+            return {};
+        return {node};
+    }
+    int open(int n) override
+    {
+        if (!plugged || n != node) {
+            errno = ENOENT;
+            return -1;
+        }
+        ++opens;
+        openFds[nextFd] = generation;
+        return nextFd++;
+    }
+    void close(int fd) override { openFds.erase(fd); }
     int ioctl(int fd, unsigned long request, void* argument) override
     {
-        if (fd != kFd)
+        const auto open = openFds.find(fd);
+        if (open == openFds.end()) {
+            errno = EBADF;
             return -1;
+        }
+        if (!plugged || open->second != generation) {
+            errno = ENODEV;
+            return -1;
+        }
+        errno = EINVAL;   // for every refusal below
         switch (request) {
         case VIDIOC_QUERYCAP: {
             auto* caps = static_cast<v4l2_capability*>(argument);
@@ -62,6 +104,9 @@ public:
                 return -1;
             if (request == VIDIOC_G_CTRL) {
                 control->value = found->second.value;
+            } else if (writeError != 0) {
+                errno = writeError;
+                return -1;
             } else {
                 found->second.value = control->value;
                 writes.emplace_back(control->id, control->value);

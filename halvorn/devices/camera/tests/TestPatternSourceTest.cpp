@@ -5,6 +5,7 @@
 #include "devices/camera/model/CaptureDeviceList.h"
 #include "devices/camera/model/TestPatternSource.h"
 #include "devices/camera/views/CameraCapture.h"
+#include "devices/camera/views/TestPatternCapture.h"
 
 #include "support/ScopedEnv.h"
 
@@ -12,12 +13,14 @@
 #include <opencv2/core.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 
 using gui::CameraCapture;
 using gui::CaptureDeviceList;
+using gui::TestPatternCapture;
 using gui::TestPatternSource;
 
 namespace {
@@ -97,13 +100,14 @@ TEST(TestPatternSource, TheProgramsOpenerCapturesThePatternTheVariableNames)
         std::optional<testsupport::ScopedEnv> set;
         if (c.value)
             set.emplace(TestPatternSource::kEnvironmentSwitch, *c.value);
-        cv::VideoCapture capture;
+        auto capture = std::make_unique<cv::VideoCapture>();
         ASSERT_EQ(opener(capture, TestPatternSource::kName, cv::CAP_ANY), c.opens) << what;
-        EXPECT_EQ(capture.isOpened(), c.opens) << what;
+        ASSERT_TRUE(capture);
+        EXPECT_EQ(capture->isOpened(), c.opens) << what;
         if (!c.opens)
             continue;
         cv::Mat frame;
-        ASSERT_TRUE(capture.read(frame)) << what;
+        ASSERT_TRUE(capture->read(frame)) << what;
         EXPECT_EQ(frame.cols, TestPatternSource::kWidth) << what;
         EXPECT_EQ(frame.rows, TestPatternSource::kHeight) << what;
         ASSERT_EQ(frame.type(), CV_8UC3) << what;
@@ -111,7 +115,47 @@ TEST(TestPatternSource, TheProgramsOpenerCapturesThePatternTheVariableNames)
         EXPECT_EQ(corner[0] > 150 && corner[1] > 150 && corner[2] > 150, c.brightCorner) << what;
         EXPECT_EQ(corner[0] < 30 && corner[1] < 30 && corner[2] < 30, !c.brightCorner) << what;
         // Another name is no test pattern, whatever the variable says.
-        cv::VideoCapture other;
+        auto other = std::make_unique<cv::VideoCapture>();
         EXPECT_FALSE(opener(other, "Deck Camera", cv::CAP_ANY)) << what;
+    }
+}
+
+// The test pattern as a camera with frame sizes: it opens at 640 x 480, takes
+// sizes up to 1280 x 720 as a driver takes its nearest, reports what it
+// delivers, and refuses what no camera could be set to.
+TEST(TestPatternCapture, TakesFrameSizesUpToItsLargestAndReportsThem)
+{
+    TestPatternCapture closed("smpte");
+    EXPECT_FALSE(closed.set(cv::CAP_PROP_FRAME_WIDTH, 320)) << "closed";
+    EXPECT_EQ(closed.get(cv::CAP_PROP_FRAME_WIDTH), 0.0);
+
+    TestPatternCapture capture("smpte");
+    ASSERT_TRUE(capture.openPattern());
+    const auto frameSize = [&capture] {
+        cv::Mat frame;
+        return capture.read(frame) ? cv::Size(frame.cols, frame.rows) : cv::Size();
+    };
+    EXPECT_EQ(frameSize(), cv::Size(TestPatternSource::kWidth, TestPatternSource::kHeight));
+    const struct {
+        int property;
+        double value;
+        bool taken;
+        cv::Size size;
+    } cases[] = {
+        {cv::CAP_PROP_FRAME_WIDTH, 3840, true, {1280, 480}},
+        {cv::CAP_PROP_FRAME_HEIGHT, 2160, true, {1280, 720}},
+        {cv::CAP_PROP_FRAME_WIDTH, 320, true, {320, 720}},
+        {cv::CAP_PROP_FRAME_HEIGHT, 240, true, {320, 240}},
+        {cv::CAP_PROP_FRAME_WIDTH, 0, false, {320, 240}},
+        {cv::CAP_PROP_FRAME_HEIGHT, -5, false, {320, 240}},
+        {cv::CAP_PROP_FRAME_WIDTH, std::nan(""), false, {320, 240}},
+        {cv::CAP_PROP_FRAME_WIDTH, 4, true, {TestPatternCapture::kMinSide, 240}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.property << " " << c.value);
+        EXPECT_EQ(capture.set(c.property, c.value), c.taken);
+        EXPECT_EQ(capture.get(cv::CAP_PROP_FRAME_WIDTH), c.size.width);
+        EXPECT_EQ(capture.get(cv::CAP_PROP_FRAME_HEIGHT), c.size.height);
+        EXPECT_EQ(frameSize(), c.size);
     }
 }

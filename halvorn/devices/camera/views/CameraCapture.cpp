@@ -3,6 +3,7 @@
 #include "devices/camera/model/CaptureDeviceList.h"
 #include "devices/camera/model/TestPatternSource.h"
 #include "devices/camera/views/CameraFrameImage.h"
+#include "devices/camera/views/TestPatternCapture.h"
 
 #include "logger/Log.h"
 
@@ -12,7 +13,8 @@
 
 namespace gui {
 
-CameraCapture::CameraCapture(Opener opener) : m_thread(std::make_unique<QThread>()), m_opener(std::move(opener))
+CameraCapture::CameraCapture(Opener opener)
+    : m_thread(std::make_unique<QThread>()), m_opener(std::move(opener)), m_capture(std::make_unique<cv::VideoCapture>())
 {
     m_thread->setObjectName(QStringLiteral("camera capture"));
     moveToThread(m_thread.get());
@@ -25,7 +27,7 @@ CameraCapture::~CameraCapture()
     QMetaObject::invokeMethod(this, [this] {
         delete m_timer;
         m_timer = nullptr;
-        m_capture.release();
+        m_capture->release();
         logFramesHandedOn();
         moveToThread(nullptr);
     }, Qt::BlockingQueuedConnection);
@@ -46,20 +48,25 @@ int CameraCapture::apiPreferenceOf(int backendIndex)
 
 CameraCapture::Opener CameraCapture::deviceOpener(std::function<int(const std::string&)> findVideoInputDevice)
 {
-    return [find = std::move(findVideoInputDevice)](cv::VideoCapture& capture, const std::string& videoInput,
-                                                    int apiPreference) {
+    return [find = std::move(findVideoInputDevice)](std::unique_ptr<cv::VideoCapture>& capture,
+                                                    const std::string& videoInput, int apiPreference) {
         const int index = find ? find(videoInput) : -1;
         if (index < 0)
             return false;
-        return capture.open(index, apiPreference) && capture.isOpened();
+        return capture->open(index, apiPreference) && capture->isOpened();
     };
 }
 
 CameraCapture::Opener CameraCapture::testPatternOpener(std::string pattern)
 {
-    return [pattern = std::move(pattern)](cv::VideoCapture& capture, const std::string& videoInput, int) {
-        return videoInput == TestPatternSource::kName &&
-               capture.open(TestPatternSource::pipeline(pattern), cv::CAP_GSTREAMER) && capture.isOpened();
+    return [pattern = std::move(pattern)](std::unique_ptr<cv::VideoCapture>& capture, const std::string& videoInput,
+                                          int) {
+        if (videoInput != TestPatternSource::kName)
+            return false;
+        auto testPattern = std::make_unique<TestPatternCapture>(pattern);
+        const bool opened = testPattern->openPattern();
+        capture = std::move(testPattern);
+        return opened;
     };
 }
 
@@ -68,7 +75,7 @@ CameraCapture::Opener CameraCapture::programOpener()
     const Opener devices = deviceOpener([](const std::string& videoInput) {
         return CaptureDeviceList::system().findVideoInputDevice(videoInput);
     });
-    return [devices](cv::VideoCapture& capture, const std::string& videoInput, int apiPreference) {
+    return [devices](std::unique_ptr<cv::VideoCapture>& capture, const std::string& videoInput, int apiPreference) {
         if (videoInput != TestPatternSource::kName || !TestPatternSource::requested())
             return devices(capture, videoInput, apiPreference);
         const std::string pattern = TestPatternSource::pattern();
@@ -84,9 +91,21 @@ CameraCapture::Opener CameraCapture::programOpener()
     };
 }
 
-void CameraCapture::start(const std::string& videoInput, int apiPreference)
+void CameraCapture::start(const std::string& videoInput, int apiPreference, bool maxResolution)
 {
-    QMetaObject::invokeMethod(this, [this, videoInput, apiPreference] { restart(videoInput, apiPreference); });
+    QMetaObject::invokeMethod(this, [this, videoInput, apiPreference, maxResolution] {
+        restart(videoInput, apiPreference, maxResolution);
+    });
+}
+
+void CameraCapture::setMaxResolution(bool maxResolution)
+{
+    QMetaObject::invokeMethod(this, [this, maxResolution] {
+        m_maxResolution = maxResolution;
+        // Reopened, as for another back end, and opened at the size chosen.
+        if (m_capture->isOpened())
+            reopen();
+    });
 }
 
 void CameraCapture::stop()
@@ -94,22 +113,28 @@ void CameraCapture::stop()
     QMetaObject::invokeMethod(this, [this] {
         if (m_timer)
             m_timer->stop();
-        m_capture.release();
+        m_capture->release();
         m_wasOpen = false;
         logFramesHandedOn();
     });
 }
 
-void CameraCapture::restart(std::string videoInput, int apiPreference)
+void CameraCapture::restart(std::string videoInput, int apiPreference, bool maxResolution)
 {
     if (!m_timer) {
         m_timer = new QTimer(this);
         connect(m_timer, &QTimer::timeout, this, &CameraCapture::tick);
     }
-    m_capture.release();
+    m_capture->release();
     logFramesHandedOn();
+    if (videoInput != m_videoInput) {
+        m_sizesFound = false;
+        m_sizesSettable = false;
+        m_defaultSize = m_largestSize = QSize(kAssumedWidth, kAssumedHeight);
+    }
     m_videoInput = std::move(videoInput);
     m_apiPreference = apiPreference;
+    m_maxResolution = maxResolution;
     m_wasOpen = false;
     reopen();
     m_timer->start(m_interval.load());
@@ -117,13 +142,21 @@ void CameraCapture::restart(std::string videoInput, int apiPreference)
 
 void CameraCapture::reopen()
 {
-    m_capture.release();
+    m_capture = std::make_unique<cv::VideoCapture>();
     bool opened = false;
     try {
-        opened = m_opener && m_opener(m_capture, m_videoInput, m_apiPreference);
+        opened = m_opener && m_opener(m_capture, m_videoInput, m_apiPreference) && m_capture;
+        if (opened) {
+            if (!m_sizesFound)
+                findFrameSizes();
+            applyFrameSize();
+        }
     } catch (const cv::Exception& e) {
         SYS_LOG(warning) << "Camera " << m_videoInput << " cannot be opened: " << e.what();
+        opened = false;
     }
+    if (!m_capture)
+        m_capture = std::make_unique<cv::VideoCapture>();
     m_interval = opened ? kFrameIntervalMs : kRetryIntervalMs;
     if (m_timer && m_timer->interval() != m_interval.load())
         m_timer->setInterval(m_interval.load());
@@ -132,15 +165,67 @@ void CameraCapture::reopen()
     m_wasOpen = opened;
 }
 
+// The device's own size, then the largest it takes of 3840 x 2160; a size
+// the device does not report (0) keeps the one assumed or found before. A
+// refused width ends the try and the device then runs at the size it
+// reports: it is opened afresh, since a refused size can leave a capture
+// delivering nothing (OpenCV's GStreamer capture of a pipeline does).
+void CameraCapture::findFrameSizes()
+{
+    const auto side = [this](int property) {
+        const double value = m_capture->get(property);
+        return value >= 1.0 && value <= 65535.0 ? static_cast<int>(value) : 0;
+    };
+    const int width = side(cv::CAP_PROP_FRAME_WIDTH);
+    const int height = side(cv::CAP_PROP_FRAME_HEIGHT);
+    if (width)
+        m_defaultSize.setWidth(width);
+    if (height)
+        m_defaultSize.setHeight(height);
+    m_sizesSettable = width && height && m_capture->set(cv::CAP_PROP_FRAME_WIDTH, kProbeWidth);
+    if (m_sizesSettable) {
+        m_capture->set(cv::CAP_PROP_FRAME_HEIGHT, kProbeHeight);
+        if (const int largest = side(cv::CAP_PROP_FRAME_WIDTH))
+            m_largestSize.setWidth(largest);
+        if (const int largest = side(cv::CAP_PROP_FRAME_HEIGHT))
+            m_largestSize.setHeight(largest);
+    } else {
+        m_largestSize = m_defaultSize;
+        if (width && height) {
+            m_capture = std::make_unique<cv::VideoCapture>();
+            if (!m_opener(m_capture, m_videoInput, m_apiPreference) || !m_capture)
+                throw cv::Exception(cv::Error::StsError, "the device does not open again after its size was refused",
+                                    __func__, __FILE__, __LINE__);
+        }
+    }
+    m_sizesFound = true;
+    SYS_LOG(info) << "Camera " << m_videoInput << ": opens at " << m_defaultSize.width() << " x "
+                  << m_defaultSize.height() << ", largest " << m_largestSize.width() << " x " << m_largestSize.height()
+                  << (m_sizesSettable ? "" : " (its size is its own)");
+    emit frameSizesFound(m_defaultSize, m_largestSize);
+}
+
+// Only a device that took a size is given one, and only one it is not at.
+void CameraCapture::applyFrameSize()
+{
+    if (!m_sizesSettable)
+        return;
+    const QSize size = m_maxResolution ? m_largestSize : m_defaultSize;
+    if (m_capture->get(cv::CAP_PROP_FRAME_WIDTH) != size.width())
+        m_capture->set(cv::CAP_PROP_FRAME_WIDTH, size.width());
+    if (m_capture->get(cv::CAP_PROP_FRAME_HEIGHT) != size.height())
+        m_capture->set(cv::CAP_PROP_FRAME_HEIGHT, size.height());
+}
+
 void CameraCapture::tick()
 {
-    if (!m_capture.isOpened()) {
+    if (!m_capture->isOpened()) {
         reopen();
         return;
     }
     cv::Mat frame;
     try {
-        m_capture.read(frame);
+        m_capture->read(frame);
     } catch (const cv::Exception& e) {
         SYS_LOG(warning) << "Camera " << m_videoInput << " read failed: " << e.what();
         frame.release();

@@ -6,6 +6,12 @@
 // thread only shows what arrives and never waits for the device. How many
 // frames it handed on from an input goes to the log when it leaves that input.
 //
+// Frame sizes: the first open of an input notes the size the device opened
+// with (its default) and tries 3840 x 2160 to find its largest; the capture
+// then runs at the largest or the default as the camera's "Maximum
+// Resolution" says, and again after each reopen. A device that refused the
+// width runs at its own size, whatever is chosen.
+//
 // Threads: start, stop and the destructor on the owner's thread; the timer,
 // the capture and the conversion on the capture thread. A frame is handed on
 // only after the one before has been shown, so a slow display never queues
@@ -16,6 +22,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QSize>
 
 #include <atomic>
 #include <functional>
@@ -33,15 +40,27 @@ public:
     static constexpr int kFrameIntervalMs = 41;
     static constexpr int kRetryIntervalMs = 5000;
 
-    // Opens `capture` for the named video input with the API preference; false when it cannot.
-    using Opener = std::function<bool(cv::VideoCapture& capture, const std::string& videoInput, int apiPreference)>;
+    static constexpr int kProbeWidth = 3840;
+    static constexpr int kProbeHeight = 2160;
+    // The sizes assumed until a device reports its own.
+    static constexpr int kAssumedWidth = 640;
+    static constexpr int kAssumedHeight = 480;
+
+    // Opens the named video input with the API preference: `capture` holds a
+    // closed cv::VideoCapture, which the opener opens or replaces with one of
+    // its own; false when it cannot.
+    using Opener = std::function<bool(std::unique_ptr<cv::VideoCapture>& capture, const std::string& videoInput,
+                                      int apiPreference)>;
 
     explicit CameraCapture(Opener opener);
     ~CameraCapture() override;
 
-    // Captures from the named input, reopening with the API preference.
-    void start(const std::string& videoInput, int apiPreference);
+    // Captures from the named input, reopening with the API preference, at
+    // the largest size or the default one. A new input has its sizes found.
+    void start(const std::string& videoInput, int apiPreference, bool maxResolution = false);
     void stop();
+    // Reopens the device at its largest size or its default one.
+    void setMaxResolution(bool maxResolution);
 
     // The display took the last frame: the next one may be handed on.
     void frameShown() { m_frameInFlight = false; }
@@ -63,20 +82,29 @@ signals:
     void frameCaptured(cv::Mat frame, QImage image);
     // The capture device opened, or was lost or is still missing.
     void deviceChangedState(bool open);
+    // The sizes the device opened with and the largest it took, once found for an input.
+    void frameSizesFound(QSize defaultSize, QSize largestSize);
 
 private:
-    void restart(std::string videoInput, int apiPreference);
+    void restart(std::string videoInput, int apiPreference, bool maxResolution);
     void tick();
     void reopen();
+    void findFrameSizes();
+    void applyFrameSize();
     void logFramesHandedOn();
 
     std::unique_ptr<QThread> m_thread;
     const Opener m_opener;
     // The capture thread's own.
     QTimer* m_timer = nullptr;
-    cv::VideoCapture m_capture;
+    std::unique_ptr<cv::VideoCapture> m_capture;
     std::string m_videoInput;
     int m_apiPreference = 0;
+    bool m_maxResolution = false;
+    bool m_sizesFound = false;   // for m_videoInput
+    bool m_sizesSettable = false;   // it took the width it was tried at
+    QSize m_defaultSize { kAssumedWidth, kAssumedHeight };
+    QSize m_largestSize { kAssumedWidth, kAssumedHeight };
     bool m_wasOpen = false;
     long long m_framesHandedOn = 0;
 

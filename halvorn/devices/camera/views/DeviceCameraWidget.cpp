@@ -124,6 +124,7 @@ void DeviceCameraWidget::addDevice(const ViewDevicePtr& device)
     connect(this, &DeviceCameraWidget::setCurrentImage, camera.get(), &gui::DeviceCamera::onSetCurrentImage);
     connect(camera.get(), &gui::DeviceBase::deviceRemoved, this, &QObject::deleteLater);
     connect(camera.get(), &gui::DeviceCamera::backendChange, this, &DeviceCameraWidget::onBackendChange);
+    connect(camera.get(), &gui::DeviceCamera::frameResolutionChange, this, &DeviceCameraWidget::onFrameResolutionChange);
     connect(camera.get(), &gui::DeviceCamera::processCompassRec, this, &DeviceCameraWidget::onProcessCompassRec);
     connect(camera.get(), &gui::DeviceCamera::compassOverlayToggle, this, &DeviceCameraWidget::onCompassOverlayToggle);
     connect(camera.get(), &gui::DeviceCamera::overlayColourChange, this, &DeviceCameraWidget::onOverlayColourChange);
@@ -285,15 +286,26 @@ void DeviceCameraWidget::restartCapture()
                 m_stack->setCurrentIndex(kTextPage);
             emit deviceChangedState();
         });
+        connect(m_capture.get(), &gui::CameraCapture::frameSizesFound, this, [this](QSize found, QSize largest) {
+            m_defaultSize = found;
+            m_largestSize = largest;
+        });
     }
-    m_capture->start(m_videoInput, m_apiPreference);
+    m_capture->start(m_videoInput, m_apiPreference, m_camera && m_camera->settings().maxResolution);
 }
 
 void DeviceCameraWidget::onBackendChange(int index)
 {
     m_apiPreference = gui::CameraCapture::apiPreferenceOf(index);
     if (m_capture)
-        m_capture->start(m_videoInput, m_apiPreference);
+        m_capture->start(m_videoInput, m_apiPreference, m_camera && m_camera->settings().maxResolution);
+}
+
+void DeviceCameraWidget::onFrameResolutionChange(bool isMax)
+{
+    // The overlay follows the new frame's size when it comes (showImage).
+    if (m_capture)
+        m_capture->setMaxResolution(isMax);
 }
 
 void DeviceCameraWidget::onFrameCaptured(cv::Mat frame, QImage image)
@@ -309,8 +321,11 @@ void DeviceCameraWidget::onFrameCaptured(cv::Mat frame, QImage image)
 void DeviceCameraWidget::onSetImage(cv::Mat mat)
 {
     const QImage image = gui::displayImageOf(mat);
-    if (!image.isNull())
-        showImage(image);
+    if (image.isNull())
+        return;
+    // A replayed camera's largest size is that of the frames it recorded.
+    m_largestSize = image.size();
+    showImage(image);
 }
 
 void DeviceCameraWidget::showImage(const QImage& image)
@@ -470,6 +485,8 @@ void DeviceCameraWidget::drawCompassOverlay()
 }
 
 bool DeviceCameraWidget::showingImage() const { return m_stack->currentIndex() == kImagePage; }
+
+QSize DeviceCameraWidget::shownFrameSize() const { return m_pixmapItem->pixmap().size(); }
 
 void DeviceCameraWidget::saveSettings(boost::property_tree::ptree& node)
 {

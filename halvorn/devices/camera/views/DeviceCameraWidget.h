@@ -63,9 +63,15 @@ public:
     QSize sizeHint() const override { return QSize(400, 300); }
 
     bool showingImage() const;
+    // The size of the frame shown; empty before the first.
+    QSize shownFrameSize() const;
     // The compass overlay's item over the frame; null while the overlay is off.
     const QGraphicsRectItem* overlay() const { return m_overlay; }
     const gui::CameraCapture* capture() const { return m_capture.get(); }
+    // The frame size the device opened with and the largest it took (of a
+    // replay: the last frame's); 640 x 480 until they are known.
+    QSize defaultFrameSize() const { return m_defaultSize; }
+    QSize largestFrameSize() const { return m_largestSize; }
     // The target bearing's bar over the frame; null while none is drawn.
     const QGraphicsRectItem* bearingBar() const { return m_bearingBar; }
     // The own position the bearing is worked out from: the camera's position
@@ -80,6 +86,8 @@ public slots:
     void onCompassOverlayToggle(bool enabled);
     void onOverlayColourChange(QColor colour);
     void onOverlaySizeChange(bool isLarge);
+    // The capture at the device's largest frame size, or at its default one.
+    void onFrameResolutionChange(bool isMax);
 
 private slots:
     void onDeviceAddedToChart(gui::DeviceBasePtr devicePtr);
@@ -116,6 +124,8 @@ private:
     std::shared_ptr<gui::DeviceCamera> m_camera;
     std::string m_videoInput;
     int m_apiPreference = 0;
+    QSize m_defaultSize { gui::CameraCapture::kAssumedWidth, gui::CameraCapture::kAssumedHeight };
+    QSize m_largestSize { gui::CameraCapture::kAssumedWidth, gui::CameraCapture::kAssumedHeight };
     gui::CameraCapture::Opener m_opener;
     std::unique_ptr<gui::CameraCapture> m_capture;
     gui::CameraSettingsApplier m_applier;

@@ -45,6 +45,7 @@ void DeviceLumora::loadPlatformSettings()
 {
     const QString name = displayName(true);
     m_position->loadSettings(name);
+    onDevicePositionChanged();   // the load announces nothing: the mounting is applied here
     m_drawGrid = app::store::value(storeKey(name, "drawGrid"), true).toBool();
     m_drawLabels = app::store::value(storeKey(name, "drawLabels"), true).toBool();
 }

@@ -65,6 +65,9 @@ void DeviceMechanicalSonar::loadSettings(const boost::property_tree::ptree& node
     r.read("image_transparency", m_imageTransparency);
     m_dynamicRange.load(node);
     m_position.load(node);
+    // The load announces nothing: the mounting is applied here.
+    refreshGeometry();
+    emit updated();
     if (mechsonar::deviceSupportsFeature(typeId(), 1)) {
         double x = m_zoomArea.x(), y = m_zoomArea.y(), width = m_zoomArea.width(), height = m_zoomArea.height();
         r.read("zoom_area_x", x);

@@ -60,6 +60,7 @@ void DeviceSubBottomProfiler::loadSettings(const boost::property_tree::ptree& no
     m_palette = QString::fromStdString(palette);
     m_dynamicRange.load(node);
     m_position.load(node);
+    onDevicePositionChanged();   // the load announces nothing
     if (isPassive() && m_settings.positionReference == devset::DeviceSubBottomProfilerSettings::eFixed)
         m_positionPending = true;
     else

@@ -244,6 +244,7 @@ void DeviceSubBottomProfilerProps::loadFromModel()
     f.checkBox_8Bit->setEnabled(false);
     fillComboFromList(f.comboBox_MainBaudRate, QStringLiteral("9600,19200,38400,57600,115200"));
     fillComboFromList(f.comboBox_AuxBaudRate, QStringLiteral("4800,9600,19200,38400,57600,115200"));
+    app::setCheckedNoSignals(f.checkBox_SonarAuxEnabled, m_model->auxPort().enabled);
 
     app::setCheckedNoSignals(f.checkBox_DrawGrid, m_model->drawGrid());
     app::setCheckedNoSignals(f.checkBox_DrawLabels, m_model->drawLabels());
@@ -639,6 +640,12 @@ void DeviceSubBottomProfilerProps::onSonarDataReplyMsg(sbp::SonarDataReplyMsg re
         onSonarStatusChanged();
     app::setIntValueNoSignals(m_form.spinBox_RequestedBins, m_model->settings().head.numBins);
     app::setIntValueNoSignals(m_form.spinBox_ActualBins, actualBins(reply.headStatus(), reply.sampleBytes()));
+    if (!app::getEngineeringMode())
+        return;
+    // The window the automatic dynamic range follows, out of 255.
+    const app::DynamicRange& range = m_model->dynamicRange();
+    m_form.plainTextEdit_MinDynRange->setPlainText(range.enabled() ? QString::number(range.minimum()) : QString());
+    m_form.plainTextEdit_MaxDynRange->setPlainText(range.enabled() ? QString::number(range.maximum()) : QString());
 }
 
 void DeviceSubBottomProfilerProps::onProcessSonarProgStatusMsg(const mechsonar::FirmwareUpgradeStatus* status)
@@ -968,6 +975,11 @@ void DeviceSubBottomProfilerProps::on_doubleSpinBox_Lockout_valueChanged(double 
     m_model->onSetLockoutChanged(value);
 }
 void DeviceSubBottomProfilerProps::on_checkBox_NoSense_toggled(bool checked) { m_model->onSetNoSenseOn(checked); }
+// The model's own aux-port entry, sent to the head while it transmits; the working copies stay.
+void DeviceSubBottomProfilerProps::on_checkBox_SonarAuxEnabled_clicked(bool checked)
+{
+    m_model->setAuxPortEnabled(0, checked);
+}
 void DeviceSubBottomProfilerProps::on_checkBox_TransmitOff_toggled(bool checked) { m_model->onSetTransmitOff(checked); }
 
 // Display

@@ -105,6 +105,7 @@ private slots:
     void on_comboBox_AuxMode_currentIndexChanged(int index);
     void on_comboBox_AuxBaudRate_currentIndexChanged(int index);
     void on_spinBox_AuxRate_valueChanged(int value);
+    void on_checkBox_SonarAuxEnabled_clicked(bool checked);
     void on_pushButton_ApplyChanges_clicked();
     void on_pushButton_ApplyChanges_2_clicked();
     void on_spinBox_DeviceNode_valueChanged(int value);

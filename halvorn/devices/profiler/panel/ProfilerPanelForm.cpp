@@ -16,7 +16,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QHeaderView>
+#include <QSpacerItem>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -441,9 +444,7 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
         checkBox_8Bit = named<QCheckBox>(tabConfiguration, "checkBox_8Bit", QObject::tr("8 Bit"));
         checkBox_Detects = named<QCheckBox>(tabConfiguration, "checkBox_Detects", QObject::tr("Detects"));
         checkBox_ScreenLock = named<QCheckBox>(tabConfiguration, "checkBox_ScreenLock", QObject::tr("Screen Lock"));
-        checkBox_NoSense = named<QCheckBox>(tabConfiguration, "checkBox_NoSense", QObject::tr("No Sense"));
-        checkBox_TransmitOff = named<QCheckBox>(tabConfiguration, "checkBox_TransmitOff", QObject::tr("Transmit Off"));
-        for (QCheckBox* b : {checkBox_8Bit, checkBox_Detects, checkBox_ScreenLock, checkBox_NoSense, checkBox_TransmitOff})
+        for (QCheckBox* b : {checkBox_8Bit, checkBox_Detects, checkBox_ScreenLock})
             f->addRow(b);
         doubleSpinBox_Lockout = dspin(tabConfiguration, "doubleSpinBox_Lockout", 0.0, 100.0, 0.1, 2);
         doubleSpinBox_Lockout->setSuffix(QStringLiteral(" m"));
@@ -458,9 +459,6 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
         bins->addWidget(spinBox_RequestedBins);
         bins->addWidget(spinBox_ActualBins);
         f->addRow(QObject::tr("Bins"), bins);
-        lineEdit_SerialNo = named<QLineEdit>(tabConfiguration, "lineEdit_SerialNo");
-        lineEdit_SerialNo->setFixedWidth(80);
-        f->addRow(QObject::tr("CPU Serial No."), lineEdit_SerialNo);
     }
 
     // Setup, digital head
@@ -508,13 +506,17 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
         v->addWidget(groupBox_MainPort);
         groupBox_AuxPorts = named<QGroupBox>(tabIO, "groupBox_AuxPorts", QObject::tr("Aux Port"));
         auto* a = formOf(groupBox_AuxPorts);
+        checkBox_SonarAuxEnabled = named<QCheckBox>(groupBox_AuxPorts, "checkBox_SonarAuxEnabled", QObject::tr("Enabled"));
+        a->addRow(checkBox_SonarAuxEnabled);
         comboBox_AuxMode = combo(groupBox_AuxPorts, "comboBox_AuxMode", {"RS232", "RS485", "ArcNet"});
         a->addRow(QObject::tr("Mode"), comboBox_AuxMode);
         comboBox_AuxBaudRate = combo(groupBox_AuxPorts, "comboBox_AuxBaudRate");
         a->addRow(QObject::tr("Baud Rate"), comboBox_AuxBaudRate);
         label_AuxRate = named<QLabel>(groupBox_AuxPorts, "label_AuxRate", QObject::tr("Aux Rate"));
-        spinBox_AuxRate = spin(groupBox_AuxPorts, "spinBox_AuxRate", 0, 65535);
-        spinBox_AuxRate->setSuffix(QStringLiteral(" ms"));
+        spinBox_AuxRate = spin(groupBox_AuxPorts, "spinBox_AuxRate", 100, 10000);
+        spinBox_AuxRate->setSingleStep(100);
+        spinBox_AuxRate->setValue(1000);
+        spinBox_AuxRate->setSuffix(QStringLiteral("ms"));
         a->addRow(label_AuxRate, spinBox_AuxRate);
         v->addWidget(groupBox_AuxPorts);
         pushButton_ApplyChanges_2 = named<QPushButton>(tabIO, "pushButton_ApplyChanges_2", QObject::tr("Apply"));
@@ -610,7 +612,7 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
     }
 
     tabEngineering = page("tabEngineering");
-    new QVBoxLayout(tabEngineering);
+    setupEngineering(tabEngineering);
 
     const std::pair<QWidget*, QString> pages[] = {
         {tabGeneral, QObject::tr("General")}, {tabPosition, QObject::tr("Position")},
@@ -626,6 +628,85 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
     comboBox_SerBaud->setCurrentIndex(4);
     comboBox_PlatformType->setCurrentIndex(0);
     comboBox_MainBaudRate->setCurrentIndex(0);
+}
+
+void ProfilerPanelForm::setupEngineering(QWidget* page)
+{
+    auto* v = new QVBoxLayout(page);
+    v->setObjectName(QStringLiteral("verticalLayout_13"));
+
+    // The head's transmitter switches and its CPU's serial number.
+    auto* settings = named<QGroupBox>(page, "groupBox_SonarSettings_2", QObject::tr("Sonar Settings"));
+    settings->setAlignment(Qt::AlignLeft);
+    settings->setMinimumHeight(50);
+    auto* row = new QHBoxLayout(settings);
+    row->setObjectName(QStringLiteral("horizontalLayout_15"));
+    checkBox_NoSense = named<QCheckBox>(settings, "checkBox_NoSense", QObject::tr("No Sense"));
+    checkBox_NoSense->setFixedWidth(80);
+    checkBox_NoSense->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    checkBox_TransmitOff = named<QCheckBox>(settings, "checkBox_TransmitOff", QObject::tr("Transmit Off"));
+    checkBox_TransmitOff->setFixedWidth(90);
+    checkBox_TransmitOff->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(checkBox_NoSense);
+    row->addWidget(checkBox_TransmitOff);
+    row->addItem(new QSpacerItem(40, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
+    row->addWidget(named<QLabel>(settings, "label_CPUSerNo", QObject::tr("CPU Serial No.")));
+    lineEdit_SerialNo = named<QLineEdit>(settings, "lineEdit_SerialNo");
+    lineEdit_SerialNo->setFixedWidth(80);
+    lineEdit_SerialNo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(lineEdit_SerialNo);
+    v->addWidget(settings);
+
+    // The window the automatic dynamic range follows, out of 255.
+    auto* range = named<QGroupBox>(page, "groupBox_DynamicRange_2", QObject::tr("Auto Dynamic Range Values (/255)"));
+    range->setMinimumHeight(40);
+    range->setMaximumHeight(60);
+    auto* limits = new QHBoxLayout(range);
+    limits->setObjectName(QStringLiteral("horizontalLayout_11"));
+    const auto readout = [range](const char* name) {
+        auto* text = named<QPlainTextEdit>(range, name);
+        text->setReadOnly(true);
+        text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        text->setMaximumSize(34, 20);
+        return text;
+    };
+    auto* minLabel = named<QLabel>(range, "label_36", QObject::tr("Min"));
+    minLabel->setMaximumHeight(24);
+    plainTextEdit_MinDynRange = readout("plainTextEdit_MinDynRange");
+    auto* maxLabel = named<QLabel>(range, "label_37", QObject::tr("Max"));
+    maxLabel->setMaximumHeight(24);
+    plainTextEdit_MaxDynRange = readout("plainTextEdit_MaxDynRange");
+    limits->addWidget(minLabel);
+    limits->addWidget(plainTextEdit_MinDynRange);
+    limits->addWidget(maxLabel);
+    limits->addWidget(plainTextEdit_MaxDynRange);
+    limits->addItem(new QSpacerItem(299, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
+    v->addWidget(range);
+
+    auto* calibration = named<QGroupBox>(page, "groupBox_Calibration", QObject::tr("Calibration Data"));
+    calibration->setMinimumHeight(100);
+    auto* table = new QVBoxLayout(calibration);
+    table->setObjectName(QStringLiteral("verticalLayout_5"));
+    const QMargins margins = table->contentsMargins();
+    table->setContentsMargins(margins.left(), 6, margins.right(), margins.bottom());
+    tableWidget_Calibration = named<QTableWidget>(calibration, "tableWidget_Calibration");
+    tableWidget_Calibration->setColumnCount(3);
+    tableWidget_Calibration->setRowCount(2);
+    tableWidget_Calibration->setHorizontalHeaderLabels(
+        {QObject::tr("Adc Channel"), QObject::tr("Value"), QObject::tr("Quality")});
+    tableWidget_Calibration->setItem(0, 1, new QTableWidgetItem);
+    tableWidget_Calibration->horizontalHeader()->setMinimumSectionSize(31);
+    tableWidget_Calibration->horizontalHeader()->setDefaultSectionSize(130);
+    tableWidget_Calibration->horizontalHeader()->setStretchLastSection(true);
+    tableWidget_Calibration->verticalHeader()->setMinimumSectionSize(22);
+    tableWidget_Calibration->verticalHeader()->setDefaultSectionSize(27);
+    tableWidget_Calibration->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tableWidget_Calibration->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tableWidget_Calibration->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    table->addWidget(tableWidget_Calibration);
+    v->addWidget(calibration);
+    v->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
 }
 
 } // namespace gui

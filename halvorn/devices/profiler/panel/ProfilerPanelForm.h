@@ -18,6 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
+class QTableWidget;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -85,9 +86,6 @@ struct ProfilerPanelForm {
     QCheckBox* checkBox_Detects = nullptr;
     QCheckBox* checkBox_ScreenLock = nullptr;
     QDoubleSpinBox* doubleSpinBox_Lockout = nullptr;
-    QCheckBox* checkBox_NoSense = nullptr;
-    QCheckBox* checkBox_TransmitOff = nullptr;
-    QLineEdit* lineEdit_SerialNo = nullptr;
     QSpinBox* spinBox_RequestedBins = nullptr;
     QSpinBox* spinBox_ActualBins = nullptr;
 
@@ -168,6 +166,7 @@ struct ProfilerPanelForm {
     QComboBox* comboBox_MainBaudRate = nullptr;
     QComboBox* comboBox_AuxMode = nullptr;
     QGroupBox* groupBox_AuxPorts = nullptr;
+    QCheckBox* checkBox_SonarAuxEnabled = nullptr;
     QComboBox* comboBox_AuxBaudRate = nullptr;
     QLabel* label_AuxRate = nullptr;
     QSpinBox* spinBox_AuxRate = nullptr;
@@ -199,6 +198,15 @@ struct ProfilerPanelForm {
     QCheckBox* pauseDisplayCheckBox = nullptr;
     QPushButton* clearButton = nullptr;
 
+    // Engineering: the head's transmitter switches and serial number, the
+    // automatic dynamic range's window and the calibration table.
+    QCheckBox* checkBox_NoSense = nullptr;
+    QCheckBox* checkBox_TransmitOff = nullptr;
+    QLineEdit* lineEdit_SerialNo = nullptr;
+    QPlainTextEdit* plainTextEdit_MinDynRange = nullptr;
+    QPlainTextEdit* plainTextEdit_MaxDynRange = nullptr;
+    QTableWidget* tableWidget_Calibration = nullptr;
+
     void setupUi(QWidget* panel);
 
 private:
@@ -209,6 +217,7 @@ private:
     // The communication board's view: LAN, aux port mode and board identities.
     void setupComBoard(QWidget* page);
     void setupTransmitReceive(QWidget* page, QFormLayout* form);
+    void setupEngineering(QWidget* page);
 };
 
 } // namespace gui

@@ -5,6 +5,7 @@
 #include "gui/tests/ClientFixture.h"
 
 #include "framework/base/DeviceCatalogue.h"
+#include "framework/base/tests/ScopedRunMode.h"
 #include "framework/firmware/FirmwareUpdateDialog.h"
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 #include "console/devices/mechanical/records/HeadCommands.h"
@@ -41,8 +42,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionGroupBox>
+#include <QTableWidget>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -471,6 +477,182 @@ TEST_F(ProfilerPanel, TabSetsWithoutEngineeringModeForPassiveDevicesAndTheRememb
     EXPECT_EQ(f.tabWidget->currentIndex(), display - 1);
 }
 
+// The head's transmitter switches and its CPU's serial number sit on the
+// Engineering page, which only engineering mode keeps: no other user can
+// switch the transmitter off. There they reach the head.
+TEST_F(ProfilerPanel, TheTransmitterSwitchesAreOnTheEngineeringPageOnlyInEngineeringMode)
+{
+    openPanel();
+    {
+        const ProfilerPanelForm& f = panel->form();
+        EXPECT_EQ(f.tabWidget->indexOf(f.tabEngineering), -1);
+        for (QWidget* w : std::initializer_list<QWidget*>{f.checkBox_NoSense, f.checkBox_TransmitOff, f.lineEdit_SerialNo}) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            EXPECT_FALSE(f.tabConfiguration->isAncestorOf(w)) << "not on the Sonar page";
+            EXPECT_TRUE(f.tabEngineering->isAncestorOf(w));
+            EXPECT_FALSE(w->isVisibleTo(panel.get()));
+        }
+    }
+    panel.reset();
+
+    devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);
+    ASSERT_NO_FATAL_FAILURE(showDigitalBlock());
+    const ProfilerPanelForm& f = panel->form();
+    const int at = f.tabWidget->indexOf(f.tabEngineering);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(f.tabWidget->tabText(at), "Engineering");
+    showTab(f.tabEngineering);
+    const auto titleOf = [&](const char* name) {
+        auto* box = f.tabEngineering->findChild<QGroupBox*>(QString::fromLatin1(name));
+        return box ? box->title() : QString();
+    };
+    EXPECT_EQ(titleOf("groupBox_SonarSettings_2"), "Sonar Settings");
+    EXPECT_EQ(titleOf("groupBox_DynamicRange_2"), "Auto Dynamic Range Values (/255)");
+    EXPECT_EQ(titleOf("groupBox_Calibration"), "Calibration Data");
+    for (QCheckBox* box : {f.checkBox_NoSense, f.checkBox_TransmitOff})
+        EXPECT_TRUE(box->isVisible()) << box->objectName().toStdString();
+    EXPECT_TRUE(f.lineEdit_SerialNo->isVisible());
+    EXPECT_EQ(f.checkBox_NoSense->text(), "No Sense");
+    EXPECT_EQ(f.checkBox_TransmitOff->text(), "Transmit Off");
+
+    // The calibration table as it is built: three headed columns, two rows, one empty item.
+    const QTableWidget* table = f.tableWidget_Calibration;
+    ASSERT_EQ(table->columnCount(), 3);
+    ASSERT_EQ(table->rowCount(), 2);
+    const char* headers[] = {"Adc Channel", "Value", "Quality"};
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(table->horizontalHeaderItem(c)->text(), headers[c]);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(table->item(r, c) != nullptr, r == 0 && c == 1) << r << "," << c;
+    EXPECT_TRUE(table->item(0, 1)->text().isEmpty());
+    EXPECT_EQ(table->horizontalHeader()->defaultSectionSize(), 130);
+    EXPECT_TRUE(table->horizontalHeader()->stretchLastSection());
+    for (const QPlainTextEdit* readout : {f.plainTextEdit_MinDynRange, f.plainTextEdit_MaxDynRange}) {
+        EXPECT_TRUE(readout->isReadOnly());
+        EXPECT_EQ(readout->maximumSize(), QSize(34, 20));
+    }
+
+    // Transmit Off and No Sense clicked: the head's parameters carry head control bits 5 and 15.
+    ASSERT_TRUE(arrives([&] { return head->parametersReceived(); }));
+    ASSERT_EQ(head->parameters().headControls & (1u << 5), 0u);
+    clickBox(f.checkBox_TransmitOff);
+    ASSERT_TRUE(arrives([&] { return (head->parameters().headControls & (1u << 5)) != 0; }));
+    clickBox(f.checkBox_NoSense);
+    ASSERT_TRUE(arrives([&] { return (head->parameters().headControls & (1u << 15)) != 0; }));
+    clickBox(f.checkBox_TransmitOff);
+    ASSERT_TRUE(arrives([&] { return (head->parameters().headControls & (1u << 5)) == 0; }));
+    EXPECT_NE(head->parameters().headControls & (1u << 15), 0u);
+    panel->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/profiler-panel-engineering.png"));
+}
+
+// Each ping's automatic dynamic range window shows on the Engineering page
+// while the dynamic range is on; switched off, the readouts empty.
+TEST_F(ProfilerPanel, TheEngineeringPageShowsTheAutomaticDynamicRangeOfEachPing)
+{
+    devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);
+    ASSERT_NO_FATAL_FAILURE(showDigitalBlock());
+    const ProfilerPanelForm& f = panel->form();
+    ASSERT_TRUE(arrives([&] { return head->parametersReceived(); }));
+    ASSERT_TRUE(model->dynamicRange().enabled());
+    EXPECT_TRUE(f.plainTextEdit_MinDynRange->toPlainText().isEmpty()) << "nothing before the first ping";
+
+    scanheadsim::ProfilerPing ping;
+    ping.samples.assign(600, 0);
+    for (std::size_t i = 0; i < ping.samples.size(); ++i)
+        ping.samples[i] = std::uint8_t(i % 200);
+    head->sendProfilerPing(ping);
+    ASSERT_TRUE(arrives([&] { return !f.plainTextEdit_MaxDynRange->toPlainText().isEmpty(); }));
+    const app::DynamicRange& range = model->dynamicRange();
+    EXPECT_EQ(f.plainTextEdit_MinDynRange->toPlainText(), QString::number(range.minimum()));
+    EXPECT_EQ(f.plainTextEdit_MaxDynRange->toPlainText(), QString::number(range.maximum()));
+    EXPECT_LE(range.minimum(), range.maximum());
+
+    // The Display page's dynamic range switched off by its title's box: the next ping empties them.
+    showTab(f.tabDisplay);
+    QStyleOptionGroupBox option;
+    option.initFrom(f.groupBox_DynamicRange);
+    option.subControls = QStyle::SC_GroupBoxCheckBox;
+    option.features = QStyleOptionFrame::None;
+    option.text = f.groupBox_DynamicRange->title();
+    option.lineWidth = 1;
+    const QRect box = f.groupBox_DynamicRange->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                                         QStyle::SC_GroupBoxCheckBox, f.groupBox_DynamicRange);
+    QTest::mouseClick(f.groupBox_DynamicRange, Qt::LeftButton, {}, box.center());
+    ASSERT_FALSE(model->dynamicRange().enabled());
+    QSignalSpy replies(model.get(), &DeviceSubBottomProfiler::processSonarDataReplyMsg);
+    head->sendProfilerPing(ping);
+    ASSERT_TRUE(arrives([&] { return replies.count() > 0; }));
+    EXPECT_TRUE(f.plainTextEdit_MinDynRange->toPlainText().isEmpty());
+    EXPECT_TRUE(f.plainTextEdit_MaxDynRange->toPlainText().isEmpty());
+}
+
+// The aux port's "Enabled" box on the IO page switches the model's aux-port
+// entry, which goes to the head while it transmits; the aux rate keeps to
+// 100-10000 ms in steps of 100.
+TEST_F(ProfilerPanel, TheAuxPortIsSwitchedFromTheIoPageAndItsRateKeepsToItsRange)
+{
+    openPanel();
+    {
+        const ProfilerPanelForm& f = panel->form();
+        EXPECT_EQ(f.spinBox_AuxRate->minimum(), 100);
+        EXPECT_EQ(f.spinBox_AuxRate->maximum(), 10000);
+        EXPECT_EQ(f.spinBox_AuxRate->singleStep(), 100);
+        EXPECT_EQ(f.spinBox_AuxRate->value(), 1000);
+        EXPECT_EQ(f.spinBox_AuxRate->suffix(), "ms");
+        EXPECT_EQ(f.checkBox_SonarAuxEnabled->text(), "Enabled");
+        EXPECT_TRUE(f.groupBox_AuxPorts->isAncestorOf(f.checkBox_SonarAuxEnabled));
+        EXPECT_FALSE(f.checkBox_SonarAuxEnabled->isChecked());
+    }
+    panel.reset();
+
+    ASSERT_NO_FATAL_FAILURE(showDigitalBlock());
+    const ProfilerPanelForm& f = panel->form();
+    model->getStatus().setTransmitting(true);
+    showTab(f.tabIO);
+    const auto auxSent = [&](std::uint8_t enabled) {
+        return arrives([&] {
+            const auto sent = commandsOf(mechsonar::CmdAuxPort);
+            return !sent.empty() && sent.back().payload.size() == 34u && sent.back().payload[0] == enabled;
+        });
+    };
+    clickBox(f.checkBox_SonarAuxEnabled);
+    EXPECT_TRUE(model->auxPort().enabled);
+    EXPECT_TRUE(auxSent(1)) << "the head is told the aux port is on";
+    const sbp::DigSonPsbpUserCfg untouched = panel->digitalWorkingCopy();
+    clickBox(f.checkBox_SonarAuxEnabled);
+    EXPECT_FALSE(model->auxPort().enabled);
+    EXPECT_TRUE(auxSent(0));
+    EXPECT_EQ(panel->digitalWorkingCopy(), untouched) << "the working copies are not touched";
+    clickBox(f.checkBox_SonarAuxEnabled);
+    ASSERT_TRUE(auxSent(1));
+
+    // The rate steps by 100 and stops at its ends; the working copy's word follows.
+    f.spinBox_AuxRate->setFocus();
+    const int start = f.spinBox_AuxRate->value();
+    QTest::keyClick(f.spinBox_AuxRate, Qt::Key_Up);
+    EXPECT_EQ(f.spinBox_AuxRate->value(), std::min(start + 100, 10000));
+    const auto rateWord = [&] {
+        const auto& b = panel->digitalWorkingCopy().bytes;
+        return int(b[156]) | int(b[157]) << 8;
+    };
+    EXPECT_EQ(rateWord(), f.spinBox_AuxRate->value());
+    QTest::keyClick(f.spinBox_AuxRate, Qt::Key_PageDown);
+    for (int i = 0; i < 120; ++i)
+        QTest::keyClick(f.spinBox_AuxRate, Qt::Key_Down);
+    EXPECT_EQ(f.spinBox_AuxRate->value(), 100);
+    EXPECT_EQ(rateWord(), 100);
+    for (int i = 0; i < 120; ++i)
+        QTest::keyClick(f.spinBox_AuxRate, Qt::Key_Up);
+    EXPECT_EQ(f.spinBox_AuxRate->value(), 10000);
+    EXPECT_EQ(rateWord(), 10000);
+
+    // A panel opened again shows the aux port as the model holds it.
+    panel.reset();
+    openPanel();
+    EXPECT_TRUE(panel->form().checkBox_SonarAuxEnabled->isChecked());
+}
+
 TEST_F(ProfilerPanel, UserBlockFilesAreSavedWholeAndRefusedWithTheirReason)
 {
     startHead();
@@ -707,9 +889,11 @@ TEST_F(ProfilerPanel, ANewNodeNumberIsOfferedAgainstTheReportedOneAndProgrammedO
 } // namespace
 
 // The head's own block, shown per channel on the Setup page; what the user
-// edits there and on the Sonar page reaches the head as one whole block.
+// edits there and, in engineering mode, the CPU serial number on the
+// Engineering page reaches the head as one whole block.
 TEST_F(ProfilerPanel, TheSetupPageShowsEachChannelAndAppliesTheEditedBlockWholeToTheHead)
 {
+    devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);
     ASSERT_NO_FATAL_FAILURE(showDigitalBlock());
     const ProfilerPanelForm& f = panel->form();
     const std::vector<std::uint8_t> original = head->userBlock();
@@ -745,7 +929,7 @@ TEST_F(ProfilerPanel, TheSetupPageShowsEachChannelAndAppliesTheEditedBlockWholeT
     EXPECT_TRUE(f.pushButton_ApplyChanges->isEnabled()) << "an unapplied change lights Apply";
 
     // The serial number takes only a text of digits that fits its 32 bits.
-    showTab(f.tabConfiguration);
+    showTab(f.tabEngineering);
     typeInto(f.lineEdit_SerialNo, "987654");
     f.lineEdit_SerialNo->setFocus();
     QTest::keyClick(f.lineEdit_SerialNo, Qt::Key_End);

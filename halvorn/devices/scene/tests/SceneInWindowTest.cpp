@@ -19,6 +19,8 @@
 #include "devices/lumora/render/LumoraRenderer.h"
 #include "devices/lumora/render/scene/DeviceLumoraSceneRenderer.h"
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"
+#include "devices/vehicle/model/DeviceVehicle.h"
+#include "views/scene/FollowCamera.h"
 #include "framework/manager/DeviceManagerWidget.h"
 #include "framework/manager/DeviceTable.h"
 #include "framework/manager/DeviceTableItem.h"
@@ -102,6 +104,22 @@ protected:
     {
         ASSERT_TRUE(widget && widget->isVisible());
         QTest::mouseClick(widget, Qt::LeftButton, {}, at.x() < 0 ? widget->rect().center() : at);
+    }
+    // Checks the add-device table's entry of that type and adds it.
+    void addFromTable(gui::DeviceManagerWidget* manager, int type)
+    {
+        click(manager->findChild<QToolButton*>(QStringLiteral("toolButton_AddDevice")));
+        gui::DeviceTableItem* entry = nullptr;
+        ASSERT_TRUE(processUntil([&] {
+            for (gui::DeviceTableItem* item : manager->findChild<gui::DeviceTable*>()->items())
+                if (item->deviceType().id() == type && item->isVisible())
+                    entry = item;
+            return entry != nullptr;
+        }));
+        if (!entry->isChecked())
+            click(entry->findChild<QToolButton*>(QStringLiteral("toolButton")));
+        ASSERT_TRUE(entry->isChecked());
+        click(manager->findChild<QPushButton*>(QStringLiteral("pushButton_DeviceAdd")));
     }
     // The window pixel of a fan point (range metres straight ahead of the sonar).
     QPoint fanPoint(views::DeviceSceneWidget* view, const opengl::DeviceLumoraSceneRenderer& fan, float range)
@@ -281,6 +299,73 @@ TEST_F(SceneInTheWindow, TheUserBuildsASceneAroundTheSonar)
     ASSERT_TRUE(processUntil([&] { return (reloaded = sceneView()) != nullptr && reloaded != view; }));
     EXPECT_EQ(reloaded->renderer()->currentCamera()->cameraType(), views::DeviceSceneCamera::eFollowCamera);
     screenshot("scene-04-layout-reloaded");
+}
+
+// A vehicle made the scene's target is followed by a camera that orbits it
+// where it is in the scene, and goes with it when it moves.
+TEST_F(SceneInTheWindow, AVehicleMadeTheTargetIsFollowedWhereverItGoes)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    client->setRunMode(gui::runstate::Standard);
+    click(toolButtonOf(window.get(), "actionDevices"));
+    gui::DeviceManagerWidget* manager = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (manager = window->deviceManager()) && manager->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(addFromTable(manager, gui::DeviceVehicle::kTypeVehicle));
+    std::shared_ptr<gui::DeviceVehicle> vehicle;
+    ASSERT_TRUE(processUntil([&] {
+        for (const gui::DeviceBasePtr& d : window->deviceController()->deviceList().devices())
+            if (auto v = std::dynamic_pointer_cast<gui::DeviceVehicle>(d))
+                vehicle = v;
+        return vehicle != nullptr;
+    }));
+    ASSERT_NO_FATAL_FAILURE(addFromTable(manager, gui::DeviceScene::kTypeId));
+    views::DeviceSceneWidget* view = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (view = sceneView()) != nullptr; }));
+    const std::shared_ptr<gui::DeviceScene> scene = view->scene();
+
+    // The vehicle moved into the scene and made its target in the scene's panel.
+    gui::DeviceSceneProps* panel = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (panel = manager->findChild<gui::DeviceSceneProps*>()) && panel->isVisible(); }));
+    auto* available = panel->findChild<QListWidget*>(QStringLiteral("listWidget_AvailableDevices"));
+    ASSERT_EQ(available->count(), 1);
+    QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(available->item(0)).center());
+    click(panel->findChild<QPushButton*>(QStringLiteral("pushButton_AddDevice")));
+    ASSERT_TRUE(processUntil([&] { return scene->sceneDevices().size() == 1u; }));
+    EXPECT_EQ(scene->sceneDevices().front(), vehicle);
+    auto* target = panel->findChild<QComboBox*>(QStringLiteral("comboBox_TargetDevice"));
+    ASSERT_EQ(target->count(), 2);
+    ASSERT_TRUE(apptest::pressKey(target, Qt::Key_Down));
+    ASSERT_TRUE(processUntil([&] { return scene->settings().targetType == gui::DeviceVehicle::kTypeVehicle; }));
+    auto* follow = dynamic_cast<views::FollowCamera*>(view->renderer()->currentCamera().get());
+    ASSERT_NE(follow, nullptr) << "the vehicle's follow camera, not the free camera";
+    EXPECT_EQ(follow->target(), vehicle);
+
+    // The vehicle's fixes, as its GPS source gives them: the camera stays at
+    // its orbit's distance from the vehicle as the vehicle moves.
+    vehicle->onSetGPSSource("GPS");
+    const auto fixAt = [&](double latitude) {
+        VQF::GpsDataRecord fix;
+        fix.latitudeDeg = latitude;
+        fix.longitudeDeg = kFix.longitude();
+        fix.flags = VQF::GpsDataRecord::LatitudeValid | VQF::GpsDataRecord::LongitudeValid;
+        vehicle->onProcessGPSRecord(fix);
+    };
+    const auto cameraNearVehicle = [&] {
+        const app::Vec3 apart =
+            app::GeoPosition(follow->position()).xyz() - vehicle->getScenePosition().xyz();
+        return std::abs(apart.length() - double(follow->distance())) < 0.05;
+    };
+    for (double latitude : {kFix.latitude(), kFix.latitude() + 0.001}) {
+        SCOPED_TRACE(latitude);
+        fixAt(latitude);
+        ASSERT_DOUBLE_EQ(vehicle->position().position().latitude(), latitude);
+        ASSERT_TRUE(processUntil([&] {
+            view->glWidget()->update();
+            return cameraNearVehicle();
+        })) << "camera at " << follow->position().latitude() << ", " << follow->position().longitude();
+    }
+    screenshot("scene-05-vehicle-followed");
 }
 
 } // namespace

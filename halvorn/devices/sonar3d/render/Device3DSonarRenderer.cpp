@@ -89,6 +89,10 @@ Device3DSonarRenderer::Device3DSonarRenderer(std::shared_ptr<gui::Device3DSonar>
         connect(m_device.get(), &gui::Device3DSonar::voxelSizeUpdated, this,
                 &Device3DSonarRenderer::onVoxelSizeUpdated);
         connect(m_device.get(), &gui::DeviceBase::propertyChanged, this, &Device3DSonarRenderer::onPropertyChanged);
+        // A setting changed in the panel (display kind, survey mode, sizes, shadows) shows at the next refresh.
+        connect(m_device.get(), &gui::DeviceBase::updated, this, &Device3DSonarRenderer::onSettingsChanged);
+        connect(m_device.get(), &gui::Device3DSonar::configureSettings, this,
+                [this](devset::Device3DSonarSettings) { onSettingsChanged(); });
     }
     if (!tick)
         tick = opengl::RefreshTick::shared();
@@ -198,6 +202,25 @@ void Device3DSonarRenderer::onViewSelected(views::ViewWidget* view)
         m_current->focusLost();
 }
 
+void Device3DSonarRenderer::onSettingsChanged()
+{
+    if (m_glWidget)
+        m_glWidget->requestUpdate();
+}
+
+bool Device3DSonarRenderer::pointsWaiting() const
+{
+    if (m_voxelBatchOpen || m_live.waitingFrames() > 0 || !m_retired.empty() || !m_releasedPlanes.empty())
+        return true;
+    for (const auto& chunk : m_chunks)
+        if (chunk->ring.stagedCount() > 0)
+            return true;
+    for (const auto& cloud : m_clouds)
+        if (cloud.second->ring.stagedCount() > 0)
+            return true;
+    return false;
+}
+
 void Device3DSonarRenderer::onRefreshTimeout(qint64 msecsElapsed)
 {
     m_accumulatedMs += msecsElapsed;
@@ -209,10 +232,16 @@ void Device3DSonarRenderer::onRefreshTimeout(qint64 msecsElapsed)
     if (m_device)
         emit m_device->cameraLocationUpdated(m_current->position(), m_current->heading());
     // Whatever moved the camera since (its own motion, the mouse, a reset or
-    // another camera), the view draws it at its next refresh.
+    // another camera), and points that came since the last frame, the view
+    // draws at its next refresh; a still view with nothing new is not drawn
+    // again.
+    // Points are asked for once: the frame asked for takes them.
     const CameraPose pose = cameraPose();
-    if (m_glWidget && !(pose == m_askedPose)) {
+    const bool moved = !(pose == m_askedPose);
+    const bool points = !m_pointsAsked && pointsWaiting();
+    if (m_glWidget && (moved || points)) {
         m_askedPose = pose;
+        m_pointsAsked = m_pointsAsked || points;
         m_glWidget->requestUpdate();
     }
 }
@@ -509,6 +538,7 @@ void Device3DSonarRenderer::paintGL(opengl::GLContext& gl)
 
     m_modelDrawn = false;
     m_voxelBatchOpen = false;
+    m_pointsAsked = false;
     PassFrame frame;
     const QSize widgetSize = m_glWidget ? m_glWidget->size() : frameSize;
     m_current->matrices(frame.view, frame.projection, widgetSize);

@@ -12,7 +12,9 @@
 // survey mode the stores keep every point; in live mode only the newest:
 // a chunk or cloud that gets new points forgets the ones it showed, and the
 // voxel store is emptied when points come after a frame was drawn.
-// GUI thread only.
+// The view is drawn again at a camera step that moved the camera or found
+// points waiting, and after a change of the device's settings; a still view
+// with nothing new costs no frame. GUI thread only (the rings' appends aside).
 
 #include "devices/sonar3d/render/FrameTarget.h"
 #include "devices/sonar3d/render/LiveStream.h"
@@ -125,6 +127,9 @@ public slots:
     void onRefreshTimeout(qint64 msecsElapsed);
 
 private:
+    void onSettingsChanged();
+    // Points appended since the last frame, or store work the next frame does.
+    bool pointsWaiting() const;
     bool pick(const QPoint& at, QVector3D& point);
     bool routedHere() const;
     void uploadPalette(QOpenGLExtraFunctions& f, opengl::GLContext& gl);
@@ -197,6 +202,7 @@ private:
     };
     CameraPose cameraPose() const;
     CameraPose m_askedPose;
+    bool m_pointsAsked = false;   // a frame was asked for the points waiting, and not drawn yet
 };
 
 } // namespace sonar3d

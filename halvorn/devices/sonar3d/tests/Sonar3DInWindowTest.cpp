@@ -27,6 +27,11 @@
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 
+#include "ShownFrame.h"
+
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QComboBox>
 #include <QDir>
 #include <QTest>
@@ -34,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -148,16 +155,49 @@ TEST_F(Sonar3DInWindow, AddedFromTheTableItsViewAndPanelDrawWhatThePanelChooses)
     QTest::keyClick(display, Qt::Key_Down);
     EXPECT_EQ(sonar->settings().pointDisplayType, 2) << "Aggregated, then Point Sprites";
 
+    // The program's refresh tick draws the view anew: what it shows is read
+    // as it is, without drawing it for the reading.
     opengl::GLWidget* gl = view->glWidget();
-    const QImage shot = gl->grabFramebuffer();
-    QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS "/sonar3d"));
-    shot.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/sonar3d/in_window_sprites.png"));
     const opengl::PaletteTable& colours = opengl::Palettes().getPalette(sonar->paletteName());
     const QColor expected(colours[300], colours[301], colours[302]);
-    const QColor seen = shot.pixelColor(shot.width() / 2, shot.height() / 2);
-    EXPECT_NEAR(seen.red(), expected.red(), 3) << seen.name().toStdString();
-    EXPECT_NEAR(seen.green(), expected.green(), 3);
-    EXPECT_NEAR(seen.blue(), expected.blue(), 3);
+    QImage shot;
+    QColor seen;
+    const bool drawn = processUntil([&] {
+        shot = gltest::shownFrame(*gl);
+        seen = shot.isNull() ? QColor() : shot.pixelColor(shot.width() / 2, shot.height() / 2);
+        return std::abs(seen.red() - expected.red()) <= 3 && std::abs(seen.green() - expected.green()) <= 3 &&
+               std::abs(seen.blue() - expected.blue()) <= 3;
+    });
+    QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS "/sonar3d"));
+    shot.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/sonar3d/in_window_sprites.png"));
+    EXPECT_TRUE(drawn) << "the sprite chosen in the panel shows: " << seen.name().toStdString() << " where "
+                       << expected.name().toStdString() << " was awaited";
+
+    // A point that comes while the camera stands still shows too: 0.5 m above the first, in survey mode.
+    auto* survey = panel->findChild<QCheckBox*>(QStringLiteral("checkBox_SurveyMode"));
+    ASSERT_NE(survey, nullptr);
+    QStyleOptionButton option;
+    option.initFrom(survey);
+    QTest::mouseClick(survey, Qt::LeftButton, {},
+                      survey->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, survey).center());
+    ASSERT_TRUE(sonar->settings().surveyMode);
+    const app::Vec3 above = sonar3d::LocalFrame::at(sonar->origin().position()).toEarthCentred({0.0, 0.5, 2.0});
+    const sonar3d::GpuPoint second{float(above.x), float(above.y), float(above.z), intensity};
+    cloud->ring.append(&second, 1);
+    const QPoint higher(shot.width() / 2, shot.height() / 2 - int(0.25 * (shot.height() / 2) / std::tan(35.0 * 3.14159265 / 180.0)));
+    QColor there;
+    const bool added = processUntil([&] {
+        shot = gltest::shownFrame(*gl);
+        for (int dy = -30; dy <= 30; ++dy) {
+            there = shot.pixelColor(higher.x(), std::clamp(higher.y() + dy, 0, shot.height() - 1));
+            if (std::abs(there.red() - expected.red()) <= 3 && std::abs(there.green() - expected.green()) <= 3 &&
+                std::abs(there.blue() - expected.blue()) <= 3)
+                return true;
+        }
+        return false;
+    });
+    shot.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/sonar3d/in_window_second_sprite.png"));
+    EXPECT_TRUE(added) << "the point added with the camera still shows above the first";
 }
 
 } // namespace

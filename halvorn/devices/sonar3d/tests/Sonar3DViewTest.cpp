@@ -20,8 +20,11 @@
 #include "opengl/widget/RefreshTick.h"
 #include "views/StatusLineFormat.h"
 
+#include "ShownFrame.h"
+
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QApplication>
@@ -38,7 +41,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <thread>
 
 using namespace sonar3d;
 
@@ -150,11 +155,32 @@ protected:
         emit sonar->cameraTypeUpdated(camera);
     }
 
+    // The view's next refreshes until one asks for a frame (the renderer's
+    // camera step asks after the view's own tick has passed: two at most),
+    // and that frame on the screen; false when no refresh asked for one.
+    bool drawnAtNextRefresh()
+    {
+        opengl::GLWidget* gl = view->glWidget();
+        QSignalSpy swapped(gl, &QOpenGLWidget::frameSwapped);
+        const int asked = gl->scheduledRepaints();
+        for (int i = 0; i < 2 && gl->scheduledRepaints() == asked; ++i)
+            tick.advance(opengl::GLWidget::kRepaintIntervalMs);
+        if (gl->scheduledRepaints() == asked)
+            return false;
+        return swapped.count() > 0 || swapped.wait(60000);
+    }
+    // What the view shows, read without drawing it for the reading.
+    QImage shown() { return gltest::shownFrame(*view->glWidget()); }
+
+    // The display settings changed as the panel changes them, and the frame
+    // the view then shows.
     QImage frameWith(int displayType, bool transparent = false)
     {
         sonar->settings().pointDisplayType = displayType;
         sonar->settings().pointSpriteTransparencies = transparent;
-        return view->glWidget()->grabFramebuffer();
+        emit sonar->updated();
+        EXPECT_TRUE(drawnAtNextRefresh()) << "a changed setting is drawn";
+        return shown();
     }
 
     opengl::RefreshTick tick;
@@ -243,8 +269,9 @@ TEST_F(Sonar3DView, TheMeasuringToolPicksTwoPointsWithTheMouseAndShowsTheirDista
     ASSERT_TRUE(label.endsWith(QLatin1String("m")));
     EXPECT_EQ(label.indexOf(QLatin1Char('.')), label.size() - 4) << label.toStdString() << ": two decimals";
     EXPECT_NEAR(label.chopped(1).toDouble(), 0.5, 0.03) << label.toStdString();
-    const QImage measured = gl->grabFramebuffer();
-    keepScreenshot(measured, "measurement");
+    QSignalSpy swapped(gl, &QOpenGLWidget::frameSwapped);
+    ASSERT_TRUE(swapped.wait(60000)) << "the picks are drawn";
+    keepScreenshot(shown(), "measurement");
 
     QTest::mouseMove(gl, QPoint(5, 5));
     EXPECT_EQ(renderer->pickPoints().size(), 2u) << "empty background changes no pick point";
@@ -313,29 +340,85 @@ TEST_F(Sonar3DView, TheContextMenuSwitchesToTheFreeCameraAtThePreviousCamerasPos
     EXPECT_TRUE(node.get_child_optional("3dsonar_fly_camera"));
 }
 
-TEST_F(Sonar3DView, TheViewRepaintsOnTheTickOnlyWhileItsCameraMoves)
+// The view is drawn again when what it shows changed: its camera moved,
+// points came (on the GUI thread or another), or the panel changed a
+// setting. A still view with nothing new is not drawn at all.
+TEST_F(Sonar3DView, TheViewRepaintsWhenItsCameraPointsOrSettingsChangeAndNotWhenIdle)
 {
     opengl::GLWidget* gl = view->glWidget();
-    const auto repaintsOver = [&](int ticks) {
-        const int before = gl->scheduledRepaints();
-        for (int i = 0; i < ticks; ++i)
+    gui::Device3DSonarProps panel(sonar);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    auto* display = panel.findChild<QComboBox*>(QStringLiteral("comboBox_PointDisplay"));
+    auto* survey = panel.findChild<QCheckBox*>(QStringLiteral("checkBox_SurveyMode"));
+    ASSERT_TRUE(display && survey);
+    // Frames drawn over `ticks` refreshes, each on the screen before the next refresh.
+    const auto framesOver = [&](int ticks) {
+        int frames = 0;
+        for (int i = 0; i < ticks; ++i) {
+            QSignalSpy swapped(gl, &QOpenGLWidget::frameSwapped);
+            const int asked = gl->scheduledRepaints();
             tick.advance(opengl::GLWidget::kRepaintIntervalMs);
-        return gl->scheduledRepaints() - before;
+            if (gl->scheduledRepaints() == asked)
+                continue;
+            EXPECT_TRUE(swapped.count() > 0 || swapped.wait(60000)) << "a frame asked for is drawn";
+            ++frames;
+        }
+        return frames;
     };
-    repaintsOver(3);   // what the view's set-up asked for
-    EXPECT_EQ(repaintsOver(10), 0) << "a still camera";
+    framesOver(3);   // what the view's set-up asked for
+    ASSERT_EQ(framesOver(10), 0) << "a still view with nothing new";
 
-    switchCamera(devset::Device3DSonarSettings::eFreeCamera);
-    EXPECT_GE(repaintsOver(2), 1) << "another camera";
-    EXPECT_EQ(repaintsOver(5), 0);
+    auto chunk = renderer->addPointCloudChunk(sonar->origin().xyz(), 64);
+    const app::Vec3 p = local(0.0, 0.0, 2.0);
+    auto cloud = renderer->addSpriteCloud(1, sonar->origin().xyz() + p, sonar->origin(), 64);
+    ASSERT_TRUE(chunk && cloud);
+    const GpuPoint point{float(p.x), float(p.y), float(p.z), kIntensity};
+    const GpuPoint live{0.0f, 0.0f, 2.0f, kIntensity};
+    QStyleOptionButton option;
+    option.initFrom(survey);
+    const QPoint surveyBox = survey->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, survey).center();
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"raw points", [&] { chunk->ring.append(&point, 1); }},
+        {"sprite points", [&] { cloud->ring.append(&point, 1); }},
+        {"live points", [&] { renderer->appendLivePoints(&live, 1); }},
+        {"a voxel point",
+         [&] {
+             SourcePoint source;
+             source.value = kIntensity;
+             source.z = 2.0f;
+             renderer->addVoxelPoint(source, sonar->origin());
+         }},
+        {"points from another thread", [&] { std::thread([&] { chunk->ring.append(&point, 1); }).join(); }},
+        {"the display kind chosen in the panel",
+         [&] {
+             display->setFocus();
+             QTest::keyClick(display, Qt::Key_Down);
+         }},
+        {"survey mode set in the panel", [&] { QTest::mouseClick(survey, Qt::LeftButton, Qt::NoModifier, surveyBox); }},
+        {"another camera", [&] { switchCamera(devset::Device3DSonarSettings::eFreeCamera); }},
+    };
+    const int kindBefore = sonar->settings().pointDisplayType;
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        c.make();
+        EXPECT_GE(framesOver(2), 1);
+        EXPECT_EQ(framesOver(10), 0) << "still again once it is drawn";
+    }
+    EXPECT_EQ(sonar->settings().pointDisplayType, kindBefore + 1);
+    EXPECT_TRUE(sonar->settings().surveyMode);
 
     gl->setFocus();
     QTest::keyPress(gl, Qt::Key_Up);
-    // The view's tick comes before its renderer's: the first step is drawn at the next.
-    EXPECT_EQ(repaintsOver(6), 5) << "the free camera flying: a frame each refresh";
+    EXPECT_GE(framesOver(6), 5) << "the free camera flying: a frame each refresh";
     QTest::keyRelease(gl, Qt::Key_Up);
+    framesOver(2);
     renderer->onResetCamera();
-    EXPECT_GE(repaintsOver(2), 1) << "the camera reset";
+    EXPECT_GE(framesOver(2), 1) << "the camera reset";
+    EXPECT_EQ(framesOver(10), 0);
 }
 
 TEST_F(Sonar3DView, TheHelpStripShowsTheMouseHelpAndWithTheFreeCameraTheArrowKeys)
@@ -550,4 +633,29 @@ TEST_F(Sonar3DSeabedFeed, TheTickFeedsEveryStoreAndTheSeabedShowsBelowTheHorizon
         EXPECT_EQ(shown.second, 0) << "display kind " << kind << ": the seabed is all below the sonar";
     }
     EXPECT_EQ(renderer->liveCount(), sonar3d::SeabedTestSource::kBeams) << "the live stream shows the newest swath";
+}
+
+// A swath every 100 ms from the feed, the camera standing still: each new
+// swath is on the screen at the next refresh after it came.
+TEST_F(Sonar3DSeabedFeed, EachNewSwathIsShownWhileTheCameraStandsStill)
+{
+    ASSERT_TRUE(view->testFeed());
+    QImage before = frameWith(0);
+    keepScreenshot(before, "seabed_feed_first");
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        const long long fed = view->testFeed()->swathsFed();
+        for (int ticks = 0; view->testFeed()->swathsFed() == fed && ticks < 10; ++ticks)
+            tick.advance(opengl::GLWidget::kRepaintIntervalMs);
+        ASSERT_EQ(view->testFeed()->swathsFed(), fed + 1);
+        ASSERT_TRUE(drawnAtNextRefresh()) << "the new swath asks for a frame";
+        const QImage after = shown();
+        int changed = 0;
+        for (int y = 0; y < after.height(); y += 2)
+            for (int x = 0; x < after.width(); x += 2)
+                changed += after.pixel(x, y) != before.pixel(x, y);
+        EXPECT_GT(changed, 50) << "the view shows the new swath";
+        before = after;
+    }
+    keepScreenshot(before, "seabed_feed_later");
 }

@@ -3,6 +3,7 @@
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/render/DeviceVehicleModelRenderer.h"
 #include "devices/vehicle/render/DeviceVehicleRenderer.h"
+#include "devices/vehicle/render/VehicleCameras.h"
 #include "devices/vehicle/views/DeviceVehicleToolbar.h"
 
 #include "application/geodesy/UtmGrid.h"
@@ -13,6 +14,7 @@
 #include "opengl/widget/RefreshTick.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
+#include "views/scene/FollowCamera.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -32,8 +34,6 @@ constexpr int kViewInformation = 37;
 constexpr int kAnchorLeft = 0;
 constexpr int kAnchorRight = 2;
 constexpr int kAnchorTop = 3;
-
-QString tr(const char* text) { return QCoreApplication::translate("DeviceVehicleWidget", text); }
 
 } // namespace
 
@@ -279,6 +279,28 @@ void registerDeviceVehicleWidget()
                                        return nullptr;
                                    return std::make_shared<DeviceVehicleModelRenderer>(vehicle);
                                });
+    // The scene's camera that follows the vehicle: it stands where the
+    // vehicle is in the scene, turned as its model is.
+    gui::registerFollowCamera(
+        {gui::DeviceVehicle::kTypeVlbv, gui::DeviceVehicle::kTypeVehicle},
+        [](const gui::DeviceBasePtr& device,
+           const gui::DeviceBasePtr& scene) -> std::shared_ptr<views::DeviceSceneCamera> {
+            const auto vehicle = std::dynamic_pointer_cast<gui::DeviceVehicle>(device);
+            if (!vehicle)
+                return nullptr;
+            const std::weak_ptr<gui::DeviceVehicle> followed = vehicle;
+            const auto pose = [followed]() -> std::optional<views::FollowCamera::Pose> {
+                const std::shared_ptr<gui::DeviceVehicle> v = followed.lock();
+                if (!v)
+                    return std::nullopt;
+                return views::FollowCamera::Pose{v->rotation(), v->getScenePosition()};
+            };
+            const auto turning = [] {
+                const CameraInput input = applicationCameraInput();
+                return views::FollowCamera::Turning{input.sensitivity, input.invert};
+            };
+            return std::make_shared<views::FollowCamera>(device, scene, pose, turning);
+        });
 }
 
 } // namespace vehicle

@@ -36,6 +36,12 @@ TEST_F(Catalogue, EntriesCarryTheirRecordAndUnlistedIdsGiveTheDefaultRecord)
     EXPECT_EQ(r100.icon(), ":/images/devices/lumoraR100.png");
     EXPECT_EQ(r100.maximumCount(), DeviceType::kNoLimit);
     EXPECT_EQ(catalogue.findType(7).maximumCount(), 1);
+    // The bathymetric sensor's variant is listed, so that a device of it carries its own type.
+    const DeviceType variant = catalogue.findType(31);
+    EXPECT_EQ(variant.id(), 31);
+    EXPECT_EQ(variant.category(), catalogue.findType(32).category());
+    EXPECT_EQ(variant.sortGroup(), catalogue.findType(32).sortGroup());
+    EXPECT_NE(variant.name(), catalogue.findType(32).name());
     for (int unlisted : {12, 38, 0, 66}) {
         const DeviceType none = catalogue.findType(unlisted);
         EXPECT_EQ(none.id(), 0) << unlisted;
@@ -55,7 +61,8 @@ TEST_F(Catalogue, WhatIsOfferedFollowsTheModesAndTheSonarNetwork)
         {60, false, false, true, 0},  {60, true, false, false, 1},  {65, true, false, false, 1},
         {49, false, false, true, 0},  {49, true, false, true, 1},   {49, false, true, true, 1},
         {6, false, false, true, 0},   {6, true, false, true, 1},    {47, true, false, true, 0},
-        {51, true, false, true, 0},   {33, false, false, false, 1},
+        {51, true, false, true, 0},   {33, false, false, false, 1}, {31, false, false, true, 0},
+        {31, true, false, true, 1},
     };
     for (const OfferCase& c : cases) {
         ScopedRunMode developer(app::RunMode::developer, c.developer);

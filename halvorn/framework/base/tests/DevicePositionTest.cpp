@@ -10,11 +10,15 @@
 
 #include <QLockFile>
 #include <QSettings>
+#include <QSignalSpy>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <future>
 
 namespace {
@@ -30,6 +34,95 @@ TEST(DevicePosition, TheTransformTurnsByTheHeadingAndThenMovesByTheOffset)
     EXPECT_NEAR(mapped.x(), 2.0f, 1e-6f);
     EXPECT_NEAR(mapped.y(), 2.0f, 1e-6f);
     EXPECT_NEAR(mapped.z(), 0.0f, 1e-6f);
+}
+
+// Owners re-apply the mounting on each announcement: every slot announces
+// each time it runs, the same value again included.
+TEST(DevicePosition, EverySlotAnnouncesEachTimeItRunsAlsoWithTheValueItHolds)
+{
+    const struct {
+        const char* slot;
+        std::function<void(DevicePosition&)> set;
+    } cases[] = {
+        {"OnSetMode", [](DevicePosition& p) { p.OnSetMode(2); }},
+        {"OnSetMountingMode", [](DevicePosition& p) { p.OnSetMountingMode(DevicePosition::MountingInverted); }},
+        {"OnSetCoordinate", [](DevicePosition& p) { p.OnSetCoordinate(57.1, -2.1, 4.0); }},
+        {"OnSetPosition", [](DevicePosition& p) { p.OnSetPosition(QVector3D(1, 2, 3)); }},
+        {"OnSetHeading", [](DevicePosition& p) { p.OnSetHeading(45.0); }},
+        {"OnSetRoll", [](DevicePosition& p) { p.OnSetRoll(-5.0); }},
+        {"OnSetHeading with the initial value", [](DevicePosition& p) { p.OnSetHeading(0.0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        DevicePosition position;
+        QSignalSpy changes(&position, &DevicePosition::DevicePositionChanged);
+        c.set(position);
+        EXPECT_EQ(changes.count(), 1);
+        c.set(position);
+        EXPECT_EQ(changes.count(), 2) << "the same value again";
+    }
+}
+
+// A coordinate off the earth is refused: the one held stays, and nothing is
+// announced since nothing was stored.
+TEST(DevicePosition, ACoordinateOutsideTheEarthsRangesIsRefused)
+{
+    const struct {
+        double latitude, longitude, altitude;
+    } refused[] = {{90.5, 0.0, 0.0}, {-91.0, 0.0, 0.0}, {0.0, 180.5, 0.0}, {0.0, -181.0, 0.0},
+                   {std::nan(""), 0.0, 0.0}, {0.0, std::nan(""), 0.0}, {0.0, 0.0, HUGE_VAL}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(testing::Message() << c.latitude << " " << c.longitude << " " << c.altitude);
+        DevicePosition position;
+        position.OnSetCoordinate(10.0, 20.0, 1.0);
+        QSignalSpy changes(&position, &DevicePosition::DevicePositionChanged);
+        position.OnSetCoordinate(c.latitude, c.longitude, c.altitude);
+        EXPECT_EQ(changes.count(), 0);
+        EXPECT_TRUE(position.coordinate().valid);
+        EXPECT_EQ(position.coordinate().latitude, 10.0);
+        EXPECT_EQ(position.coordinate().longitude, 20.0);
+    }
+    DevicePosition edge;
+    edge.OnSetCoordinate(-90.0, 180.0, 0.0);
+    EXPECT_EQ(edge.coordinate().latitude, -90.0) << "the poles and the date line are on the earth";
+}
+
+// The owner applies a loaded position itself: neither load announces it.
+TEST(DevicePosition, NeitherLoadAnnouncesTheChange)
+{
+    apptest::SettingsSandbox sandbox;
+    DevicePosition saved;
+    saved.OnSetPosition(QVector3D(7, 8, 9));
+    saved.OnSetHeading(30.0);
+    saved.OnSetCoordinate(50.0, 1.0, 0.0);
+    saved.OnSetMountingMode(DevicePosition::MountingInverted);
+    boost::property_tree::ptree node;
+    saved.save(node);
+    saved.saveSettings(QStringLiteral("Scanner 9"));
+
+    DevicePosition fromProject;
+    QSignalSpy projectChanges(&fromProject, &DevicePosition::DevicePositionChanged);
+    fromProject.load(node);
+    EXPECT_EQ(projectChanges.count(), 0);
+    EXPECT_EQ(fromProject.position(), QVector3D(7, 8, 9));
+    EXPECT_EQ(fromProject.heading(), 30.0);
+    EXPECT_EQ(fromProject.coordinate().latitude, 50.0);
+
+    DevicePosition fromStore;
+    QSignalSpy storeChanges(&fromStore, &DevicePosition::DevicePositionChanged);
+    fromStore.loadSettings(QStringLiteral("Scanner 9"));
+    EXPECT_EQ(storeChanges.count(), 0);
+    EXPECT_EQ(fromStore.position(), QVector3D(7, 8, 9));
+    EXPECT_EQ(fromStore.mountingMode(), DevicePosition::MountingInverted);
+    EXPECT_TRUE(fromStore.coordinate().valid);
+
+    // A coordinate off the earth in the project is refused as the slot refuses it.
+    node.put("position.geo_coordinate.latitude", 123.0);
+    DevicePosition kept;
+    kept.OnSetCoordinate(10.0, 20.0, 0.0);
+    kept.load(node);
+    EXPECT_EQ(kept.coordinate().latitude, 10.0);
+    EXPECT_EQ(kept.heading(), 30.0) << "the rest of the node is taken";
 }
 
 TEST(DevicePosition, ThePositionNodeCarriesTheCoordinateOnlyOnceOneIsSet)

@@ -38,7 +38,7 @@ TEST(DeviceIds, LowestFreeFromTheFamilysFirstIdInBothDisplayModes)
 TEST(DeviceIds, FirstIdsByFamily)
 {
     const std::pair<int, std::uint32_t> cases[] = {{7, 2},  {26, 2},  {15, 65535}, {22, 85}, {24, 90}, {25, 15},
-                                                   {32, 40}, {39, 200}, {43, 45},   {6, 252}, {33, 1}};
+                                                   {32, 40}, {31, 40}, {39, 200}, {43, 45},   {6, 252}, {33, 1}};
     for (const auto& [type, first] : cases) {
         auto d = device(type);
         EXPECT_EQ(d->getDeviceID(), first) << type;

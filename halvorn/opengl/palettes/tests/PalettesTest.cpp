@@ -37,8 +37,9 @@ TEST(PaletteFile, HeaderRules)
     for (const Case& c : cases) {
         const auto parsed = parsePaletteFile(tableText(c.header, 3));
         EXPECT_EQ(parsed.has_value(), c.accepted) << c.header.constData();
-        if (parsed)
+        if (parsed) {
             EXPECT_EQ(parsed->name, c.name);
+        }
     }
 }
 
@@ -52,11 +53,13 @@ TEST(PaletteFile, DataLines)
     EXPECT_EQ(parsed->table[255 * 3], 255);   // entry 255 from line 255, not the 257th line
     EXPECT_EQ(parsed->table[255 * 3 + 1], 0);
 
-    // Beyond a byte is clamped, not wrapped; a short file leaves the rest black.
+    // Beyond a byte is clamped, not wrapped: a red of 300 is stored as 255,
+    // not as 44 (300 in one byte), and -4 as 0, so a bad entry stays near the
+    // colour it meant. A short file leaves the rest black.
     const auto clamped = parsePaletteFile("COLOURTABLE 256 \"C\"\n300 -4 9\n");
     ASSERT_TRUE(clamped);
-    EXPECT_EQ(clamped->table[0], 255);
-    EXPECT_EQ(clamped->table[1], 0);
+    EXPECT_EQ(clamped->table[0], 255) << "a red of 300 is clamped, not wrapped to 44";
+    EXPECT_EQ(clamped->table[1], 0) << "a green of -4 is clamped, not wrapped to 252";
     EXPECT_EQ(clamped->table[2], 9);
     EXPECT_EQ(clamped->table[3], 0);
 }

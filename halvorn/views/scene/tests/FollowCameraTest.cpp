@@ -162,6 +162,66 @@ TEST_F(Follow, SavesAndLoadsItsOrbit)
     EXPECT_FLOAT_EQ(other.distance(), camera.distance());
 }
 
+// A followed vehicle gives its place and its model's orientation: the camera
+// orbits that place at its distance, turned with the vehicle, and ignores
+// the device's own records.
+TEST_F(Follow, AVehiclesPoseSourcePlacesTheCameraRoundTheVehicle)
+{
+    FollowCamera::Pose pose;
+    pose.place = app::GeoPosition(app::CLatLong(57.0, -2.0, -12.0));
+    FollowCamera following(device, nullptr, [&pose] { return std::optional<FollowCamera::Pose>(pose); });
+    device->publishGps(10.0, 20.0, 0.0);
+    QMatrix4x4 view;
+    QMatrix4x4 projection;
+    const auto eyeFromVehicle = [&] {
+        following.matrices(view, projection, QSize(300, 300));
+        return app::GeoPosition(following.position()).xyz() - pose.place.xyz();
+    };
+    const app::Vec3 behind = eyeFromVehicle();
+    EXPECT_NEAR(behind.length(), 2.5, 1e-3) << "at the orbit's distance from the vehicle, not from the record";
+    EXPECT_LT(following.position().latitude(), 57.0) << "behind a vehicle heading north";
+    const app::Vec3 toVehicle = (pose.place.xyz() - app::GeoPosition(following.position()).xyz()).normalized();
+    const QVector3D seen = view.mapVector(QVector3D(float(toVehicle.x), float(toVehicle.y), float(toVehicle.z)));
+    EXPECT_NEAR(seen.z(), -1.0f, 1e-3f) << "looking at the vehicle";
+
+    // The vehicle turned a quarter: the camera swings round with it, onto its latitude.
+    pose.orientation.rotate(-90.0f, 0.0f, 1.0f, 0.0f);
+    EXPECT_NEAR(eyeFromVehicle().length(), 2.5, 1e-3);
+    EXPECT_NEAR(following.position().latitude(), 57.0, 1e-6);
+    EXPECT_GT(std::abs(following.position().longitude() + 2.0), 1e-5);
+    // It moved: the camera goes with it.
+    pose.place = app::GeoPosition(app::CLatLong(57.001, -2.0, -12.0));
+    EXPECT_NEAR(eyeFromVehicle().length(), 2.5, 1e-3);
+
+    // Without a pose the device's records place it again.
+    FollowCamera unplaced(device, nullptr, [] { return std::optional<FollowCamera::Pose>(); });
+    device->publishGps(10.0, 20.0, 0.0);
+    unplaced.matrices(view, projection, QSize(300, 300));
+    EXPECT_NEAR(unplaced.position().latitude(), 10.0, 1e-3);
+}
+
+// A vehicle's camera turns as the user set the mouse; a sonar's at a fixed rate.
+TEST_F(Follow, ADragTurnsAtTheRateAndSenseItIsGiven)
+{
+    const auto dragged = [](FollowCamera& c) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 100), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(100, 104), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(100, 104), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        c.handleInputEvent(&press);
+        c.handleInputEvent(&move);
+        c.update(0.5f);
+        c.handleInputEvent(&release);
+        return c.pitch() - FollowCamera::kDefaultPitch;
+    };
+    const float fixed = dragged(camera);
+    EXPECT_NEAR(fixed, 0.25f * 57.29578f * 4.0f * 0.5f, 1e-3f) << "4 pixels up for 0.5 s at 0.25";
+    FollowCamera slow(device, nullptr, {}, [] { return FollowCamera::Turning{0.05f, false}; });
+    EXPECT_NEAR(dragged(slow), 0.05f * 57.29578f * 4.0f * 0.5f, 1e-3f);
+    FollowCamera inverted(device, nullptr, {}, [] { return FollowCamera::Turning{0.05f, true}; });
+    EXPECT_NEAR(dragged(inverted), -0.05f * 57.29578f * 4.0f * 0.5f, 1e-3f);
+    QApplication::restoreOverrideCursor();
+}
+
 } // namespace
 } // namespace views
 

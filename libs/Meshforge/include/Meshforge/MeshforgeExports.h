@@ -19,6 +19,10 @@
  *       other output is null, and the library keeps nothing of the import.
  * From the allocator check on, the outputs are first set to 0 and null.
  * One import runs at a time in a process; concurrent calls wait their turn.
+ * Each import is read and meshed in a child process of the caller, so that a
+ * damaged file on which the CAD kernel faults gives -2 and leaves nothing of
+ * it in the caller's process; the installed functions are still called in
+ * the caller, on the thread that called STEPImport, as the import goes.
  *
  * The three setters store the function given (null removes it) and return it.
  * Text output takes each message of the import (at most 512 characters);

@@ -488,6 +488,10 @@ TEST(LumoraModelPlatformSettings, APassiveSonarComesBackWhereTheOperatorLastMoun
     EXPECT_DOUBLE_EQ(replayed->devicePosition().heading(), 33.0);
     EXPECT_EQ(replayed->devicePosition().position(), QVector3D(1.5f, -2.0f, 0.25f));
     EXPECT_EQ(replayed->devicePosition().mountingMode(), DevicePosition::MountingInverted);
+    DevicePosition mounted;
+    mounted.OnSetHeading(33.0);
+    mounted.OnSetPosition(QVector3D(1.5f, -2.0f, 0.25f));
+    EXPECT_EQ(replayed->sonarTransform(), mounted.getTransform()) << "the loaded mounting is applied";
     EXPECT_FALSE(replayed->gridDrawn());
     EXPECT_TRUE(replayed->labelsDrawn());
 
