@@ -6,6 +6,8 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$ROOT/scripts/setup.sh"
 # Which folder may include which (halvorn/LAYERS.md), before any build time is spent.
 python3 "$ROOT/scripts/check-layers.py"
+# No document points at a file that is not in the tree.
+python3 "$ROOT/scripts/check-doc-links.py"
 bash "$ROOT/scripts/build.sh" test
 # The sanitizers' options are the suite's own, whatever the caller's shell has
 # set; the GUI tests' runner sets theirs itself (run-in-xvfb.sh).
