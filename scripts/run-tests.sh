@@ -6,6 +6,8 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$ROOT/scripts/setup.sh"
 # Which folder may include which (halvorn/LAYERS.md), before any build time is spent.
 python3 "$ROOT/scripts/check-layers.py"
+# No document points at a file that is not in the tree.
+python3 "$ROOT/scripts/check-doc-links.py"
 bash "$ROOT/scripts/build.sh" test
 # The build merges a target's files a few to a compile, and leaves out the
 # bench programs; the release flavour compiles every file alone, the benches
