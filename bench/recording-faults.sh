@@ -83,18 +83,16 @@ small_disk() {   # small_disk FOLDER SIZE: a tmpfs of that size on the folder
   mount -t tmpfs -o "size=$2" tmpfs "$1"
   mounts+=("$1")
 }
-fill_up() {   # fill_up FILE: grows FILE until the file system takes no more, whatever else writes meanwhile
-  python3 - "$1" <<'EOF'
-import sys
-with open(sys.argv[1], "ab", buffering=0) as f:
-    for size in (1 << 20, 4096, 1):
-        try:
-            while f.write(b"Z" * size) == size:
-                pass
-        except OSError:
-            pass
-EOF
+fill_now() {   # fill_now FOLDER: its tmpfs full in one step, shrunk to what it holds (written page by page, a look at its space would see figures between)
+  local blocks free page attempt
+  for attempt in $(seq 1000); do
+    read -r blocks free page <<<"$(stat -f -c '%b %f %S' "$1")"
+    # tmpfs refuses a size under its use: someone wrote meanwhile, look again.
+    if mount -o "remount,size=$(( (blocks - free) * page ))" "$1" 2>/dev/null && [ "$(stat -f -c %a "$1")" = 0 ]; then return 0; fi
+  done
+  echo "recording-faults: $1 did not stay full" >&2; return 1
 }
+make_room() { mount -o "remount,size=$2" "$1"; }   # make_room FOLDER SIZE: back to its size
 fill_to() {   # fill_to FILE BYTES: grows FILE until BYTES are left free on its file system
   python3 - "$1" "$2" <<'EOF'
 import os, sys
@@ -237,13 +235,15 @@ EOF
     XDG_RUNTIME_DIR="$dir/runtime" TMPDIR="$dir/tmp" HALVORN_GUI_WATCHDOG=100 "$WINDOW" >"$dir/program.log" 2>&1 &
   pid=$!; pids+=("$pid")
   if [ "$fill" = 1 ]; then
-    # Recording: its description is on disk and records follow it.
-    wait_for 180 bash -c "find '$dir/disk/rec' -name '*.cfg' 2>/dev/null | grep -q . && find '$dir/disk/rec' -name '*.dat' -size +100k 2>/dev/null | grep -q ." ||
+    # Recording: its description is on disk and records follow it; the
+    # window has the writer's first report, its first look at the space.
+    wait_for 180 bash -c "find '$dir/disk/rec' -name '*.cfg' 2>/dev/null | grep -q . && find '$dir/disk/rec' -name '*.dat' -size +100k 2>/dev/null | grep -q . && grep -q 'Recording into $dir/disk/rec' '$dir/program.log'" ||
       fail "$name: the recording did not start"
-    fill_up "$dir/disk/rest"
+    fill_now "$dir/disk"
   fi
   wait_for 180 grep -q 'Log set closed: ' "$dir/program.log" || fail "$name: the stopped set was not closed"
-  rm -f "$dir/disk/other-data" "$dir/disk/rest"
+  if [ "$fill" = 1 ]; then make_room "$dir/disk" "$size"; fi
+  rm -f "$dir/disk/other-data"
   local started=0
   if wait_for 30 grep -q 'Recording again in ' "$dir/program.log"; then
     started=1

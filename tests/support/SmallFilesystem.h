@@ -18,8 +18,20 @@ public:
     SmallFilesystem(const SmallFilesystem&) = delete;
     SmallFilesystem& operator=(const SmallFilesystem&) = delete;
 
+    // Full in one step: shrinks the file system to what it holds now, so the
+    // next write that needs a new page is refused, and no look at its space
+    // meanwhile sees a figure between roomy and full (as a file written to
+    // the end would show, page by page). Throws std::runtime_error when it
+    // cannot.
+    void fillNow();
+    // Back to the size it was made with.
+    void makeRoom();
+
 private:
+    void resize(const std::string& size);
+
     std::string m_folder;
+    std::string m_size;
 };
 
 } // namespace testsupport

@@ -15,9 +15,6 @@
 
 #include <iostream>
 
-#include <fcntl.h>
-#include <sys/statvfs.h>
-
 namespace {
 
 using namespace programtest;
@@ -224,26 +221,6 @@ qint64 numberAfter(const QString& text, const QString& mark)
     return digits.isEmpty() ? -1 : digits.toLongLong();
 }
 
-// Fills the rest of a file system, whatever else writes to it meanwhile.
-// All but the last MiB is taken in one call: a look at the space while a
-// loaded machine wrote it block by block would see a low figure first.
-void fillCompletely(const QString& filler)
-{
-    QFile file(filler);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered));
-    struct statvfs volume {};
-    ASSERT_EQ(::statvfs(QFile::encodeName(QFileInfo(filler).path()).constData(), &volume), 0);
-    const off_t room = off_t(volume.f_bavail) * off_t(volume.f_frsize) - off_t(kMiB);
-    // Refused (another writer took the margin meanwhile), the blocks below take it all.
-    if (room > 0)
-        ::posix_fallocate(file.handle(), 0, room);
-    for (const int size : {int(kMiB), 4096, 1}) {
-        const QByteArray block(size, '\x5a');
-        while (file.write(block) == block.size()) {
-        }
-    }
-}
-
 // The disk fills between two of the window's looks at its space: the
 // log-set writer stops on the full disk, and its line is the one the user
 // is told, once; the stopped set holds what the line says, the log counts
@@ -263,20 +240,22 @@ TEST(ProgramLogSetOnAFullDisk, TheWriterStopsWithOneLineCountedAsWrittenAndTheWi
     ASSERT_TRUE(sonar.process.state() == QProcess::Running);
 
     Program program(sandbox, {});
-    // Recording: its description is on disk, and records follow it.
+    // Recording: its description is on disk, and records follow it. The
+    // window has the writer's first report ("Recording into"): that report
+    // is the writer's first look at the space, its next at most every half
+    // minute, so a disk filled before it would be told as low space.
     ASSERT_TRUE(testsupport::eventually(
         [&] {
-            program.errorOutput();
+            const bool reported = program.errorOutput().contains("Recording into " + recordings);
             const QStringList data = filesUnder(recordings, ".dat");
-            return !filesUnder(recordings, ".cfg").isEmpty() && data.size() == 1 &&
+            return reported && !filesUnder(recordings, ".cfg").isEmpty() && data.size() == 1 &&
                    QFileInfo(data.front()).size() > 100'000;
         },
         kWindowWait, 20ms))
         << program.errorOutput().toStdString();
-    // Nothing left: the writer's next write is refused, before any report
-    // of the writer's could show the window a low figure.
-    const QString rest = small + "/rest";
-    fillCompletely(rest);
+    // Nothing left, in one step: the writer's next write is refused, and no
+    // look at the space meanwhile sees a figure between roomy and full.
+    filesystem.fillNow();
     const QString closed = "Log set closed: ";
     ASSERT_TRUE(testsupport::eventually([&] { return program.errorOutput().contains(closed); }, kWindowWait, 20ms))
         << program.errorOutput().toStdString();
@@ -307,7 +286,7 @@ TEST(ProgramLogSetOnAFullDisk, TheWriterStopsWithOneLineCountedAsWrittenAndTheWi
     }
 
     // Room again: a new set in the same folder.
-    ASSERT_TRUE(QFile::remove(rest));
+    filesystem.makeRoom();
     ASSERT_TRUE(QFile::remove(filler));
     ASSERT_TRUE(testsupport::eventually(
         [&] { return program.errorOutput().contains("Recording again in " + recordings + ": "); }, kWindowWait, 20ms))
