@@ -104,11 +104,13 @@ TEST_F(LoggerNodesTest, EachFormatsRecordingReachesOnlyItsRecorder)
     EXPECT_EQ(take(), (std::vector<SentProperty> {{kLogSet, 12, 8, "1.10.4.4"}}));
 
     const std::string folder = std::string("/data/Ünterwasser/");
+    // The log-set writer joins the day's folder on with a "/" of its own.
+    const std::string logSetFolder = folder.substr(0, folder.size() - 1);
     settings->dataFolders.logging.dataFormat = app::LoggerDataSettings::logSets;
     controller->onRecord(true);
     EXPECT_EQ(take(), (std::vector<SentProperty> {{kEcd, 12, 4, bytesOf<uint32_t>(300)},
                                                   {kEcd, 0, unsigned(folder.size()), folder},
-                                                  {kLogSet, 0, unsigned(folder.size()), folder},
+                                                  {kLogSet, 0, unsigned(logSetFolder.size()), logSetFolder},
                                                   {kLogSet, 2, sizeof(boost::property_tree::ptree), "7 0 300"}}));
     EXPECT_EQ(logSet->recordConfiguration().get<unsigned>("project.max_file_size"), 300u);
     controller->onRecord(false);
@@ -118,7 +120,7 @@ TEST_F(LoggerNodesTest, EachFormatsRecordingReachesOnlyItsRecorder)
     controller->onRecord(true);
     EXPECT_EQ(take(), (std::vector<SentProperty> {{kEcd, 12, 4, bytesOf<uint32_t>(300)},
                                                   {kEcd, 0, unsigned(folder.size()), folder},
-                                                  {kLogSet, 0, unsigned(folder.size()), folder},
+                                                  {kLogSet, 0, unsigned(logSetFolder.size()), logSetFolder},
                                                   {kEcd, 2, 2, bytesOf<uint16_t>(0)}}));
     controller->onRecord(false);
     EXPECT_EQ(take(), (std::vector<SentProperty> {{kEcd, 3, 2, bytesOf<uint16_t>(0)}}));

@@ -55,11 +55,11 @@ bool isWindowingOrGlLibrary(const std::string& module)
                                   "libxshmfence", "swrast_dri", "libgallium", "libfontconfig", "libfreetype"});
 }
 
-// A cursor file of an icon theme: ".../icons/<theme>/cursors/<name>".
+// A cursor file of an icon theme: ".../icons/<theme>/cursors/<name>" (or ~/.icons).
 bool isThemeCursor(const std::string& path)
 {
-    const std::size_t icons = path.find("/icons/");
-    return icons != std::string::npos && path.find("/cursors/", icons + 7) != std::string::npos;
+    const std::size_t icons = path.find("icons/");
+    return icons != std::string::npos && path.find("/cursors/", icons + 5) != std::string::npos;
 }
 
 // The module of each entry of a stack sample, innermost first:

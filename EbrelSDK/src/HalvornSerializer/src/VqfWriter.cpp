@@ -19,7 +19,8 @@ constexpr int kMaxSameSecondFiles = 1000;
 
 std::string twoDigits(int v)
 {
-    char b[8];
+    // Room for any int, though the fields of a date and time are two digits.
+    char b[16];
     std::snprintf(b, sizeof b, "%02d", v);
     return b;
 }

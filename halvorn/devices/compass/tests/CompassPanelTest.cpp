@@ -778,6 +778,11 @@ TEST_F(CompassPanelOnLine, AnExportToANameWithoutTheCsvEndingWritesNothingAndSay
         poll.start(20);
         click("pushButton_ExportAHRS");
         ASSERT_TRUE(arrives([&] { return answered; })) << "the file dialog asked for a name";
+        // The accept button is clicked on a later turn of the loop: the export
+        // is asked for once the dialog has gone.
+        ASSERT_TRUE(arrives([&] { return !qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }))
+            << "the file dialog closed";
+        poll.stop();
         app::diskwork::finish();
         QCoreApplication::processEvents();
         QFile file(path);

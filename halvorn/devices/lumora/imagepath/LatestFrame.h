@@ -1,16 +1,20 @@
 #pragma once
-// The newest frame of a sonar on its way from the thread that decodes it to
-// the GUI thread. A frame put while another still waits takes its place, and
-// the one it replaced is counted: when frames come faster than the GUI thread
-// takes them, it takes the newest, never a queue, and the memory a frame
-// waits in stays that of one frame. The buffers are kept and reused: a
-// frame's megabytes are copied into memory already there, not allocated and
-// handed back to the system for every ping.
+// The newest frames of a sonar on their way from the thread that decodes them
+// to the GUI thread. A few may wait, so a GUI thread late by a ping or two
+// still takes every one, in order; a frame put while the waiting place is
+// full takes the place of the oldest waiting, which is counted as replaced.
+// So when frames come faster than the GUI thread takes them it shows the
+// newest, never more than a few pings behind, and the memory frames wait in
+// stays that of a few. The buffers are kept and reused: a frame's megabytes
+// are copied into memory already there, not allocated and handed back to the
+// system for every ping.
 //
-// One mutex guards the frame; nothing is called under it.
+// One mutex guards the frames; nothing is called under it.
 
 #include "ECDLogDataTypes/TgtImg.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 
@@ -18,12 +22,16 @@ namespace lumora {
 
 class LatestFrame {
 public:
-    // The delivering thread: a copy of `frame` waits in place of any not yet
-    // taken. True when none waited, so the taker is to be told.
+    // How many frames may wait before the oldest gives way.
+    static constexpr std::size_t kWaiting = 4;
+
+    // The delivering thread: a copy of `frame` waits after those waiting, in
+    // place of the oldest when kWaiting wait. True when none waited, so the
+    // taker is to be told.
     bool put(const CTgtImg& frame);
-    // The taking thread: the waiting frame into `out` (whose buffers the next
-    // put reuses), and how many frames it replaced since the last take. False,
-    // `out` untouched, when none waits.
+    // The taking thread: the oldest waiting frame into `out` (whose buffers a
+    // later put reuses), and how many frames were replaced since the last
+    // take. False, `out` untouched, when none waits.
     bool take(CTgtImg& out, std::uint64_t& replaced);
 
     bool waiting() const;
@@ -31,8 +39,9 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    CTgtImg m_frame;
-    bool m_full = false;
+    std::array<CTgtImg, kWaiting> m_frames;   // a ring: m_count from m_first
+    std::size_t m_first = 0;
+    std::size_t m_count = 0;
     std::uint64_t m_replaced = 0;        // since the last take
     std::uint64_t m_replacedTotal = 0;
 };

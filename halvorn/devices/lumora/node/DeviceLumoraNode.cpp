@@ -83,6 +83,16 @@ uint16_t gainWord(double gain)
     return static_cast<uint16_t>(std::min(gain, 65535.0));
 }
 
+// On the model's thread: the oldest waiting frame to the model, and another
+// turn of the loop for the next while more wait, so that input and painting
+// come between them.
+void takeWaitingFrames(const std::shared_ptr<::lumora::LatestFrame>& latest, DeviceLumora* model)
+{
+    model->takeLatestFrame(*latest);
+    if (latest->waiting())
+        QMetaObject::invokeMethod(model, [latest, model] { takeWaitingFrames(latest, model); }, Qt::QueuedConnection);
+}
+
 } // namespace
 
 DeviceLumoraNode::DeviceLumoraNode(const DeviceBasePtr& device, rdx::UInt16 nodeID)
@@ -619,17 +629,18 @@ void DeviceLumoraNode::attach()
     connect(firmware, &DeviceFirmware::cancelUpdate, this, &DeviceLumoraNode::onCancelFirmwareUpdate, toNode);
 
     // Inbound: the node's signals come from the delivering thread and reach the model queued.
-    // The images do not queue: the newest waits for the GUI thread in place
-    // of one not yet taken (LatestFrame), and the model takes it there.
+    // The images do not queue in the event loop: a few wait for the GUI
+    // thread (LatestFrame), the newest in place of the oldest when it falls
+    // behind, and the model takes them there one turn of its loop at a time.
     connect(
         this, &DeviceLumoraNode::setImage, model,
         [latest = m_latestFrame, model](const CTgtImg& frame) {
             if (!latest->put(frame))
                 return;   // the GUI thread is told already
             if (QThread::currentThread() == model->thread())
-                model->takeLatestFrame(*latest);
+                takeWaitingFrames(latest, model);
             else
-                QMetaObject::invokeMethod(model, [latest, model] { model->takeLatestFrame(*latest); },
+                QMetaObject::invokeMethod(model, [latest, model] { takeWaitingFrames(latest, model); },
                                           Qt::QueuedConnection);
         },
         Qt::DirectConnection);

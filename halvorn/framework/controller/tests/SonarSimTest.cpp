@@ -145,6 +145,7 @@ TEST_F(SimulatedCompactSonar, ABurstOfH264FramesReachesTheModelAsTheirPicturesIn
     ASSERT_NE(model, nullptr);
     std::vector<CTgtImg> images;
     QObject::connect(model, qOverload<const CTgtImg&>(&DeviceLumora::imageReceived), model, [&](const CTgtImg& image) { images.push_back(image); });
+    const std::uint64_t replacedBefore = model->pingsReplacedBeforeTaken();
 
     constexpr int kFrames = 8, kWidth = 128, kHeight = 256;
     std::vector<sonarsim::DecodedImage> expected;
@@ -171,20 +172,39 @@ TEST_F(SimulatedCompactSonar, ABurstOfH264FramesReachesTheModelAsTheirPicturesIn
     for (const auto& datagrams : bursts)
         simulator.sendDatagrams(kCompactId, datagrams);
 
-    ASSERT_TRUE(processUntil([&] { return images.size() >= static_cast<std::size_t>(kFrames); }))
-        << images.size() << " of " << kFrames << " images";
-    EXPECT_EQ(images.size(), static_cast<std::size_t>(kFrames));
-    for (int f = 0; f < kFrames; ++f) {
-        const CTgtImg& image = images[static_cast<std::size_t>(f)];
-        ASSERT_EQ(image.m_rangeCount, static_cast<std::uint32_t>(kHeight)) << "frame " << f;
-        ASSERT_EQ(image.m_beamCount, static_cast<std::uint32_t>(kWidth)) << "frame " << f;
-        const std::vector<std::uint8_t>& picture = expected[static_cast<std::size_t>(f)].luma;
-        ASSERT_EQ(image.m_pixels.size(), picture.size()) << "frame " << f;
-        int rowsDiffering = 0;
-        for (int row = 0; row < kHeight; ++row) {
-            const auto at = static_cast<std::ptrdiff_t>(row) * kWidth;
-            rowsDiffering += !std::equal(picture.begin() + at, picture.begin() + at + kWidth, image.m_pixels.begin() + at);
+    // A GUI thread busier than the burst takes only the newest of the pings
+    // waiting for it and counts the others as replaced: every frame is
+    // either taken or counted so.
+    const auto taken = [&] { return images.size() + (model->pingsReplacedBeforeTaken() - replacedBefore); };
+    ASSERT_TRUE(processUntil([&] { return taken() >= static_cast<std::size_t>(kFrames); }))
+        << images.size() << " of " << kFrames << " images, " << model->pingsReplacedBeforeTaken() - replacedBefore << " replaced";
+    EXPECT_EQ(taken(), static_cast<std::size_t>(kFrames));
+    ASSERT_FALSE(images.empty());
+    // Each image taken is the picture of one frame, later than the one before,
+    // and the last is the last frame's.
+    int previous = -1;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const CTgtImg& image = images[i];
+        ASSERT_EQ(image.m_rangeCount, static_cast<std::uint32_t>(kHeight)) << "image " << i;
+        ASSERT_EQ(image.m_beamCount, static_cast<std::uint32_t>(kWidth)) << "image " << i;
+        int frame = -1;
+        int leastRowsDiffering = kHeight + 1;
+        for (int f = previous + 1; f < kFrames; ++f) {
+            const std::vector<std::uint8_t>& picture = expected[static_cast<std::size_t>(f)].luma;
+            ASSERT_EQ(image.m_pixels.size(), picture.size()) << "image " << i;
+            int rowsDiffering = 0;
+            for (int row = 0; row < kHeight; ++row) {
+                const auto at = static_cast<std::ptrdiff_t>(row) * kWidth;
+                rowsDiffering += !std::equal(picture.begin() + at, picture.begin() + at + kWidth, image.m_pixels.begin() + at);
+            }
+            if (rowsDiffering < leastRowsDiffering) {
+                leastRowsDiffering = rowsDiffering;
+                frame = f;
+            }
         }
-        EXPECT_EQ(rowsDiffering, 0) << "frame " << f;
+        EXPECT_EQ(leastRowsDiffering, 0) << "image " << i << " is no later frame's picture";
+        ASSERT_GT(frame, previous) << "image " << i;
+        previous = frame;
     }
+    EXPECT_EQ(previous, kFrames - 1) << "the last frame's picture is the last image";
 }

@@ -264,14 +264,15 @@ TEST_F(LoggerControlsTest, ADamagedLogSetIsKeptAsideAndOnlyTheRebuildsEndStartsT
     ASSERT_TRUE(eventually([&] { return replayed.size() == 1; }));
     EXPECT_EQ(playedAtUnrelatedEnd, std::vector<int> {0});
     EXPECT_EQ(replayed.at(0).at(0).value<std::vector<std::string>>(),
-              (std::vector<std::string> {(root + "/B/data_B.dat").toStdString(), (root + "/B/B.cfg").toStdString(),
+              (std::vector<std::string> {(root + "/B/B.cfg").toStdString(), (root + "/B/data_B.dat").toStdString(),
                                          (root + "/C/data_C.dat").toStdString(), (root + "/C/C.cfg").toStdString()}));
+    // The bare data file plays as it lies, with its description: no set is made of it.
+    EXPECT_FALSE(QFileInfo::exists(root + "/B/log_B.vqf"));
     // The damaged set is kept byte for byte beside the rebuilt one.
     QFile kept(damaged + ".damaged");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("not a zip archive"));
-    for (const auto& [set, entries] : {std::pair<QString, QStringList> {root + "/B/log_B.vqf", {"B.cfg", "data_B.dat"}},
-                                       std::pair<QString, QStringList> {damaged, {"C/C.cfg", "C/data_C.dat"}}}) {
+    for (const auto& [set, entries] : {std::pair<QString, QStringList> {damaged, {"C/C.cfg", "C/data_C.dat"}}}) {
         QProcess unzip;
         unzip.start("unzip", {"-Z1", set});
         ASSERT_TRUE(unzip.waitForFinished(30000));

@@ -1,5 +1,5 @@
-// The newest frame waits in one place: one put over another replaces it and
-// is counted; a take empties the place and hands the frame over whole.
+// A few frames wait in order; a put over a full place replaces the oldest and
+// is counted; a take hands the oldest waiting frame over whole.
 #include "devices/lumora/imagepath/LatestFrame.h"
 
 #include <gtest/gtest.h>
@@ -20,28 +20,37 @@ CTgtImg latestFrameAt(double pingTime, std::size_t pixels)
 
 } // namespace
 
-TEST(LatestFrame, TheNewestWaitsInPlaceOfTheOlderOnesWhichAreCounted)
+TEST(LatestFrame, AFewWaitInOrderAndBeyondThemTheOldestGiveWayCounted)
 {
+    constexpr std::size_t kWaiting = lumora::LatestFrame::kWaiting;
     lumora::LatestFrame latest;
     CTgtImg taken;
     std::uint64_t replaced = 99;
     EXPECT_FALSE(latest.take(taken, replaced)) << "nothing waits at first";
     EXPECT_EQ(replaced, 99u);
 
-    EXPECT_TRUE(latest.put(latestFrameAt(1.0, 10))) << "the first frame tells the taker";
-    EXPECT_FALSE(latest.put(latestFrameAt(2.0, 20))) << "the taker is told once";
-    EXPECT_FALSE(latest.put(latestFrameAt(3.0, 30)));
-    ASSERT_TRUE(latest.take(taken, replaced));
-    EXPECT_DOUBLE_EQ(taken.m_header.m_pingTime, 3.0);
-    EXPECT_EQ(taken.m_pixels, std::vector<std::uint8_t>(30, 30));
-    EXPECT_EQ(replaced, 2u);
+    // Two more than wait: the two oldest give way to the newest.
+    const std::size_t put = kWaiting + 2;
+    for (std::size_t k = 1; k <= put; ++k)
+        EXPECT_EQ(latest.put(latestFrameAt(double(k), k * 10)), k == 1) << "the taker is told once, at frame " << k;
+    for (std::size_t k = 3; k <= put; ++k) {
+        ASSERT_TRUE(latest.take(taken, replaced)) << "frame " << k;
+        EXPECT_DOUBLE_EQ(taken.m_header.m_pingTime, double(k)) << "the oldest waiting first";
+        EXPECT_EQ(taken.m_pixels, std::vector<std::uint8_t>(k * 10, std::uint8_t(k * 10)));
+        EXPECT_EQ(replaced, k == 3 ? 2u : 0u) << "the replaced are told with the next take";
+    }
     EXPECT_FALSE(latest.waiting());
+    EXPECT_FALSE(latest.take(taken, replaced));
 
-    EXPECT_TRUE(latest.put(latestFrameAt(4.0, 5)));
+    // Fewer than may wait: every one taken, none replaced.
+    EXPECT_TRUE(latest.put(latestFrameAt(20.0, 5)));
+    EXPECT_FALSE(latest.put(latestFrameAt(21.0, 7)));
     ASSERT_TRUE(latest.take(taken, replaced));
-    EXPECT_DOUBLE_EQ(taken.m_header.m_pingTime, 4.0);
-    EXPECT_EQ(taken.m_pixels, std::vector<std::uint8_t>(5, 5)) << "no pixel of the frame before stays";
+    EXPECT_DOUBLE_EQ(taken.m_header.m_pingTime, 20.0);
+    EXPECT_EQ(taken.m_pixels, std::vector<std::uint8_t>(5, 5)) << "no pixel of a frame before stays";
     EXPECT_EQ(replaced, 0u);
+    ASSERT_TRUE(latest.take(taken, replaced));
+    EXPECT_DOUBLE_EQ(taken.m_header.m_pingTime, 21.0);
     EXPECT_EQ(latest.replacedTotal(), 2u);
 }
 
@@ -61,7 +70,7 @@ TEST(LatestFrame, EveryFramePutIsTakenOrCountedAcrossThreads)
     while (last < kFrames) {
         std::uint64_t r = 0;
         if (latest.take(frame, r)) {
-            ASSERT_GT(frame.m_header.m_pingTime, last) << "frames are taken newest first, never an older one";
+            ASSERT_GT(frame.m_header.m_pingTime, last) << "frames are taken in order, never an older one after a newer";
             last = frame.m_header.m_pingTime;
             ++taken;
             replaced += r;

@@ -1,9 +1,11 @@
-// The sonar's images reach its model on the GUI thread without queueing:
-// images decoded on the back end's thread while the GUI thread is busy wait
-// in one place, the newest in place of the older ones, and the model takes
-// only the newest, counting the others as pings it did not draw.
+// The sonar's images reach its model on the GUI thread without queueing in
+// its event loop: images decoded on the back end's thread while the GUI
+// thread is busy wait in a place of a few, the newest in place of the oldest,
+// and the model takes the waiting ones a turn at a time, counting those
+// replaced as pings it did not draw.
 
 #include "framework/base/DeviceCatalogue.h"
+#include "devices/lumora/imagepath/LatestFrame.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
 
@@ -74,29 +76,38 @@ struct NewestFrameSonar {
 
 TEST(LumoraNewestFrame, PingsThatCameWhileTheGuiThreadWasBusyGiveTheNewestAndAreCountedAsNotDrawn)
 {
+    constexpr std::size_t kWaiting = ::lumora::LatestFrame::kWaiting;
+    constexpr std::size_t kBurst = kWaiting + 6;
     NewestFrameSonar sonar;
     QSignalSpy told(sonar.model.get(), &DeviceLumora::pingsNotDrawnChanged);
     std::vector<double> burst;
-    for (int k = 0; k < 6; ++k)
-        burst.push_back(kNewestFirstPing + 0.05 * k);
+    for (std::size_t k = 0; k < kBurst; ++k)
+        burst.push_back(kNewestFirstPing + 0.05 * double(k));
     sonar.deliverFromTheBackEnd(burst);
     // Nothing reached the model while its thread did not turn.
     EXPECT_EQ(sonar.model->imageCount(), 0);
 
-    QCoreApplication::processEvents();
-    EXPECT_EQ(sonar.model->imageCount(), 1) << "one image taken, not a queue of six";
-    EXPECT_DOUBLE_EQ(sonar.shownPing(), burst.back());
-    EXPECT_EQ(sonar.model->pingsNotDrawn(), 5u);
-    EXPECT_EQ(sonar.model->pingsReplacedBeforeTaken(), 5u) << "all five never reached the model";
+    // One image a turn of the loop, the waiting ones in order, the newest last.
+    std::vector<double> shown;
+    for (int turn = 0; turn < 50 && shown.size() < kBurst; ++turn) {
+        const int before = sonar.model->imageCount();
+        QCoreApplication::processEvents();
+        if (sonar.model->imageCount() > before)
+            shown.push_back(sonar.shownPing());
+    }
+    EXPECT_EQ(std::size_t(sonar.model->imageCount()), kWaiting) << "the few that wait, not a queue of the burst";
+    EXPECT_EQ(shown, std::vector<double>(burst.end() - kWaiting, burst.end()));
+    EXPECT_EQ(sonar.model->pingsNotDrawn(), kBurst - kWaiting);
+    EXPECT_EQ(sonar.model->pingsReplacedBeforeTaken(), kBurst - kWaiting) << "the oldest never reached the model";
     ASSERT_EQ(told.size(), 1);
-    EXPECT_EQ(told.front().front().toULongLong(), 5u);
+    EXPECT_EQ(told.front().front().toULongLong(), kBurst - kWaiting);
 
     // A ping taken before the next comes replaces none.
     sonar.deliverFromTheBackEnd({kNewestFirstPing + 1.0});
     QCoreApplication::processEvents();
-    EXPECT_EQ(sonar.model->imageCount(), 2);
+    EXPECT_EQ(std::size_t(sonar.model->imageCount()), kWaiting + 1);
     EXPECT_DOUBLE_EQ(sonar.shownPing(), kNewestFirstPing + 1.0);
-    EXPECT_EQ(sonar.model->pingsNotDrawn(), 5u);
+    EXPECT_EQ(sonar.model->pingsNotDrawn(), kBurst - kWaiting);
 }
 
 // On the model's own thread (a replay, a test's own delivery) the image is

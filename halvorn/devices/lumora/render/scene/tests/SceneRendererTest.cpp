@@ -121,8 +121,11 @@ TEST(SceneRenderer, OnlyAFixWithLatitudeAndLongitudeMovesTheSonar)
     renderer->onProcessGPSRec(rec);
     EXPECT_EQ(renderer->position().latitude(), 10.0);
 
-    // The chart supplier takes every fix.
+    // The chart supplier likewise: a record without a position keeps the centre.
     LumoraSceneCentreSupplier supplier(std::make_shared<test::FakeLumoraSource>());
+    rec.flags = VQF::GpsDataRecord::PositionValid;
+    supplier.delegate()->onProcessGPSRec(rec);
+    rec.latitudeDeg = 30;
     rec.flags = 0;
     supplier.delegate()->onProcessGPSRec(rec);
     app::CLatLong centre;
@@ -149,6 +152,7 @@ TEST_P(SupplierCentre, IsTheFixOrNothing)
         VQF::GpsDataRecord rec;
         rec.latitudeDeg = c.lat;
         rec.longitudeDeg = c.lon;
+        rec.flags = VQF::GpsDataRecord::PositionValid;
         supplier.delegate()->onProcessGPSRec(rec);
     }
     app::CLatLong out(5, 5, 0);
