@@ -194,15 +194,22 @@ void EcdLogger::process()
         closeReplay();
         break;
     case StartRequested:
-        if (m_state.compare_exchange_strong(state, Recording))
+        if (m_state.compare_exchange_strong(state, Recording)) {
+            // A start that came before this pass carried out the stop ahead of
+            // it finds that recording's files still open: they end here, and
+            // the new recording begins files of its own.
+            stopRecording(kEveryNode);
             startRecording(m_recordNode.load());
-        break;
-    case StopRequested:
-        if (m_state.compare_exchange_strong(state, Idle)) {
-            stopRecording(m_recordNode.load());
-            m_recordNode = kNoRecordNode;
         }
         break;
+    case StopRequested: {
+        // The node is taken before the state moves on and is left as it is
+        // after: a start may set its own the moment the state has moved.
+        const uint16_t node = m_recordNode.load();
+        if (m_state.compare_exchange_strong(state, Idle))
+            stopRecording(node);
+        break;
+    }
     default:
         break;
     }

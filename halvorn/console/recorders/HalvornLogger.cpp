@@ -235,28 +235,38 @@ void HalvornLogger::process()
         closeReplay();
         break;
     case StartRequested:
-        if (m_state.compare_exchange_strong(state, Recording))
+        if (m_state.compare_exchange_strong(state, Recording)) {
+            // A start that came before this pass carried out the stop ahead of
+            // it finds that set still open: it ends here, and the new
+            // recording begins a set of its own.
+            stopRecording(kEveryNode, true);
             startRecording(m_recordNode.load());
+        }
         break;
     case Recording:
         writePendingVideoFrame();
         break;
     case StartDuringReplayRequested:
-        if (m_state.compare_exchange_strong(state, ReplayingAndRecording))
+        if (m_state.compare_exchange_strong(state, ReplayingAndRecording)) {
+            stopRecording(kEveryNode, true);
             startRecording(m_recordNode.load());
-        break;
-    case StopRequested:
-        if (m_state.compare_exchange_strong(state, Idle)) {
-            stopRecording(m_recordNode.load());
-            m_recordNode = kNoRecordNode;
         }
         break;
-    case StopDuringReplayRequested:
-        if (m_state.compare_exchange_strong(state, Replaying)) {
-            stopRecording(m_recordNode.load());
-            m_recordNode = kNoRecordNode;
-        }
+    case StopRequested: {
+        // The node is taken before the state moves on and is left as it is
+        // after: a start may set its own the moment the state has moved.
+        const uint16_t node = m_recordNode.load();
+        if (m_state.compare_exchange_strong(state, Idle))
+            stopRecording(node);
         break;
+    }
+    case StopDuringReplayRequested: {
+        // As at a stop without a replay.
+        const uint16_t node = m_recordNode.load();
+        if (m_state.compare_exchange_strong(state, Replaying))
+            stopRecording(node);
+        break;
+    }
     default:
         break;
     }

@@ -12,6 +12,8 @@
 #include "console/recorders/EcdLogger.h"
 #include "console/recorders/RecorderControl.h"
 
+#include "ECDLogData/EcdInputFile.h"
+
 #include "support/Eventually.h"
 
 #include <gtest/gtest.h>
@@ -432,6 +434,47 @@ TEST_F(EcdRecorder, RecordsOnlyTheChosenNodeAndSaysWhenItCannotRecord)
     auto errors = replayed.ofType(MsgRecorderError);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].text.rfind("Cannot open data file at " + missing + ": ", 0), 0u) << errors[0].text;
+}
+
+// Record pressed again before the worker's pass has carried out the stop
+// ahead of it (the window's tool bar sends both at once): the stop is carried
+// out first and the new recording writes a file of its own, never the last
+// one's.
+TEST_F(EcdRecorder, AStartBeforeTheStopIsCarriedOutBeginsANewFile)
+{
+    ScratchFolder folder;
+    const std::string where = folder.path() + "/";
+    ASSERT_EQ(setProperty(client, kEcdRecorderNode, DataFolder, uint32_t(where.size()), where.data()), 0u);
+    ASSERT_EQ(set(StartRecording, uint16_t(0)), 0u);
+    recorder->process();
+    ASSERT_EQ(recorder->state(), Recording);
+    for (uint32_t k = 0; k < 3; ++k) {
+        publishFrame(makeFrame(k));
+        wallClock += 0.2;
+    }
+    wallClock += 60.0;   // the second file's name is a minute later
+    ASSERT_EQ(set(StopRecording, uint16_t(0)), 0u);
+    ASSERT_EQ(set(StartRecording, uint16_t(0)), 0u);
+    recorder->process();
+    EXPECT_EQ(recorder->state(), Recording);
+    for (uint32_t k = 3; k < 5; ++k) {
+        publishFrame(makeFrame(k));
+        wallClock += 0.2;
+    }
+    ASSERT_EQ(set(StopRecording, uint16_t(0)), 0u);
+    recorder->process();
+    EXPECT_EQ(recorder->state(), Idle);
+
+    const auto files = recordedFiles();
+    ASSERT_EQ(files.size(), 2u) << (files.empty() ? std::string() : files[0]);
+    EXPECT_NE(files[0], files[1]);
+    const auto framesIn = [](const std::string& file) {
+        ecd::EcdInputFile reader(file);
+        reader.waitForIndex();
+        return reader.info().frameCount;
+    };
+    EXPECT_EQ(framesIn(files[0]), 3u) << files[0];
+    EXPECT_EQ(framesIn(files[1]), 2u) << files[1];
 }
 
 TEST_F(EcdRecorder, PropertiesAnswerWithTheirStatusWords)

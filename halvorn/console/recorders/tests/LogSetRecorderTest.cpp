@@ -23,6 +23,7 @@
 #include <limits>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -473,6 +474,84 @@ TEST_F(LogSetRecorder, TheSettingsChooseWhatIsRecordedAndAStopWithoutRecordingSe
     recorder->process();
     EXPECT_EQ(seen.count(MsgFilesFinished), finished);
     EXPECT_EQ(recorder->state(), Idle);
+}
+
+// Record pressed again before the worker's pass has carried out the stop
+// ahead of it: the first set is finished with what it recorded and the new
+// recording writes a set of its own, in the folder it was given.
+TEST_F(LogSetRecorder, AStartBeforeTheStopIsCarriedOutBeginsANewSet)
+{
+    ScratchFolder folder;
+    const boost::property_tree::ptree settings;
+    ASSERT_EQ(start(folder.path("first"), settings), 0u);
+    recorder->process();
+    ASSERT_EQ(recorder->state(), Recording);
+    publishImage(makeFrame(1, 64, 32));
+    ASSERT_EQ(stop(), 0u);
+    ASSERT_EQ(start(folder.path("second"), settings), 0u);
+    recorder->process();
+    EXPECT_EQ(recorder->state(), Recording);
+    publishImage(makeFrame(2, 64, 32));
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    EXPECT_EQ(recorder->state(), Idle);
+
+    const auto finished = seen.ofType(MsgFilesFinished);
+    ASSERT_EQ(finished.size(), 2u);
+    const char* const folders[] = {"first", "second"};
+    for (size_t i = 0; i < finished.size(); ++i) {
+        ASSERT_FALSE(finished[i].names.empty()) << i;
+        const fs::path data = finished[i].names[0];
+        EXPECT_EQ(data.extension(), ".dat") << data;
+        EXPECT_EQ(data.lexically_normal().string().rfind(folder.path(folders[i]) + "/", 0), 0u) << data;
+    }
+}
+
+// Record pressed again while the worker is still ending the set a stop
+// ended (here the moment that set is reported finished): the new recording
+// records the node it was given, not none.
+TEST_F(LogSetRecorder, AStartWhileTheStopEndsTheSetRecordsItsNode)
+{
+    ScratchFolder folder;
+    boost::property_tree::ptree settings;
+    settings.put("record_node", sonarNode);
+    ASSERT_EQ(start(folder.path("first"), settings), 0u);
+    recorder->process();
+    ASSERT_EQ(recorder->state(), Recording);
+    publishImage(makeFrame(1, 64, 32));
+    std::atomic<bool> restarted {false};
+    std::atomic<uint32_t> restartStatus {kUnknownId};
+    IClient* eager = nullptr;
+    ASSERT_EQ(registerClient(kLogSetRecorderNode,
+                             [&](int32_t, int32_t type, int32_t, const uint8_t*) {
+                                 if (type == MsgFilesFinished && !restarted.exchange(true))
+                                     restartStatus = start(folder.path("second"), settings);
+                             },
+                             &eager),
+              0u);
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    unregisterClient(eager, kLogSetRecorderNode);
+    ASSERT_TRUE(restarted.load());
+    ASSERT_EQ(restartStatus.load(), 0u);
+    recorder->process();
+    EXPECT_EQ(recorder->state(), Recording);
+    publishImage(makeFrame(2, 64, 32));
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+
+    const auto finished = seen.ofType(MsgFilesFinished);
+    ASSERT_EQ(finished.size(), 2u);
+    ASSERT_FALSE(finished[1].names.empty());
+    const std::vector<std::string> replay {finished[1].names[0]};
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, ReplayFiles, sizeof replay, &replay), 0u);
+    EXPECT_TRUE(pump([&] {
+        auto lists = seen.ofType(MsgReplayFileList);
+        return !lists.empty() && lists.back().progress == 100 && seen.count(MsgRecordedSonarData) >= 1;
+    })) << "the second set holds no image";
+    const uint8_t none = 0;
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, CloseReplay, 1, &none), 0u);
+    recorder->process();
 }
 
 TEST_F(LogSetRecorder, FramesReplayedFromEcdFilesAreRecordedIntoALogSet)
