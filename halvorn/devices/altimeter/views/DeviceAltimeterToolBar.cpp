@@ -7,7 +7,6 @@
 #include "application/widgets/NoSignals.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,8 +23,6 @@ namespace {
 
 const QString kLive = QStringLiteral("color: white;  background-color: black");
 const QString kStale = QStringLiteral("color: grey;  background-color: black");
-
-QString tr(const char* text) { return QCoreApplication::translate("DeviceAltimeterToolBar", text); }
 
 // The strip's sizes: compact at first and in a narrow view, large otherwise.
 const QSize kCompactSize(517, 36);
