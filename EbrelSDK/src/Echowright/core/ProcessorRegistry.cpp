@@ -44,8 +44,12 @@ std::unique_ptr<ProcessorCore> makeCore(uint32_t type)
 
 ProcessorRegistry& ProcessorRegistry::instance()
 {
-    static ProcessorRegistry registry;
-    return registry;
+    // Never destroyed: a host's own statics (a device table the process ends
+    // with, say) may destroy their processors after this file's statics are
+    // gone, and those calls must find the registry. What is registered at exit
+    // ends with the process.
+    static ProcessorRegistry* registry = new ProcessorRegistry;
+    return *registry;
 }
 
 uint32_t ProcessorRegistry::create(uint32_t type, ProcessorHandle* handle, ProcessorCallback callback)

@@ -770,10 +770,21 @@ TEST_F(CompassPanelOnLine, AnExportToANameWithoutTheCsvEndingWritesNothingAndSay
                     accept = button;
             if (!accept)
                 return;
-            answered = true;
+            // The kept dialog may still bring back the last question's name
+            // as it takes in its folder: chosen again at the next poll until
+            // the name holds.
             dialog->selectFile(path);
+            if (dialog->selectedFiles().value(0) != path)
+                return;
+            answered = true;
             // Clicked once this poll has returned, so that the poll sees the question the click may bring.
-            QTimer::singleShot(0, accept, [accept] { QTest::mouseClick(accept, Qt::LeftButton); });
+            QTimer::singleShot(0, accept, [accept, dialog, path, &answered] {
+                if (dialog->selectedFiles().value(0) != path) {
+                    answered = false;   // taken back since: chosen again
+                    return;
+                }
+                QTest::mouseClick(accept, Qt::LeftButton);
+            });
         });
         poll.start(20);
         click("pushButton_ExportAHRS");
@@ -801,9 +812,11 @@ TEST_F(CompassPanelOnLine, AnExportToANameWithoutTheCsvEndingWritesNothingAndSay
         ASSERT_EQ(boxes.size(), 1u) << "the panel says why nothing was written";
         EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
         EXPECT_EQ(boxes[0].title, "Not Exported");
-        EXPECT_EQ(boxes[0].text, QStringLiteral("The AHRS samples were not written to \"%1\": the name of a CSV export "
-                                                "must end in \".csv\".")
-                                     .arg(path));
+        EXPECT_EQ(boxes[0].text.toStdString(),
+                  QStringLiteral("The AHRS samples were not written to \"%1\": the name of a CSV export "
+                                 "must end in \".csv\".")
+                      .arg(path)
+                      .toStdString());
     }
 }
 

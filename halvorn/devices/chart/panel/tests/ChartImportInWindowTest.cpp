@@ -24,6 +24,7 @@
 #include "support/ServerPointer.h"
 #include "widgets/TreeWidget.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -57,8 +58,9 @@ void typeAndTab(QLineEdit* edit, QWidget* next, const QString& text)
     testsupport::ServerKeyboard keys;
     ASSERT_TRUE(pointer.usable() && keys.usable());
     // The server gives its keys to the window holding its input focus.
-    if (!edit->window()->isActiveWindow())
+    if (!edit->window()->isActiveWindow()) {
         ASSERT_TRUE(keys.focus(edit->window()->winId()));
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit->window()->isActiveWindow(); }, kDeadline))
         << "the server gave the dialog the input focus";
     pointer.moveTo(edit->mapToGlobal(edit->rect().center()));
