@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <cstdint>
 #include <vector>
 
@@ -29,9 +32,11 @@ Bytes packet(uint8_t source, uint8_t destination, uint8_t type, Bytes data = {},
 {
     const std::size_t length = 8 + data.size();
     const auto word = static_cast<uint16_t>(length + lengthAdjust);
-    Bytes p = {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8), source, destination,
-               static_cast<uint8_t>(length - 5), type, 0x80, destination};
-    p.insert(p.end(), data.begin(), data.end());
+    Bytes p(length);
+    const uint8_t head[] = {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8), source, destination,
+                            static_cast<uint8_t>(length - 5), type, 0x80, destination};
+    std::copy(std::begin(head), std::end(head), p.begin());
+    std::copy(data.begin(), data.end(), p.begin() + 8);
     return p;
 }
 
