@@ -730,9 +730,10 @@ TEST(SegyExportLong, EveryTraceOfALongLogStandsInOrderWithItsOwnSamples)
         const QJsonArray expected{QJsonArray{16127, echoLength(t)}, QJsonArray{-1, kSamples - echoLength(t)}};
         if (trace["sequence_in_line"].toInt() != t || trace["samples"].toInt() != kSamples ||
             trace["data_runs"].toArray() != expected) {
-            if (++wrong <= 3)
+            if (++wrong <= 3) {
                 ADD_FAILURE() << "trace " << t << ": "
                               << QJsonDocument(trace).toJson(QJsonDocument::Compact).left(300).toStdString();
+            }
         }
     }
     EXPECT_EQ(wrong, 0);

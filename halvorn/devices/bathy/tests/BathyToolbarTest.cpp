@@ -218,9 +218,10 @@ TEST(BathyProfileFile, LinesAreReadWholeUpToTheLimitAndALongerLineRefusesTheFile
         EXPECT_EQ(profile->at(BathyProfile::Depth, 7), c.row7Depth) << c.what;
         EXPECT_EQ(profile->at(BathyProfile::LocalDensity, 0), c.row0Density) << c.what;
         EXPECT_EQ(!read.failure.isEmpty(), c.refused) << c.what << ": " << read.failure.toStdString();
-        if (c.refused)
+        if (c.refused) {
             EXPECT_TRUE(read.failure.contains(QStringLiteral("longer than %1 bytes").arg(bathy::kMaxProfileLineLength)))
                 << read.failure.toStdString();
+        }
     }
 }
 

@@ -267,7 +267,7 @@ TEST_F(CameraView, TheCompassOverlayIsBuiltAgainOnlyWhenWhatItShowsChanges)
     const auto send = [&](double heading, bool valid) {
         VQF::CompassDataRecord record;
         record.heading = heading;
-        record.statusFlags = valid ? VQF::CompassDataRecord::HeadingValid : 0;
+        record.statusFlags = valid ? static_cast<int>(VQF::CompassDataRecord::HeadingValid) : 0;
         camera->onSetCompassRecord(record);
     };
     send(42.0, true);

@@ -30,6 +30,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFile>
 #include <QGraphicsTextItem>
 #include <QTemporaryDir>

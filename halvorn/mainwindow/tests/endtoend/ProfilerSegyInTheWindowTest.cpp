@@ -10,6 +10,8 @@
 // A screenshot of every step is kept.
 #include "WindowSession.h"
 
+#include "framework/controller/tests/ShellWiring.h"
+
 #include "DeviceManagerSteps.h"
 #include "ReplaySteps.h"
 #include "ShotLater.h"
@@ -29,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>

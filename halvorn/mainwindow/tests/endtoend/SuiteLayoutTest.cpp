@@ -155,9 +155,10 @@ TEST_F(SuiteLayout, EveryDeviceOfTheSuiteHasAVisibleViewOfItsOwn)
     const std::vector<views::ViewFrame*> frames = window->viewController()->frames();
     for (std::size_t i = 0; i < frames.size(); ++i)
         for (std::size_t j = i + 1; j < frames.size(); ++j)
-            if (!frames[i]->isOverlay() && !frames[j]->isOverlay())
+            if (!frames[i]->isOverlay() && !frames[j]->isOverlay()) {
                 EXPECT_FALSE(placeOf(frames[i], gridWidget).intersects(placeOf(frames[j], gridWidget)))
                     << i << " and " << j << " overlap";
+            }
 }
 
 } // namespace
