@@ -74,14 +74,20 @@ TEST_P(ScanHeadGoes, WhenAskedWithItsLineFull)
         slave = -1;
     }
 
-    std::promise<void> gone;
-    std::future<void> goneFuture = gone.get_future();
-    std::thread([&gone, owned = std::move(head)]() mutable {
+    // The promise is the destroying thread's own: a head that never goes
+    // (the fault) outlives the test without touching its stack.
+    auto gone = std::make_shared<std::promise<void>>();
+    std::future<void> goneFuture = gone->get_future();
+    std::thread destroyer([gone, owned = std::move(head)]() mutable {
         owned.reset();
-        gone.set_value();
-    }).detach();
+        gone->set_value();
+    });
     // A safety net for a busy machine, not the thing tested: before, the head never went.
-    ASSERT_EQ(goneFuture.wait_for(120s), std::future_status::ready) << "the head did not go";
+    if (goneFuture.wait_for(120s) != std::future_status::ready) {
+        destroyer.detach();   // still writing into the line: the line stays open for it
+        FAIL() << "the head did not go";
+    }
+    destroyer.join();
     if (slave >= 0)
         ::close(slave);
     ::close(master);
