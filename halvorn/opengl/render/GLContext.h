@@ -3,6 +3,7 @@
 // with the view's OpenGL context current.
 
 #include "opengl/palettes/Palettes.h"
+#include "opengl/render/LabelRows.h"
 
 #include <QMatrix4x4>
 #include <QPalette>
@@ -29,6 +30,8 @@ struct GLContext {
     int m_height = 0;
     float m_scale = 1.0f;   // world units per pixel
     bool m_isReplay = false;
+    // The device names drawn so far in this frame.
+    LabelRows m_nameRows;
 };
 
 } // namespace opengl

@@ -134,7 +134,7 @@ void GridImageState::build(double start_, double end_, double range_, bool inver
                           polar(range * 1.005, a0 + kLabelOutside), float(start), kAlignLeftBottom});
     }
     if (!context.slaveHead || context.groupPosition == 1)
-        labels.push_back({gridNameLabel(context.displayName, context.deviceId), QVector3D(), 0.0f, kAlignCentreTop});
+        labels.push_back({gridNameLabel(context.displayName, context.deviceId), QVector3D(), 0.0f, kAlignCentreTop, true});
 
     bearingLines.clear();
     const double m1 = (fovMin / 2.0 + 90.0) * kRadians;

@@ -24,6 +24,7 @@ struct GridLabel {
     QVector3D position;
     float angle = 0.0f;   // degrees about the fan's z axis
     int alignment = 0;    // Qt alignment flags
+    bool isName = false;  // the device's name, hanging below the fan's apex
 };
 
 // What a build needs of the model besides the limits.

@@ -38,6 +38,8 @@ void OffscreenGL::begin(const QColor& clear)
     m_gl->glViewport(0, 0, m_fbo->width(), m_fbo->height());
     m_gl->glClearColor(float(clear.redF()), float(clear.greenF()), float(clear.blueF()), 1.0f);
     m_gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A new frame: no device's name is drawn in it yet.
+    m_gl.m_nameRows = LabelRows();
 }
 
 QImage OffscreenGL::read() { return m_fbo->toImage(); }

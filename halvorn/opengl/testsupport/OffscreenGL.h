@@ -23,7 +23,7 @@ public:
     bool valid() const { return m_valid; }
     GLContext& gl() { return m_gl; }
     QOpenGLContext* context() { return &m_context; }
-    // Binds the framebuffer, sets the viewport and clears to a colour.
+    // Begins a frame: binds the framebuffer, sets the viewport and clears to a colour.
     void begin(const QColor& clear = Qt::black);
     QImage read();
 

@@ -164,6 +164,8 @@ void DeviceLumoraGridRenderer::paintGL(GLContext& gl, const QMatrix4x4& modelMat
     gl->glUseProgram(0);
     gl->glDisable(GL_BLEND);
 
+    m_nameBox = QRectF();
+    m_nameRow = 0;
     if (m_device->drawLabels())
         drawLabels(gl, modelMatrix, viewMatrix);
 }
@@ -217,6 +219,14 @@ void DeviceLumoraGridRenderer::drawLabels(GLContext& gl, const QMatrix4x4& model
         QMatrix4x4 matrix = modelMatrix;
         matrix.translate(label.position);
         matrix.rotate(label.angle, 0.0f, 0.0f, 1.0f);
+        if (label.isName && !label.text.isEmpty()) {
+            float width = 0.0f, height = 0.0f;
+            m_text->getWidthAndHeight(label.text, gl.m_scale, width, height);
+            const QMatrix4x4 toClip = gl.m_projection * viewMatrix * gl.m_camera * matrix;
+            m_nameRow = gl.m_nameRows.take(toClip, QSizeF(width, height));
+            m_nameBox = LabelRows::boxAt(toClip, QSizeF(width, height), m_nameRow);
+            matrix.translate(0.0f, -float(m_nameRow) * height, 0.0f);
+        }
         int alignment = label.alignment;
         const double d = std::fabs(heading - label.angle);
         if (d > 90.0 && d < 270.0) {

@@ -9,6 +9,7 @@
 
 #include <QMatrix4x4>
 #include <QObject>
+#include <QRectF>
 #include <QVariant>
 #include <QVector3D>
 
@@ -39,6 +40,11 @@ public:
 
     const GridImageState& state() const { return m_state; }
     int builds() const { return m_builds; }
+    // Where the last frame drew the sonar's name: its box in normalised
+    // device coordinates (empty when it drew none) and its row below the
+    // apex (above 0 when another device's name stood there first).
+    QRectF nameBox() const { return m_nameBox; }
+    int nameRow() const { return m_nameRow; }
 
     // Mouse input the fan view hands the grid first; world is the point in
     // view coordinates. The cursor becomes Qt::SizeHorCursor over an edge
@@ -75,6 +81,8 @@ private:
     int m_positionLocation = -1;
     bool m_rebuildRequested = false;
     int m_builds = 0;
+    QRectF m_nameBox;
+    int m_nameRow = 0;
 };
 
 } // namespace opengl

@@ -149,6 +149,7 @@ void DeviceMechanicalSonarGridRenderer::paintGL(GLContext& gl)
     gl->glDisable(GL_LINE_SMOOTH);
     gl->glDisable(GL_BLEND);
 
+    m_nameBox = QRectF();
     if (!d.drawLabels() || !m_text->ready())
         return;
     m_text->setColour(text);
@@ -161,12 +162,25 @@ void DeviceMechanicalSonarGridRenderer::drawLabels(GLContext& gl, const QMatrix4
 {
     const gui::DeviceMechanicalSonar& d = *m_device;
     const bool mirrored = d.drawInvertX();
-    const LabelKey key{m_builds, gl.m_scale, mirrored, d.position().heading(), m_headLabel};
+    LabelKey key{m_builds, gl.m_scale, mirrored, d.position().heading(), m_headLabel};
+    // The head's label hangs below the head, a row lower for each device's
+    // name already drawn there in this frame.
+    float nameHeight = 0.0f;
+    if (!m_headLabel.isEmpty()) {
+        float nameWidth = 0.0f;
+        m_text->getWidthAndHeight(m_headLabel, gl.m_scale, nameWidth, nameHeight);
+        QMatrix4x4 atHead;
+        atHead.rotate(float(key.heading), 0.0f, 0.0f, 1.0f);
+        const QMatrix4x4 toClip = gl.m_projection * gl.m_camera * model * atHead;
+        key.nameRow = gl.m_nameRows.take(toClip, QSizeF(nameWidth, nameHeight));
+        m_nameBox = LabelRows::boxAt(toClip, QSizeF(nameWidth, nameHeight), key.nameRow);
+    }
     const auto place = [&](const QString& label, QVector3D position, float rotation, int alignment,
-                           const auto& use) {
+                           const auto& use, float rowsDown = 0.0f) {
         QMatrix4x4 m;
         m.translate(position);
         m.rotate(rotation, 0.0f, 0.0f, 1.0f);
+        m.translate(0.0f, -rowsDown, 0.0f);
         if (mirrored) {
             m.scale(-1.0f, 1.0f, 1.0f);
             const int horizontal = alignment & (Qt::AlignLeft | Qt::AlignRight);
@@ -179,7 +193,8 @@ void DeviceMechanicalSonarGridRenderer::drawLabels(GLContext& gl, const QMatrix4
     const auto eachLabel = [&](const auto& use) {
         for (const ScanGridLabel& label : m_grid.labels)
             place(label.text, label.position, label.rotation, label.alignment, use);
-        place(m_headLabel, QVector3D(), float(key.heading), Qt::AlignHCenter | Qt::AlignTop, use);
+        place(m_headLabel, QVector3D(), float(key.heading), Qt::AlignHCenter | Qt::AlignTop, use,
+              float(key.nameRow) * nameHeight);
     };
     if (!(key == m_labelKey)) {
         m_labels.clear();

@@ -12,6 +12,7 @@
 #include "opengl/text/GLText.h"
 
 #include <QObject>
+#include <QRectF>
 #include <QVector3D>
 
 #include <QtGui/qopengl.h>
@@ -48,6 +49,11 @@ public:
     int builds() const { return m_builds; }
     // How often the labels were laid out into their batch.
     int labelBuilds() const { return m_labelBuilds; }
+    // Where the last frame drew the head's label: its box in normalised
+    // device coordinates (empty when it drew none) and its row below the
+    // head (above 0 when another device's name stood there first).
+    QRectF nameBox() const { return m_nameBox; }
+    int nameRow() const { return m_labelKey.nameRow; }
 
 public slots:
     void onUnitSystemChanged() { m_rebuild = true; }
@@ -68,10 +74,11 @@ private:
         bool mirrored = false;
         double heading = 0.0;
         QString headLabel;
+        int nameRow = 0;
         bool operator==(const LabelKey& o) const
         {
             return grid == o.grid && scale == o.scale && mirrored == o.mirrored && heading == o.heading &&
-                   headLabel == o.headLabel;
+                   headLabel == o.headLabel && nameRow == o.nameRow;
         }
     };
 
@@ -95,6 +102,7 @@ private:
     TextBatch m_labels;
     LabelKey m_labelKey;
     int m_labelBuilds = 0;
+    QRectF m_nameBox;
 };
 
 } // namespace opengl

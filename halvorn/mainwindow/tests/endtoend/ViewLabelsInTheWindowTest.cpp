@@ -1,8 +1,10 @@
 // Labels the window's views draw, with real mouse and key events over the
 // real back end: the chart's grid, added from the add-device table, with the
 // most grid lines its panel allows in a narrow window, draws its bottom and
-// left coordinate labels apart from each other, its centre line's always.
-// Screenshots are kept.
+// left coordinate labels apart from each other, its centre line's always;
+// and the scanning sonar's icon dropped on the imaging sonar's view (the
+// simulated sonar on loopback) puts both sonars in one view, at one place,
+// with both their names in sight, one below the other. Screenshots are kept.
 #include "WindowSession.h"
 
 #include "DeviceManagerSteps.h"
@@ -11,14 +13,27 @@
 
 #include "devices/chart/views/DeviceChartWidget.h"
 #include "devices/chart/views/renderers/DeviceChartGridRenderer.h"
+#include "devices/lumora/render/DeviceLumoraGridRenderer.h"
+#include "devices/lumora/render/DeviceLumoraRenderer.h"
+#include "devices/lumora/views/DeviceSonarWidget.h"
+#include "devices/mechanical/render/DeviceMechanicalSonarGridRenderer.h"
+#include "devices/mechanical/render/DeviceMechanicalSonarRenderer.h"
+#include "framework/controller/DeviceController.h"
+#include "framework/manager/DeviceDragData.h"
 #include "framework/manager/DeviceManagerWidget.h"
 #include "gui/RunState.h"
+#include "opengl/sonar/SonarGLWidget.h"
 #include "opengl/widget/GLWidget.h"
+#include "views/ViewController.h"
+#include "views/ViewFrame.h"
 
 #include "application/testsupport/TypeInto.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -27,6 +42,8 @@ namespace endtoend {
 namespace {
 
 using devicestest::processUntil;
+
+constexpr int kScanningSonarType = 8;
 
 class ViewLabelsInTheWindow : public WindowSession {
 protected:
@@ -134,6 +151,108 @@ TEST_F(ViewLabelsInTheWindow, TheChartGridsLabelsNeverRunTogetherInANarrowView)
                                  << " px)";
         }
     }
+}
+
+// The device's icon from the carousel dragged onto the middle of the frame
+// (the carousel's own drag data); answers whether the drop was taken.
+bool dropIconOn(views::ViewFrame* frame, int type, int id)
+{
+    const std::unique_ptr<QMimeData> data = gui::makeDeviceDragData(type, id);
+    const QWidget* view = frame->viewWidget();
+    const QPoint point = QRect(view->mapTo(frame, QPoint(0, 0)), view->size()).center();
+    QDragEnterEvent enter(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &move);
+    QDropEvent dropped(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &dropped);
+    return dropped.isAccepted();
+}
+
+std::string describe(const QRectF& box)
+{
+    return "(" + std::to_string(box.left()) + ", " + std::to_string(box.top()) + ") " +
+           std::to_string(box.width()) + " x " + std::to_string(box.height());
+}
+
+TEST_F(ViewLabelsInTheWindow, TwoSonarsInOneViewShowBothTheirNames)
+{
+    startSimulatedSonar();
+    gui::DeviceBasePtr imaging;
+    ASSERT_TRUE(processUntil([&] {
+        imaging = window->deviceController()->findDevice(kSonarType, kSonarId);
+        return imaging && sonarView(imaging);
+    })) << "the simulated sonar's view opens";
+    clickDevices();
+    ASSERT_TRUE(processUntil([&] { return window->deviceManager() && window->deviceManager()->isVisible(); }));
+    gui::DeviceBasePtr scanning;
+    ASSERT_TRUE(addFromTable(*window, kScanningSonarType, scanning, {}));
+    clickDevices();
+    ASSERT_TRUE(processUntil([&] { return !window->deviceManager()->isVisible(); }));
+
+    views::ViewFrame* shared = nullptr;
+    for (views::ViewFrame* frame : window->viewController()->frames())
+        if (frame->viewWidget() == sonarView(imaging))
+            shared = frame;
+    ASSERT_NE(shared, nullptr) << "the imaging sonar's view has a frame in the grid";
+    ASSERT_TRUE(dropIconOn(shared, kScanningSonarType, int(scanning->getDeviceID())))
+        << "the imaging sonar's view takes the scanning sonar";
+
+    views::DeviceSonarWidget* view = sonarView(imaging);
+    opengl::DeviceLumoraRenderer* fan = nullptr;
+    opengl::DeviceMechanicalSonarRenderer* scan = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        for (opengl::GLRendererBase* r : view->glWidget()->getRenderers().renderers()) {
+            if (auto* found = qobject_cast<opengl::DeviceLumoraRenderer*>(r))
+                fan = found;
+            if (auto* found = qobject_cast<opengl::DeviceMechanicalSonarRenderer*>(r))
+                scan = found;
+        }
+        return fan && scan;
+    })) << "both sonars are drawn in the imaging sonar's view";
+    opengl::DeviceLumoraGridRenderer* fanGrid = fan->gridRenderer();
+    opengl::DeviceMechanicalSonarGridRenderer* scanGrid = scan->grid();
+    ASSERT_TRUE(fanGrid && scanGrid);
+    // Both names from one frame: a frame both grids drew their names in.
+    ASSERT_TRUE(processUntil([&] {
+        view->glWidget()->update();
+        return !fanGrid->nameBox().isNull() && !scanGrid->nameBox().isNull();
+    })) << "both sonars draw their names in the view";
+    screenshot(QStringLiteral("two-sonars-one-view"));
+
+    const QRectF first = fanGrid->nameBox();
+    const QRectF second = scanGrid->nameBox();
+    SCOPED_TRACE("imaging sonar's name " + describe(first) + " row " + std::to_string(fanGrid->nameRow()) +
+                 ", scanning sonar's " + describe(second) + " row " + std::to_string(scanGrid->nameRow()));
+    // One place: the names would lie on each other, so one has gone down a row.
+    EXPECT_TRUE(first.intersects(second.translated(0.0, (scanGrid->nameRow() - fanGrid->nameRow()) * second.height())))
+        << "the two sonars stand at one place in the view";
+    EXPECT_NE(fanGrid->nameRow(), scanGrid->nameRow());
+    EXPECT_FALSE(first.adjusted(0.0, 0.01 * first.height(), 0.0, -0.01 * first.height()).intersects(second))
+        << "the names are drawn over each other";
+    const QRectF inView(-1.0, -1.0, 2.0, 2.0);
+    EXPECT_TRUE(inView.contains(first) && inView.contains(second)) << "both names lie within the view";
+
+    // The imaging sonar's name, drawn before the scanning sonar's image,
+    // lies on that image: around its letters the image shows, not blocks
+    // of the window's light background (the glyphs' empty quads once kept
+    // the later image from being drawn there).
+    // The window as it shows the view (a view's own grab draws a fresh frame apart).
+    QWidget* gl = view->glWidget();
+    const QImage frame = window->grab(QRect(gl->mapTo(window.get(), QPoint(0, 0)), gl->size())).toImage();
+    ASSERT_FALSE(frame.isNull());
+    const QRectF named = fanGrid->nameBox();
+    const QRect pixels(QPoint(int((named.left() + 1.0) / 2.0 * frame.width()),
+                              int((1.0 - named.bottom()) / 2.0 * frame.height())),
+                       QPoint(int((named.right() + 1.0) / 2.0 * frame.width()),
+                              int((1.0 - named.top()) / 2.0 * frame.height())));
+    ASSERT_TRUE(frame.rect().contains(pixels));
+    int light = 0, all = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x, ++all)
+            light += qGray(frame.pixel(x, y)) > 240 ? 1 : 0;
+    frame.copy(pixels.adjusted(-20, -20, 20, 20)).save(artefacts() + QStringLiteral("/two-sonars-one-view-name.png"));
+    EXPECT_LT(light, all / 8) << light << " of " << all << " pixels of the imaging sonar's name are light";
 }
 
 } // namespace
