@@ -26,10 +26,13 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 
 using namespace gui;
@@ -337,6 +340,63 @@ TEST(CameraCaptureBuffers, ABufferIsFilledAgainOnceEveryReceiverLetsGoOfIt)
     for (int k = 0; k < 3; ++k)
         readAgain = readAgain || buffers.readBuffer().data == heldData;
     EXPECT_TRUE(readAgain) << "a buffer let go of is read into again";
+}
+
+// A device that is let go of only when the test says so, as a camera's
+// pipeline that takes its time to close.
+class HeldRelease : public cv::VideoCapture {
+public:
+    explicit HeldRelease(std::shared_future<void> letGo) : m_letGo(std::move(letGo)) {}
+    bool isOpened() const override { return m_open; }
+    bool read(cv::OutputArray image) override
+    {
+        cv::Mat(8, 8, CV_8UC3, cv::Scalar(10, 20, 30)).copyTo(image);
+        return m_open;
+    }
+    void release() override
+    {
+        if (!m_open)
+            return;
+        releasedOn = QThread::currentThread();
+        // However long it waits, the capture's thread lets go in the end.
+        m_letGo.wait_for(std::chrono::seconds(20));
+        m_open = false;
+        released = true;
+    }
+    static inline std::atomic<bool> released { false };
+    static inline std::atomic<QThread*> releasedOn { nullptr };
+
+private:
+    std::shared_future<void> m_letGo;
+    bool m_open = true;
+};
+
+// The view's capture ends without the GUI thread waiting for the device to
+// be let go: the capture's own thread lets go of it, and the capture is
+// deleted in the event loop afterwards.
+TEST(CameraCaptureRetire, TheCallerDoesNotWaitForTheDeviceToBeLetGo)
+{
+    std::promise<void> letGo;
+    const std::shared_future<void> letGoFuture = letGo.get_future().share();
+    auto capture = std::make_unique<CameraCapture>(
+        [letGoFuture](std::unique_ptr<cv::VideoCapture>& device, const std::string&, int) {
+            device = std::make_unique<HeldRelease>(letGoFuture);
+            return true;
+        });
+    std::atomic<bool> opened { false };
+    QObject::connect(capture.get(), &CameraCapture::deviceChangedState, [&](bool open) { opened = opened || open; });
+    bool deleted = false;
+    QObject::connect(capture.get(), &QObject::destroyed, [&] { deleted = true; });
+    capture->start("held", 0);
+    ASSERT_TRUE(processUntil([&] { return opened.load(); })) << "the capture opens the device";
+
+    CameraCapture::retire(std::move(capture));
+    EXPECT_FALSE(HeldRelease::released.load()) << "retire waited for the device to be let go";
+    EXPECT_FALSE(deleted) << "the capture went before its device was let go";
+    letGo.set_value();
+    ASSERT_TRUE(processUntil([&] { return deleted; })) << "the retired capture is deleted once its thread ends";
+    EXPECT_TRUE(HeldRelease::released.load());
+    EXPECT_NE(HeldRelease::releasedOn.load(), QThread::currentThread()) << "let go of on the capture's thread";
 }
 
 TEST(CameraCaptureBackEnds, TheIndexGivesTheCapturePreference)

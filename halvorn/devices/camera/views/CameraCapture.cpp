@@ -7,9 +7,14 @@
 
 #include "logger/Log.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
 #include <QTimer>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
 
 namespace gui {
 
@@ -21,18 +26,91 @@ CameraCapture::CameraCapture(Opener opener)
     m_thread->start();
 }
 
+namespace {
+
+// Captures handed to CameraCapture::retire whose threads have not yet been
+// seen to end. One mutex; nothing is called while it is held.
+class RetiredCaptures {
+public:
+    static RetiredCaptures& instance()
+    {
+        static RetiredCaptures retired;
+        return retired;
+    }
+    void add(CameraCapture* capture)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_ending.push_back(capture);
+    }
+    // Whether the capture was listed: it is the taker's to delete.
+    bool take(CameraCapture* capture)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = std::find(m_ending.begin(), m_ending.end(), capture);
+        if (it == m_ending.end())
+            return false;
+        m_ending.erase(it);
+        return true;
+    }
+    // At the process's exit: those whose end the event loop never saw.
+    ~RetiredCaptures()
+    {
+        std::vector<CameraCapture*> left;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            left.swap(m_ending);
+        }
+        for (CameraCapture* capture : left)
+            delete capture;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<CameraCapture*> m_ending;
+};
+
+} // namespace
+
 CameraCapture::~CameraCapture()
 {
-    // The timer and the capture belong to the capture thread: they go there.
-    QMetaObject::invokeMethod(this, [this] {
-        delete m_timer;
-        m_timer = nullptr;
-        m_capture->release();
-        logFramesHandedOn();
-        moveToThread(nullptr);
-    }, Qt::BlockingQueuedConnection);
-    m_thread->quit();
+    if (!m_retired) {
+        QMetaObject::invokeMethod(this, [this] { endOnOwnThread(); }, Qt::BlockingQueuedConnection);
+        m_thread->quit();
+    }
+    // A retired capture's thread ends by itself once the device is let go.
     m_thread->wait();
+}
+
+void CameraCapture::endOnOwnThread()
+{
+    // The timer and the capture belong to the capture thread: they go there.
+    delete m_timer;
+    m_timer = nullptr;
+    m_capture->release();
+    logFramesHandedOn();
+    moveToThread(nullptr);
+}
+
+void CameraCapture::retire(std::unique_ptr<CameraCapture> capture)
+{
+    if (!capture)
+        return;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return;   // no event loop to delete it in: the destructor waits
+    CameraCapture* ending = capture.release();
+    ending->m_retired = true;
+    RetiredCaptures::instance().add(ending);
+    // Queued: the thread's last signal comes once its run is over, so the
+    // destructor's wait is no longer a wait.
+    QObject::connect(ending->m_thread.get(), &QThread::finished, application, [ending] {
+        if (RetiredCaptures::instance().take(ending))
+            delete ending;
+    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(ending, [ending] {
+        ending->endOnOwnThread();
+        QThread::currentThread()->quit();
+    });
 }
 
 int CameraCapture::apiPreferenceOf(int backendIndex)

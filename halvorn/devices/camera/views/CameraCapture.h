@@ -55,7 +55,16 @@ public:
                                       int apiPreference)>;
 
     explicit CameraCapture(Opener opener);
+    // Waits for the capture thread to let the device go: a capture the GUI
+    // ends goes through retire instead.
     ~CameraCapture() override;
+
+    // Ends a capture without its caller waiting for the device to be let go
+    // (a camera's pipeline can take tens of milliseconds to close): the
+    // capture's thread releases the device and ends, and the capture is
+    // deleted in the application's event loop once it has. Captures still
+    // ending when the process exits are waited for then.
+    static void retire(std::unique_ptr<CameraCapture> capture);
 
     // Captures from the named input, reopening with the API preference, at
     // the largest size or the default one. A new input has its sizes found.
@@ -94,6 +103,9 @@ private:
     void findFrameSizes();
     void applyFrameSize();
     void logFramesHandedOn();
+    // On the capture thread: the timer and the device go, and the capture
+    // leaves the thread, so that it can be deleted from another.
+    void endOnOwnThread();
 
     std::unique_ptr<QThread> m_thread;
     const Opener m_opener;
@@ -111,6 +123,7 @@ private:
     long long m_framesHandedOn = 0;
     CaptureBuffers m_buffers;
 
+    bool m_retired = false;   // the caller's: set by retire before the capture thread ends
     std::atomic<bool> m_frameInFlight { false };
     std::atomic<int> m_interval { kFrameIntervalMs };
 };

@@ -46,7 +46,15 @@ DeviceCameraWidget::DeviceCameraWidget(QWidget* parent, gui::CameraCapture::Open
     buildForm();
 }
 
-DeviceCameraWidget::~DeviceCameraWidget() = default;
+DeviceCameraWidget::~DeviceCameraWidget() { endCapture(); }
+
+void DeviceCameraWidget::endCapture()
+{
+    if (!m_capture)
+        return;
+    disconnect(m_capture.get(), nullptr, this, nullptr);
+    gui::CameraCapture::retire(std::move(m_capture));
+}
 
 void DeviceCameraWidget::buildForm()
 {
@@ -243,7 +251,7 @@ void DeviceCameraWidget::removeDevice(const ViewDevicePtr& device)
     if (m_camera && gui::modelOf(device) == m_camera) {
         disconnect(m_camera.get(), nullptr, this, nullptr);
         m_camera.reset();
-        m_capture.reset();
+        endCapture();
         m_stack->setCurrentIndex(kTextPage);
     }
     ViewWidget::removeDevice(device);
@@ -257,7 +265,7 @@ void DeviceCameraWidget::onUpdate()
         return;
     if (m_camera->isPassive()) {
         // Replay: only the recorded frames are shown.
-        m_capture.reset();
+        endCapture();
         return;
     }
     if (m_capture && m_camera->settings().videoInput == m_videoInput) {

@@ -107,6 +107,8 @@ private:
     void showImage(const QImage& image);
     void onFrameCaptured(cv::Mat frame, QImage image);
     void restartCapture();
+    // The capture ends on its own thread; the GUI does not wait for the device to be let go.
+    void endCapture();
     void applySettings();
     void drawCompassOverlay();
     // The overlay built again when what it shows differs from what it was built with.
