@@ -12,14 +12,15 @@ TARGETS=()
 ONLY=("${@:2}")
 BUILD="$ROOT/build/$FLAVOUR"
 
-# The release flavour and the two CI builds (scripts/run-tests.sh) fail on a
-# compiler warning; the fuzz flavour's clang only prints it.
+# Every flavour fails on a compiler warning: the release flavour and the two
+# CI builds (scripts/run-tests.sh) with GCC, the fuzz flavour with clang, which
+# warns of things GCC lets pass.
 case "$FLAVOUR" in
   release) OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DHALVORN_SANITIZE=OFF -DHALVORN_BUILD_BENCHMARKS=ON -DHALVORN_WERROR=ON) ;;
   test)    OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_SANITIZE=ON -DHALVORN_BUILD_BENCHMARKS=OFF -DHALVORN_WERROR=ON) ;;
   tsan)    OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_SANITIZE=OFF -DHALVORN_TSAN=ON -DHALVORN_WERROR=ON)
            TARGETS=(thread_tests) ;;
-  fuzz)    OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_FUZZ=ON -DHALVORN_BUILD_TESTS=OFF -DHALVORN_WERROR=OFF
+  fuzz)    OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_FUZZ=ON -DHALVORN_BUILD_TESTS=OFF -DHALVORN_WERROR=ON
                     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
   *) echo "unknown flavour $FLAVOUR" >&2; exit 2 ;;
 esac

@@ -39,7 +39,7 @@ public:
     QGraphicsScene* scene() const { return m_scene; }
 
 public slots:
-    void onPropertyChanged(int key, QVariant value);
+    void onPropertyChanged(int key, QVariant value) override;
     void refreshLabels();
 
 private:

@@ -41,10 +41,11 @@ BasicConExchange::~BasicConExchange()
         if (!list)
             continue;
         for (std::size_t i = 0; i < list->count(); ++i) {
+            ConNode& node = *list->at(i);
             debugOutputF("TBasicConExchange.FreeNodeMap ERROR [%d].Count=%d Freeing %s", nd,
-                         static_cast<int>(list->count()), typeid(*list->at(i)).name());
+                         static_cast<int>(list->count()), typeid(node).name());
             // The node must not reach back into a freed exchange.
-            list->at(i)->setConnection(nullptr);
+            node.setConnection(nullptr);
         }
     }
 }

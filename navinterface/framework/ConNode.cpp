@@ -59,7 +59,7 @@ ConNode::~ConNode()
 
 void ConNode::publishBaseProperties()
 {
-    auto byteProperty = [this](uint8_t* field) {
+    auto byteProperty = [](uint8_t* field) {
         return Property{[field] { return std::to_string(*field); },
                         [field](const std::string& v) {
                             unsigned n;

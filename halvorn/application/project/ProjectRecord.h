@@ -64,7 +64,11 @@ struct Registration {
     // False for a type used before any registration: held, never written.
     bool inFile = true;
     // The class of the held records (ProjectRecordOf<T>).
-    std::type_index type() const { return std::type_index(typeid(*prototype)); }
+    std::type_index type() const
+    {
+        const ProjectRecord& record = *prototype;
+        return std::type_index(typeid(record));
+    }
 };
 
 // Adds the type, or replaces its registration in place (its order kept). A

@@ -8,7 +8,7 @@
 
 namespace opengl {
 
-class GLContext;
+struct GLContext;
 
 class OffscreenImage {
 public:

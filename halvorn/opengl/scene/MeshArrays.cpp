@@ -374,7 +374,7 @@ MeshArrays buildIcosphere(unsigned subdivision)
             addLine(a, k + static_cast<std::uint32_t>(edge.first), k + static_cast<std::uint32_t>(edge.second));
     }
 
-    auto half = [r](const QVector3D& p, const QVector3D& q) { return (p + q).normalized() * r; };
+    auto half = [](const QVector3D& p, const QVector3D& q) { return (p + q).normalized() * r; };
     for (unsigned level = 0; level < subdivision; ++level) {
         const MeshArrays previous = a;
         a.clear();

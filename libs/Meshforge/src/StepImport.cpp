@@ -228,6 +228,11 @@ int importStep(const char* path, double deflection, PartWelder welder, const Imp
         STEPCAFControl_Reader reader;
         reader.SetColorMode(Standard_True);
         reader.SetNameMode(Standard_True);
+        // The walk takes shapes, colours and names only. The translator's
+        // reading of validation properties (a part's stated area, volume and
+        // centroid) reads through a null reference on a damaged file, outside
+        // any of its own fault handlers.
+        reader.SetPropsMode(Standard_False);
         output.say("Reading STEP file %s\n", path);
         output.progress(0);
         try {

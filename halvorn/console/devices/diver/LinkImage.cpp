@@ -39,6 +39,23 @@ uint32_t appendEncoded(const VQF::GImage& plane, uint16_t codecId, std::vector<u
     return length <= room ? length : 0;
 }
 
+// The record itself carries the pixels of a zlib (0) or raw (1) plane; a
+// plane of another encoding the reader takes as raw pixels after it.
+bool recordCarriesPixels(uint16_t encoding) { return encoding == 0 || encoding == 1; }
+
+// Appends the plane's pixels as they are at `used`; returns the bytes added
+// (0 when it holds fewer than its geometry).
+uint32_t appendRaw(const VQF::GImage& plane, std::vector<uint8_t>& buffer, uint32_t used)
+{
+    const uint64_t count = plane.pixelCount();
+    if (count == 0 || plane.pixels.size() < count || count > UINT32_MAX - used)
+        return 0;
+    if (buffer.size() < used + count)
+        buffer.resize(used + count, 0);
+    std::memcpy(buffer.data() + used, plane.pixels.data(), count);
+    return static_cast<uint32_t>(count);
+}
+
 size_t flatBound(const VQF::GLogTargetImage& image)
 {
     // The main plane writes one bearing per beam of its geometry, whatever the bearing table holds.
@@ -56,6 +73,8 @@ uint32_t writeLinkImage(const VQF::GLogTargetImage& image, uint16_t codecId, std
     uint32_t used = image.CopyTo(buffer.data());
     if (image.mainImage.compression == kH264Encoding)
         used += appendEncoded(image.mainImage, codecId, buffer, used);
+    else if (!recordCarriesPixels(image.mainImage.compression))
+        used += appendRaw(image.mainImage, buffer, used);
     if (image.zoomImage.zoomEnabled && image.zoomImage.compression == kH264Encoding)
         used += appendEncoded(image.zoomImage, codecId, buffer, used);
     std::memcpy(buffer.data() + kRecordLengthAt, &used, sizeof used);

@@ -16,7 +16,9 @@ constexpr uint16_t kH264Encoding = 2;
 
 // Serialises `image` into `buffer` (grown as needed) and returns the bytes
 // to send; the record's length field holds that count. A plane that cannot
-// be encoded is left out.
+// be encoded is left out. A main plane of an encoding whose pixels the
+// record does not carry (neither zlib nor raw) has them follow the record
+// raw, as the reader takes them.
 uint32_t writeLinkImage(const VQF::GLogTargetImage& image, uint16_t codecId, std::vector<uint8_t>& buffer);
 
 // Reads a received record into `image`. An H.264 main plane is decoded into

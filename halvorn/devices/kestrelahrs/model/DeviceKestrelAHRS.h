@@ -72,7 +72,7 @@ public slots:
     void onDisconnectedFromNode();
     void onSetSerialPort(const std::string& port);
     void onSetBaudRate(int baudRate);
-    void onPortsUpdated(QStringList ports);
+    void onPortsUpdated(QStringList ports) override;
     void onSetKestrelName(const QString& name);
     void onSetKestrelAHRSParams(const KESTRELAHRSParams& params);
     void onKestrelAHRSCfgUpdated(const KESTRELAHRSUserCfg& config);

@@ -785,7 +785,7 @@ void DeviceMechanicalSonarProps::saveConfig(bool digital)
     // configuration that did not reach its file is said so: the user would count on it.
     app::diskwork::ask<bool>(
         this, [name, bytes] { return replaceFile(name, bytes); },
-        [this, name](bool whole) {
+        [name](bool whole) {
             if (!whole)
                 showCritical(tr("Config Save Failed"), tr("The configuration could not be written to %1").arg(name));
         });

@@ -598,7 +598,7 @@ void DeviceZephalNav::attachToSensorNodes()
                 continue;
             emit attachToNode(static_cast<rdx::UInt16>(node));
         } else if (contains(name, "Calderwyn") || contains(name, "Super Duskfin") ||
-                   contains(name, "Super Brightgill") || (contains(name, "Zephal") && !contains(name, "ZephalNav"))) {
+                   contains(name, "Super Brightgill") || (contains(name, "Zephal") && !contains(name, kZephalNavName))) {
             m_sonarPresent = true;
         }
     }

@@ -40,7 +40,6 @@ namespace {
 constexpr double kDefaultLatitude = 57.15;
 constexpr double kDefaultLongitude = -2.08;
 
-constexpr int kPropertyDepth = 85;
 constexpr int kPropertyShowDepthAsText = 93;
 
 // The model list's node in a vehicle's settings node, and its entries' keys.

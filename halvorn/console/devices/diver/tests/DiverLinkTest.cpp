@@ -217,6 +217,31 @@ TEST_F(DiverLink, EachSidesMessagesReachTheOtherSidesBus)
               std::vector<uint8_t>(position.begin() + 21, position.end()));
 }
 
+// The link's form of an image the diver sends, read back at the surface:
+// pixels the record carries (zlib, raw) and those of any other encoding,
+// which follow the record raw, come back as they were sent.
+TEST(DiverLinkImage, APlaneThatIsNotH264ComesBackWithItsPixels)
+{
+    const struct {
+        uint16_t encoding;
+        const char* what;
+    } cases[] = {{0, "zlib in the record"}, {1, "raw in the record"}, {7, "an encoding the record holds no pixels of"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const VQF::GLogTargetImage sent = image(c.encoding, 40, 30);
+        std::vector<uint8_t> bytes;
+        const uint32_t length = writeLinkImage(sent, kSonarId, bytes);
+        ASSERT_LE(length, bytes.size());
+        VQF::GLogTargetImage read;
+        ASSERT_TRUE(readLinkImage(bytes.data(), length, kSonarId, read));
+        EXPECT_EQ(read.mainImage.compression, c.encoding);
+        EXPECT_EQ(read.mainImage.lastBeam, 40u);
+        EXPECT_EQ(read.mainImage.lastRangeLine, 30u);
+        EXPECT_EQ(read.mainImage.bearings, sent.mainImage.bearings);
+        EXPECT_EQ(read.mainImage.pixels, sent.mainImage.pixels);
+    }
+}
+
 TEST_F(DiverLink, AnImageIsIgnoredWhileTheSurfaceIsInactive)
 {
     auto raw = image(1, 32, 32);
