@@ -12,27 +12,16 @@ namespace gui {
 
 namespace {
 
-// The kernel's coarse monotonic clock, in nanoseconds: read without the
-// hardware counter (a few nanoseconds, where the precise clock takes 20-35
-// on a virtual machine: a restart comes with every record), in steps of a
-// scheduler tick.
-std::int64_t coarseNowNs()
+// The monotonic clock, in nanoseconds. The kernel's coarse clock would be
+// cheaper to read (a few nanoseconds, where this one takes 20-35 on a
+// virtual machine, and a restart comes with every record), but on a loaded
+// machine it can lag by more than its step, and a deadline taken from it
+// then comes early.
+std::int64_t nowNs()
 {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-// One step of that clock: a deadline is taken a step later than asked, so
-// that a clock read up to a step behind never makes it come early.
-std::int64_t coarseStepNs()
-{
-    static const std::int64_t step = [] {
-        timespec resolution{};
-        clock_getres(CLOCK_MONOTONIC_COARSE, &resolution);
-        return static_cast<std::int64_t>(resolution.tv_sec) * 1000000000 + resolution.tv_nsec;
-    }();
-    return step;
 }
 
 // Restarted for every record a device takes, often hundreds of times a
@@ -49,7 +38,7 @@ public:
     void start(int milliseconds) override
     {
         const int ms = std::max(0, milliseconds);
-        const std::int64_t deadline = coarseNowNs() + std::int64_t(ms) * 1000000 + coarseStepNs();
+        const std::int64_t deadline = nowNs() + std::int64_t(ms) * 1000000;
         m_deadlineNs = deadline;
         if (m_timer.isActive() && deadline >= m_firesAtNs)
             return;
@@ -62,7 +51,7 @@ public:
 private:
     void onTimeout()
     {
-        const std::int64_t leftNs = m_deadlineNs - coarseNowNs();
+        const std::int64_t leftNs = m_deadlineNs - nowNs();
         if (leftNs > 0) {
             m_firesAtNs = m_deadlineNs;
             m_timer.start(static_cast<int>(std::min<std::int64_t>((leftNs + 999999) / 1000000, INT_MAX)));
