@@ -9,17 +9,23 @@
 #include "framework/manager/DeviceManagerWidget.h"
 #include "framework/manager/DeviceTable.h"
 #include "framework/manager/DeviceTableButton.h"
+#include "framework/manager/DeviceDragData.h"
 #include "framework/manager/DeviceTableItem.h"
 #include "mainwindow/MainWindow.h"
+#include "views/ViewFrame.h"
+#include "views/ViewWidget.h"
 
 #include "application/testsupport/AnswerMessageBox.h"
 #include "application/testsupport/TypeInto.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTest>
@@ -219,6 +225,20 @@ namespace {
         }, 60s))
         return ::testing::AssertionFailure() << "no project was written to " << path.toStdString();
     return ::testing::AssertionSuccess();
+}
+
+bool dropIconOn(views::ViewFrame* frame, int type, int id)
+{
+    const std::unique_ptr<QMimeData> data = gui::makeDeviceDragData(type, id);
+    const QWidget* view = frame->viewWidget();
+    const QPoint point = QRect(view->mapTo(frame, QPoint(0, 0)), view->size()).center();
+    QDragEnterEvent enter(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &move);
+    QDropEvent dropped(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &dropped);
+    return dropped.isAccepted();
 }
 
 } // namespace endtoend

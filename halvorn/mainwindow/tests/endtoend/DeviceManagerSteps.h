@@ -15,6 +15,10 @@
 class MainWindow;
 class QComboBox;
 
+namespace views {
+class ViewFrame;
+}
+
 namespace endtoend {
 
 // The newest device of that type in the window's device list; null when none.
@@ -49,5 +53,9 @@ QComboBox* shownBox(const MainWindow& window, const char* name);
 // file dialog, whose picture goes to `shot`, not saving the project in use;
 // returns once the window has taken it as its project.
 ::testing::AssertionResult openProject(MainWindow& window, const QString& path, const QString& shot);
+
+// The device's icon from the carousel dragged onto the middle of the frame
+// (the carousel's own drag data); answers whether the drop was taken.
+bool dropIconOn(views::ViewFrame* frame, int type, int id);
 
 } // namespace endtoend

@@ -89,8 +89,6 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -552,21 +550,6 @@ protected:
         screenshot(QStringLiteral("%1-replay-closed").arg(step));
     }
 
-    // The device's icon from the carousel dragged onto the middle of the frame
-    // (the carousel's own drag data); answers whether the drop was taken.
-    static bool dropIconOn(views::ViewFrame* frame, int type, int id)
-    {
-        const std::unique_ptr<QMimeData> data = gui::makeDeviceDragData(type, id);
-        const QWidget* view = frame->viewWidget();
-        const QPoint point = QRect(view->mapTo(frame, QPoint(0, 0)), view->size()).center();
-        QDragEnterEvent enter(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(frame, &enter);
-        QDragMoveEvent move(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(frame, &move);
-        QDropEvent dropped(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(frame, &dropped);
-        return dropped.isAccepted();
-    }
     views::DeviceChartWidget* chartView() const
     {
         for (auto* chart : window->findChildren<views::DeviceChartWidget*>())
@@ -1243,7 +1226,6 @@ TEST_F(VehicleDay, TheVehicleTakesItsTransponderFixesIntoTheSceneAndOntoTheChart
     ASSERT_NO_FATAL_FAILURE(replayAtFourX("vehicle-08"));
     ASSERT_NO_FATAL_FAILURE(closeReplay("vehicle-09"));
 }
-
 
 // The vehicle carrying the imaging sonar, its position from a GPS and its
 // depth from a depth sensor, each on a pseudo-terminal: the GPS, the depth

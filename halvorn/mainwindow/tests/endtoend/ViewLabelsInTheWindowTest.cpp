@@ -19,7 +19,6 @@
 #include "devices/mechanical/render/DeviceMechanicalSonarGridRenderer.h"
 #include "devices/mechanical/render/DeviceMechanicalSonarRenderer.h"
 #include "framework/controller/DeviceController.h"
-#include "framework/manager/DeviceDragData.h"
 #include "framework/manager/DeviceManagerWidget.h"
 #include "gui/RunState.h"
 #include "opengl/sonar/SonarGLWidget.h"
@@ -31,9 +30,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -151,22 +147,6 @@ TEST_F(ViewLabelsInTheWindow, TheChartGridsLabelsNeverRunTogetherInANarrowView)
                                  << " px)";
         }
     }
-}
-
-// The device's icon from the carousel dragged onto the middle of the frame
-// (the carousel's own drag data); answers whether the drop was taken.
-bool dropIconOn(views::ViewFrame* frame, int type, int id)
-{
-    const std::unique_ptr<QMimeData> data = gui::makeDeviceDragData(type, id);
-    const QWidget* view = frame->viewWidget();
-    const QPoint point = QRect(view->mapTo(frame, QPoint(0, 0)), view->size()).center();
-    QDragEnterEvent enter(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(frame, &enter);
-    QDragMoveEvent move(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(frame, &move);
-    QDropEvent dropped(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(frame, &dropped);
-    return dropped.isAccepted();
 }
 
 std::string describe(const QRectF& box)
