@@ -6,6 +6,12 @@
 
 #include "console/devices/diver/LinkImage.h"
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include <boost/log/core/core.hpp>
+
 #include <cstdlib>
 #include <vector>
 
@@ -21,8 +27,15 @@ uint64_t span(uint32_t first, uint32_t last) { return last > first ? last - firs
 
 // The codec's worker threads start with its first picture and live on: they
 // start here, before the first input, so that what they keep is no leak of it.
+// The logging core and FFmpeg's log lines are off, as in the sonar library's
+// targets: a decoder restarted by a damaged unit starts new worker threads,
+// and the per-thread state of the log lines they write (the line buffer, the
+// logging core's thread data) is freed when the thread ends, but between two
+// inputs the leak check has reported it as lost while such a thread still ran.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    boost::log::core::get()->set_logging_enabled(false);
+    av_log_set_level(AV_LOG_QUIET);
     VQF::GLogTargetImage image;
     image.header.deviceId = kCodecId;
     image.mainImage.compression = console::diverlink::kH264Encoding;
