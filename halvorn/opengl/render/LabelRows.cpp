@@ -40,22 +40,22 @@ QRectF LabelRows::boxAt(const QMatrix4x4& toClip, QSizeF size, int row)
     return QRectF(QPointF(left, low), QPointF(right, high));
 }
 
-int LabelRows::take(const QMatrix4x4& toClip, QSizeF size)
+LabelRows::Place LabelRows::take(const QMatrix4x4& toClip, QSizeF size)
 {
     if (size.isEmpty())
-        return 0;
+        return {};
     // Each name drawn before can push this one down a row or two (a turned
     // name spans more than one), never more rows than there are names.
     const int most = int(m_taken.size()) * 2;
     for (int row = 0;; ++row) {
         const QRectF box = boxAt(toClip, size, row);
         if (box.isNull())
-            return 0;
+            return {};
         const bool free = std::none_of(m_taken.begin(), m_taken.end(),
                                        [&](const QRectF& other) { return overlaps(box, other); });
         if (free || row >= most) {
             m_taken.push_back(box);
-            return row;
+            return {row, box};
         }
     }
 }

@@ -18,8 +18,12 @@ public:
     // plane, centred on the plane's origin and hanging below it, a row down
     // the plane's y axis; `toClip` carries the plane into the view's clip
     // space. The name's box at that row is kept for the names that follow.
-    // A place behind the camera takes row 0 and keeps nothing.
-    int take(const QMatrix4x4& toClip, QSizeF size);
+    // A place behind the camera takes row 0 and keeps nothing (its box empty).
+    struct Place {
+        int row = 0;
+        QRectF box;   // normalised device coordinates
+    };
+    Place take(const QMatrix4x4& toClip, QSizeF size);
 
     // The boxes, in normalised device coordinates, of the names taken so far.
     const std::vector<QRectF>& taken() const { return m_taken; }

@@ -223,8 +223,9 @@ void DeviceLumoraGridRenderer::drawLabels(GLContext& gl, const QMatrix4x4& model
             float width = 0.0f, height = 0.0f;
             m_text->getWidthAndHeight(label.text, gl.m_scale, width, height);
             const QMatrix4x4 toClip = gl.m_projection * viewMatrix * gl.m_camera * matrix;
-            m_nameRow = gl.m_nameRows.take(toClip, QSizeF(width, height));
-            m_nameBox = LabelRows::boxAt(toClip, QSizeF(width, height), m_nameRow);
+            const LabelRows::Place place = gl.m_nameRows.take(toClip, QSizeF(width, height));
+            m_nameRow = place.row;
+            m_nameBox = place.box;
             matrix.translate(0.0f, -float(m_nameRow) * height, 0.0f);
         }
         int alignment = label.alignment;

@@ -172,8 +172,9 @@ void DeviceMechanicalSonarGridRenderer::drawLabels(GLContext& gl, const QMatrix4
         QMatrix4x4 atHead;
         atHead.rotate(float(key.heading), 0.0f, 0.0f, 1.0f);
         const QMatrix4x4 toClip = gl.m_projection * gl.m_camera * model * atHead;
-        key.nameRow = gl.m_nameRows.take(toClip, QSizeF(nameWidth, nameHeight));
-        m_nameBox = LabelRows::boxAt(toClip, QSizeF(nameWidth, nameHeight), key.nameRow);
+        const LabelRows::Place place = gl.m_nameRows.take(toClip, QSizeF(nameWidth, nameHeight));
+        key.nameRow = place.row;
+        m_nameBox = place.box;
     }
     const auto place = [&](const QString& label, QVector3D position, float rotation, int alignment,
                            const auto& use, float rowsDown = 0.0f) {

@@ -41,10 +41,11 @@ TEST(LabelRows, ANameGoesBelowTheNamesItWouldFallOn)
         LabelRows rows;
         for (const QPointF& other : c.earlier)
             rows.take(placeAt(other), name);
-        const int row = rows.take(placeAt(c.at), name);
-        EXPECT_EQ(row, c.row);
+        const LabelRows::Place place = rows.take(placeAt(c.at), name);
+        EXPECT_EQ(place.row, c.row);
         ASSERT_EQ(rows.taken().size(), c.earlier.size() + 1);
-        EXPECT_EQ(rows.taken().back(), LabelRows::boxAt(placeAt(c.at), name, row));
+        EXPECT_EQ(rows.taken().back(), place.box);
+        EXPECT_EQ(place.box, LabelRows::boxAt(placeAt(c.at), name, c.row));
         for (std::size_t i = 0; i + 1 < rows.taken().size(); ++i)
             EXPECT_FALSE(rows.taken().back().adjusted(0.001, 0.001, -0.001, -0.001).intersects(rows.taken()[i]))
                 << "still over name " << i;
@@ -55,8 +56,8 @@ TEST(LabelRows, ATurnedNameMovesDownItsOwnPlane)
 {
     const QSizeF name(40.0, 10.0);
     LabelRows rows;
-    EXPECT_EQ(rows.take(placeAt({0, 0}, 90.0f), name), 0);
-    EXPECT_EQ(rows.take(placeAt({0, 0}, 90.0f), name), 1);
+    EXPECT_EQ(rows.take(placeAt({0, 0}, 90.0f), name).row, 0);
+    EXPECT_EQ(rows.take(placeAt({0, 0}, 90.0f), name).row, 1);
     // Turned a quarter, "down" the plane is to the right of the view (+x).
     const QRectF first = rows.taken()[0];
     const QRectF second = rows.taken()[1];
@@ -70,7 +71,9 @@ TEST(LabelRows, APlaceBehindTheCameraTakesNoRow)
     behind.perspective(45.0f, 1.0f, 0.1f, 100.0f);
     behind.translate(0.0f, 0.0f, 5.0f);   // the plane behind the eye
     LabelRows rows;
-    EXPECT_EQ(rows.take(behind, QSizeF(40.0, 10.0)), 0);
+    const LabelRows::Place place = rows.take(behind, QSizeF(40.0, 10.0));
+    EXPECT_EQ(place.row, 0);
+    EXPECT_TRUE(place.box.isNull());
     EXPECT_TRUE(rows.taken().empty());
     EXPECT_TRUE(LabelRows::boxAt(behind, QSizeF(40.0, 10.0), 0).isNull());
 }
