@@ -22,7 +22,8 @@
 # cache meets them in its measured pings, some views' first drawings falling
 # 10-30 s into the run. So the runs share one shader cache, filled by a first
 # start of the suite before the rounds, whose figures are printed as the first
-# start's; --cold-shaders gives every run an empty one instead.
+# start's (at most 1,200 measured pings, a minute: every view has drawn by
+# then); --cold-shaders gives every run an empty one instead.
 #
 #   bench/mainwindow/suite-performance-bench.sh [options]
 #     --build DIR      build folder (default build/release)
@@ -122,6 +123,7 @@ for program in "$REPORT" "$WINDOW" "$BIN/tools/sonarsim/sonarsim" "$BIN/tools/nm
   [ -x "$program" ] || { echo "suite-performance-bench: $program is not built" >&2; exit 2; }
 done
 TICKS="$(getconf CLK_TCK)"
+FIRST_START_PINGS=1200
 RATE=20
 # The imaging sonar's options at a size of range lines.
 sonar_options() { SONAR=(--ping-rate "$RATE" --ping-beams 512 --ping-lines "$1" --fixed-geometry); }
@@ -181,7 +183,9 @@ memory_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
 
 # One run of a case (suite or sonar) at the size sonar_options set: prints "name value" lines.
 run() {
-  local mode="$1" allocator=()
+  local mode="$1" allocator=() pings="$PINGS"
+  # The first start fills the shader cache: a minute of pings draws every view.
+  if [ "$2" = first-start ] && [ "$pings" -gt "$FIRST_START_PINGS" ]; then pings="$FIRST_START_PINGS"; fi
   RUN="$WORK/$mode-$2"
   # The suite with the allocator keeping what it frees: no trimming of the
   # heap's top, frame-sized blocks from the heap instead of mappings of their own.
@@ -254,10 +258,10 @@ EOF
   local rss0 log_from
   rss0="$(memory_kb "$pid" VmRSS)"
   log_from=$(( $(wc -l <"$RUN/window.log") + 1 ))
-  wait_for received $(( before + PINGS )) "$trace" "$pid" "$started"
+  wait_for received $(( before + pings )) "$trace" "$pid" "$started"
   local to thread1 process1
   to="$("$REPORT" now)"; thread1="$(cpu_ticks "$pid/task/$tid")"; process1="$(cpu_ticks "$pid")"
-  wait_for received $(( before + PINGS + 5 )) "$trace" "$pid" "$started"
+  wait_for received $(( before + pings + 5 )) "$trace" "$pid" "$started"
   # What the window showed, after the measured pings (kept with --keep).
   ffmpeg -loglevel error -nostdin -f x11grab -video_size 1600x1000 -i "$DISPLAY" -frames:v 1 -y "$RUN/window.png" || true
   local rss peak threads log_to
@@ -288,10 +292,11 @@ EOF
   echo "rss_mb $(( rss / 1024 ))"
   echo "rss_start_mb $(( rss0 / 1024 ))"
   echo "close_ms $closed_ms"
-  read -r n longest longest_cpu <<<"$(stretch_summary "$RUN/window.log" "$log_from" "$log_to")"
+  read -r n longest longest_cpu longest_wait <<<"$(stretch_summary "$RUN/window.log" "$log_from" "$log_to")"
   echo "stretches $n"
   echo "stretch_longest_ms $longest"
   echo "stretch_longest_cpu_ms $longest_cpu"
+  echo "stretch_longest_wait_ms $longest_wait"
   stretch_report "$RUN/window.log" "$log_from" "$log_to" "$WINDOW" 5 >"$RUN/stretches.txt"
   # The p99 over each fifth of the measured time: whether it grows over the run.
   local k fifths="" a b
@@ -330,8 +335,9 @@ report() {
     "$(value rss_mb "$f")" "$(value peak_rss_mb "$f")" "$(value threads "$f")" \
     "$([ "$(value trace_status "$f")" = 0 ] && echo consistent || echo INCONSISTENT)"
   [ -n "$(value ports_open_s "$f")" ] && printf '       every serial port open %s s after the start; the settling pings counted from there\n' "$(value ports_open_s "$f")"
-  printf '       GUI thread away from its loop over %s ms: %s stretches (longest %s ms, %s ms of it on a processor); p99 by fifths of the run: %s ms\n' \
+  printf '       GUI thread away from its loop over %s ms: %s stretches (longest %s ms, %s ms of it on a processor, %s ms ready but waiting for one); p99 by fifths of the run: %s ms\n' \
     "$STRETCH" "$(value stretches "$f")" "$(value stretch_longest_ms "$f")" "$(value stretch_longest_cpu_ms "$f")" \
+    "$(value stretch_longest_wait_ms "$f")" \
     "$(value p99_fifths "$f")"
   printf '       resident %s MB at the start of the measured pings, %s MB at the end; closed %s ms after it was asked\n' \
     "$(value rss_start_mb "$f")" "$(value rss_mb "$f")" "$(value close_ms "$f")"

@@ -9,8 +9,8 @@
 #   quiet      three 10-minute runs of the suite (12,000 measured pings of
 #              the imaging sonar at 20 pings/s each), each beside the sonar
 #              alone: no GUI-thread stretch over 50 ms, p99 under 50 ms, the
-#              GUI thread under 40 % of a core; the allocator pair beside
-#              each. For a quiet machine (load under 1 before it starts).
+#              GUI thread under 40 % of a core. For a quiet machine (load
+#              under 1 before it starts).
 #   loaded     one 10-minute run of the suite beside 2 x nproc busy loops:
 #              no stretch over 100 ms, p99 under 500 ms and not growing over
 #              the fifths of the run, resident memory growth under 5 %, the
@@ -56,7 +56,7 @@ run_goal() {
     quiet)
       header "quiet: 3 ten-minute suite runs beside the sonar alone"
       quiet_note
-      bash "$ROOT/bench/mainwindow/suite-performance-bench.sh" --build "$BUILD" --pings 12000 --rounds 3 --malloc-pair
+      bash "$ROOT/bench/mainwindow/suite-performance-bench.sh" --build "$BUILD" --pings 12000 --rounds 3
       ;;
     loaded)
       header "loaded: one ten-minute suite run beside $BUSY busy loops"

@@ -112,16 +112,28 @@ Sleeper sleeperFrom(const std::string& path)
     return sleeper;
 }
 
-// Nanoseconds the thread has run on a processor, from its proc entry; 0 when unreadable.
-unsigned long long runNanoseconds(const std::string& path)
+// The thread's scheduling times from its proc entry: nanoseconds run on a
+// processor and nanoseconds spent ready to run, waiting for one; 0 when unreadable.
+struct SchedTimes {
+    unsigned long long run = 0;
+    unsigned long long waiting = 0;
+};
+
+SchedTimes schedTimes(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return 0;
+        return {};
     char text[128] = {};
     const ssize_t got = ::read(fd, text, sizeof text - 1);
     ::close(fd);
-    return got > 0 ? std::strtoull(text, nullptr, 10) : 0;
+    if (got <= 0)
+        return {};
+    SchedTimes times;
+    char* end = nullptr;
+    times.run = std::strtoull(text, &end, 10);
+    times.waiting = std::strtoull(end, nullptr, 10);
+    return times;
 }
 
 // How long a sample waits for the sampled thread to answer: longer than a
@@ -150,7 +162,8 @@ std::string describe(const BlockedWait& wait)
 std::string describe(const WorkStretch& stretch)
 {
     std::string text = std::to_string(stretch.length.count()) + " ms before its event loop answered (" +
-                       std::to_string(stretch.onProcessor.count()) + " ms on a processor)";
+                       std::to_string(stretch.onProcessor.count()) + " ms on a processor, " +
+                       std::to_string(stretch.waitingForProcessor.count()) + " ms waiting for one)";
     if (!stretch.stack.empty())
         text += "; the stack seen longest (" + std::to_string(stretch.stackSamples) + " of " +
                 std::to_string(stretch.samples) + " samples): " + stretch.stack;
@@ -263,8 +276,8 @@ void GuiLoopWatchdog::watch()
         sampler.emplace(m_guiThread);
     bool stretching = false;
     std::uint64_t stretchAnswersBefore = 0;   // probes answered when the stretch began
-    unsigned long long runAtProbe = 0;        // the GUI thread's run time when the probe was posted
-    unsigned long long stretchRunStart = 0;
+    SchedTimes atProbe;                       // the GUI thread's times when the probe was posted
+    SchedTimes stretchStart;
     std::map<std::string, std::pair<int, std::vector<std::uintptr_t>>> stacks;   // by the program's frames
     int stackSamples = 0;
 
@@ -272,7 +285,9 @@ void GuiLoopWatchdog::watch()
         if (stretching && length > m_limits.workStretch) {
             WorkStretch stretch;
             stretch.length = length;
-            stretch.onProcessor = milliseconds((runNanoseconds(schedstatFile) - stretchRunStart) / 1000000);
+            const SchedTimes now = schedTimes(schedstatFile);
+            stretch.onProcessor = milliseconds((now.run - stretchStart.run) / 1000000);
+            stretch.waitingForProcessor = milliseconds((now.waiting - stretchStart.waiting) / 1000000);
             stretch.samples = stackSamples;
             const auto longest = std::max_element(stacks.begin(), stacks.end(), [](const auto& a, const auto& b) {
                 return a.second.first < b.second.first;
@@ -348,7 +363,7 @@ void GuiLoopWatchdog::watch()
 
         if (post) {
             if (watchStretches)
-                runAtProbe = runNanoseconds(schedstatFile);
+                atProbe = schedTimes(schedstatFile);
             QCoreApplication::postEvent(this, new QEvent(kProbeEvent), Qt::HighEventPriority);
         }
         if (unanswered > m_limits.stall && !toldUnanswered && m_limits.logged) {
@@ -379,7 +394,7 @@ void GuiLoopWatchdog::watch()
             } else if (!stretching && unanswered >= m_limits.workStretch / 2) {
                 stretching = true;
                 stretchAnswersBefore = answered;
-                stretchRunStart = runAtProbe;
+                stretchStart = atProbe;
             }
             // Sampled while the probe waits and the thread runs: short waits cost nothing.
             if (stretching && call == kRunning) {

@@ -72,6 +72,7 @@ std::string describe(const BlockedWait& wait);
 struct WorkStretch {
     std::chrono::milliseconds length {};       // the probe's wait for the event loop
     std::chrono::milliseconds onProcessor {};  // of it, running on a processor
+    std::chrono::milliseconds waitingForProcessor {};  // of it, ready to run but waiting for a processor
     std::string stack;                         // the innermost frames of a sample, " ... ", and the program's own frames seen most
     int stackSamples = 0;                      // the samples that saw those frames
     int samples = 0;                           // the samples taken in the stretch

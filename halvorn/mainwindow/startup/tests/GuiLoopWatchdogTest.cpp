@@ -19,6 +19,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -352,6 +353,41 @@ TEST(GuiLoopWatchdog, AStretchOfWorkLongerThanTheLimitIsToldWithTheStackItRanIn)
     EXPECT_LE(stretch.stackSamples, stretch.samples);
     EXPECT_NE(stretch.stack.find("mainwindow_gui_watchdog_tests"), std::string::npos) << stretch.stack;
 
+}
+
+// A GUI thread sharing its one processor with another busy thread spends
+// part of its stretch ready to run but waiting: told apart from its run time.
+TEST(GuiLoopWatchdog, AStretchTellsItsWaitForAProcessorApartFromItsRunTime)
+{
+    GuiWatchLimits limits = testLimits();
+    limits.stall = 2s;
+    limits.workStretch = 150ms;
+    GuiLoopWatchdog watchdog(limits);   // its thread keeps every processor
+    ASSERT_GE(afterAnswers(watchdog, 10).probesAnswered, 10u);
+    const std::size_t idleStretches = watchdog.report().workStretches.size();
+
+    cpu_set_t everyProcessor;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof everyProcessor, &everyProcessor), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(::sched_getcpu(), &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    std::atomic<bool> stop {false};
+    std::thread rival([&] {   // made after the pinning: it shares the one processor
+        volatile unsigned long spin = 0;
+        while (!stop.load(std::memory_order_relaxed))
+            spin = spin + 1;
+    });
+    busy();
+    stop = true;
+    rival.join();
+    ASSERT_EQ(::sched_setaffinity(0, sizeof everyProcessor, &everyProcessor), 0);
+
+    ASSERT_TRUE(loopUntil([&] { return watchdog.report().workStretches.size() > idleStretches; }));
+    const startup::WorkStretch stretch = watchdog.report().workStretches.back();
+    EXPECT_GE(stretch.waitingForProcessor, kKeptAway / 4) << startup::describe(stretch);
+    EXPECT_LE(stretch.onProcessor + stretch.waitingForProcessor, stretch.length + 50ms) << startup::describe(stretch);
+    EXPECT_NE(startup::describe(stretch).find(" ms waiting for one)"), std::string::npos) << startup::describe(stretch);
 }
 
 TEST(GuiLoopWatchdog, WorkStretchesAreNotWatchedUnlessAsked)
