@@ -4,7 +4,10 @@
 # window's log, with their stacks named.
 #
 #   stretch_lines LOG FROM TO       the watchdog's stretch lines among log lines FROM-TO
-#   stretch_summary LOG FROM TO     "count longest_ms longest_on_processor_ms longest_waiting_for_one_ms"
+#   stretch_summary LOG FROM TO     "count longest_ms longest_on_processor_ms longest_waiting_for_one_ms
+#                                   longest_own_ms": the last the most any stretch spent running or
+#                                   ready to run (the rest of a stretch the thread slept, waiting on
+#                                   another thread or process)
 #   stretch_report LOG FROM TO PROGRAM [N]
 #                                   the N longest (default 5), each with its stack,
 #                                   the program's own frames named by addr2line
@@ -19,8 +22,9 @@ stretch_summary() {
     { wait = 0
       for (i = 1; i <= NF; i++) if ($i == "before" && $(i + 4) == "answered") { ms = $(i - 2) + 0; cpu = $(i + 5); sub(/^\(/, "", cpu); cpu += 0
         if ($(i + 12) == "waiting") wait = $(i + 10) + 0 }
-      n++; if (ms > longest) { longest = ms; longestCpu = cpu; longestWait = wait } }
-    END { printf "%d %d %d %d\n", n, longest, longestCpu, longestWait }'
+      n++; if (ms > longest) { longest = ms; longestCpu = cpu; longestWait = wait }
+      if (cpu + wait > own) own = cpu + wait }
+    END { printf "%d %d %d %d %d\n", n, longest, longestCpu, longestWait, own }'
 }
 
 # One frame as a reader wants it: the program's "Halvorn+0x..." through

@@ -276,7 +276,7 @@ done
 shown=$(grep -c '^shown ' "$trace" || true)
 echo "ping-to-screen p99 by fifths from the mark to the end: ${fifths%,} ms; pings shown $shown of $received received"
 . "$ROOT/bench/mainwindow/gui-stretches.sh"
-read -r n longest longest_cpu longest_wait <<<"$(stretch_summary "$dir/program.log" 1 '$')"
+read -r n longest longest_cpu longest_wait _ <<<"$(stretch_summary "$dir/program.log" 1 '$')"
 echo "GUI thread stretches of work over 100 ms: $n (longest $longest ms, $longest_cpu ms of it on a processor, $longest_wait ms ready but waiting for one)"
 stretch_report "$dir/program.log" 1 '$' "$WINDOW" 5
 echo "$(uptime)"

@@ -45,7 +45,15 @@
 #                      the stacks they ran in
 #     --busy N         N busy loops beside every run (default 0; the loaded
 #                      goal is 2 x nproc)
+#     --busy-apart     the busy loops in a session of their own, as jobs started
+#                      from another terminal are: where the kernel shares the
+#                      processors between sessions
+#                      (/proc/sys/kernel/sched_autogroup_enabled), the loops
+#                      then compete with the window's session as one, not as
+#                      that many more threads of it
 #     --no-bare        leave out the bare widget's pair
+#     --suite-only     leave out the sonar alone (its p99 beside the suite's is
+#                      then not printed)
 #     --malloc-pair    each round runs the suite a second time with the C
 #                      library's allocator told to keep its freed memory
 #                      (trim threshold 256 MB, mmap threshold 64 MB, top pad
@@ -73,7 +81,7 @@
 # still views, and they do draw, so the default is a floor, not the suite.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 ROUNDS=3 KEEP="" WINDOW_PROGRAM="" INSIDE=0 LINES_LIST=2500 COLD_SHADERS=0 STILLS=7
+BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 ROUNDS=3 KEEP="" WINDOW_PROGRAM="" INSIDE=0 LINES_LIST=2500 COLD_SHADERS=0 STILLS=7 BUSY_APART=0 SUITE_ONLY=0
 STRETCH=50 BUSY=0 BARE=1 MALLOC_PAIR=0
 ARGS=("$@")
 while [ $# -gt 0 ]; do
@@ -89,7 +97,9 @@ while [ $# -gt 0 ]; do
     --stills) STILLS="$2"; shift 2 ;;
     --stretch) STRETCH="$2"; shift 2 ;;
     --busy) BUSY="$2"; shift 2 ;;
+    --busy-apart) BUSY_APART=1; shift ;;
     --no-bare) BARE=0; shift ;;
+    --suite-only) SUITE_ONLY=1; shift ;;
     --malloc-pair) MALLOC_PAIR=1; shift ;;
     --inside) INSIDE=1; shift ;;   # already in the namespace, on the X server
     *) echo "suite-performance-bench: unknown argument $1" >&2; exit 2 ;;
@@ -162,9 +172,15 @@ BENCH_NAME=suite-performance-bench
 . "$ROOT/bench/mainwindow/gui-stretches.sh"
 
 # Busy loops beside the runs, ended with the bench.
-busy_pids=()
+busy_pids=() busy_group=""
 start_busy() {
   local k
+  if [ "$BUSY_APART" = 1 ]; then
+    # One session, its own process group, holding every loop: killed as a group.
+    setsid bash -c 'for k in $(seq 1 "$1"); do ( while :; do :; done ) & done; wait' busy "$BUSY" &
+    busy_group=$!
+    return
+  fi
   for k in $(seq 1 "$BUSY"); do
     ( while :; do :; done ) &
     busy_pids+=($!)
@@ -172,6 +188,11 @@ start_busy() {
 }
 stop_busy() {
   local pid
+  if [ -n "$busy_group" ]; then
+    kill -- "-$busy_group" 2>/dev/null || true
+    wait "$busy_group" 2>/dev/null || true
+    busy_group=""
+  fi
   for pid in "${busy_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${busy_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   busy_pids=()
@@ -292,11 +313,12 @@ EOF
   echo "rss_mb $(( rss / 1024 ))"
   echo "rss_start_mb $(( rss0 / 1024 ))"
   echo "close_ms $closed_ms"
-  read -r n longest longest_cpu longest_wait <<<"$(stretch_summary "$RUN/window.log" "$log_from" "$log_to")"
+  read -r n longest longest_cpu longest_wait longest_own <<<"$(stretch_summary "$RUN/window.log" "$log_from" "$log_to")"
   echo "stretches $n"
   echo "stretch_longest_ms $longest"
   echo "stretch_longest_cpu_ms $longest_cpu"
   echo "stretch_longest_wait_ms $longest_wait"
+  echo "stretch_own_longest_ms $longest_own"
   stretch_report "$RUN/window.log" "$log_from" "$log_to" "$WINDOW" 5 >"$RUN/stretches.txt"
   # The p99 over each fifth of the measured time: whether it grows over the run.
   local k fifths="" a b
@@ -310,7 +332,7 @@ EOF
   echo "trace_status $status"
 }
 
-value() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
+value() { [ -s "$2" ] || return 0; awk -v k="$1" '$1 == k { print $2 }' "$2"; }
 
 QUAD="$BIN/bench/mainwindow/gl_swap_reference"
 # The bare widget's pair at a size of range lines: prints its two p99s and their ratio.
@@ -351,7 +373,7 @@ report() {
 echo "$(uptime)"
 failed=0
 if [ "$BUSY" -gt 0 ]; then
-  echo "$BUSY busy loops beside every run ($(nproc) processors)"
+  echo "$BUSY busy loops beside every run ($(nproc) processors)$([ "$BUSY_APART" = 1 ] && echo ", in a session of their own (the kernel's sharing between sessions: $(cat /proc/sys/kernel/sched_autogroup_enabled 2>/dev/null || echo unknown))")"
   start_busy
 fi
 echo "imaging sonar 512 beams x ${SIZES[*]} lines at $RATE pings/s; $SETTLE pings to settle, $PINGS measured; $ROUNDS rounds"
@@ -371,6 +393,7 @@ for round in $(seq 1 "$ROUNDS"); do
   sonar_options "$lines"
   echo "round $round, 512 x $lines"
   modes=(sonar suite)
+  [ "$SUITE_ONLY" = 1 ] && modes=(suite)
   [ "$MALLOC_PAIR" = 1 ] && modes+=(suite-malloc)
   for mode in "${modes[@]}"; do
     f="$WORK/$mode-$round-$lines.txt"
@@ -378,10 +401,10 @@ for round in $(seq 1 "$ROUNDS"); do
     report "$mode" "$f"
   done
   s="$WORK/sonar-$round-$lines.txt" u="$WORK/suite-$round-$lines.txt"
-  [ -s "$s" ] && [ -s "$u" ] || continue
+  [ -s "$u" ] || continue
   awk -v r="$(value received "$u")" -v sh="$(value reached "$u")" -v up="$(value p99_ms "$u")" -v sp="$(value p99_ms "$s")" \
       -v gui="$(value thread_cpu_percent "$u")" -v busy="$BUSY" -v limit="$STRETCH" \
-      -v st="$(value stretches "$u")" -v sl="$(value stretch_longest_ms "$u")" \
+      -v st="$(value stretches "$u")" -v sl="$(value stretch_longest_ms "$u")" -v so="$(value stretch_own_longest_ms "$u")" \
       -v cu="$(value close_ms "$u")" -v cs="$(value close_ms "$s")" \
       -v r0="$(value rss_start_mb "$u")" -v r1="$(value rss_mb "$u")" 'BEGIN {
     printf "  sonar pings shown:               %d of %d (the rest not drawn: a newer ping came first)\n", sh, r
@@ -389,15 +412,22 @@ for round in $(seq 1 "$ROUNDS"); do
       printf "  no GUI stretch over 50 ms:       %d over %d ms, longest %d ms (%s)\n", st, limit, sl, (sl <= 50 ? "met" : "MISSED")
       printf "  GUI thread under 40 %% of a core: %.1f %% (%s)\n", gui, (gui < 40 ? "met" : "MISSED")
       printf "  p99 under 50 ms:                 %.2f ms (%s)\n", up, (up < 50 ? "met" : "MISSED")
-      printf "  p99 within 1.3x the sonar alone: %.2f ms against %.2f ms (ratio %.2f) (%s)\n", up, sp,
-             (sp > 0 ? up / sp : 0), (sp > 0 && up <= 1.3 * sp ? "met" : "MISSED")
+      if (sp == "")
+        printf "  p99 within 1.3x the sonar alone: the sonar alone not run (--suite-only)\n"
+      else
+        printf "  p99 within 1.3x the sonar alone: %.2f ms against %.2f ms (ratio %.2f) (%s)\n", up, sp,
+               (sp > 0 ? up / sp : 0), (sp > 0 && up <= 1.3 * sp ? "met" : "MISSED")
     } else {
       printf "  no GUI stretch over 100 ms:      longest %d ms (%s)\n", sl, (sl <= 100 ? "met" : "MISSED")
+      printf "  of any stretch, the GUI thread running or ready to run: at most %d ms (the rest it slept, waiting on another thread or process)\n", so
       printf "  p99 under 500 ms:                %.2f ms (%s)\n", up, (up < 500 ? "met" : "MISSED")
       g = (r0 > 0 ? (r1 - r0) * 100 / r0 : 0)
       printf "  memory growth under 5 %%:         %d -> %d MB, %.1f %% (%s)\n", r0, r1, g, (g < 5 ? "met" : "MISSED")
     }
-    printf "  closed within 5 s:               suite %d ms, sonar alone %d ms (%s)\n", cu, cs, (cu <= 5000 && cs <= 5000 ? "met" : "MISSED")
+    if (cs == "")
+      printf "  closed within 5 s:               suite %d ms (%s)\n", cu, (cu <= 5000 ? "met" : "MISSED")
+    else
+      printf "  closed within 5 s:               suite %d ms, sonar alone %d ms (%s)\n", cu, cs, (cu <= 5000 && cs <= 5000 ? "met" : "MISSED")
   }'
   m="$WORK/suite-malloc-$round-$lines.txt"
   if [ -s "$m" ]; then

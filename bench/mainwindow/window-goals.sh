@@ -7,14 +7,17 @@
 #   bench/mainwindow/window-goals.sh GOAL [--build DIR]
 #
 #   quiet      three 10-minute runs of the suite (12,000 measured pings of
-#              the imaging sonar at 20 pings/s each), each beside the sonar
-#              alone: no GUI-thread stretch over 50 ms, p99 under 50 ms, the
-#              GUI thread under 40 % of a core. For a quiet machine (load
-#              under 1 before it starts).
+#              the imaging sonar at 20 pings/s each): no GUI-thread stretch
+#              over 50 ms, p99 under 50 ms, the GUI thread under 40 % of a
+#              core (the sonar alone beside it is the p99 goal's). For a quiet
+#              machine (load under 1 before it starts).
 #   loaded     one 10-minute run of the suite beside 2 x nproc busy loops:
 #              no stretch over 100 ms, p99 under 500 ms and not growing over
 #              the fifths of the run, resident memory growth under 5 %, the
 #              window closed within 5 s.
+#   loaded-apart the same with the busy loops in a session of their own (as
+#              another terminal's jobs are), for the kernel's sharing of the
+#              processors between sessions.
 #   p99        5 rounds of the suite beside the sonar alone (600 measured
 #              pings each), at low load: p99 under 50 ms and the GUI thread
 #              under 40 % of a core in each round.
@@ -54,14 +57,19 @@ footer() { echo "   ended $(date -u '+%T UTC'), load $(cut -d' ' -f1-3 /proc/loa
 run_goal() {
   case "$1" in
     quiet)
-      header "quiet: 3 ten-minute suite runs beside the sonar alone"
+      header "quiet: 3 ten-minute suite runs"
       quiet_note
-      bash "$ROOT/bench/mainwindow/suite-performance-bench.sh" --build "$BUILD" --pings 12000 --rounds 3
+      bash "$ROOT/bench/mainwindow/suite-performance-bench.sh" --build "$BUILD" --pings 12000 --rounds 3 --suite-only
       ;;
     loaded)
       header "loaded: one ten-minute suite run beside $BUSY busy loops"
       bash "$ROOT/bench/mainwindow/suite-performance-bench.sh" --build "$BUILD" --pings 12000 --rounds 1 --busy "$BUSY" \
-        --no-bare
+        --no-bare --suite-only
+      ;;
+    loaded-apart)
+      header "loaded-apart: one ten-minute suite run beside $BUSY busy loops in a session of their own"
+      bash "$ROOT/bench/mainwindow/suite-performance-bench.sh" --build "$BUILD" --pings 12000 --rounds 1 --busy "$BUSY" \
+        --busy-apart --no-bare --suite-only
       ;;
     p99)
       header "p99: 5 rounds of the suite beside the sonar alone"
@@ -82,7 +90,7 @@ run_goal() {
       "$BUILD/bench/vqf/vqf_bench" 2 512x2500 3
       ;;
     *)
-      echo "usage: window-goals.sh quiet|loaded|p99|soak|segy|references|all [--build DIR]" >&2
+      echo "usage: window-goals.sh quiet|loaded|loaded-apart|p99|soak|segy|references|all [--build DIR]" >&2
       exit 2
       ;;
   esac
