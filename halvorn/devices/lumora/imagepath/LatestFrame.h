@@ -2,60 +2,44 @@
 // The newest frames of a sonar on their way from the thread that decodes them
 // to the GUI thread. A few may wait, so a GUI thread late by a ping or two
 // still takes every one, in order; a frame put while the waiting place is
-// full takes the place of the oldest waiting, and a frame that has waited
-// longer than kStale gives way at the take to a newer one behind it; both
-// are counted as replaced. So when frames come faster than the GUI thread
-// takes them it shows the newest, never more than kStale and a ping behind
-// however fast the pings come, and the memory frames wait in stays that of a
-// few. The buffers are kept and reused: a frame's megabytes are copied into
-// memory already there, not allocated and handed back to the system for
-// every ping.
+// full takes the place of the oldest waiting, which is counted as replaced.
+// So when frames come faster than the GUI thread takes them it shows the
+// newest, never more than a few pings behind, and the memory frames wait in
+// stays that of a few. The buffers are kept and reused: a frame's megabytes
+// are copied into memory already there, not allocated and handed back to the
+// system for every ping.
 //
 // One mutex guards the frames; nothing is called under it.
 
 #include "ECDLogDataTypes/TgtImg.h"
 
 #include <array>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 
 namespace lumora {
 
 class LatestFrame {
 public:
-    using Clock = std::chrono::steady_clock;
-
     // How many frames may wait before the oldest gives way.
     static constexpr std::size_t kWaiting = 4;
-    // How long a frame may wait while a newer one waits behind it: two pings
-    // at 20 a second.
-    static constexpr std::chrono::milliseconds kStale {100};
-
-    explicit LatestFrame(std::function<Clock::time_point()> now = &Clock::now);
 
     // The delivering thread: a copy of `frame` waits after those waiting, in
     // place of the oldest when kWaiting wait. True when none waited, so the
     // taker is to be told.
     bool put(const CTgtImg& frame);
-    // The taking thread: the oldest waiting frame that has not waited longer
-    // than kStale, or else the newest, into `out` (whose buffers a later put
-    // reuses), and how many frames were replaced since the last take. False,
-    // `out` untouched, when none waits.
+    // The taking thread: the oldest waiting frame into `out` (whose buffers a
+    // later put reuses), and how many frames were replaced since the last
+    // take. False, `out` untouched, when none waits.
     bool take(CTgtImg& out, std::uint64_t& replaced);
 
     bool waiting() const;
     std::uint64_t replacedTotal() const;
 
 private:
-    void dropOldest();
-
-    const std::function<Clock::time_point()> m_now;
     mutable std::mutex m_mutex;
     std::array<CTgtImg, kWaiting> m_frames;   // a ring: m_count from m_first
-    std::array<Clock::time_point, kWaiting> m_putAt;   // when each was put
     std::size_t m_first = 0;
     std::size_t m_count = 0;
     std::uint64_t m_replaced = 0;        // since the last take

@@ -1,13 +1,10 @@
 // A few frames wait in order; a put over a full place replaces the oldest and
-// is counted, as a frame that waited too long is at the take; a take hands the
-// oldest waiting frame over whole.
+// is counted; a take hands the oldest waiting frame over whole.
 #include "devices/lumora/imagepath/LatestFrame.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -55,52 +52,6 @@ TEST(LatestFrame, AFewWaitInOrderAndBeyondThemTheOldestGiveWayCounted)
     ASSERT_TRUE(latest.take(taken, replaced));
     EXPECT_DOUBLE_EQ(taken.m_header.m_pingTime, 21.0);
     EXPECT_EQ(latest.replacedTotal(), 2u);
-}
-
-// A frame that waited longer than the stale limit gives way at the take to a
-// newer one behind it, counted as replaced; the newest waiting is always taken.
-TEST(LatestFrame, AFrameThatWaitedTooLongGivesWayToANewerOne)
-{
-    using namespace std::chrono_literals;
-    using Clock = lumora::LatestFrame::Clock;
-    constexpr auto kStale = lumora::LatestFrame::kStale;
-    struct Case {
-        const char* what;
-        std::vector<Clock::duration> waited;   // each frame's wait at the take, oldest first
-        double taken;                           // the ping taken (frames are pings 1, 2, ...)
-        std::uint64_t replaced;
-    };
-    const Case cases[] = {
-        {"none waited too long: the oldest, in order", {kStale - 10ms, kStale - 60ms, 0ms}, 1.0, 0},
-        {"exactly the limit is not too long", {kStale, 0ms}, 1.0, 0},
-        {"the oldest too long: the next", {kStale + 50ms, kStale, kStale - 50ms}, 2.0, 1},
-        {"all too long: the newest", {kStale + 300ms, kStale + 250ms, kStale + 200ms, kStale + 150ms}, 4.0, 3},
-        {"one alone, however long it waited", {kStale * 5}, 1.0, 0},
-    };
-    for (const Case& c : cases) {
-        Clock::time_point now {};
-        lumora::LatestFrame latest([&now] { return now; });
-        const Clock::time_point take = Clock::time_point {} + 10s;
-        for (std::size_t k = 0; k < c.waited.size(); ++k) {
-            now = take - c.waited[k];
-            latest.put(latestFrameAt(double(k + 1), 8));
-        }
-        now = take;
-        CTgtImg taken;
-        std::uint64_t replaced = 99;
-        ASSERT_TRUE(latest.take(taken, replaced)) << c.what;
-        EXPECT_DOUBLE_EQ(taken.m_header.m_pingTime, c.taken) << c.what;
-        EXPECT_EQ(replaced, c.replaced) << c.what;
-        // Those behind it, none too long now, follow in order.
-        double last = taken.m_header.m_pingTime;
-        while (latest.take(taken, replaced)) {
-            EXPECT_DOUBLE_EQ(taken.m_header.m_pingTime, last + 1) << c.what;
-            EXPECT_EQ(replaced, 0u) << c.what;
-            last = taken.m_header.m_pingTime;
-        }
-        EXPECT_DOUBLE_EQ(last, double(c.waited.size())) << c.what << ": the newest is taken last";
-        EXPECT_EQ(latest.replacedTotal(), c.replaced) << c.what;
-    }
 }
 
 // Frames put from one thread while another takes: every frame is either
