@@ -59,7 +59,7 @@ run_goal() {
     quiet)
       header "quiet: 3 ten-minute suite runs"
       quiet_note
-      bash "$ROOT/bench/mainwindow/suite-performance-bench.sh" --build "$BUILD" --pings 12000 --rounds 3 --suite-only
+      bash "$ROOT/bench/mainwindow/suite-performance-bench.sh" --build "$BUILD" --pings 12000 --rounds 3 --suite-only --no-bare
       ;;
     loaded)
       header "loaded: one ten-minute suite run beside $BUSY busy loops"
