@@ -96,6 +96,8 @@ public:
     std::size_t activeCount() const { return m_active.size(); }
     // Tile files being read or written on the file worker.
     std::size_t pendingFileOperations() const { return std::size_t(m_fileOps.size()); }
+    // The file worker's thread.
+    const QThread& fileThread() const { return *m_fileIO; }
     // The shared index of the cache folder in use; null when the folder is refused.
     const std::shared_ptr<WebMapCacheIndex>& cacheIndex() const { return m_index; }
 

@@ -2,13 +2,61 @@
 
 #include "devices/chart/webmap/WebMapMetaTypes.h"
 
+#include <logger/Log.h>
+
+#include <QCoreApplication>
 #include <QMutexLocker>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 namespace gui {
+
+namespace {
+
+// Every file thread's object alive (GUI thread only).
+std::vector<MapRequestFileIO*>& alive()
+{
+    static std::vector<MapRequestFileIO*> objects;
+    return objects;
+}
+
+// Called by the application's destructor before it takes anything down: a
+// drain tick delivered after that would reach a half-destroyed application.
+// Qt has taken the routine off its list by now; the next file thread
+// registers it again, for the next application.
+void endBeforeTheApplication()
+{
+    const std::vector<MapRequestFileIO*> ending = std::exchange(alive(), {});
+    for (MapRequestFileIO* fileIO : ending) {
+        if (fileIO->isRunning()) {
+            SYS_LOG(debug) << "Map tile file thread still running as the application ends: "
+                              "its web map outlives the application";
+        }
+        fileIO->quit();
+        fileIO->wait();
+    }
+}
+
+} // namespace
+
+MapRequestFileIO::MapRequestFileIO()
+{
+    if (alive().empty())
+        qAddPostRoutine(&endBeforeTheApplication);
+    alive().push_back(this);
+}
 
 MapRequestFileIO::~MapRequestFileIO()
 {
+    std::vector<MapRequestFileIO*>& objects = alive();
+    const auto found = std::find(objects.begin(), objects.end(), this);
+    if (found != objects.end()) {
+        objects.erase(found);
+        if (objects.empty())
+            qRemovePostRoutine(&endBeforeTheApplication);
+    }
     quit();
     wait();
 }

@@ -5,6 +5,12 @@
 // does the work. Items are drained every 25 ms in arrival order; results come
 // back as signals (queued to the owner's thread). Items still queued when the
 // thread ends are dropped without a signal.
+//
+// Made and destroyed on the GUI thread. The destructor ends and joins the
+// thread; so does the application's destructor, first thing, for every one
+// still alive then: an owner let go only after the application (a deleteLater
+// that no event loop ran) must not leave a drain timer firing into an
+// application being destroyed.
 
 #include <QFile>
 #include <QImage>
@@ -24,7 +30,7 @@ public:
     using f_saveData = bool (*)(const QString& path, const std::shared_ptr<QImage>& image);
     static constexpr int kDrainMs = 25;
 
-    MapRequestFileIO() = default;
+    MapRequestFileIO();
     ~MapRequestFileIO() override;
 
 public slots:

@@ -76,6 +76,11 @@ protected:
         controller->deviceList().OnRemoveAllDevices();
         grid->disconnectDeviceController();
         grid.reset();
+        // The chart views let go of their renderers by deleteLater, and no
+        // event loop runs after the test's last wait: unrun, the web map
+        // renderer (and its tile-file thread) would outlive the application.
+        // They go before the device list that some of them read.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         source.reset();
         controller.reset();
         gui::clearDeviceFamilies();
