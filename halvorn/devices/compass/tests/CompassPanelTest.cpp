@@ -774,6 +774,12 @@ TEST_F(CompassPanelOnLine, AnExportToANameWithoutTheCsvEndingWritesNothingAndSay
             // as it takes in its folder: chosen again at the next poll until
             // the name holds.
             dialog->selectFile(path);
+            // While its name field has the focus the dialog leaves the field's
+            // text as it is, the last question's name in it: typed over then,
+            // as a user does.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (name && dialog->selectedFiles().value(0) != path)
+                name->setText(path);
             if (dialog->selectedFiles().value(0) != path)
                 return;
             answered = true;
