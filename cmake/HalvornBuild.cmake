@@ -32,10 +32,12 @@ add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
 option(HALVORN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(HALVORN_SANITIZE)
-  # -O1 and line tables only: sanitizer reports keep file and line, and the
-  # tree compiles in about half the time of -O2 -g. GCC's `undefined` leaves
-  # out float-to-integer casts that overflow: asked for by name.
-  add_compile_options(-O1 -g1 -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+  # -Og and line tables only: sanitizer reports keep file and line, and the
+  # tree compiles in well under half the time of -O2 -g (a library file in
+  # about three quarters of its time at -O1, with the same checks). GCC's
+  # `undefined` leaves out float-to-integer casts that overflow: asked for by
+  # name.
+  add_compile_options(-Og -g1 -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
@@ -48,6 +50,18 @@ if(HALVORN_TSAN)
   # -Wno-tsan: the standard library's fences are not checked, and say so in every file.
   add_compile_options(-O1 -g1 -fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
   add_link_options(-fsanitize=thread)
+endif()
+
+# The test programs' own files (HalvornTestPrograms.cmake) in the sanitizer
+# flavours: unoptimised, and in the AddressSanitizer flavour without the
+# undefined-behaviour checks. Those checks cost a test file a quarter of its
+# compile; they are there for the libraries under test, which keep them, and
+# the test code keeps AddressSanitizer's checks of every access.
+set(HALVORN_TEST_CODE_OPTIONS "")
+if(HALVORN_SANITIZE)
+  set(HALVORN_TEST_CODE_OPTIONS -O0 -fno-sanitize=undefined,float-cast-overflow)
+elseif(HALVORN_TSAN)
+  set(HALVORN_TEST_CODE_OPTIONS -O0)
 endif()
 
 # lld links the tree's hundreds of test programs in under half the CPU time

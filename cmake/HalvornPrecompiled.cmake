@@ -19,7 +19,7 @@
 #
 # Only headers named by the <> form: the generated header then reads the
 # same in every clone, and the compiler cache keeps hitting across clones.
-# Not for the libraries: at their -O1 parsing is a smaller share of a file's
+# Not for the libraries: optimised, parsing is a smaller share of a file's
 # compile, and one shared set of Qt Widgets' and Boost's property tree headers
 # made their files slower, not faster (measured; bench/MEASURED.md).
 #
@@ -82,7 +82,7 @@ function(_halvorn_link_closure target out)
 endfunction()
 
 # One small program per kind, compiled as the test programs of that kind
-# are: an executable (so `-fPIE` as theirs), `-O0` where they have it,
+# are: an executable (so `-fPIE` as theirs), with their options,
 # linking what decides their macros and options.
 function(_halvorn_pch_donor name headers libs)
   set(src "${CMAKE_BINARY_DIR}/halvorn_pch/${name}.cpp")
@@ -90,9 +90,7 @@ function(_halvorn_pch_donor name headers libs)
     file(WRITE "${src}" "int main() { return 0; }\n")
   endif()
   add_executable(${name} EXCLUDE_FROM_ALL "${src}")
-  if(HALVORN_SANITIZE OR HALVORN_TSAN)
-    target_compile_options(${name} PRIVATE -O0)
-  endif()
+  target_compile_options(${name} PRIVATE ${HALVORN_TEST_CODE_OPTIONS})
   target_link_libraries(${name} PRIVATE ${libs})
   list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
   list(TRANSFORM headers APPEND ">")

@@ -1,9 +1,10 @@
 # The test programs' own files in the sanitizer flavours are compiled without
-# optimisation. Two thirds of the sanitizer build's compile time goes into
-# test files, and at -O1 most of it is spent optimising the code GoogleTest's
-# macros expand to; at -O0 a test file compiles in about half the time. The
-# libraries the tests exercise keep the flavour's -O1, and the sanitizers
-# check the test code at -O0 as closely as at -O1.
+# optimisation (HALVORN_TEST_CODE_OPTIONS, HalvornBuild.cmake). Two thirds of
+# the sanitizer build's compile time goes into test files, and at -O1 most of
+# it is spent optimising the code GoogleTest's macros expand to; at -O0 a test
+# file compiles in about half the time. The libraries the tests exercise keep
+# the flavour's optimisation and every check, and the sanitizers check the
+# test code at -O0 as closely as optimised.
 #
 # This applies to the two sanitizer flavours, the ones CI builds, and so do
 # the unity builds of every target (HalvornUnity.cmake, halvorn_unity_build()
@@ -64,7 +65,7 @@ function(halvorn_tune_test_programs)
     get_target_property(test_code ${t} HALVORN_TEST_CODE)
     if(test_code AND sanitizer_flavour)
       # Test code in a library of its own (halvorn_add_test_library) is compiled as the programs' files are.
-      target_compile_options(${t} PRIVATE -O0)
+      target_compile_options(${t} PRIVATE ${HALVORN_TEST_CODE_OPTIONS})
     endif()
     if(NOT type STREQUAL "EXECUTABLE")
       continue()
@@ -86,8 +87,8 @@ function(halvorn_tune_test_programs)
       endif()
     endforeach()
     if(links_gtest AND sanitizer_flavour)
-      # After the flavour's -O1 on the command line, so it is the one in force.
-      target_compile_options(${t} PRIVATE -O0)
+      # After the flavour's options on the command line, so these are in force.
+      target_compile_options(${t} PRIVATE ${HALVORN_TEST_CODE_OPTIONS})
     endif()
     if(links_gtest)
       halvorn_precompile_test_program(${t})
