@@ -3,8 +3,11 @@
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/records/NavMetaTypes.h"
 
+#include <QMetaMethod>
+
 #include <boost/property_tree/ptree.hpp>
 
+#include <utility>
 
 namespace gui {
 
@@ -85,6 +88,10 @@ void DeviceZephalModem::onSetConnectionPort(std::string port)
 {
     if (port != m_settings.port)
         m_settings.port = port;
+    // A new modem's client node is attached on the client's thread, and a
+    // port chosen before that has nobody to hear it: it is asked for again
+    // when the node connects.
+    m_openWhenConnected = !isSignalConnected(QMetaMethod::fromSignal(&DeviceZephalModem::openDevice));
     emit openDevice(port, m_settings.baudRate);
 }
 
@@ -104,6 +111,8 @@ void DeviceZephalModem::onConnectedToNode()
 {
     emit connectedToNode();
     m_settings.name = labelSuffix(displayName(false)).toStdString();
+    if (std::exchange(m_openWhenConnected, false))
+        emit openDevice(m_settings.port, m_settings.baudRate);
 }
 
 // ---- Replies.

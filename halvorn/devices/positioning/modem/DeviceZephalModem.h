@@ -116,6 +116,7 @@ private:
     std::uint8_t m_powerFlags = 0;
     std::uint8_t m_idSwitch = 0;
     QStringList m_ports;
+    bool m_openWhenConnected = false;
     std::function<std::vector<DeviceBasePtr>()> m_deviceSource;
     StepSequence m_steps;
 };

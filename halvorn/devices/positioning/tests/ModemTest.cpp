@@ -236,6 +236,41 @@ TEST_F(Modem, PortRequestsAndCommandsAsTheyAreSent)
     EXPECT_TRUE(model->getStatus().isBusy()) << "rebooting into the configuration mode";
 }
 
+// The window hands a new modem's node to the client's thread, and the user
+// may choose the port before it is attached there.
+TEST_F(Modem, APortChosenBeforeTheNodeIsAttachedIsAskedForWhenItConnects)
+{
+    auto added = std::make_shared<DeviceZephalModem>(DeviceCatalogue().findType(22), nullptr, registry.get());
+    added->setDeviceID(kModemId);
+    DeviceZephalModemNode addedNode(added, DeviceZephalModemNode::kUnbound);
+    std::vector<SentProperty> addedSent;
+    QObject::connect(&addedNode, &ClientNode::setProperty,
+                     [&addedSent](rdx::UInt16 n, rdx::UInt32 id, rdx::UInt32 size, void* value) {
+                         addedSent.push_back(navtest::copyProperty(n, id, size, value));
+                     });
+    added->onSetConnectionPort("COM3");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(addedSent.empty()) << "no node yet";
+
+    addedNode.attach();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(addedSent.size(), 1u);
+    EXPECT_EQ(addedSent[0].node, 255);
+    EXPECT_EQ(addedSent[0].property, modemprop::OpenOrClose);
+    ASSERT_TRUE(addedSent[0].port);
+    EXPECT_EQ(addedSent[0].port->portName, "COM3");
+    EXPECT_EQ(addedSent[0].port->baudRate, 57600u);
+    EXPECT_EQ(addedNode.nodeID(), kModemId);
+
+    // Heard the first time, a choice is not asked for again at the next connection.
+    addedSent.clear();
+    model->onSetConnectionPort("COM4");
+    model->onConnectedToNode();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].property, modemprop::OpenOrClose);
+}
+
 TEST_F(Modem, FirmwareCommandsNeedABoundNode)
 {
     emit model->firmware().updateFirmware("modem.fw", 3);
