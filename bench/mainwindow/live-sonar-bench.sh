@@ -214,8 +214,11 @@ for mode in "${modes[@]}"; do
     # The stretch is a span of time, so a ping at either end may fall outside it.
     [ "$received" -ge $(( PINGS / 2 )) ] || { echo "live-sonar-bench: $mode received $received of $PINGS pings" >&2; failed=1; }
     [ "$reached" -ge 1 ] || { echo "live-sonar-bench: $mode saw none of its pings" >&2; failed=1; }
-    # Of two sonars' pings one view alone could show about half.
-    if [ "$SONARS" = 2 ] && [ $(( reached * 4 )) -lt $(( received * 3 )) ]; then
+    # Of two sonars' pings one sonar alone could have shown about half (a
+    # ping or two more at the stretch's ends): three in five show both. Not
+    # all: a window behind on a busy machine draws the newest image and
+    # counts the older ones as not drawn.
+    if [ "$SONARS" = 2 ] && [ $(( reached * 5 )) -lt $(( received * 3 )) ]; then
       echo "live-sonar-bench: $mode reached $reached of the two sonars' $received pings" >&2; failed=1
     fi
   fi
