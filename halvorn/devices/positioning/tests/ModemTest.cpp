@@ -263,7 +263,6 @@ TEST_F(Modem, APortChosenBeforeTheNodeIsAttachedIsAskedForWhenItConnects)
     EXPECT_EQ(addedNode.nodeID(), kModemId);
 
     // Heard the first time, a choice is not asked for again at the next connection.
-    addedSent.clear();
     model->onSetConnectionPort("COM4");
     model->onConnectedToNode();
     QCoreApplication::processEvents();
