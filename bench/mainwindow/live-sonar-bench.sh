@@ -28,8 +28,8 @@
 #     --check          exit with status 1 unless the traces are consistent
 #                      (every ping delivered, shown or painted was received,
 #                      none before it was received, none shown twice) and
-#                      each run saw its pings, with two sonars three quarters
-#                      of them (the tests of the trace use it)
+#                      each run saw the pings of each of its sonars, at
+#                      least one in four (the tests of the trace use it)
 #     --window FILE    the window program (default the build's Halvorn), to set
 #                      two builds of it side by side
 #     --keep DIR       keep each run's trace and logs in DIR
@@ -200,6 +200,8 @@ for mode in "${modes[@]}"; do
     "$(value repaints "$f")" "$(value p50_ms "$f")" "$(value p99_ms "$f")" "$(value max_ms "$f")" \
     "$(value thread_cpu_percent "$f")" "$(value process_cpu_percent "$f")" "$(value rss_mb "$f")" "$(value peak_rss_mb "$f")" \
     "$([ "$(value trace_status "$f")" = 0 ] && echo consistent || echo INCONSISTENT)"
+  [ "$SONARS" = 1 ] || awk -v v="$([ "$mode" = window ] && echo showed || echo delivered)" \
+    '$1 == "sonar" { printf "         sonar %s: received %d, %s %d\n", $2, $4, v, $6 }' "$f"
   if [ "$mode" = window ]; then
     echo "         of the latency, to the image in the GUI thread: p50 $(value delivered_p50_ms "$f") ms, p99 $(value delivered_p99_ms "$f") ms"
     for leg in "received_delivered:back end and hand-off" "delivered_drawn:GUI thread to the paint" "drawn_shown:paint to the swap" \
@@ -214,13 +216,17 @@ for mode in "${modes[@]}"; do
     # The stretch is a span of time, so a ping at either end may fall outside it.
     [ "$received" -ge $(( PINGS / 2 )) ] || { echo "live-sonar-bench: $mode received $received of $PINGS pings" >&2; failed=1; }
     [ "$reached" -ge 1 ] || { echo "live-sonar-bench: $mode saw none of its pings" >&2; failed=1; }
-    # Of two sonars' pings one sonar alone could have shown about half (a
-    # ping or two more at the stretch's ends): three in five show both. Not
-    # all: a window behind on a busy machine draws the newest image and
-    # counts the older ones as not drawn.
-    if [ "$SONARS" = 2 ] && [ $(( reached * 5 )) -lt $(( received * 3 )) ]; then
-      echo "live-sonar-bench: $mode reached $reached of the two sonars' $received pings" >&2; failed=1
-    fi
+    # Each sonar's pings reach the screen: the trace names the sonar of
+    # each ping received. A window behind on a busy machine draws each
+    # sonar's newest image and counts the older ones as not drawn, so the
+    # share shown depends on the load; one ping in four of each sonar tells
+    # a sonar drawn from one starved or never drawn.
+    [ "$(value sonars "$f")" = "$SONARS" ] || { echo "live-sonar-bench: $mode received pings of $(value sonars "$f") sonars, not $SONARS" >&2; failed=1; }
+    while read -r _ id _ sonar_received _ sonar_reached; do
+      if [ "$sonar_reached" -lt 1 ] || [ $(( sonar_reached * 4 )) -lt "$sonar_received" ]; then
+        echo "live-sonar-bench: $mode reached $sonar_reached of sonar $id's $sonar_received pings" >&2; failed=1
+      fi
+    done < <(awk '$1 == "sonar"' "$f")
   fi
 done
 if [ -z "$ONLY" ] && [ -x "$QUAD" ]; then

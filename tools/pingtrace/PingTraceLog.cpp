@@ -15,7 +15,9 @@ Log read(std::istream& in)
         std::istringstream fields(line);
         Event e;
         std::string rest;
-        if (!(fields >> e.stage >> e.key >> e.ns >> e.tid) || (fields >> rest)) {
+        const bool read = fields >> e.stage >> e.key >> e.ns >> e.tid
+                          && (e.stage != "received" || (fields >> e.sonar && e.sonar >= 0));
+        if (!read || (fields >> rest)) {
             ++log.unreadable;
             continue;
         }
@@ -37,9 +39,10 @@ Summary summarise(const Log& log, const std::string& stage, long long fromNs, lo
 {
     Summary s;
     std::map<long long, long long> receivedAt;   // key -> first receive
+    std::map<long long, long> sonarOf;           // key -> its sonar
     for (const Event& e : log.events)
-        if (e.stage == "received" && receivedAt.count(e.key) == 0)
-            receivedAt[e.key] = e.ns;
+        if (e.stage == "received" && receivedAt.emplace(e.key, e.ns).second)
+            sonarOf[e.key] = e.sonar;
 
     std::map<long long, long long> reachedAt;    // key -> first event of the stage
     for (const Event& e : log.events) {
@@ -70,11 +73,14 @@ Summary summarise(const Log& log, const std::string& stage, long long fromNs, lo
         if (ns < fromNs || ns > toNs)
             continue;
         ++s.received;
+        SonarShare& share = s.sonars[sonarOf[key]];
+        ++share.received;
         const auto reached = reachedAt.find(key);
         if (reached == reachedAt.end())
             continue;
         ++s.reached;
-        latencies.push_back(double(reached->second - ns) / 1e6);
+        ++share.reached;
+        latencies.push_back((double(reached->second) - double(ns)) / 1e6);
     }
     s.p50Ms = percentile(latencies, 50);
     s.p99Ms = percentile(latencies, 99);
@@ -100,7 +106,7 @@ Leg leg(const Log& log, const std::string& from, const std::string& to, long lon
         const auto a = fromAt.find(key);
         const auto b = toAt.find(key);
         if (a != fromAt.end() && b != toAt.end())
-            times.push_back(double(b->second - a->second) / 1e6);
+            times.push_back((double(b->second) - double(a->second)) / 1e6);
     }
     Leg l;
     l.pings = int(times.size());

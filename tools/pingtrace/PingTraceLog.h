@@ -16,18 +16,27 @@ struct Event {
     long long key = 0;
     long long ns = 0;
     long tid = 0;
+    long sonar = -1;   // named by the received stage alone
 };
 
-// Lines that do not read as an event are counted, not used.
+// Lines that do not read as an event are counted, not used: a received line
+// without its sonar too, and a later stage's line with one.
 struct Log {
     std::vector<Event> events;
     int unreadable = 0;
 };
 Log read(std::istream& in);
 
+// One sonar's part of a stretch's pings.
+struct SonarShare {
+    int received = 0;
+    int reached = 0;
+};
+
 struct Summary {
     int received = 0;          // pings received in the stretch
     int reached = 0;           // of them, seen by the later stage
+    std::map<long, SonarShare> sonars;   // the same, by the sonar's id
     int stageEvents = 0;       // the later stage's events in the stretch
     int repaints = 0;          // "painted" events in the stretch
     double p50Ms = 0.0, p99Ms = 0.0, maxMs = 0.0;   // received to the later stage

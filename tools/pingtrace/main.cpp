@@ -5,9 +5,10 @@
 //       the monotonic clock the trace uses, ns
 //   ping-trace-report summary FILE STAGE FROM_NS TO_NS
 //       "name value" lines for the pings received between the two times and
-//       the later stage (shown, delivered); ends with status 1 when the trace
-//       is inconsistent (a stage for a ping never received, before it was
-//       received, or twice).
+//       the later stage (shown, delivered), then "sonars N" and a line
+//       "sonar ID received N reached M" for each sonar; ends with status 1
+//       when the trace is inconsistent (a stage for a ping never received,
+//       before it was received, or twice).
 
 #include "PingTraceLog.h"
 
@@ -61,6 +62,9 @@ int main(int argc, char** argv)
     std::printf("received %d\nreached %d\nstage_events %d\nrepaints %d\n", s.received, s.reached, s.stageEvents,
                 s.repaints);
     std::printf("p50_ms %.2f\np99_ms %.2f\nmax_ms %.2f\n", s.p50Ms, s.p99Ms, s.maxMs);
+    std::printf("sonars %zu\n", s.sonars.size());
+    for (const auto& [sonar, share] : s.sonars)
+        std::printf("sonar %ld received %d reached %d\n", sonar, share.received, share.reached);
     std::printf("unknown_pings %d\nnegative_latencies %d\nrepeated %d\nunreadable %d\nstage_thread %ld\n",
                 s.unknownPings, s.negativeLatencies, s.repeated, log.unreadable, s.stageThread);
     return s.unknownPings == 0 && s.negativeLatencies == 0 && s.repeated == 0 && log.unreadable == 0 ? 0 : 1;

@@ -4,10 +4,12 @@
 // first used (it is read once). Each stage then appends one line there:
 //
 //   <stage> <ping key> <monotonic clock, ns> <thread id>
+//   received <ping key> <monotonic clock, ns> <thread id> <sonar id>
 //
 // The ping key is the ping's receive time in microseconds, which its image
-// carries from the back end to every client. The live-sonar benchmark reads
-// the lines; nothing in the program reads them back.
+// carries from the back end to every client; the later stages know the ping
+// by it alone, so its sonar is named where it was received. The live-sonar
+// benchmark reads the lines; nothing in the program reads them back.
 
 namespace pingtrace {
 
@@ -20,7 +22,10 @@ enum class Stage {
 };
 
 bool enabled();
-// Appends the stage's line for the ping whose image carries this ping time.
+// The back end took the last datagram of the ping of the sonar with this id.
+void received(double pingTime, unsigned sonar);
+// Appends a later stage's line for the ping whose image carries this ping
+// time (not Received, which names its sonar).
 void mark(Stage stage, double pingTime);
 // A view drew the ping into the window's next frame (GUI thread); the first
 // time for a ping also marks it drawn.

@@ -69,11 +69,15 @@ public:
     }
     bool enabled() const { return m_file != nullptr; }
 
-    void write(Stage stage, long long key, long long ns)
+    // `sonar` only for the received stage.
+    void write(Stage stage, long long key, long long ns, long sonar = -1)
     {
         const long tid = static_cast<long>(syscall(SYS_gettid));
         std::lock_guard<std::mutex> lock(m_mutex);
-        std::fprintf(m_file, "%s %lld %lld %ld\n", nameOf(stage), key, ns, tid);
+        if (sonar >= 0)
+            std::fprintf(m_file, "%s %lld %lld %ld %ld\n", nameOf(stage), key, ns, tid, sonar);
+        else
+            std::fprintf(m_file, "%s %lld %lld %ld\n", nameOf(stage), key, ns, tid);
     }
 
     // The swap side is the GUI thread's alone.
@@ -99,6 +103,13 @@ Trace& trace()
 } // namespace
 
 bool enabled() { return trace().enabled(); }
+
+void received(double pingTime, unsigned sonar)
+{
+    Trace& t = trace();
+    if (t.enabled())
+        t.write(Stage::Received, keyOf(pingTime), monotonicNs(), static_cast<long>(sonar));
+}
 
 void mark(Stage stage, double pingTime)
 {

@@ -174,7 +174,7 @@ void LmrRxBuffer::onPingTail(const uint8_t* record, int32_t length, bool primary
     }
     // The tail is the ping's last datagram.
     if (primary)
-        pingtrace::mark(pingtrace::Stage::Received, pingTime);
+        pingtrace::received(pingTime, m_sonarId);
 
     const uint16_t received = readU16(record, 12);
     ++m_tails;

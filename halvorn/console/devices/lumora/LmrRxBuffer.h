@@ -53,6 +53,8 @@ public:
 
     void setCompletionCallback(std::function<void()> callback) { m_completion = std::move(callback); }
     void setPause(Pause pause) { m_pause = std::move(pause); }
+    // The id the ping trace names this sonar's pings by; before the first ping.
+    void setSonarId(uint16_t id) { m_sonarId = id; }
 
     // `length` as the library's handler gave it (-1: the record's own size).
     void onPingHead(const uint8_t* record, int32_t length);
@@ -90,6 +92,7 @@ private:
     LumoraLibrary& m_library;
     std::function<void()> m_completion;
     Pause m_pause;
+    uint16_t m_sonarId = 0;
 
     int32_t m_tails = 0;
     int32_t m_sum12 = 0;

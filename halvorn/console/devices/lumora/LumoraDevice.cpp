@@ -59,6 +59,7 @@ LumoraDevice::LumoraDevice(uint16_t sonarId, uint8_t wantedAvailability, LumoraL
         m_freeQueue.push(m_pingPool.back().get());
     }
     m_rx.setCompletionCallback([this] { onPingCompleted(); });
+    m_rx.setSonarId(sonarId);
 }
 
 LumoraDevice::~LumoraDevice()
