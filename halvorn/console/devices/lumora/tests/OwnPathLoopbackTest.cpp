@@ -33,7 +33,6 @@ using console::DeviceController;
 using testsupport::eventually;
 
 constexpr std::array<uint16_t, 2> kIds { 0x0521, 0x0522 };
-constexpr std::array<uint16_t, 2> kNodes { 100, 101 };
 constexpr uint16_t kBeams = 512;   // all the beams of the model, at performance level 2
 constexpr uint16_t kLines = 8;   // few datagrams a ping: a loaded machine seldom loses one
 
@@ -148,13 +147,21 @@ protected:
             sonar.address = s == 0 ? "127.0.0.1" : "127.0.0.2";
             config.sonars.push_back(sonar);
         }
-        config.statusInterval = 100ms;
+        config.statusInterval = secondHeardFirst ? 0ms : 100ms;
         simulator = std::make_unique<sonarsim::SonarSimulator>(config);
         simulator->start();
         console::installLumoraDevices();
         statusClient = std::make_unique<consoletest::BusClient>(console::kStatusNode,
                                                                 [](int32_t, int32_t, int32_t, const uint8_t*) {});
         DeviceController::instance().setState(console::runstate::Standard);
+        if (secondHeardFirst) {
+            // Only the second sonar reports until the back end has placed it.
+            ASSERT_TRUE(eventually([&] {
+                simulator->sendStatus(kIds[1]);
+                return sonar(1) != nullptr;
+            }));
+            simulator->setStatusInterval(100ms);
+        }
     }
 
     void TearDown() override
@@ -168,9 +175,16 @@ protected:
             simulator->stop();
     }
 
+    // The back end places the sonars in the order it first hears of them,
+    // which their statuses need not keep on a loaded machine: a sonar's node
+    // is found by its id. kNoNode until its device is there.
+    uint16_t nodeOf(int s) const
+    {
+        return DeviceController::instance().nodeTable().findNode(console::LumoraDevice::kDeviceType, kIds[s]);
+    }
     std::shared_ptr<console::LumoraDevice> sonar(int s) const
     {
-        return std::dynamic_pointer_cast<console::LumoraDevice>(DeviceController::instance().nodeTable().at(kNodes[s]));
+        return std::dynamic_pointer_cast<console::LumoraDevice>(DeviceController::instance().nodeTable().at(nodeOf(s)));
     }
 
     // Both sonars' devices are there, on their own paths, know where their
@@ -181,12 +195,13 @@ protected:
         ASSERT_TRUE(eventually([&] { return sonar(0)->initialised() && sonar(1)->initialised(); }));
         for (int s = 0; s < 2; ++s) {
             ASSERT_TRUE(sonar(s)->hasOwnPath());
-            clients[s] = std::make_unique<consoletest::BusClient>(kNodes[s], callbacks[s]);
+            const uint16_t node = nodeOf(s);
+            clients[s] = std::make_unique<consoletest::BusClient>(node, callbacks[s]);
             ASSERT_EQ(clients[s]->status(), 0u);
             const uint8_t level = 2;   // all the sonar's beams
-            ASSERT_EQ(console::setProperty(clients[s]->get(), kNodes[s], 34, 1, &level), 0u);
+            ASSERT_EQ(console::setProperty(clients[s]->get(), node, 34, 1, &level), 0u);
             const uint8_t online = 1;
-            ASSERT_EQ(console::setProperty(clients[s]->get(), kNodes[s], 0, 1, &online), 0u);
+            ASSERT_EQ(console::setProperty(clients[s]->get(), node, 0, 1, &online), 0u);
         }
     }
 
@@ -205,6 +220,8 @@ protected:
         return false;
     }
 
+    // The second sonar is the first the back end hears of, and is placed first.
+    bool secondHeardFirst = false;
     // The back end's clock stands still: no configuration goes out, and no
     // sonar times out, on a timer of a slow run.
     consoletest::ManualTime time;
@@ -320,6 +337,36 @@ TEST_F(OwnPathLoopbackTest, StoppingTheBackEndWaitsForAPublicationUnderWay)
     EXPECT_FALSE(endedWhileHeld) << "the back end's worker ended with a sonar's image still in a client's callback";
     EXPECT_EQ(inCallbackAtEnd, 0);
     EXPECT_TRUE(destroyedAtEnd) << "the sonar's device outlived the back end's worker";
+}
+
+// The back end places the sonars in the order it first hears of them, which
+// the two sonars' statuses need not keep: each sonar's images still reach the
+// client of its own device's node.
+class OwnPathSecondHeardFirstTest : public OwnPathLoopbackTest {
+protected:
+    void SetUp() override
+    {
+        secondHeardFirst = true;
+        OwnPathLoopbackTest::SetUp();
+    }
+};
+
+TEST_F(OwnPathSecondHeardFirstTest, EachSonarsImagesReachItsOwnClient)
+{
+    ASSERT_NO_FATAL_FAILURE(bringOnline({ [this](int32_t, int32_t type, int32_t length, const uint8_t* data) { take(0, seen[0], type, length, data); },
+                  [this](int32_t, int32_t type, int32_t length, const uint8_t* data) { take(1, seen[1], type, length, data); } }));
+    ASSERT_LT(nodeOf(1), nodeOf(0));
+    sendPing(0, 1);
+    sendPing(1, 2);
+    const auto images = [](Seen& of) {
+        std::lock_guard<std::mutex> lock(of.mutex);
+        return of.marks.size() + static_cast<std::size_t>(of.broken);
+    };
+    ASSERT_TRUE(eventually([&] { return images(seen[0]) >= 1 && images(seen[1]) >= 1; }))
+        << images(seen[0]) << " and " << images(seen[1]) << " images";
+    EXPECT_EQ(seen[0].copy(), std::vector<uint8_t> { 1 });
+    EXPECT_EQ(seen[1].copy(), std::vector<uint8_t> { 2 });
+    EXPECT_EQ(seen[0].broken + seen[1].broken, 0);
 }
 
 } // namespace

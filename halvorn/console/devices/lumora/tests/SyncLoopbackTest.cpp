@@ -94,7 +94,9 @@ TEST_F(SyncLoopbackTest, TwoSonarsPingInTurn)
     };
     ASSERT_TRUE(eventually([&] { return initialised(100) && initialised(101); }));
     for (uint16_t node : {100, 101}) {
-        const uint16_t sonarId = node == 100 ? kFirstId : kSecondId;
+        // The sonars take their nodes in the order the back end first hears
+        // of them, which their statuses need not keep on a loaded machine.
+        const auto sonarId = static_cast<uint16_t>(nodes.at(node)->getDeviceId());
         std::atomic<int>& count = images[node - 100];
         const auto onImage = [sonarId, &count](int32_t, int32_t type, int32_t length, const uint8_t* data) {
             if (type != console::MsgSonarImage)
