@@ -318,7 +318,6 @@ void LumoraDevice::firstContact()
     const uint32_t mask = record.packetWords[9];
     if (address == 0 || mask == 0)
         return;
-    m_initialised = true;
     const uint16_t id = sonarId();
     m_library.setHeadType(id, static_cast<uint8_t>(record.typeWord >> 8));
     m_library.setBeams(id, m_rx.beamCount());
@@ -340,6 +339,10 @@ void LumoraDevice::firstContact()
     m_library.setVelocimeterMode(id, 0, 0);
     m_library.sendStayAlive(id);
     m_library.setSonarState(id, 0);
+    // Reported only now to those who wait to send the sonar pings: until the
+    // library has the sonar its pings do not reach this device, and until it
+    // has the beams a ping is imaged with the head's default count.
+    m_initialised = true;
     SYS_LOG(info) << "Reconfiguring ... " << id;
 }
 

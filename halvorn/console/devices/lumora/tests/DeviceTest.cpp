@@ -157,6 +157,36 @@ TEST_F(LumoraDeviceTest, FirstContactOnceTheSonarHasAnAddress)
     EXPECT_EQ(statuses.back().length, 259u);
 }
 
+// Whoever waits for the device to be initialised sends the sonar pings next:
+// by then the library has the sonar and its beams, or the pings do not
+// reach the device or are imaged with the head's default beam count.
+TEST(LumoraDeviceFirstContactTest, InitialisedOnlyOnceTheLibraryHasTheSonarAndItsBeams)
+{
+    struct WatchingLibrary : RecordingLibrary {
+        const console::LumoraDevice* device = nullptr;
+        int initialisedAtCalls = 0;
+        void setHeadType(uint16_t id, uint32_t type) override
+        {
+            RecordingLibrary::setHeadType(id, type);
+            initialisedAtCalls += device->initialised() ? 1 : 0;
+        }
+        void setBeams(uint16_t id, uint32_t count) override
+        {
+            RecordingLibrary::setBeams(id, count);
+            initialisedAtCalls += device->initialised() ? 1 : 0;
+        }
+    };
+    consoletest::ManualTime time;
+    WatchingLibrary library;
+    CapturingDevice device { kId, library };
+    library.device = &device;
+    device.onMessage(kId, 3, -1, addressedStatus(kId, 29).data());
+    device.process();
+    ASSERT_EQ(count(library, "setBeams"), 1);
+    EXPECT_EQ(library.initialisedAtCalls, 0);
+    EXPECT_TRUE(device.initialised());
+}
+
 TEST_F(LumoraDeviceTest, ProgrammingStatusTexts)
 {
     Record progress(32, 0);
