@@ -3,20 +3,22 @@
 // pings at a sonar's pace behind a network that drops a share of the
 // datagrams (the retry requests of the host answered as a sonar answers
 // them), or behind a clean one. Every ping carries its own sample value, so
-// the frames the window's sonar model receives tell which pings arrived and
-// which of them arrived whole; a busy GUI thread takes only the newest of the
-// pings waiting for it and counts the others as not drawn, so those arrived
-// too. The count shown is the number of pings that never arrived whole
-// (missing, or handed on with lines that never came, as the host hands on a
-// ping whose retried lines are still missing when it gives up on them, more
-// often on a busy machine), and no more than the simulator harmed. A clean
-// run shows 0.
+// the frames the window receives from the back end tell which pings arrived
+// and which of them arrived whole. A busy GUI thread takes only the newest of
+// the pings waiting for it and counts the others as not drawn: those arrived
+// too, but whole or not only their frames as the window received them tell,
+// as the model never sees them. The count shown is the number of pings that
+// never arrived whole (missing, or handed on with lines that never came, as
+// the host hands on a ping whose retried lines are still missing when it gives
+// up on them, more often on a busy machine), and no more than the simulator
+// harmed. A clean run shows 0.
 #include "WindowSession.h"
 
 #include "framework/controller/tests/ShellWiring.h"
 
 #include "framework/controller/DeviceController.h"
 #include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/node/DeviceLumoraNode.h"
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"
 #include "gui/RunState.h"
 #include "mainwindow/widget/QMLStatusWidget.h"
@@ -31,6 +33,8 @@
 #include <algorithm>
 #include <atomic>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -80,6 +84,15 @@ bool arrivedWhole(const CTgtImg& image, int ping)
     return std::all_of(image.m_pixels.begin(), image.m_pixels.end(), [value](uint8_t sample) { return sample == value; });
 }
 
+// The pings whose frames reached the window, as its node hands them on, on
+// the thread that delivers them: before the model takes the newest.
+struct Received {
+    std::mutex mutex;
+    std::size_t frames = 0;
+    std::set<int> pings;
+    std::set<int> whole;
+};
+
 class LostPingsInTheWindow : public WindowSession, public ::testing::WithParamInterface<Network> {};
 
 TEST_P(LostPingsInTheWindow, TheStatusLineCountsThePingsThatNeverArrived)
@@ -107,17 +120,39 @@ TEST_P(LostPingsInTheWindow, TheStatusLineCountsThePingsThatNeverArrived)
     ASSERT_TRUE(processUntil([&] { return status->pingsLostText() == name + " pings lost: 0"; }))
         << status->statusText().toStdString();
 
+    // The pings the model took, and those the window received: a ping a
+    // newer one replaced before the model took it may have come with lines
+    // missing, and only its frame as the window received it tells.
     std::set<int> arrived;
-    std::set<int> whole;
+    std::size_t framesTaken = 0;
     QObject::connect(sonar.get(), QOverload<const CTgtImg&>::of(&gui::DeviceLumora::imageReceived), sonar.get(),
                      [&](const CTgtImg& image) {
+                         ++framesTaken;
                          const int ping = pingOf(image);
-                         if (ping < 0)
-                             return;
-                         arrived.insert(ping);
-                         if (arrivedWhole(image, ping))
-                             whole.insert(ping);
+                         if (ping >= 0)
+                             arrived.insert(ping);
                      });
+    const auto node = std::dynamic_pointer_cast<gui::DeviceLumoraNode>(window->deviceController()->getClientNode(sonar));
+    ASSERT_NE(node, nullptr);
+    const auto received = std::make_shared<Received>();
+    const QMetaObject::Connection receiving = QObject::connect(
+        node.get(), &gui::DeviceLumoraNode::setImage, node.get(),
+        [received](const CTgtImg& image) {
+            const int ping = pingOf(image);
+            const bool intact = ping >= 0 && arrivedWhole(image, ping);
+            std::lock_guard<std::mutex> lock(received->mutex);
+            ++received->frames;
+            if (ping < 0)
+                return;
+            received->pings.insert(ping);
+            if (intact)
+                received->whole.insert(ping);
+        },
+        Qt::DirectConnection);
+    const auto windowReceived = [received](int ping) {
+        std::lock_guard<std::mutex> lock(received->mutex);
+        return received->pings.count(ping) > 0;
+    };
 
     sonarsim::PingScript script = pingByLatestConfig({});
     script.deviceId = kSonarId;
@@ -152,16 +187,30 @@ TEST_P(LostPingsInTheWindow, TheStatusLineCountsThePingsThatNeverArrived)
         }
         sent = true;
     });
-    const bool lastArrived = processUntil([&] { return sent && arrived.count(kPings - 1); }, 120s);
+    // The node hands the last ping to the model before it tells this test.
+    const bool lastArrived =
+        processUntil([&] { return sent && arrived.count(kPings - 1) && windowReceived(kPings - 1); }, 120s);
     pinger.join();
+    QObject::disconnect(receiving);
     ASSERT_TRUE(lastArrived) << arrived.size() << " of " << kPings << " pings arrived";
+    std::size_t framesReceived = 0;
+    std::set<int> reached;
+    std::set<int> whole;
+    {
+        std::lock_guard<std::mutex> lock(received->mutex);
+        framesReceived = received->frames;
+        reached = received->pings;
+        whole = received->whole;
+    }
 
-    // What the window's frames tell: the pings that never came whole, beside
-    // those a newer one replaced before the model took them. The lead pings
+    // What the window's frames tell: the pings that never came whole, and
+    // those a newer one replaced before the model took them, which are the
+    // frames the window received and the model did not take. The lead pings
     // are clean, so the back end has the first ping.
     const int first = *arrived.begin();
     const auto replaced = static_cast<int>(sonar->pingsReplacedBeforeTaken());
-    const auto missing = static_cast<uint>(kPings - int(whole.size()) - replaced);
+    EXPECT_EQ(framesReceived, framesTaken + std::size_t(replaced));
+    const auto missing = static_cast<uint>(kPings - int(whole.size()));
     const QString expected = name + " pings lost: " + QString::number(missing);
     // The pings not drawn follow the lost ones, when there are any: at least those replaced.
     const auto shownAsExpected = [&] {
@@ -178,9 +227,10 @@ TEST_P(LostPingsInTheWindow, TheStatusLineCountsThePingsThatNeverArrived)
         << "\" with at least " << replaced << " not drawn";
     EXPECT_TRUE(status->statusText().startsWith(expected)) << status->statusText().toStdString();
     screenshot(QStringLiteral("lost-pings-%1").arg(network.name));
-    std::cout << network.name << ": " << arrived.size() << " of " << kPings << " pings reached the model from ping "
-              << first << ", " << arrived.size() - whole.size() << " of them with lines missing, " << replaced
-              << " more were replaced before it took them; the status line shows \"" << status->pingsLostText().toStdString() << "\"; the simulator dropped "
+    std::cout << network.name << ": " << reached.size() << " of " << kPings << " pings reached the window, "
+              << reached.size() - whole.size() << " of them with lines missing; the model took " << arrived.size()
+              << " from ping " << first << ", " << replaced << " more were replaced before it took them; the status line shows \""
+              << status->pingsLostText().toStdString() << "\"; the simulator dropped "
               << faults.dropped << " of " << faults.datagrams << " datagrams (" << faults.tailsDropped
               << " of them tails) and harmed " << faults.pingsHarmed << " pings" << std::endl;
 
