@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace gui {
 
@@ -81,8 +82,10 @@ GoogleMaps::GoogleMaps(std::shared_ptr<DeviceChart> chart, app::GoogleMapsAppSet
     if (m_settings)
         connect(m_settings.data(), &app::GoogleMapsAppSettings::cacheCleared, this, &GoogleMaps::onCacheCleared);
 
-    m_network = new QNetworkAccessManager(this);
-    connect(m_network, &QNetworkAccessManager::finished, this, &GoogleMaps::requestComplete);
+    // The manager is made once Qt's network set-up has ended on its own thread.
+    m_preparation = std::make_unique<NetworkPreparation>(m_options.prepareNetwork);
+    connect(m_preparation.get(), &QThread::finished, this, &GoogleMaps::onNetworkPrepared, Qt::QueuedConnection);
+    m_preparation->start();
 
     m_fileIO = std::make_unique<MapRequestFileIO>();
     connect(this, &GoogleMaps::saveRequest, m_fileIO.get(), &MapRequestFileIO::saveItem);
@@ -101,8 +104,10 @@ GoogleMaps::GoogleMaps(std::shared_ptr<DeviceChart> chart, app::GoogleMapsAppSet
 GoogleMaps::~GoogleMaps()
 {
     endOfflineDownload();
+    m_preparation.reset();   // joins its thread, which ends on its own
     // Replies aborted by the manager's end must not reach this half-destroyed object.
-    disconnect(m_network, nullptr, this, nullptr);
+    if (m_network)
+        disconnect(m_network, nullptr, this, nullptr);
     m_fileIO.reset();   // quits and joins the file thread; queued items are dropped
     // Saves that will not be answered give back what the shared index holds for them.
     if (m_index)
@@ -214,6 +219,10 @@ MapRequestPtr GoogleMaps::requestFromService(QPoint tile, int zoom, int scale)
         for (const MapRequestPtr& r : *entry.second)
             if (r->sameTile(tile.x(), tile.y(), zoom, type))
                 return r;
+    for (const HeldBlock& held : m_held)
+        for (const MapRequestPtr& r : *held.list)
+            if (r->sameTile(tile.x(), tile.y(), zoom, type))
+                return r;
     auto list = std::make_shared<std::vector<MapRequestPtr>>();
     MapRequestPtr result;
     for (const QPoint t : uncachedTilesInBlock(tile, zoom)) {
@@ -227,6 +236,16 @@ MapRequestPtr GoogleMaps::requestFromService(QPoint tile, int zoom, int scale)
     QNetworkRequest request(blockRequestUrl(m_options.endpoint, tile.x(), tile.y(), zoom, scale, type, apiKey()));
     request.setTransferTimeout(m_options.replyTimeoutMs);
     request.setMaximumRedirectsAllowed(0);
+    sendBlock(request, list);
+    return result;
+}
+
+void GoogleMaps::sendBlock(const QNetworkRequest& request, const RequestList& list)
+{
+    if (!m_network) {
+        m_held.push_back(HeldBlock{request, list});
+        return;
+    }
     QNetworkReply* reply = m_network->get(request);
     const qint64 limit = m_options.maxReplyBytes;
     connect(reply, &QNetworkReply::downloadProgress, this, [this, reply, limit](qint64 received, qint64 total) {
@@ -236,7 +255,19 @@ MapRequestPtr GoogleMaps::requestFromService(QPoint tile, int zoom, int scale)
         }
     });
     m_inFlight[reply] = list;
-    return result;
+}
+
+void GoogleMaps::onNetworkPrepared()
+{
+    if (m_network)
+        return;
+    m_network = new QNetworkAccessManager(this);
+    connect(m_network, &QNetworkAccessManager::finished, this, &GoogleMaps::requestComplete);
+    // Cancelled requests' blocks go too, as they would have had they been
+    // sent at once: their tiles are still cached.
+    const std::vector<HeldBlock> held = std::exchange(m_held, {});
+    for (const HeldBlock& block : held)
+        sendBlock(block.request, block.list);
 }
 
 void GoogleMaps::requestTiles(int zoom, int x0, int y0, int x1, int y1, std::vector<MapRequestPtr>& out)

@@ -5,15 +5,19 @@
 // service, one 512 x 576 block of 2 x 2 tiles per service request. Replies
 // are bounded in time and size; the service key never reaches the log. The
 // default key's daily quota is counted in the settings store. Cache files are
-// read and written on a worker thread of its own (MapRequestFileIO); all else
-// runs on the GUI thread.
+// read and written on a worker thread of its own (MapRequestFileIO), and Qt's
+// first set-up of the network is done on another (NetworkPreparation): until
+// it ends, service requests are held, then sent. All else runs on the GUI
+// thread.
 
 #include "devices/chart/webmap/MapRequest.h"
 #include "devices/chart/webmap/MapRequestFileIO.h"
+#include "devices/chart/webmap/NetworkPreparation.h"
 #include "devices/chart/webmap/WebMapDailyQuota.h"
 
 #include <QFile>
 #include <QHash>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -55,6 +59,9 @@ public:
         // Answered tiles kept in memory beyond the callers' own; above it, the
         // oldest that only the service holds and the disk cache has go.
         std::size_t memoryTiles = 512;
+        // Qt's network set-up, run off the GUI thread before the first
+        // request is sent; Qt's own when empty (tests hold it back).
+        NetworkPreparation::Prepare prepareNetwork;
     };
     static Options defaultOptions();
 
@@ -92,7 +99,8 @@ public:
     std::size_t offlineOutstanding() const { return m_offline.size(); }
 
     bool withinDailyQuota(int count) const;
-    std::size_t outstandingReplies() const { return m_inFlight.size(); }
+    // Service requests sent and not yet answered, or held until the network is set up.
+    std::size_t outstandingReplies() const { return m_inFlight.size() + m_held.size(); }
     std::size_t activeCount() const { return m_active.size(); }
     // Tile files being read or written on the file worker.
     std::size_t pendingFileOperations() const { return std::size_t(m_fileOps.size()); }
@@ -113,6 +121,7 @@ public slots:
     void onCacheCleared();
 
 private slots:
+    void onNetworkPrepared();
     void requestComplete(QNetworkReply* reply);
     void fileSaveComplete(QString path, QFile::FileError result);
     void fileLoadComplete(QString path, std::shared_ptr<QImage> imgPtr);
@@ -128,6 +137,7 @@ private:
     bool makeCacheSpace(QSize size);
     void trimActiveSet();
     void saveTileToCache(const QString& path, const MapRequestPtr& request, std::shared_ptr<QImage> image);
+    void sendBlock(const QNetworkRequest& request, const RequestList& list);
     void answerReply(QNetworkReply* reply, const RequestList& list);
     QString apiKey() const;
     bool cacheEnabled() const;
@@ -141,7 +151,13 @@ private:
     WebMapDailyQuota m_quota;
     QString m_folder;
     std::shared_ptr<WebMapCacheIndex> m_index;
-    QNetworkAccessManager* m_network = nullptr;
+    QNetworkAccessManager* m_network = nullptr;   // made once Qt's network set-up has ended
+    struct HeldBlock {
+        QNetworkRequest request;
+        RequestList list;
+    };
+    std::vector<HeldBlock> m_held;   // asked for before that, in the order asked
+    std::unique_ptr<NetworkPreparation> m_preparation;
     std::map<QNetworkReply*, RequestList> m_inFlight;
     std::map<QNetworkReply*, bool> m_oversized;
     std::unique_ptr<MapRequestFileIO> m_fileIO;

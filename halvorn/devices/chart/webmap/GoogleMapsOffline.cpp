@@ -23,6 +23,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
+
 namespace gui {
 
 namespace {
@@ -109,7 +112,7 @@ bool GoogleMaps::checkDownloadAllowed(int count, qint64 bytes)
     const qint64 limit = cacheLimit();
     if (bytes > limit)
         return refuse(text("'Cache Limit' is too small: At least %1 bytes is required").arg(QLocale::system().toString(bytes)));
-    const qint64 needed = bytes + kBytesPerReply * qint64(m_inFlight.size());
+    const qint64 needed = bytes + kBytesPerReply * qint64(outstandingReplies());
     if (folderBytes(m_folder) + needed > limit)
         return refuse(text("Not enough space remaining in cache: %1 bytes is required").arg(QLocale::system().toString(needed)));
     return true;
@@ -184,6 +187,19 @@ void GoogleMaps::cancelOfflineDownload()
     for (const QPointer<QNetworkReply>& reply : replies)
         if (reply)
             reply->abort();
+    // Blocks not yet sent end as an aborted reply ends them.
+    const auto ours = [&](const HeldBlock& block) {
+        return std::any_of(block.list->begin(), block.list->end(), [&](const MapRequestPtr& r) {
+            return std::find(offline.begin(), offline.end(), r) != offline.end();
+        });
+    };
+    // Taken out of the table before they are answered, as above.
+    const auto others = std::stable_partition(m_held.begin(), m_held.end(), [&](const HeldBlock& block) { return !ours(block); });
+    const std::vector<HeldBlock> ended(std::make_move_iterator(others), std::make_move_iterator(m_held.end()));
+    m_held.erase(others, m_held.end());
+    for (const HeldBlock& block : ended)
+        for (const MapRequestPtr& r : *block.list)
+            r->setError(int(QNetworkReply::OperationCanceledError), 0, QString());
 }
 
 void GoogleMaps::endOfflineDownload()

@@ -7,7 +7,9 @@
 // and one too large; a request cancelled while its reply is outstanding; a
 // corrupt cache file fetched again; the cache folders that are refused; and
 // the offline download: its three refusals, its dialog closing when the
-// tiles are in, when a reply never ends, and on Cancel.
+// tiles are in, when a reply never ends, and on Cancel; and Qt's network
+// set-up, off the caller's thread, with the requests asked before it ends
+// held, then sent or, on Cancel, ended.
 #include "devices/chart/webmap/GoogleMaps.h"
 #include "devices/chart/webmap/WebMapCacheIndex.h"
 #include "devices/chart/webmap/WebMapTiles.h"
@@ -25,6 +27,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -38,6 +41,7 @@
 #include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -525,6 +529,73 @@ TEST_F(WebMaps, TheDownloadDialogClosesWhenRepliesNeverEndOrOnCancel)
     EXPECT_EQ(maps->offlineDialog(), nullptr);
     EXPECT_EQ(maps->offlineOutstanding(), 0u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return maps->outstandingReplies() == 0; }, 10000)) << "its replies are stopped";
+}
+
+
+// Qt's set-up held back until the test lets it end.
+struct HeldNetworkSetUp {
+    std::atomic<QThread*> ranOn{nullptr};
+    QSemaphore release;
+    NetworkPreparation::Prepare prepare()
+    {
+        return [this] {
+            ranOn = QThread::currentThread();
+            release.acquire();
+        };
+    }
+};
+
+TEST_F(WebMaps, QtsNetworkSetUpRunsOffTheCallersThreadAndRequestsAskedBeforeItEndsAreSentAfter)
+{
+    HeldNetworkSetUp setUp;
+    GoogleMaps::Options o = options();
+    o.prepareNetwork = setUp.prepare();
+    auto maps = service(o);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return setUp.ranOn.load() != nullptr; }, 20000));
+    EXPECT_NE(setUp.ranOn.load(), QThread::currentThread()) << "the maker of the service does not wait on it";
+
+    const MapRequestPtr first = maps->requestFromService(QPoint(20, 40), 11, 1);
+    ASSERT_TRUE(first);
+    const MapRequestPtr neighbour = maps->requestFromService(QPoint(21, 41), 11, 1);
+    ASSERT_TRUE(neighbour);
+    EXPECT_TRUE(neighbour->sameTile(21, 41, 11, maps->mapType()));
+    EXPECT_EQ(maps->outstandingReplies(), 1u) << "one block held: a tile of a held block is not asked for again";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first->state(), MapRequest::Pending);
+    EXPECT_EQ(served(), 0) << "nothing sent before the set-up ends";
+
+    setUp.release.release();
+    ASSERT_TRUE(finishes(first)) << "sent once it ends";
+    EXPECT_EQ(first->state(), MapRequest::Complete);
+    ASSERT_TRUE(finishes(neighbour));
+    EXPECT_EQ(neighbour->state(), MapRequest::Complete);
+    EXPECT_EQ(served(), 1);
+    EXPECT_EQ(maps->outstandingReplies(), 0u);
+}
+
+TEST_F(WebMaps, AnOfflineDownloadCancelledBeforeTheNetworkIsSetUpEndsItsHeldBlocks)
+{
+    HeldNetworkSetUp setUp;
+    GoogleMaps::Options o = options();
+    o.prepareNetwork = setUp.prepare();
+    auto maps = service(o);
+    std::vector<MapRequestPtr> asked;
+    maps->requestTiles(13, 50, 60, 50, 60, asked);   // the view's own, not the download's
+    ASSERT_EQ(asked.size(), 1u);
+    maps->downloadOfflineMap(kHarbour, kArea, kView);
+    QPointer<QProgressDialog> dialog = maps->offlineDialog();
+    ASSERT_TRUE(dialog);
+    const std::size_t held = maps->outstandingReplies();
+    ASSERT_GT(held, 1u);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    EXPECT_EQ(maps->offlineDialog(), nullptr);
+    EXPECT_EQ(maps->outstandingReplies(), 1u) << "only the view's block is left";
+
+    setUp.release.release();
+    ASSERT_TRUE(finishes(asked[0]));
+    EXPECT_EQ(asked[0]->state(), MapRequest::Complete);
+    EXPECT_EQ(served(), 1) << "the cancelled blocks were never sent";
+    EXPECT_EQ(maps->outstandingReplies(), 0u);
 }
 
 } // namespace
