@@ -82,12 +82,10 @@ GoogleMaps::GoogleMaps(std::shared_ptr<DeviceChart> chart, app::GoogleMapsAppSet
     if (m_settings)
         connect(m_settings.data(), &app::GoogleMapsAppSettings::cacheCleared, this, &GoogleMaps::onCacheCleared);
 
-    // The manager is made once Qt's network set-up has ended on its own thread.
-    m_preparation = std::make_unique<NetworkPreparation>(m_options.prepareNetwork);
-    connect(m_preparation.get(), &QThread::finished, this, &GoogleMaps::onNetworkPrepared, Qt::QueuedConnection);
-    m_preparation->start();
-
-    m_fileIO = std::make_unique<MapRequestFileIO>();
+    // The manager is made once the file thread has had Qt set its network up.
+    m_fileIO = std::make_unique<MapRequestFileIO>(m_options.prepareNetwork ? m_options.prepareNetwork
+                                                                           : NetworkPreparation(&prepareQtNetwork));
+    connect(m_fileIO.get(), &MapRequestFileIO::prepared, this, &GoogleMaps::onNetworkPrepared, Qt::QueuedConnection);
     connect(this, &GoogleMaps::saveRequest, m_fileIO.get(), &MapRequestFileIO::saveItem);
     connect(this, &GoogleMaps::loadRequest, m_fileIO.get(), &MapRequestFileIO::loadItem);
     connect(m_fileIO.get(), &MapRequestFileIO::saveComplete, this, &GoogleMaps::fileSaveComplete);
@@ -104,15 +102,17 @@ GoogleMaps::GoogleMaps(std::shared_ptr<DeviceChart> chart, app::GoogleMapsAppSet
 GoogleMaps::~GoogleMaps()
 {
     endOfflineDownload();
-    m_preparation.reset();   // joins its thread, which ends on its own
     // Replies aborted by the manager's end must not reach this half-destroyed object.
     if (m_network)
         disconnect(m_network, nullptr, this, nullptr);
-    m_fileIO.reset();   // quits and joins the file thread; queued items are dropped
-    // Saves that will not be answered give back what the shared index holds for them.
-    if (m_index)
-        for (auto it = m_heldForSave.constBegin(); it != m_heldForSave.constEnd(); ++it)
-            m_index->saveEnded(it.value(), it.key(), QFileInfo::exists(it.key()));
+    // The file thread ends without this thread waiting for it: queued items
+    // are dropped, and once the save under way is done, the saves that will
+    // not be answered give back what the shared index holds for them.
+    MapRequestFileIO::retire(std::move(m_fileIO), [index = m_index, held = m_heldForSave] {
+        if (index)
+            for (auto it = held.constBegin(); it != held.constEnd(); ++it)
+                index->saveEnded(it.value(), it.key(), QFileInfo::exists(it.key()));
+    });
     delete m_network;
     m_network = nullptr;
 }

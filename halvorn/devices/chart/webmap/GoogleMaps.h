@@ -5,10 +5,10 @@
 // service, one 512 x 576 block of 2 x 2 tiles per service request. Replies
 // are bounded in time and size; the service key never reaches the log. The
 // default key's daily quota is counted in the settings store. Cache files are
-// read and written on a worker thread of its own (MapRequestFileIO), and Qt's
-// first set-up of the network is done on another (NetworkPreparation): until
-// it ends, service requests are held, then sent. All else runs on the GUI
-// thread.
+// read and written on a worker thread of its own (MapRequestFileIO), which
+// first has Qt set up its network (NetworkPreparation): until it has, service
+// requests are held, then sent. All else runs on the GUI thread, which never
+// waits for the worker.
 
 #include "devices/chart/webmap/MapRequest.h"
 #include "devices/chart/webmap/MapRequestFileIO.h"
@@ -59,9 +59,9 @@ public:
         // Answered tiles kept in memory beyond the callers' own; above it, the
         // oldest that only the service holds and the disk cache has go.
         std::size_t memoryTiles = 512;
-        // Qt's network set-up, run off the GUI thread before the first
+        // Qt's network set-up, run on the file thread before the first
         // request is sent; Qt's own when empty (tests hold it back).
-        NetworkPreparation::Prepare prepareNetwork;
+        NetworkPreparation prepareNetwork;
     };
     static Options defaultOptions();
 
@@ -157,7 +157,6 @@ private:
         RequestList list;
     };
     std::vector<HeldBlock> m_held;   // asked for before that, in the order asked
-    std::unique_ptr<NetworkPreparation> m_preparation;
     std::map<QNetworkReply*, RequestList> m_inFlight;
     std::map<QNetworkReply*, bool> m_oversized;
     std::unique_ptr<MapRequestFileIO> m_fileIO;

@@ -30,18 +30,21 @@ void endBeforeTheApplication()
 {
     const std::vector<MapRequestFileIO*> ending = std::exchange(alive(), {});
     for (MapRequestFileIO* fileIO : ending) {
-        if (fileIO->isRunning()) {
+        if (fileIO->isRunning() && !fileIO->isRetired()) {
             SYS_LOG(debug) << "Map tile file thread still running as the application ends: "
                               "its web map outlives the application";
         }
         fileIO->quit();
         fileIO->wait();
+        // A retired one whose deferred delete no event loop will now run.
+        if (fileIO->isRetired())
+            delete fileIO;
     }
 }
 
 } // namespace
 
-MapRequestFileIO::MapRequestFileIO()
+MapRequestFileIO::MapRequestFileIO(std::function<void()> beforeItems) : m_beforeItems(std::move(beforeItems))
 {
     if (alive().empty())
         qAddPostRoutine(&endBeforeTheApplication);
@@ -59,6 +62,39 @@ MapRequestFileIO::~MapRequestFileIO()
     }
     quit();
     wait();
+}
+
+void MapRequestFileIO::retire(std::unique_ptr<MapRequestFileIO> fileIO, std::function<void()> atEnd)
+{
+    if (!fileIO)
+        return;
+    MapRequestFileIO* ending = fileIO.release();
+    {
+        QMutexLocker hold(&ending->m_lock);
+        ending->m_queue.clear();
+        ending->m_atEnd = std::move(atEnd);
+    }
+    ending->quit();
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread() && ending->isRunning()) {
+        ending->m_retired = true;
+        connect(ending, &QThread::finished, ending, &QObject::deleteLater);
+        if (ending->isRunning())
+            return;   // its end is still to come, and its deferred delete after it
+    }
+    // Ended already, never started, or no event loop to delete it in: the
+    // destructor's wait is over at once or the only way. Whoever takes the
+    // end's work first does it.
+    ending->wait();
+    if (const std::function<void()> end = ending->takeAtEnd())
+        end();
+    delete ending;
+}
+
+std::function<void()> MapRequestFileIO::takeAtEnd()
+{
+    QMutexLocker hold(&m_lock);
+    return std::exchange(m_atEnd, {});
 }
 
 void MapRequestFileIO::loadItem(QString path, f_loadData loadfn)
@@ -97,8 +133,13 @@ void MapRequestFileIO::run()
     QTimer drain;
     // Ticks run process() here, on the worker thread.
     connect(&drain, &QTimer::timeout, &drain, [this] { process(); }, Qt::DirectConnection);
+    if (m_beforeItems)
+        m_beforeItems();
+    emit prepared();
     drain.start(kDrainMs);
     exec();
+    if (const std::function<void()> end = takeAtEnd())
+        end();
 }
 
 } // namespace gui

@@ -4,13 +4,15 @@
 // of tiles: an item is a path, for a save the image, and the function that
 // does the work. Items are drained every 25 ms in arrival order; results come
 // back as signals (queued to the owner's thread). Items still queued when the
-// thread ends are dropped without a signal.
+// thread ends are dropped without a signal. A job given at construction runs
+// on the thread before any item, and prepared() says it is done.
 //
 // Made and destroyed on the GUI thread. The destructor ends and joins the
-// thread; so does the application's destructor, first thing, for every one
-// still alive then: an owner let go only after the application (a deleteLater
-// that no event loop ran) must not leave a drain timer firing into an
-// application being destroyed.
+// thread; retire() ends it without the caller waiting. The application's
+// destructor, first thing, ends and joins every one still alive then: an
+// owner let go only after the application (a deleteLater that no event loop
+// ran) must not leave a drain timer firing into an application being
+// destroyed.
 
 #include <QFile>
 #include <QImage>
@@ -18,6 +20,7 @@
 #include <QString>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,8 +33,16 @@ public:
     using f_saveData = bool (*)(const QString& path, const std::shared_ptr<QImage>& image);
     static constexpr int kDrainMs = 25;
 
-    MapRequestFileIO();
+    explicit MapRequestFileIO(std::function<void()> beforeItems = {});
     ~MapRequestFileIO() override;
+
+    // Ends the thread without the caller waiting for it: items still queued
+    // are dropped, the one under way is finished, then atEnd runs on the
+    // thread, and the object is deleted in the event loop once the thread
+    // has ended (or by the application's destructor). Without an event loop
+    // (no application, or another thread) it waits, as the destructor does.
+    static void retire(std::unique_ptr<MapRequestFileIO> fileIO, std::function<void()> atEnd);
+    bool isRetired() const { return m_retired; }   // GUI thread only
 
 public slots:
     void loadItem(QString path, gui::MapRequestFileIO::f_loadData loadfn);
@@ -39,6 +50,7 @@ public slots:
     void process();
 
 signals:
+    void prepared();
     void loadComplete(QString path, std::shared_ptr<QImage> imgPtr);
     void saveComplete(QString path, QFile::FileError result);
 
@@ -54,8 +66,13 @@ private:
         f_saveData save = nullptr;
     };
 
-    QMutex m_lock;   // guards m_queue
+    std::function<void()> takeAtEnd();
+
+    const std::function<void()> m_beforeItems;
+    bool m_retired = false;   // GUI thread only
+    QMutex m_lock;            // guards m_queue and m_atEnd
     std::vector<Item> m_queue;
+    std::function<void()> m_atEnd;
 };
 
 } // namespace gui

@@ -3,29 +3,17 @@
 // access manager is made in the process: it loads its bearer plugins and has
 // each ask its network service (NetworkManager, ConnMan) over D-Bus, on Qt's
 // own thread, while the maker of the manager waits. On the GUI thread that
-// wait freezes the window, for tens of milliseconds on a busy machine. This
-// thread has Qt do it here instead, once; every manager made after it ends
-// finds the set-up done. It runs once and ends (finished()); the destructor
-// joins it.
-
-#include <QThread>
+// wait freezes the window, for tens of milliseconds on a busy machine. The
+// web map has its file thread call this first, so that the manager it makes
+// afterwards finds the set-up done.
 
 #include <functional>
 
 namespace gui {
 
-class NetworkPreparation : public QThread {
-public:
-    using Prepare = std::function<void()>;
-    // prepare: the set-up, Qt's own when empty.
-    explicit NetworkPreparation(Prepare prepare = {});
-    ~NetworkPreparation() override;
+using NetworkPreparation = std::function<void()>;
 
-protected:
-    void run() override;
-
-private:
-    Prepare m_prepare;
-};
+// Qt's set-up, done once in the process; a call after it does nothing much.
+void prepareQtNetwork();
 
 } // namespace gui

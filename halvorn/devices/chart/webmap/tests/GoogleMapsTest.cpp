@@ -27,6 +27,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,7 @@
 #include <QNetworkReply>
 #include <QLocale>
 #include <QProgressDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSettings>
@@ -67,6 +69,11 @@ protected:
     }
     void TearDown() override
     {
+        // A service let go ends its file thread without waiting for it; the
+        // thread's last work reaches the shared index, whose clock is ours.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return std::all_of(fileThreads.begin(), fileThreads.end(), [](const auto& t) { return t.isNull(); }); },
+            20000));
         server.stop();
     }
 
@@ -82,7 +89,9 @@ protected:
     }
     std::unique_ptr<GoogleMaps> service(GoogleMaps::Options o)
     {
-        return std::make_unique<GoogleMaps>(chart, &settings, std::move(o));
+        auto maps = std::make_unique<GoogleMaps>(chart, &settings, std::move(o));
+        fileThreads.emplace_back(const_cast<QThread*>(&maps->fileThread()));
+        return maps;
     }
     std::unique_ptr<GoogleMaps> service() { return service(options()); }
 
@@ -109,6 +118,7 @@ protected:
     qint64 now = QDateTime::currentMSecsSinceEpoch();
     std::shared_ptr<DeviceChart> chart;
     app::GoogleMapsAppSettings settings;
+    std::vector<QPointer<QThread>> fileThreads;
 };
 
 TEST_F(WebMaps, TheWorkedExampleNamesItsBlockCentreAndCacheFile)
@@ -532,15 +542,27 @@ TEST_F(WebMaps, TheDownloadDialogClosesWhenRepliesNeverEndOrOnCancel)
 }
 
 
-// Qt's set-up held back until the test lets it end.
+// Qt's set-up held back until the test lets it end (or the hold goes); a
+// minute at most, so that a caller wrongly waiting for it is seen to have.
 struct HeldNetworkSetUp {
-    std::atomic<QThread*> ranOn{nullptr};
-    QSemaphore release;
-    NetworkPreparation::Prepare prepare()
+    struct State {
+        std::atomic<QThread*> ranOn{nullptr};
+        std::atomic<bool> ended{false};
+        QSemaphore release;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+    ~HeldNetworkSetUp() { letGo(); }
+    void letGo()
     {
-        return [this] {
-            ranOn = QThread::currentThread();
-            release.acquire();
+        if (state->release.available() == 0)
+            state->release.release();
+    }
+    NetworkPreparation prepare() const
+    {
+        return [state = state] {
+            state->ranOn = QThread::currentThread();
+            state->release.tryAcquire(1, 60000);
+            state->ended = true;
         };
     }
 };
@@ -551,8 +573,8 @@ TEST_F(WebMaps, QtsNetworkSetUpRunsOffTheCallersThreadAndRequestsAskedBeforeItEn
     GoogleMaps::Options o = options();
     o.prepareNetwork = setUp.prepare();
     auto maps = service(o);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return setUp.ranOn.load() != nullptr; }, 20000));
-    EXPECT_NE(setUp.ranOn.load(), QThread::currentThread()) << "the maker of the service does not wait on it";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return setUp.state->ranOn.load() != nullptr; }, 20000));
+    EXPECT_NE(setUp.state->ranOn.load(), QThread::currentThread()) << "the maker of the service does not wait on it";
 
     const MapRequestPtr first = maps->requestFromService(QPoint(20, 40), 11, 1);
     ASSERT_TRUE(first);
@@ -564,7 +586,7 @@ TEST_F(WebMaps, QtsNetworkSetUpRunsOffTheCallersThreadAndRequestsAskedBeforeItEn
     EXPECT_EQ(first->state(), MapRequest::Pending);
     EXPECT_EQ(served(), 0) << "nothing sent before the set-up ends";
 
-    setUp.release.release();
+    setUp.letGo();
     ASSERT_TRUE(finishes(first)) << "sent once it ends";
     EXPECT_EQ(first->state(), MapRequest::Complete);
     ASSERT_TRUE(finishes(neighbour));
@@ -591,11 +613,49 @@ TEST_F(WebMaps, AnOfflineDownloadCancelledBeforeTheNetworkIsSetUpEndsItsHeldBloc
     EXPECT_EQ(maps->offlineDialog(), nullptr);
     EXPECT_EQ(maps->outstandingReplies(), 1u) << "only the view's block is left";
 
-    setUp.release.release();
+    setUp.letGo();
     ASSERT_TRUE(finishes(asked[0]));
     EXPECT_EQ(asked[0]->state(), MapRequest::Complete);
     EXPECT_EQ(served(), 1) << "the cancelled blocks were never sent";
     EXPECT_EQ(maps->outstandingReplies(), 0u);
+}
+
+
+TEST_F(WebMaps, AServiceLetGoDoesNotWaitForItsFileThreadWhoseLastSavesTheIndexStillCounts)
+{
+    {
+        HeldNetworkSetUp setUp;
+        GoogleMaps::Options o = options();
+        o.prepareNetwork = setUp.prepare();
+        auto maps = service(o);
+        QPointer<QThread> thread(const_cast<QThread*>(&maps->fileThread()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return setUp.state->ranOn.load() != nullptr; }, 20000));
+        maps.reset();
+        EXPECT_FALSE(setUp.state->ended) << "let go while its thread is held, without waiting for it";
+        EXPECT_TRUE(thread) << "its thread is not yet ended";
+        setUp.letGo();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return thread.isNull(); }, 20000)) << "deleted once its thread has ended";
+    }
+
+    // Let go as soon as a block is answered, with its tiles' saves queued or under way.
+    auto maps = service();
+    const std::shared_ptr<WebMapCacheIndex> index = maps->cacheIndex();
+    ASSERT_TRUE(index);
+    QPointer<QThread> thread(const_cast<QThread*>(&maps->fileThread()));
+    const MapRequestPtr r = maps->requestFromService(QPoint(30, 40), 11, 1);
+    ASSERT_TRUE(finishes(r));
+    ASSERT_EQ(r->state(), MapRequest::Complete);
+    maps.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return thread.isNull(); }, 20000));
+    std::size_t files = 0;
+    qint64 bytes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(settings.cacheFolder.toStdString()))
+        if (entry.is_regular_file()) {
+            ++files;
+            bytes += qint64(entry.file_size());
+        }
+    EXPECT_EQ(index->fileCount(), files) << "every tile written is counted, and none that was not";
+    EXPECT_EQ(index->totalBytes(), bytes);
 }
 
 } // namespace
