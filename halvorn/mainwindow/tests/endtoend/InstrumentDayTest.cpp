@@ -1177,6 +1177,7 @@ TEST_F(VehicleDay, TheVehicleTakesItsTransponderFixesIntoTheSceneAndOntoTheChart
     QObject::connect(navLive, &gui::DeviceZephalNav::processNavDataMsg, window.get(),
                      [&](const positioning::ZeRavQXNavDataMsg*) { ++fixesShown; });
     int ticks = 0;
+    navhubsim::UnitFix lastSent;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const int k = ticks++;
         navhubsim::UnitFix fix;
@@ -1187,13 +1188,20 @@ TEST_F(VehicleDay, TheVehicleTakesItsTransponderFixesIntoTheSceneAndOntoTheChart
         fix.longitude = camera.longitude() - 0.00001 * k;
         fix.depth = 3.0;
         hub->sendFix(fix);
+        lastSent = fix;
     });
     const int shownBefore = fixesShown;
     // Enough recorded is counted from the moment the recording is in progress, as above.
     int atRecording = shownBefore;
     app::CLatLong leftAt;
+    // The vehicle takes the hub's fixes through its own node, apart from the
+    // positioning system's model: it has every fix sent once it is at the last.
+    const auto vehicleAtLastSent = [&] {
+        return std::abs(vehicle->position().position().latitude() - lastSent.latitude) < 1e-9 &&
+               std::abs(vehicle->position().position().longitude() - lastSent.longitude) < 1e-9;
+    };
     archive = record([&] { return fixesShown - atRecording >= kMinRecordedEach; },
-                     [&] { return fixesShown - shownBefore >= ticks; },
+                     [&] { return fixesShown - shownBefore >= ticks && vehicleAtLastSent(); },
                      [&] {
                          leftAt = vehicle->position().position();
                          scene->glWidget()->grabFramebuffer().save(artefacts() + "/vehicle-06-scene-recorded.png");
