@@ -54,6 +54,31 @@ namespace {
 
 using webmaptest::standInTileColour;
 
+// Qt's set-up held back until the test lets it end (or the hold goes); a
+// minute at most, so that a caller wrongly waiting for it is seen to have.
+struct HeldNetworkSetUp {
+    struct State {
+        std::atomic<QThread*> ranOn{nullptr};
+        std::atomic<bool> ended{false};
+        QSemaphore release;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+    ~HeldNetworkSetUp() { letGo(); }
+    void letGo()
+    {
+        if (state->release.available() == 0)
+            state->release.release();
+    }
+    NetworkPreparation prepare() const
+    {
+        return [state = state] {
+            state->ranOn = QThread::currentThread();
+            state->release.tryAcquire(1, 60000);
+            state->ended = true;
+        };
+    }
+};
+
 class WebMaps : public ::testing::Test {
 protected:
     void SetUp() override
@@ -94,6 +119,13 @@ protected:
         return maps;
     }
     std::unique_ptr<GoogleMaps> service() { return service(options()); }
+    // A service whose network set-up is held by `setUp`.
+    std::unique_ptr<GoogleMaps> service(const HeldNetworkSetUp& setUp)
+    {
+        GoogleMaps::Options o = options();
+        o.prepareNetwork = setUp.prepare();
+        return service(std::move(o));
+    }
 
     int served()
     {
@@ -542,37 +574,10 @@ TEST_F(WebMaps, TheDownloadDialogClosesWhenRepliesNeverEndOrOnCancel)
 }
 
 
-// Qt's set-up held back until the test lets it end (or the hold goes); a
-// minute at most, so that a caller wrongly waiting for it is seen to have.
-struct HeldNetworkSetUp {
-    struct State {
-        std::atomic<QThread*> ranOn{nullptr};
-        std::atomic<bool> ended{false};
-        QSemaphore release;
-    };
-    std::shared_ptr<State> state = std::make_shared<State>();
-    ~HeldNetworkSetUp() { letGo(); }
-    void letGo()
-    {
-        if (state->release.available() == 0)
-            state->release.release();
-    }
-    NetworkPreparation prepare() const
-    {
-        return [state = state] {
-            state->ranOn = QThread::currentThread();
-            state->release.tryAcquire(1, 60000);
-            state->ended = true;
-        };
-    }
-};
-
 TEST_F(WebMaps, QtsNetworkSetUpRunsOffTheCallersThreadAndRequestsAskedBeforeItEndsAreSentAfter)
 {
     HeldNetworkSetUp setUp;
-    GoogleMaps::Options o = options();
-    o.prepareNetwork = setUp.prepare();
-    auto maps = service(o);
+    auto maps = service(setUp);
     ASSERT_TRUE(QTest::qWaitFor([&] { return setUp.state->ranOn.load() != nullptr; }, 20000));
     EXPECT_NE(setUp.state->ranOn.load(), QThread::currentThread()) << "the maker of the service does not wait on it";
 
@@ -598,9 +603,7 @@ TEST_F(WebMaps, QtsNetworkSetUpRunsOffTheCallersThreadAndRequestsAskedBeforeItEn
 TEST_F(WebMaps, AnOfflineDownloadCancelledBeforeTheNetworkIsSetUpEndsItsHeldBlocks)
 {
     HeldNetworkSetUp setUp;
-    GoogleMaps::Options o = options();
-    o.prepareNetwork = setUp.prepare();
-    auto maps = service(o);
+    auto maps = service(setUp);
     std::vector<MapRequestPtr> asked;
     maps->requestTiles(13, 50, 60, 50, 60, asked);   // the view's own, not the download's
     ASSERT_EQ(asked.size(), 1u);
@@ -620,14 +623,11 @@ TEST_F(WebMaps, AnOfflineDownloadCancelledBeforeTheNetworkIsSetUpEndsItsHeldBloc
     EXPECT_EQ(maps->outstandingReplies(), 0u);
 }
 
-
 TEST_F(WebMaps, AServiceLetGoDoesNotWaitForItsFileThreadWhoseLastSavesTheIndexStillCounts)
 {
     {
         HeldNetworkSetUp setUp;
-        GoogleMaps::Options o = options();
-        o.prepareNetwork = setUp.prepare();
-        auto maps = service(o);
+        auto maps = service(setUp);
         QPointer<QThread> thread(const_cast<QThread*>(&maps->fileThread()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return setUp.state->ranOn.load() != nullptr; }, 20000));
         maps.reset();
