@@ -105,6 +105,8 @@ GoogleMaps::~GoogleMaps()
     // Replies aborted by the manager's end must not reach this half-destroyed object.
     if (m_network)
         disconnect(m_network, nullptr, this, nullptr);
+    // Its last answers must not reach this half-destroyed object either.
+    disconnect(m_fileIO.get(), nullptr, this, nullptr);
     // The file thread ends without this thread waiting for it: queued items
     // are dropped, and once the save under way is done, the saves that will
     // not be answered give back what the shared index holds for them.
@@ -215,14 +217,19 @@ MapRequestPtr GoogleMaps::requestFromService(QPoint tile, int zoom, int scale)
         refused->setResult(MapRequest::kQuotaRefused, nullptr);
         return refused;
     }
+    // A tile of a block asked for already, sent or held, is that block's.
+    const auto askedIn = [&](const RequestList& list) -> MapRequestPtr {
+        for (const MapRequestPtr& r : *list)
+            if (r->sameTile(tile.x(), tile.y(), zoom, type))
+                return r;
+        return nullptr;
+    };
     for (const auto& entry : m_inFlight)
-        for (const MapRequestPtr& r : *entry.second)
-            if (r->sameTile(tile.x(), tile.y(), zoom, type))
-                return r;
+        if (MapRequestPtr r = askedIn(entry.second))
+            return r;
     for (const HeldBlock& held : m_held)
-        for (const MapRequestPtr& r : *held.list)
-            if (r->sameTile(tile.x(), tile.y(), zoom, type))
-                return r;
+        if (MapRequestPtr r = askedIn(held.list))
+            return r;
     auto list = std::make_shared<std::vector<MapRequestPtr>>();
     MapRequestPtr result;
     for (const QPoint t : uncachedTilesInBlock(tile, zoom)) {

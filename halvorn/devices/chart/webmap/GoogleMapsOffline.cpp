@@ -174,27 +174,24 @@ void GoogleMaps::cancelOfflineDownload()
     for (const MapRequestPtr& r : offline)
         r->cancel();
     endOfflineDownload();
-    // Their replies are stopped too; aborting answers them at once, so the
-    // table is not walked while that happens.
-    std::vector<QPointer<QNetworkReply>> replies;
-    for (const auto& entry : m_inFlight) {
-        const bool ours = std::any_of(entry.second->begin(), entry.second->end(), [&](const MapRequestPtr& r) {
-            return std::find(offline.begin(), offline.end(), r) != offline.end();
-        });
-        if (ours)
-            replies.emplace_back(entry.first);
-    }
-    for (const QPointer<QNetworkReply>& reply : replies)
-        if (reply)
-            reply->abort();
-    // Blocks not yet sent end as an aborted reply ends them.
-    const auto ours = [&](const HeldBlock& block) {
-        return std::any_of(block.list->begin(), block.list->end(), [&](const MapRequestPtr& r) {
+    const auto ours = [&](const RequestList& list) {
+        return std::any_of(list->begin(), list->end(), [&](const MapRequestPtr& r) {
             return std::find(offline.begin(), offline.end(), r) != offline.end();
         });
     };
-    // Taken out of the table before they are answered, as above.
-    const auto others = std::stable_partition(m_held.begin(), m_held.end(), [&](const HeldBlock& block) { return !ours(block); });
+    // Their replies are stopped too; aborting answers them at once, so the
+    // table is not walked while that happens.
+    std::vector<QPointer<QNetworkReply>> replies;
+    for (const auto& entry : m_inFlight)
+        if (ours(entry.second))
+            replies.emplace_back(entry.first);
+    for (const QPointer<QNetworkReply>& reply : replies)
+        if (reply)
+            reply->abort();
+    // Blocks not yet sent end as an aborted reply ends them, taken out of
+    // their table first for the same reason.
+    const auto others =
+        std::stable_partition(m_held.begin(), m_held.end(), [&](const HeldBlock& block) { return !ours(block.list); });
     const std::vector<HeldBlock> ended(std::make_move_iterator(others), std::make_move_iterator(m_held.end()));
     m_held.erase(others, m_held.end());
     for (const HeldBlock& block : ended)
