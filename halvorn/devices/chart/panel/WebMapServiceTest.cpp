@@ -5,6 +5,8 @@
 #include <QNetworkRequest>
 #include <QUrlQuery>
 
+#include <utility>
+
 namespace gui {
 
 namespace {
@@ -12,7 +14,10 @@ namespace {
 constexpr const char* kTestCentre = "57.1497,-2.0943";
 } // namespace
 
-WebMapServiceTest::WebMapServiceTest(QObject* parent) : QObject(parent) {}
+WebMapServiceTest::WebMapServiceTest(QObject* parent, NetworkPreparation prepareNetwork)
+    : QObject(parent), m_prepareNetwork(std::move(prepareNetwork))
+{
+}
 
 WebMapServiceTest::~WebMapServiceTest()
 {
@@ -37,15 +42,35 @@ QUrl WebMapServiceTest::requestUrl(const QUrl& endpoint, const QString& key)
 void WebMapServiceTest::start(const QUrl& endpoint, const QString& key)
 {
     forget();
-    if (!m_network) {
-        m_network = new QNetworkAccessManager(this);
-        connect(m_network, &QNetworkAccessManager::finished, this, &WebMapServiceTest::onFinished);
+    const QUrl url = requestUrl(endpoint, key);
+    if (m_network) {
+        send(url);
+        return;
     }
-    m_reply = m_network->get(QNetworkRequest(requestUrl(endpoint, key)));
+    m_held = url;
+    if (m_preparing)
+        return;
+    m_preparing = true;
+    prepareQtNetworkOffThread(this, m_prepareNetwork, [this] { onNetworkPrepared(); });
+}
+
+void WebMapServiceTest::onNetworkPrepared()
+{
+    m_preparing = false;
+    m_network = new QNetworkAccessManager(this);
+    connect(m_network, &QNetworkAccessManager::finished, this, &WebMapServiceTest::onFinished);
+    if (m_held.isValid())
+        send(std::exchange(m_held, QUrl()));
+}
+
+void WebMapServiceTest::send(const QUrl& url)
+{
+    m_reply = m_network->get(QNetworkRequest(url));
 }
 
 void WebMapServiceTest::forget()
 {
+    m_held = QUrl();
     if (m_reply) {
         QNetworkReply* reply = m_reply;
         m_reply = nullptr;

@@ -9,11 +9,18 @@
 
 #include <functional>
 
+class QObject;
+
 namespace gui {
 
 using NetworkPreparation = std::function<void()>;
 
 // Qt's set-up, done once in the process; a call after it does nothing much.
 void prepareQtNetwork();
+
+// Runs prepare on Qt's global thread pool (which the application joins as it
+// ends), then done on receiver's thread, unless receiver is gone by then.
+// Called on receiver's thread.
+void prepareQtNetworkOffThread(QObject* receiver, NetworkPreparation prepare, std::function<void()> done);
 
 } // namespace gui

@@ -1,16 +1,23 @@
 // The web-map service test against a stand-in server on 127.0.0.1 in the
 // test's own network namespace: a good key gets "200", "success" and the
 // picture; a refused key the HTTP status and the error; a test closed before
-// its answer reports nothing.
+// its answer reports nothing; Qt's network set-up off the clicking thread,
+// the test sent once it has ended, and a test let go while it runs.
 #include "devices/chart/panel/WebMapServiceTest.h"
+#include "devices/chart/webmap/testsupport/HeldNetworkSetUp.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
 #include <QUrlQuery>
+
+#include <memory>
 
 namespace gui {
 namespace {
@@ -107,6 +114,37 @@ TEST_F(WebMapService, ATestClosedBeforeItsAnswerReportsNothing)
     ASSERT_TRUE(answered.wait(30000));
     EXPECT_EQ(answered.count(), 1);
     EXPECT_EQ(answered.at(0).at(0).toString(), "200");
+}
+
+TEST_F(WebMapService, QtsNetworkSetUpRunsOffTheCallersThreadAndTheTestIsSentOnceItEnds)
+{
+    webmaptest::HeldNetworkSetUp setUp;
+    WebMapServiceTest test(nullptr, setUp.prepare());
+    QSignalSpy answered(&test, &WebMapServiceTest::answered);
+    test.start(endpoint, "good");
+    EXPECT_FALSE(setUp.state->ended) << "start waited for Qt's network set-up";
+    EXPECT_TRUE(test.isWaiting());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return setUp.state->ranOn.load() != nullptr; }, 30000));
+    EXPECT_NE(setUp.state->ranOn.load(), QThread::currentThread());
+    EXPECT_EQ(answered.count(), 0);
+    setUp.letGo();
+    ASSERT_TRUE(answered.wait(30000));
+    EXPECT_EQ(answered.at(0).at(0).toString(), "200");
+    EXPECT_FALSE(test.isWaiting());
+}
+
+TEST_F(WebMapService, ATestLetGoWhileTheNetworkIsSetUpIsToldNothing)
+{
+    webmaptest::HeldNetworkSetUp setUp;
+    auto test = std::make_unique<WebMapServiceTest>(nullptr, setUp.prepare());
+    test->start(endpoint, "good");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return setUp.state->ranOn.load() != nullptr; }, 30000));
+    test.reset();
+    setUp.letGo();
+    // The set-up's end, and anything it queued, with the test gone.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(setUp.state->ended);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "devices/chart/webmap/GoogleMaps.h"
 #include "devices/chart/webmap/WebMapCacheIndex.h"
 #include "devices/chart/webmap/WebMapTiles.h"
+#include "devices/chart/webmap/testsupport/HeldNetworkSetUp.h"
 #include "devices/chart/webmap/testsupport/StandInTiles.h"
 
 #include "framework/base/DeviceCatalogue.h"
@@ -28,7 +29,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -43,7 +43,6 @@
 #include <QProgressDialog>
 #include <QPointer>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,32 +51,8 @@
 namespace gui {
 namespace {
 
+using webmaptest::HeldNetworkSetUp;
 using webmaptest::standInTileColour;
-
-// Qt's set-up held back until the test lets it end (or the hold goes); a
-// minute at most, so that a caller wrongly waiting for it is seen to have.
-struct HeldNetworkSetUp {
-    struct State {
-        std::atomic<QThread*> ranOn{nullptr};
-        std::atomic<bool> ended{false};
-        QSemaphore release;
-    };
-    std::shared_ptr<State> state = std::make_shared<State>();
-    ~HeldNetworkSetUp() { letGo(); }
-    void letGo()
-    {
-        if (state->release.available() == 0)
-            state->release.release();
-    }
-    NetworkPreparation prepare() const
-    {
-        return [state = state] {
-            state->ranOn = QThread::currentThread();
-            state->release.tryAcquire(1, 60000);
-            state->ended = true;
-        };
-    }
-};
 
 class WebMaps : public ::testing::Test {
 protected:
