@@ -9,6 +9,7 @@
 #include "TestFamilies.h"
 
 #include "devices/annotate/model/DeviceAnnotate.h"
+#include "framework/generic/DeviceGenericNode.h"
 #include "framework/generic/SensorDataMessage.h"
 
 #include "console/CustomDeviceRequest.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace gui;
 using namespace devicestest;
@@ -79,9 +81,20 @@ TEST_F(Binding, AnAddedAnnotationDeviceOpensItsPortAndMovesToItsNode)
     EXPECT_EQ(client->listenerCount(gui::kUnboundNode), 0u);
 
     controller->onSetAnnotateDeviceBaudRate(19200);
-    ASSERT_TRUE(processUntil([&] { return !devicePeer->received().empty(); }));
-    EXPECT_EQ(devicePeer->received().front().id, 2u);
-    EXPECT_EQ(guitest::u32At(devicePeer->received().front().bytes), 19200u);
+    // The bound node may also hear its port named again, when the back end's
+    // port list comes in meanwhile and the device selects its port anew.
+    const auto baudRates = [&] {
+        std::vector<guitest::SetProperty> found;
+        for (const guitest::SetProperty& property : devicePeer->received()) {
+            EXPECT_TRUE(property.id == genericprop::BaudRate || property.id == genericprop::PortName) << property.id;
+            if (property.id == genericprop::BaudRate)
+                found.push_back(property);
+        }
+        return found;
+    };
+    ASSERT_TRUE(processUntil([&] { return !baudRates().empty(); }));
+    ASSERT_EQ(baudRates().size(), 1u);
+    EXPECT_EQ(guitest::u32At(baudRates().front().bytes), 19200u);
 
     QStringList lines;
     QObject::connect(static_cast<DeviceAnnotate*>(annotate.get()), &DeviceGeneric::processAsciiString,
