@@ -133,6 +133,26 @@ TEST_F(WebMapService, QtsNetworkSetUpRunsOffTheCallersThreadAndTheTestIsSentOnce
     EXPECT_FALSE(test.isWaiting());
 }
 
+TEST_F(WebMapService, ATestClosedWhileTheNetworkIsSetUpSendsNothing)
+{
+    webmaptest::HeldNetworkSetUp setUp;
+    WebMapServiceTest test(nullptr, setUp.prepare());
+    QSignalSpy answered(&test, &WebMapServiceTest::answered);
+    test.start(endpoint, "good");
+    test.forget();
+    EXPECT_FALSE(test.isWaiting());
+    setUp.letGo();
+    // The set-up's end reaches the test: it makes its manager and has nothing to send.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(test.isWaiting()) << "the closed test's request was sent after all";
+    // The next test goes at once, through the manager made then.
+    test.start(endpoint, "good");
+    ASSERT_TRUE(answered.wait(30000));
+    EXPECT_EQ(answered.count(), 1);
+    EXPECT_EQ(answered.at(0).at(0).toString(), "200");
+}
+
 TEST_F(WebMapService, ATestLetGoWhileTheNetworkIsSetUpIsToldNothing)
 {
     webmaptest::HeldNetworkSetUp setUp;
