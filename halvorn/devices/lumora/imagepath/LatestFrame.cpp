@@ -15,6 +15,8 @@ bool LatestFrame::put(const CTgtImg& frame)
         --m_count;
         ++m_replaced;
         ++m_replacedTotal;
+        m_behind = true;
+        m_keptUpTakes = 0;
     }
     // Copy-assigned: the pixel vector keeps its capacity when the frame fits.
     m_frames[(m_first + m_count) % kWaiting] = frame;
@@ -27,6 +29,17 @@ bool LatestFrame::take(CTgtImg& out, std::uint64_t& replaced)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_count == 0)
         return false;
+    if (m_behind) {
+        m_keptUpTakes = m_count <= 1 ? m_keptUpTakes + 1 : 0;
+        if (m_keptUpTakes >= kCaughtUpTakes)
+            m_behind = false;
+        // The older ones give way to the newest.
+        const std::size_t older = m_count - 1;
+        m_first = (m_first + older) % kWaiting;
+        m_count -= older;
+        m_replaced += older;
+        m_replacedTotal += older;
+    }
     CTgtImg& frame = m_frames[m_first];
     // The frame's record has no move of its own: its two large buffers change
     // hands, the rest (a few hundred bytes) is copied.

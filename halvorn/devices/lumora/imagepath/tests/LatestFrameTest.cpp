@@ -1,5 +1,6 @@
 // A few frames wait in order; a put over a full place replaces the oldest and
-// is counted; a take hands the oldest waiting frame over whole.
+// is counted, and the takes that follow hand over the newest until the taker
+// keeps up; a take hands its frame over whole.
 #include "devices/lumora/imagepath/LatestFrame.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ CTgtImg latestFrameAt(double pingTime, std::size_t pixels)
 
 } // namespace
 
-TEST(LatestFrame, AFewWaitInOrderAndBeyondThemTheOldestGiveWayCounted)
+TEST(LatestFrame, AFewWaitInOrderAndEveryOneIsTakenWhileThePlaceNeverFills)
 {
     constexpr std::size_t kWaiting = lumora::LatestFrame::kWaiting;
     lumora::LatestFrame latest;
@@ -29,29 +30,69 @@ TEST(LatestFrame, AFewWaitInOrderAndBeyondThemTheOldestGiveWayCounted)
     EXPECT_FALSE(latest.take(taken, replaced)) << "nothing waits at first";
     EXPECT_EQ(replaced, 99u);
 
-    // Two more than wait: the two oldest give way to the newest.
-    const std::size_t put = kWaiting + 2;
-    for (std::size_t k = 1; k <= put; ++k)
-        EXPECT_EQ(latest.put(latestFrameAt(double(k), k * 10)), k == 1) << "the taker is told once, at frame " << k;
-    for (std::size_t k = 3; k <= put; ++k) {
-        ASSERT_TRUE(latest.take(taken, replaced)) << "frame " << k;
-        EXPECT_DOUBLE_EQ(taken.m_header.m_pingTime, double(k)) << "the oldest waiting first";
-        EXPECT_EQ(taken.m_pixels, std::vector<std::uint8_t>(k * 10, std::uint8_t(k * 10)));
-        EXPECT_EQ(replaced, k == 3 ? 2u : 0u) << "the replaced are told with the next take";
+    // A taker late by as many pings as may wait, twice over.
+    for (int round = 0; round < 2; ++round) {
+        const double base = 10.0 * round;
+        for (std::size_t k = 1; k <= kWaiting; ++k)
+            EXPECT_EQ(latest.put(latestFrameAt(base + double(k), k * 10)), k == 1) << "the taker is told once, at frame " << k;
+        for (std::size_t k = 1; k <= kWaiting; ++k) {
+            ASSERT_TRUE(latest.take(taken, replaced)) << "frame " << k;
+            EXPECT_DOUBLE_EQ(taken.m_header.m_pingTime, base + double(k)) << "the oldest waiting first";
+            EXPECT_EQ(taken.m_pixels, std::vector<std::uint8_t>(k * 10, std::uint8_t(k * 10))) << "no pixel of a frame before stays";
+            EXPECT_EQ(replaced, 0u);
+        }
+        EXPECT_FALSE(latest.waiting());
+        EXPECT_FALSE(latest.take(taken, replaced));
     }
-    EXPECT_FALSE(latest.waiting());
-    EXPECT_FALSE(latest.take(taken, replaced));
+    EXPECT_EQ(latest.replacedTotal(), 0u);
+}
 
-    // Fewer than may wait: every one taken, none replaced.
-    EXPECT_TRUE(latest.put(latestFrameAt(20.0, 5)));
-    EXPECT_FALSE(latest.put(latestFrameAt(21.0, 7)));
-    ASSERT_TRUE(latest.take(taken, replaced));
-    EXPECT_DOUBLE_EQ(taken.m_header.m_pingTime, 20.0);
-    EXPECT_EQ(taken.m_pixels, std::vector<std::uint8_t>(5, 5)) << "no pixel of a frame before stays";
-    EXPECT_EQ(replaced, 0u);
-    ASSERT_TRUE(latest.take(taken, replaced));
-    EXPECT_DOUBLE_EQ(taken.m_header.m_pingTime, 21.0);
-    EXPECT_EQ(latest.replacedTotal(), 2u);
+// A put over a full place: from the next take on the newest is taken and the
+// older ones are counted, until the taker has kept up for a run of takes.
+TEST(LatestFrame, BeyondAFullPlaceTheNewestIsTakenUntilTheTakerKeepsUp)
+{
+    constexpr std::size_t kWaiting = lumora::LatestFrame::kWaiting;
+    constexpr int kCaughtUp = lumora::LatestFrame::kCaughtUpTakes;
+    lumora::LatestFrame latest;
+    CTgtImg taken;
+    std::uint64_t replaced = 0;
+    double ping = 0.0;
+    const auto put = [&](int frames) {
+        for (int k = 0; k < frames; ++k) {
+            ping += 1.0;
+            latest.put(latestFrameAt(ping, std::size_t(ping)));
+        }
+    };
+    const auto takeOnce = [&](double expectedPing, std::uint64_t expectedReplaced, const char* what) {
+        ASSERT_TRUE(latest.take(taken, replaced)) << what;
+        EXPECT_DOUBLE_EQ(taken.m_header.m_pingTime, expectedPing) << what;
+        EXPECT_EQ(taken.m_pixels.size(), std::size_t(expectedPing)) << what;
+        EXPECT_EQ(replaced, expectedReplaced) << what;
+    };
+
+    // Two more than may wait: two give way as they are put, and the take
+    // hands over the newest, the others not drawn either.
+    put(int(kWaiting) + 2);
+    takeOnce(ping, kWaiting + 1, "the first take past a full place");
+    EXPECT_FALSE(latest.waiting());
+
+    // One short of the run that shows the taker keeps up: still behind.
+    for (int k = 0; k < kCaughtUp - 1; ++k) {
+        put(1);
+        takeOnce(ping, 0, "one put, one taken");
+    }
+    put(2);
+    takeOnce(ping, 1, "two waiting while behind: the newest");
+
+    // Two waiting began the run again; a whole run ends it.
+    for (int k = 0; k < kCaughtUp; ++k) {
+        put(1);
+        takeOnce(ping, 0, "one put, one taken");
+    }
+    put(2);
+    takeOnce(ping - 1.0, 0, "kept up again: the oldest first");
+    takeOnce(ping, 0, "and then the next");
+    EXPECT_EQ(latest.replacedTotal(), kWaiting + 2);
 }
 
 // Frames put from one thread while another takes: every frame is either

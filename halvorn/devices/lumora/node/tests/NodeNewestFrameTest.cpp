@@ -1,8 +1,8 @@
 // The sonar's images reach its model on the GUI thread without queueing in
 // its event loop: images decoded on the back end's thread while the GUI
-// thread is busy wait in a place of a few, the newest in place of the oldest,
-// and the model takes the waiting ones a turn at a time, counting those
-// replaced as pings it did not draw.
+// thread is busy wait in a place of a few, and the model takes the waiting
+// ones a turn at a time; past the few, the newest takes the place of the
+// older ones, counted as pings it did not draw.
 
 #include "framework/base/DeviceCatalogue.h"
 #include "devices/lumora/imagepath/LatestFrame.h"
@@ -80,34 +80,46 @@ TEST(LumoraNewestFrame, PingsThatCameWhileTheGuiThreadWasBusyGiveTheNewestAndAre
     constexpr std::size_t kBurst = kWaiting + 6;
     NewestFrameSonar sonar;
     QSignalSpy told(sonar.model.get(), &DeviceLumora::pingsNotDrawnChanged);
+    // The images the model shows over fifty turns of its thread, one a turn.
+    const auto turnAndSee = [&sonar] {
+        std::vector<double> shown;
+        for (int turn = 0; turn < 50; ++turn) {
+            const int before = sonar.model->imageCount();
+            QCoreApplication::processEvents();
+            if (sonar.model->imageCount() > before)
+                shown.push_back(sonar.shownPing());
+        }
+        return shown;
+    };
+
+    // A GUI thread late by as many pings as wait takes every one, in order.
+    std::vector<double> few;
+    for (std::size_t k = 0; k < kWaiting; ++k)
+        few.push_back(kNewestFirstPing + 0.05 * double(k));
+    sonar.deliverFromTheBackEnd(few);
+    EXPECT_EQ(sonar.model->imageCount(), 0) << "nothing reached the model while its thread did not turn";
+    EXPECT_EQ(turnAndSee(), few);
+    EXPECT_EQ(sonar.model->pingsNotDrawn(), 0u);
+    EXPECT_TRUE(told.empty());
+
+    // A burst past the few that wait: the newest only, the rest counted once.
     std::vector<double> burst;
     for (std::size_t k = 0; k < kBurst; ++k)
-        burst.push_back(kNewestFirstPing + 0.05 * double(k));
+        burst.push_back(kNewestFirstPing + 1.0 + 0.05 * double(k));
     sonar.deliverFromTheBackEnd(burst);
-    // Nothing reached the model while its thread did not turn.
-    EXPECT_EQ(sonar.model->imageCount(), 0);
-
-    // One image a turn of the loop, the waiting ones in order, the newest last.
-    std::vector<double> shown;
-    for (int turn = 0; turn < 50 && shown.size() < kBurst; ++turn) {
-        const int before = sonar.model->imageCount();
-        QCoreApplication::processEvents();
-        if (sonar.model->imageCount() > before)
-            shown.push_back(sonar.shownPing());
-    }
-    EXPECT_EQ(std::size_t(sonar.model->imageCount()), kWaiting) << "the few that wait, not a queue of the burst";
-    EXPECT_EQ(shown, std::vector<double>(burst.end() - kWaiting, burst.end()));
-    EXPECT_EQ(sonar.model->pingsNotDrawn(), kBurst - kWaiting);
-    EXPECT_EQ(sonar.model->pingsReplacedBeforeTaken(), kBurst - kWaiting) << "the oldest never reached the model";
+    EXPECT_EQ(turnAndSee(), std::vector<double>{burst.back()}) << "the newest, not a queue of the burst";
+    EXPECT_EQ(std::size_t(sonar.model->imageCount()), kWaiting + 1);
+    EXPECT_EQ(sonar.model->pingsNotDrawn(), kBurst - 1);
+    EXPECT_EQ(sonar.model->pingsReplacedBeforeTaken(), kBurst - 1) << "the older never reached the model";
     ASSERT_EQ(told.size(), 1);
-    EXPECT_EQ(told.front().front().toULongLong(), kBurst - kWaiting);
+    EXPECT_EQ(told.front().front().toULongLong(), kBurst - 1);
 
     // A ping taken before the next comes replaces none.
-    sonar.deliverFromTheBackEnd({kNewestFirstPing + 1.0});
+    sonar.deliverFromTheBackEnd({kNewestFirstPing + 2.0});
     QCoreApplication::processEvents();
-    EXPECT_EQ(std::size_t(sonar.model->imageCount()), kWaiting + 1);
-    EXPECT_DOUBLE_EQ(sonar.shownPing(), kNewestFirstPing + 1.0);
-    EXPECT_EQ(sonar.model->pingsNotDrawn(), kBurst - kWaiting);
+    EXPECT_EQ(std::size_t(sonar.model->imageCount()), kWaiting + 2);
+    EXPECT_DOUBLE_EQ(sonar.shownPing(), kNewestFirstPing + 2.0);
+    EXPECT_EQ(sonar.model->pingsNotDrawn(), kBurst - 1);
 }
 
 // On the model's own thread (a replay, a test's own delivery) the image is
