@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <sstream>
 
 namespace {
 
@@ -130,16 +130,30 @@ uint64_t summaryField(const std::string& summary, const std::string& name)
     return std::stoull(match[1]);
 }
 
+// Whether a UDP socket of this namespace is bound to the port, as the
+// kernel's socket tables list them. Binding the port to see would hold it for
+// a moment, and a program binding it just then would fail.
 bool portTaken(uint16_t port)
 {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    const bool taken = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0;
-    ::close(fd);
-    return taken;
+    for (const char* table : { "/proc/net/udp", "/proc/net/udp6" }) {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line);   // the column names
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string slot, local;   // local: address:port, both in hexadecimal
+            if (!(fields >> slot >> local))
+                continue;
+            const std::size_t colon = local.rfind(':');
+            if (colon == std::string::npos)
+                continue;
+            char* end = nullptr;
+            const unsigned long bound = std::strtoul(local.c_str() + colon + 1, &end, 16);
+            if (end && *end == '\0' && bound == port)
+                return true;
+        }
+    }
+    return false;
 }
 
 TEST(ConsoleProgram, HelpDescribesTheOptionsTheSummaryAndTheExitStatus)
@@ -219,7 +233,11 @@ TEST(ConsoleProgram, ASecondClientThatCannotOpenTheSonarPortFails)
 {
     ASSERT_FALSE(portTaken(kSonarPort));
     ChildProgram first(HALVORN_CONSOLE_PROGRAM, { "--listen-only" });
-    ASSERT_TRUE(testsupport::eventually([] { return portTaken(kSonarPort); }, kDeadline)) << first.err();
+    if (!testsupport::eventually([] { return portTaken(kSonarPort); }, kDeadline)) {
+        first.signal(SIGTERM);
+        first.finish(10s);
+        FAIL() << "the first client never took the sonar port:\n" << first.out() << first.err();
+    }
     const ProgramRun second = runConsole({ "--listen-only", "--seconds", "60" });
     EXPECT_TRUE(failedWith(second, "the sonar network could not be started (is another program using the sonar port?)"));
     EXPECT_TRUE(onlyClientLines(second.out));
