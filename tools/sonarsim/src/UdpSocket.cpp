@@ -1,5 +1,7 @@
 #include "UdpSocket.h"
 
+#include "sonarsim/LoopbackBind.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -36,17 +38,10 @@ UdpSocket::UdpSocket(uint32_t address, uint16_t port)
 {
     if (!isLoopback(address))
         throw std::invalid_argument("refusing to bind outside loopback: " + formatIPv4(address));
-    m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    m_fd = bindLoopbackUdp(SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, address, port);
     if (m_fd < 0)
-        throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
-    const int on = 1;
-    ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in sa = endpoint(address, port);
-    if (::bind(m_fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::close(m_fd);
-        throw std::runtime_error("cannot bind " + formatIPv4(address) + ":" + std::to_string(port) + ": " + reason);
-    }
+        throw std::runtime_error("cannot bind " + formatIPv4(address) + ":" + std::to_string(port) + ": " + std::strerror(errno));
+    sockaddr_in sa {};
     socklen_t len = sizeof sa;
     ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&sa), &len);
     m_port = ntohs(sa.sin_port);

@@ -13,7 +13,8 @@ struct Datagram {
 
 class UdpSocket {
 public:
-    // Binds address:port (port 0 picks one) with SO_REUSEADDR; throws std::runtime_error.
+    // Binds address:port, or a port the kernel picks with port 0, as
+    // bindLoopbackUdp does; throws std::runtime_error.
     UdpSocket(uint32_t address, uint16_t port);
     ~UdpSocket();
     UdpSocket(const UdpSocket&) = delete;

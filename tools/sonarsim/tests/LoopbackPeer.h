@@ -1,6 +1,7 @@
 #pragma once
 // The host's side in the simulator tests: a plain UDP socket on loopback.
 
+#include "sonarsim/LoopbackBind.h"
 #include "sonarsim/Wire.h"
 
 #include <arpa/inet.h>
@@ -26,17 +27,13 @@ struct PeerDatagram {
 
 class LoopbackPeer {
 public:
+    // port 0: one the kernel picks (bindLoopbackUdp).
     explicit LoopbackPeer(uint16_t port = 0, uint32_t address = 0x7F000001)
     {
-        m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        const int on = 1;
-        ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in sa {};
-        sa.sin_family = AF_INET;
-        sa.sin_addr.s_addr = htonl(address);
-        sa.sin_port = htons(port);
-        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0)
+        m_fd = bindLoopbackUdp(SOCK_DGRAM | SOCK_CLOEXEC, address, port);
+        if (m_fd < 0)
             throw std::runtime_error("test peer cannot bind");
+        sockaddr_in sa {};
         socklen_t len = sizeof sa;
         ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&sa), &len);
         m_port = ntohs(sa.sin_port);

@@ -1,10 +1,12 @@
 #include "LoopbackPeer.h"
 #include "ProbeAnswer.h"
 
+#include "sonarsim/LoopbackBind.h"
 #include "sonarsim/SonarSimulator.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <fstream>
 #include <map>
 
 using namespace sonarsim;
@@ -368,6 +370,37 @@ TEST(SonarsimLifecycle, SendingNeedsARunningSimulator)
     LoopbackPeer host(kSonarDataPort);
     sim.sendStatus(kSonarId);
     EXPECT_TRUE(host.receive(kEventDeadline));
+}
+
+// The test's own network namespace, with the kernel's picking range set to
+// two of the simulator's ports and one more.
+TEST(SonarsimLoopbackBind, APortTheKernelPicksIsNoneOfTheSimulatorsAndSharedWithNoOther)
+{
+    const char* rangeFile = "/proc/sys/net/ipv4/ip_local_port_range";
+    std::string saved;
+    std::getline(std::ifstream(rangeFile), saved);
+    if (!(std::ofstream(rangeFile) << kHubDataPort << ' ' << kHubCommandPort + 1).flush())
+        GTEST_SKIP() << "this namespace's port range cannot be set here";
+    const uint16_t other = kHubCommandPort + 1;
+    for (int k = 0; k < 20; ++k) {
+        const int fd = bindLoopbackUdp(SOCK_DGRAM | SOCK_CLOEXEC, kSonarAddress, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in sa {};
+        socklen_t len = sizeof sa;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
+        EXPECT_EQ(ntohs(sa.sin_port), other) << "a simulator port was picked";
+        ::close(fd);
+    }
+    // The one other port held by a fixed socket: the kernel has none left to
+    // pick, and must not share that one.
+    const int held = bindLoopbackUdp(SOCK_DGRAM | SOCK_CLOEXEC, kSonarAddress, other);
+    ASSERT_GE(held, 0);
+    const int picked = bindLoopbackUdp(SOCK_DGRAM | SOCK_CLOEXEC, kSonarAddress, 0);
+    EXPECT_LT(picked, 0) << "a picked port shared the held one";
+    if (picked >= 0)
+        ::close(picked);
+    ::close(held);
+    std::ofstream(rangeFile) << saved;
 }
 
 TEST(SonarsimLifecycle, ABusyCommandPortFailsTheStart)

@@ -18,6 +18,10 @@ constexpr uint16_t kSonarDataPort = 52900;
 constexpr uint16_t kSonarCommandPort = 52901;
 constexpr uint16_t kHubDataPort = 52902;
 constexpr uint16_t kHubCommandPort = 52903;
+// They lie in the kernel's range of ports it picks itself: a socket bound to
+// a port of its choosing takes none of them, since the simulator or a host
+// may bind one later.
+constexpr bool isSimulatorPort(uint16_t port) { return port >= kSonarDataPort && port <= kHubCommandPort; }
 
 namespace type {
 // Host to device.
