@@ -41,13 +41,12 @@ int bindOnce(int type, std::uint32_t address, std::uint16_t port, std::uint16_t&
 
 } // namespace
 
-int bindLoopbackUdp(int type, std::uint32_t address, std::uint16_t port)
+int bindLoopbackUdp(int type, std::uint32_t address, std::uint16_t port, std::uint16_t& bound)
 {
     constexpr std::size_t kMostPassedOver = 8;   // more than there are simulator ports
     std::vector<int> passedOver;
     int fd = -1;
     for (;;) {
-        std::uint16_t bound = 0;
         fd = bindOnce(type, address, port, bound);
         if (fd < 0 || port != 0 || !isSimulatorPort(bound) || passedOver.size() >= kMostPassedOver)
             break;

@@ -38,13 +38,9 @@ UdpSocket::UdpSocket(uint32_t address, uint16_t port)
 {
     if (!isLoopback(address))
         throw std::invalid_argument("refusing to bind outside loopback: " + formatIPv4(address));
-    m_fd = bindLoopbackUdp(SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, address, port);
+    m_fd = bindLoopbackUdp(SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, address, port, m_port);
     if (m_fd < 0)
         throw std::runtime_error("cannot bind " + formatIPv4(address) + ":" + std::to_string(port) + ": " + std::strerror(errno));
-    sockaddr_in sa {};
-    socklen_t len = sizeof sa;
-    ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&sa), &len);
-    m_port = ntohs(sa.sin_port);
 }
 
 UdpSocket::~UdpSocket()

@@ -30,13 +30,9 @@ public:
     // port 0: one the kernel picks (bindLoopbackUdp).
     explicit LoopbackPeer(uint16_t port = 0, uint32_t address = 0x7F000001)
     {
-        m_fd = bindLoopbackUdp(SOCK_DGRAM | SOCK_CLOEXEC, address, port);
+        m_fd = bindLoopbackUdp(SOCK_DGRAM | SOCK_CLOEXEC, address, port, m_port);
         if (m_fd < 0)
             throw std::runtime_error("test peer cannot bind");
-        sockaddr_in sa {};
-        socklen_t len = sizeof sa;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&sa), &len);
-        m_port = ntohs(sa.sin_port);
     }
     ~LoopbackPeer() { ::close(m_fd); }
     LoopbackPeer(const LoopbackPeer&) = delete;

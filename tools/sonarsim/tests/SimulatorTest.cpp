@@ -383,22 +383,21 @@ TEST(SonarsimLoopbackBind, APortTheKernelPicksIsNoneOfTheSimulatorsAndSharedWith
         GTEST_SKIP() << "this namespace's port range cannot be set here";
     const uint16_t other = kHubCommandPort + 1;
     for (int k = 0; k < 20; ++k) {
-        const int fd = bindLoopbackUdp(SOCK_DGRAM | SOCK_CLOEXEC, kSonarAddress, 0);
+        uint16_t picked = 0;
+        const int fd = bindLoopbackUdp(SOCK_DGRAM | SOCK_CLOEXEC, kSonarAddress, 0, picked);
         ASSERT_GE(fd, 0);
-        sockaddr_in sa {};
-        socklen_t len = sizeof sa;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-        EXPECT_EQ(ntohs(sa.sin_port), other) << "a simulator port was picked";
+        EXPECT_EQ(picked, other) << "a simulator port was picked";
         ::close(fd);
     }
     // The one other port held by a fixed socket: the kernel has none left to
     // pick, and must not share that one.
-    const int held = bindLoopbackUdp(SOCK_DGRAM | SOCK_CLOEXEC, kSonarAddress, other);
+    uint16_t port = 0;
+    const int held = bindLoopbackUdp(SOCK_DGRAM | SOCK_CLOEXEC, kSonarAddress, other, port);
     ASSERT_GE(held, 0);
-    const int picked = bindLoopbackUdp(SOCK_DGRAM | SOCK_CLOEXEC, kSonarAddress, 0);
-    EXPECT_LT(picked, 0) << "a picked port shared the held one";
-    if (picked >= 0)
-        ::close(picked);
+    const int sharing = bindLoopbackUdp(SOCK_DGRAM | SOCK_CLOEXEC, kSonarAddress, 0, port);
+    EXPECT_LT(sharing, 0) << "a picked port shared the held one: " << port;
+    if (sharing >= 0)
+        ::close(sharing);
     ::close(held);
     std::ofstream(rangeFile) << saved;
 }

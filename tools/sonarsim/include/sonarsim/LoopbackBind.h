@@ -12,7 +12,8 @@ namespace sonarsim {
 // kernel picks a port, none of the simulator's (isSimulatorPort: one it picks
 // is held while it picks again), and the socket has no SO_REUSEADDR: with it
 // the kernel may pick a port another such socket holds, and the datagrams
-// for either then go to one of them. The descriptor, or -1 with errno set.
-int bindLoopbackUdp(int type, std::uint32_t address, std::uint16_t port);
+// for either then go to one of them. The descriptor and, in bound, the port,
+// or -1 with errno set.
+int bindLoopbackUdp(int type, std::uint32_t address, std::uint16_t port, std::uint16_t& bound);
 
 } // namespace sonarsim
