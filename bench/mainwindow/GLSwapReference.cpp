@@ -12,10 +12,11 @@
 // rasteriser's threads too) over the measured images:
 //
 //   gl_swap_reference [frames a sonar, default 600] [settle frames, default 100] [sonars, default 1]
-//                     [beams, default 512] [range lines, default 2500] [WIDTHxHEIGHT [still views, default 0]]
+//                     [beams, default 512] [range lines, default 2500]
+//                     [WIDTHxHEIGHT or full [still views, default 0] [heartbeat ms, default 0]]
 //
-// With a size, the widget is not the whole screen but a child of a window of
-// that size, beside a plain widget panel, as the program's sonar view sits
+// With a size (not "full"), the widget is not the whole screen but a child of
+// a window of that size, beside a plain widget panel, as the program's sonar view sits
 // among its window's other widgets: Qt then composes the widget's picture
 // with the window's other widgets at every frame, as it does for the
 // program's window. A full-screen widget alone is shown far more cheaply
@@ -25,6 +26,12 @@
 // widgets in a grid instead of a label, each painted once with a colour and
 // never again: what a window with several OpenGL views pays at each frame
 // for composing views that did not change.
+//
+// With a heartbeat, a timer of that period on the GUI thread measures how
+// long the thread stays away from its event loop over the measured images,
+// as the window's watchdog does: the longest time between two beats, less
+// one period, and how many such stretches passed 50 and 100 ms. Without one
+// the reference does only its own work.
 
 #include <QApplication>
 #include <QGridLayout>
@@ -40,6 +47,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -95,9 +103,54 @@ struct Sonar {
     long long drawnAt = 0;
 };
 
+// The GUI thread's stretches away from its event loop, by a timer's beats.
+class Heartbeat {
+public:
+    explicit Heartbeat(int periodMs) : m_periodMs(periodMs)
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { beat(); });
+    }
+
+    void start()
+    {
+        if (m_periodMs <= 0)
+            return;
+        m_lastNs = nowNs();
+        m_timer.start(m_periodMs);
+    }
+
+    void print() const
+    {
+        if (m_periodMs <= 0)
+            return;
+        std::printf("heartbeat_ms %d\nstretch_longest_ms %.1f\nstretches_over_50_ms %d\nstretches_over_100_ms %d\n",
+                    m_periodMs, m_longestMs, m_over50, m_over100);
+    }
+
+private:
+    void beat()
+    {
+        const long long now = nowNs();
+        const double stretchMs = double(now - m_lastNs) / 1e6 - m_periodMs;
+        m_lastNs = now;
+        m_longestMs = std::max(m_longestMs, stretchMs);
+        m_over50 += stretchMs > 50 ? 1 : 0;
+        m_over100 += stretchMs > 100 ? 1 : 0;
+    }
+
+    int m_periodMs;
+    QTimer m_timer;
+    long long m_lastNs = 0;
+    double m_longestMs = 0.0;
+    int m_over50 = 0;
+    int m_over100 = 0;
+};
+
 class QuadView : public QOpenGLWidget, protected QOpenGLFunctions {
 public:
-    QuadView(int frames, int settle, int sonars) : m_frames(frames), m_settle(settle), m_sonars(std::size_t(sonars))
+    QuadView(int frames, int settle, int sonars, int heartbeatMs)
+        : m_frames(frames), m_settle(settle), m_sonars(std::size_t(sonars)), m_heartbeat(heartbeatMs)
     {
         connect(this, &QOpenGLWidget::frameSwapped, this, [this] { onSwapped(); });
         for (std::size_t i = 0; i < m_sonars.size(); ++i) {
@@ -167,6 +220,7 @@ private:
             m_cpuAtStart = threadCpuSeconds();
             m_processCpuAtStart = processCpuSeconds();
             m_startNs = sonar.arrivedAt;
+            m_heartbeat.start();
         }
         update();
     }
@@ -199,6 +253,7 @@ private:
         std::printf("thread_cpu_percent %.1f\nprocess_cpu_percent %.1f\nseconds %.3f\n",
                     (threadCpuSeconds() - m_cpuAtStart) / seconds * 100,
                     (processCpuSeconds() - m_processCpuAtStart) / seconds * 100, seconds);
+        m_heartbeat.print();
         std::fflush(stdout);
         QCoreApplication::exit(0);
     }
@@ -212,6 +267,7 @@ private:
     double m_cpuAtStart = 0.0;
     double m_processCpuAtStart = 0.0;
     std::vector<double> m_latenciesMs;
+    Heartbeat m_heartbeat;
 };
 
 // An OpenGL view whose picture never changes after its first paint.
@@ -242,14 +298,16 @@ int main(int argc, char** argv)
     g_lines = argc > 5 ? std::clamp(std::atoi(argv[5]), 1, 8192) : 2500;
     int width = 0;
     int height = 0;
-    if (argc > 6 && (std::sscanf(argv[6], "%dx%d", &width, &height) != 2 || width < 64 || height < 64)) {
-        std::fprintf(stderr, "gl_swap_reference: the window size is WIDTHxHEIGHT, each at least 64\n");
+    const bool fullScreen = argc <= 6 || std::strcmp(argv[6], "full") == 0;
+    if (!fullScreen && (std::sscanf(argv[6], "%dx%d", &width, &height) != 2 || width < 64 || height < 64)) {
+        std::fprintf(stderr, "gl_swap_reference: the window size is WIDTHxHEIGHT, each at least 64, or full\n");
         return 2;
     }
     const int stills = argc > 7 ? std::clamp(std::atoi(argv[7]), 0, 16) : 0;
+    const int heartbeatMs = argc > 8 ? std::clamp(std::atoi(argv[8]), 0, 1000) : 0;
     QApplication app(argc, argv);
     QWidget window;
-    QuadView view(frames, settle, sonars);
+    QuadView view(frames, settle, sonars, heartbeatMs);
     if (width > 0) {
         auto* layout = new QHBoxLayout(&window);
         QWidget* panel = nullptr;

@@ -79,6 +79,9 @@
 # charts, the 3-D scene and the 3-D sonar, the attitude, altimeter,
 # profiler, scanning sonar and vehicle views), most of them larger than the
 # still views, and they do draw, so the default is a floor, not the suite.
+# Both print the bare widget's GUI-thread stretches away from its event loop
+# (a 5 ms heartbeat), beside the same busy loops as the suite with --busy:
+# the floor under the suite's stretches on this platform.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 ROUNDS=3 KEEP="" WINDOW_PROGRAM="" INSIDE=0 LINES_LIST=2500 COLD_SHADERS=0 STILLS=7 BUSY_APART=0 SUITE_ONLY=0
@@ -339,13 +342,20 @@ QUAD="$BIN/bench/mainwindow/gl_swap_reference"
 composition_floor() {
   [ -x "$QUAD" ] || { echo "  (no gl_swap_reference in $BIN: the platform's composition floor is not run)"; return 0; }
   local alone="$WORK/quad-alone-$1.txt" beside="$WORK/quad-stills-$1.txt"
-  "$QUAD" "$PINGS" "$SETTLE" 1 512 "$1" 1600x1000 >"$alone" 2>"$alone.log" &&
-    "$QUAD" "$PINGS" "$SETTLE" 1 512 "$1" 1600x1000 "$STILLS" >"$beside" 2>"$beside.log" ||
+  # A 5 ms heartbeat on the bare widget's GUI thread measures its stretches
+  # away from the event loop as the window's watchdog measures the window's.
+  "$QUAD" "$PINGS" "$SETTLE" 1 512 "$1" 1600x1000 0 5 >"$alone" 2>"$alone.log" &&
+    "$QUAD" "$PINGS" "$SETTLE" 1 512 "$1" 1600x1000 "$STILLS" 5 >"$beside" 2>"$beside.log" ||
     { echo "suite-performance-bench: the bare widget failed (logs kept with --keep)" >&2; return 1; }
   awk -v a="$(value p99_ms "$alone")" -v b="$(value p99_ms "$beside")" -v n="$STILLS" \
-      -v ca="$(value process_cpu_percent "$alone")" -v cb="$(value process_cpu_percent "$beside")" 'BEGIN {
+      -v ca="$(value process_cpu_percent "$alone")" -v cb="$(value process_cpu_percent "$beside")" \
+      -v sa="$(value stretch_longest_ms "$alone")" -v sb="$(value stretch_longest_ms "$beside")" \
+      -v fa="$(value stretches_over_50_ms "$alone")" -v fb="$(value stretches_over_50_ms "$beside")" \
+      -v ha="$(value stretches_over_100_ms "$alone")" -v hb="$(value stretches_over_100_ms "$beside")" 'BEGIN {
     printf "  bare GL widget, 1600 x 1000 window: p99 %.2f ms beside a panel, %.2f ms beside %d still OpenGL views (ratio %.2f: what composing them adds); process %.1f %% and %.1f %%\n",
            a, b, n, (a > 0 ? b / a : 0), ca, cb
+    printf "       its GUI thread away from its loop: longest %.0f ms beside a panel (%d over 50 ms, %d over 100 ms), %.0f ms beside the still views (%d, %d)\n",
+           sa, fa, ha, sb, fb, hb
   }'
 }
 
