@@ -25,6 +25,7 @@
 #include "widgets/TreeWidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -33,6 +34,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace charttest {
 namespace {
@@ -46,6 +49,13 @@ void keep(QWidget* widget, const char* name)
 {
     QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
     EXPECT_TRUE(widget->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/") + name));
+}
+
+bool messageBoxShown()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWidget* w) { return qobject_cast<const QMessageBox*>(w) && w->isVisible(); });
 }
 
 // Clicked once, typed and left with Tab, all through the X server as a
@@ -239,6 +249,15 @@ TEST_F(ChartImportInWindow, AFileThatIsNoPictureIsRefusedWithAMessage)
         EXPECT_FALSE(dialog->workingCopy().pixmap);
         // The closed message hands the activation back to the dialog; a file
         // dialog opened while the server has still to answer would lose it.
+        // With no window manager the server may have moved its focus as the
+        // message closed, after Qt asked for the dialog, and Qt's request
+        // then has no effect: the server gives the dialog the focus, as a
+        // click-to-focus window manager does on the user's next click.
+        ASSERT_TRUE(QTest::qWaitFor([] { return !messageBoxShown(); }, kDeadline)) << "the message closed";
+        if (!dialog->isActiveWindow()) {
+            testsupport::ServerKeyboard keys;
+            ASSERT_TRUE(keys.usable() && keys.focus(dialog->winId()));
+        }
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, kDeadline)) << "the dialog is active again";
         QGuiApplication::sync();
     }
