@@ -19,6 +19,16 @@ struct MessageBoxSeen {
     bool answered = false;
 };
 
+// Whether a message box is shown.
+inline bool messageBoxShown()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMessageBox*>(top) && top->isVisible())
+            return true;
+    }
+    return false;
+}
+
 // Clicks `button` in the next message box shown that has it.
 inline std::shared_ptr<MessageBoxSeen> clickInNextMessageBox(QMessageBox::StandardButton button)
 {

@@ -376,10 +376,20 @@ TEST(SonarsimLifecycle, SendingNeedsARunningSimulator)
 // two of the simulator's ports and one more.
 TEST(SonarsimLoopbackBind, APortTheKernelPicksIsNoneOfTheSimulatorsAndSharedWithNoOther)
 {
-    const char* rangeFile = "/proc/sys/net/ipv4/ip_local_port_range";
-    std::string saved;
-    std::getline(std::ifstream(rangeFile), saved);
-    if (!(std::ofstream(rangeFile) << kHubDataPort << ' ' << kHubCommandPort + 1).flush())
+    // The range as it was, again on every way out of the test.
+    struct PortRange {
+        const char* file = "/proc/sys/net/ipv4/ip_local_port_range";
+        std::string saved;
+        bool set = false;
+        ~PortRange()
+        {
+            if (set)
+                std::ofstream(file) << saved;
+        }
+    } range;
+    std::getline(std::ifstream(range.file), range.saved);
+    range.set = bool((std::ofstream(range.file) << kHubDataPort << ' ' << kHubCommandPort + 1).flush());
+    if (!range.set)
         GTEST_SKIP() << "this namespace's port range cannot be set here";
     const uint16_t other = kHubCommandPort + 1;
     for (int k = 0; k < 20; ++k) {
@@ -399,7 +409,6 @@ TEST(SonarsimLoopbackBind, APortTheKernelPicksIsNoneOfTheSimulatorsAndSharedWith
     if (sharing >= 0)
         ::close(sharing);
     ::close(held);
-    std::ofstream(rangeFile) << saved;
 }
 
 TEST(SonarsimLifecycle, ABusyCommandPortFailsTheStart)

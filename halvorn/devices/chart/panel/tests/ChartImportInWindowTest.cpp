@@ -25,7 +25,6 @@
 #include "widgets/TreeWidget.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -35,12 +34,11 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-#include <algorithm>
-
 namespace charttest {
 namespace {
 
 using apptest::clickInNextMessageBox;
+using apptest::messageBoxShown;
 
 // A safety net for a busy machine, not what is tested.
 constexpr int kDeadline = 60000;
@@ -49,13 +47,6 @@ void keep(QWidget* widget, const char* name)
 {
     QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
     EXPECT_TRUE(widget->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/") + name));
-}
-
-bool messageBoxShown()
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.begin(), windows.end(),
-                       [](const QWidget* w) { return qobject_cast<const QMessageBox*>(w) && w->isVisible(); });
 }
 
 // Clicked once, typed and left with Tab, all through the X server as a
