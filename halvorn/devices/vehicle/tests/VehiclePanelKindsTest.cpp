@@ -2,6 +2,8 @@
 // which controls a vLBV, a plain vehicle and an Outland vehicle show, the
 // Outland vehicle's port picked with real mouse clicks, and the housing of the
 // imaging sonar a fresh vehicle is given when the panel chooses its sonar.
+#include "application/testsupport/HeldDiskWorker.h"
+#include "application/threading/DiskWork.h"
 #include "framework/base/DeviceCatalogue.h"
 #include "framework/base/tests/ScopedRunMode.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
@@ -264,7 +266,13 @@ TEST_F(VehiclePanelKinds, AFreshVehiclesChosenSonarBringsItsHousing)
         auto vehicle = makeVehicle(DeviceVehicle::kTypeVehicle);
         if (c.userChose)
             vehicle->onSetLumoraSource("None");
+        // The housing's file is read on the disk worker, held here as on a busy machine: the
+        // housing joins the list, and the panel's tree, when the read comes back.
+        apptest::HeldDiskWorker busyDisk;
         auto panel = openOnTab(vehicle, QStringLiteral("Models"));
+        EXPECT_TRUE(vehicle->models().empty());
+        busyDisk.release();
+        app::diskwork::finish();
         auto* housings = find<QComboBox>(*panel, "comboBox_LumoraModel");
         ASSERT_EQ(housings->count(), 3);
         if (!c.housing) {
