@@ -1,4 +1,5 @@
 #include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"
+#include "framework/alerts/DeviceAlertsWidget.h"
 
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 #include "devices/mechanical/v4head/FixedGridPosition.h"
@@ -147,7 +148,9 @@ DeviceSubBottomProfilerProps::DeviceSubBottomProfilerProps(std::shared_ptr<Devic
     for (QWidget* w : std::initializer_list<QWidget*>{f.label_ProgramStatus, f.progressBar_ProgramStatus,
                                                       f.label_ProgramStatus_3, f.progressBar_ProgramStatus_3})
         w->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{f.groupBox_MainPort, f.groupBox_AuxPorts,
+    // Until the head has reported its block there is nothing of the head's to edit.
+    for (QWidget* w : std::initializer_list<QWidget*>{f.groupBox_Main, f.frame_SetupApplyContainer, f.groupBox_MainPort,
+                                                      f.groupBox_AuxPorts, f.toolButton_LoadConfig, f.toolButton_SaveConfig,
                                                       f.toolButton_LoadDigConfig, f.toolButton_SaveDigConfig})
         w->setEnabled(false);
     f.pushButton_ApplyChanges_4->hide();
@@ -184,6 +187,8 @@ DeviceSubBottomProfilerProps::DeviceSubBottomProfilerProps(std::shared_ptr<Devic
         f.tabWidget->removeTab(f.tabWidget->indexOf(f.tabSetup));
         f.groupBox_Connection->setEnabled(false);
     }
+    f.widget_DeviceAlerts->setTabPage(f.tabWidget, f.tabWidget->indexOf(f.tabDiagnostics));
+    f.widget_DeviceAlerts->setAlerts(m->getStatus());
     fillComboFromList(f.comboBox_ConnPort, QStringLiteral("Serial,Hub ArcNet"));
     app::setCurrentIndexNoSignals(f.comboBox_ConnPort, static_cast<int>(m_model->settings().connectionType) - 1);
     updatePortPage();
@@ -369,8 +374,9 @@ void DeviceSubBottomProfilerProps::setDigSonUserConfig()
     showMainPortRates();
     showAuxPortRates();
     app::setIntValueNoSignals(f.spinBox_AuxRate, digitalWord(sbp::DigSonPsbpUserCfg::kAuxRate));
-    f.groupBox_MainPort->setEnabled(true);
-    f.groupBox_AuxPorts->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{f.groupBox_Main, f.frame_SetupApplyContainer,
+                                                      f.groupBox_MainPort, f.groupBox_AuxPorts})
+        w->setEnabled(true);
     m_refreshing = false;
     refreshDigitalSetup();
     setSonarVersionInfo();
@@ -548,6 +554,10 @@ void DeviceSubBottomProfilerProps::applyDigitalBlock()
     auto& f = m_form;
     widgets::highlightButton(f.pushButton_ApplyChanges, false);
     widgets::highlightButton(f.pushButton_ApplyChanges_2, false);
+    // Before the head has reported its own block the working copy is the
+    // model's default: sending it would overwrite the head's settings.
+    if (m_analogHead ? !m_model->sonUserReceived() : !m_model->digSonUserReceived())
+        return;
     // A serial main port with an ArcNet aux port would leave the head in a
     // state it does not support; such a block is not sent.
     if (!m_analogHead && m_digSonUserCfg.mainPortMode() != kPortArcNet

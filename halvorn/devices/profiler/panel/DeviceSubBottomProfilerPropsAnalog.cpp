@@ -114,6 +114,8 @@ void DeviceSubBottomProfilerProps::on_spinBox_CFOpCycles_valueChanged(int v) { p
 void DeviceSubBottomProfilerProps::on_pushButton_ApplyChanges_3_clicked(bool)
 {
     widgets::highlightButton(m_form.pushButton_ApplyChanges_3, false);
+    if (!m_model->sonUserReceived())
+        return;
     const app::ProjectSettings* project = app::ProjectSettings::instance();
     if (!(project && project->display.disableChangeConfirmations)) {
         MessageBoxWithDisable box(this, tr("Make Changes?"),

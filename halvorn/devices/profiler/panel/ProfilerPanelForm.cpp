@@ -1,11 +1,13 @@
 #include "devices/profiler/panel/ProfilerPanelForm.h"
 
+#include "framework/alerts/DeviceAlertsWidget.h"
 #include "widgets/ColourButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -86,7 +88,7 @@ QComboBox* combo(QWidget* parent, const char* name, const QStringList& items = {
 
 } // namespace
 
-void ProfilerPanelForm::setupChannels(QWidget* tab, QFormLayout* outer)
+void ProfilerPanelForm::setupChannels(QWidget* tab, QFormLayout* pageForm, QFormLayout* outer)
 {
     auto* channels = new QHBoxLayout;
     radioButton_ch1 = named<QRadioButton>(tab, "radioButton_ch1", QObject::tr("Channel 1"));
@@ -94,7 +96,7 @@ void ProfilerPanelForm::setupChannels(QWidget* tab, QFormLayout* outer)
     radioButton_ch2 = named<QRadioButton>(tab, "radioButton_ch2", QObject::tr("Channel 2"));
     channels->addWidget(radioButton_ch1);
     channels->addWidget(radioButton_ch2);
-    outer->addRow(channels);
+    pageForm->addRow(channels);
 
     stackedWidget_SetupComType = named<QStackedWidget>(tab, "stackedWidget_SetupComType");
     pageComV7 = page("pageComV7");
@@ -440,25 +442,30 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
     // Sonar
     tabConfiguration = page("tabConfiguration");
     {
-        auto* f = formOf(tabConfiguration);
-        checkBox_8Bit = named<QCheckBox>(tabConfiguration, "checkBox_8Bit", QObject::tr("8 Bit"));
-        checkBox_Detects = named<QCheckBox>(tabConfiguration, "checkBox_Detects", QObject::tr("Detects"));
-        checkBox_ScreenLock = named<QCheckBox>(tabConfiguration, "checkBox_ScreenLock", QObject::tr("Screen Lock"));
+        auto* v = new QVBoxLayout(tabConfiguration);
+        v->setContentsMargins(v->contentsMargins().left(), v->contentsMargins().top(), v->contentsMargins().right(), 9);
+        groupBox_Main = named<QGroupBox>(tabConfiguration, "groupBox_Main", QObject::tr("Main Controls"));
+        v->addWidget(groupBox_Main);
+        v->addStretch(1);
+        auto* f = formOf(groupBox_Main);
+        checkBox_8Bit = named<QCheckBox>(groupBox_Main, "checkBox_8Bit", QObject::tr("8 Bit"));
+        checkBox_Detects = named<QCheckBox>(groupBox_Main, "checkBox_Detects", QObject::tr("Detects"));
+        checkBox_ScreenLock = named<QCheckBox>(groupBox_Main, "checkBox_ScreenLock", QObject::tr("Screen Lock"));
         for (QCheckBox* b : {checkBox_8Bit, checkBox_Detects, checkBox_ScreenLock})
             f->addRow(b);
-        doubleSpinBox_Lockout = dspin(tabConfiguration, "doubleSpinBox_Lockout", 0.0, 100.0, 0.1, 2);
-        doubleSpinBox_Lockout->setSuffix(QStringLiteral(" m"));
-        f->addRow(QObject::tr("Lockout"), doubleSpinBox_Lockout);
+        doubleSpinBox_Lockout = dspin(groupBox_Main, "doubleSpinBox_Lockout", 0.0, 100.0, 0.1, 1);
+        doubleSpinBox_Lockout->setMinimumWidth(130);
+        f->addRow(named<QLabel>(groupBox_Main, "label_Lockout", QObject::tr("Lockout")), doubleSpinBox_Lockout);
         auto* bins = new QHBoxLayout;
-        spinBox_RequestedBins = spin(tabConfiguration, "spinBox_RequestedBins", 0, 1000000, false);
+        spinBox_RequestedBins = spin(groupBox_Main, "spinBox_RequestedBins", 0, 1000000, false);
         spinBox_RequestedBins->setToolTip(QObject::tr("Requested Bins"));
         spinBox_RequestedBins->setEnabled(false);
-        spinBox_ActualBins = spin(tabConfiguration, "spinBox_ActualBins", 0, 100000000, false);
+        spinBox_ActualBins = spin(groupBox_Main, "spinBox_ActualBins", 0, 100000000, false);
         spinBox_ActualBins->setToolTip(QObject::tr("Actual Bins"));
         spinBox_ActualBins->setEnabled(false);
         bins->addWidget(spinBox_RequestedBins);
         bins->addWidget(spinBox_ActualBins);
-        f->addRow(QObject::tr("Bins"), bins);
+        f->addRow(named<QLabel>(groupBox_Main, "label_Bins", QObject::tr("Bins")), bins);
     }
 
     // Setup, digital head
@@ -473,23 +480,55 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
         files->addWidget(toolButton_LoadDigConfig);
         files->addWidget(toolButton_SaveDigConfig);
         f->addRow(QObject::tr("Config File"), files);
-        setupChannels(tabSetup, f);
-        pushButton_ApplyChanges = named<QPushButton>(tabSetup, "pushButton_ApplyChanges", QObject::tr("Apply"));
+        // Everything the head's block fills sits in one frame, disabled until a block is shown.
+        frame_SetupApplyContainer = named<QFrame>(tabSetup, "frame_SetupApplyContainer");
+        frame_SetupApplyContainer->setFrameShape(QFrame::StyledPanel);
+        frame_SetupApplyContainer->setFrameShadow(QFrame::Raised);
+        auto* inner = formOf(frame_SetupApplyContainer);
+        setupChannels(tabSetup, f, inner);
+        f->addRow(frame_SetupApplyContainer);
+        pushButton_ApplyChanges =
+            named<QPushButton>(frame_SetupApplyContainer, "pushButton_ApplyChanges", QObject::tr("Apply"));
         pushButton_ApplyChanges->setEnabled(false);
-        f->addRow(pushButton_ApplyChanges);
-        label_ProgramStatus_3 = named<QLabel>(tabSetup, "label_ProgramStatus_3");
-        progressBar_ProgramStatus_3 = named<QProgressBar>(tabSetup, "progressBar_ProgramStatus_3");
+        inner->addRow(pushButton_ApplyChanges);
+        label_ProgramStatus_3 = named<QLabel>(frame_SetupApplyContainer, "label_ProgramStatus_3");
+        progressBar_ProgramStatus_3 = named<QProgressBar>(frame_SetupApplyContainer, "progressBar_ProgramStatus_3");
         progressBar_ProgramStatus_3->setValue(0);
-        f->addRow(label_ProgramStatus_3, progressBar_ProgramStatus_3);
+        inner->addRow(label_ProgramStatus_3, progressBar_ProgramStatus_3);
     }
     // Setup, analog head
     tabSetupV5 = page("tabSetupV5");
     {
         auto* f = formOf(tabSetupV5);
+        auto* loadSave = new QHBoxLayout;
+        toolButton_LoadConfig = named<QToolButton>(tabSetupV5, "toolButton_LoadConfig");
+        toolButton_LoadConfig->setText(QObject::tr("Load Config"));
+        toolButton_LoadConfig->setIcon(QIcon(QStringLiteral(":/icons/appbar.folder.open.png")));
+        toolButton_SaveConfig = named<QToolButton>(tabSetupV5, "toolButton_SaveConfig");
+        toolButton_SaveConfig->setText(QObject::tr("Save Config"));
+        toolButton_SaveConfig->setIcon(QIcon(QStringLiteral(":/icons/appbar.save.png")));
+        for (QToolButton* b : {toolButton_LoadConfig, toolButton_SaveConfig}) {
+            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            b->setEnabled(false);
+            loadSave->addWidget(b);
+        }
+        loadSave->addStretch(1);
+        f->addRow(loadSave);
         setupAnalog(tabSetupV5, f);
+        auto* applyRow = new QHBoxLayout;
+        applyRow->addStretch(1);
+        label_ProgramStatus_2 = named<QLabel>(tabSetupV5, "label_ProgramStatus_2");
+        progressBar_ProgramStatus_2 = named<QProgressBar>(tabSetupV5, "progressBar_ProgramStatus_2");
+        progressBar_ProgramStatus_2->setValue(0);
+        progressBar_ProgramStatus_2->setMaximumWidth(65);
+        progressBar_ProgramStatus_2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         pushButton_ApplyChanges_3 = named<QPushButton>(tabSetupV5, "pushButton_ApplyChanges_3", QObject::tr("Apply"));
         pushButton_ApplyChanges_3->setEnabled(false);
-        f->addRow(pushButton_ApplyChanges_3);
+        pushButton_ApplyChanges_3->setFixedWidth(80);
+        applyRow->addWidget(label_ProgramStatus_2);
+        applyRow->addWidget(progressBar_ProgramStatus_2);
+        applyRow->addWidget(pushButton_ApplyChanges_3);
+        f->addRow(applyRow);
     }
 
     // IO
@@ -599,16 +638,28 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
     tabDiagnostics = page("tabDiagnostics");
     {
         auto* v = new QVBoxLayout(tabDiagnostics);
-        plainTextEdit_RawData = named<QPlainTextEdit>(tabDiagnostics, "plainTextEdit_RawData");
+        auto* input = named<QGroupBox>(tabDiagnostics, "groupBox_DiagInput", QObject::tr("Input Data"));
+        input->setMinimumHeight(100);
+        auto* iv = new QVBoxLayout(input);
+        plainTextEdit_RawData = named<QPlainTextEdit>(input, "plainTextEdit_RawData");
         plainTextEdit_RawData->setReadOnly(true);
         plainTextEdit_RawData->setMaximumBlockCount(20);
-        v->addWidget(plainTextEdit_RawData);
+        iv->addWidget(plainTextEdit_RawData);
         auto* h = new QHBoxLayout;
-        pauseDisplayCheckBox = named<QCheckBox>(tabDiagnostics, "pauseDisplayCheckBox", QObject::tr("Pause"));
-        clearButton = named<QPushButton>(tabDiagnostics, "clearButton", QObject::tr("Clear"));
+        pauseDisplayCheckBox = named<QCheckBox>(input, "pauseDisplayCheckBox", QObject::tr("Pause"));
+        clearButton = named<QPushButton>(input, "clearButton", QObject::tr("Clear"));
         h->addWidget(pauseDisplayCheckBox);
         h->addWidget(clearButton);
-        v->addLayout(h);
+        iv->addLayout(h);
+        v->addWidget(input);
+        auto* alerts = named<QGroupBox>(tabDiagnostics, "groupBox_Alerts", QObject::tr("Alerts"));
+        alerts->setMinimumHeight(200);
+        auto* av = new QVBoxLayout(alerts);
+        av->setContentsMargins(4, 4, 4, 4);
+        widget_DeviceAlerts = named<DeviceAlertsWidget>(alerts, "widget_DeviceAlerts");
+        av->addWidget(widget_DeviceAlerts);
+        v->addWidget(alerts);
+        v->addStretch(1);
     }
 
     tabEngineering = page("tabEngineering");

@@ -9,6 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QFormLayout;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -29,6 +30,8 @@ class ColourButton;
 }
 
 namespace gui {
+
+class DeviceAlertsWidget;
 
 struct ProfilerPanelForm {
     QVBoxLayout* verticalLayout = nullptr;
@@ -82,6 +85,7 @@ struct ProfilerPanelForm {
     QLineEdit* lineEdit_MGRSZone = nullptr;
 
     // Sonar
+    QGroupBox* groupBox_Main = nullptr;
     QCheckBox* checkBox_8Bit = nullptr;
     QCheckBox* checkBox_Detects = nullptr;
     QCheckBox* checkBox_ScreenLock = nullptr;
@@ -128,12 +132,17 @@ struct ProfilerPanelForm {
     std::array<QPlainTextEdit*, 4> plainTextEdit_brdType{};  // CPU, PSU, COM, SOAP
     QRadioButton* radioButton_AuxOn = nullptr;
     QRadioButton* radioButton_AuxOff = nullptr;
+    QFrame* frame_SetupApplyContainer = nullptr;
     QToolButton* toolButton_LoadDigConfig = nullptr;
     QToolButton* toolButton_SaveDigConfig = nullptr;
     QPushButton* pushButton_ApplyChanges = nullptr;
     QLabel* label_ProgramStatus_3 = nullptr;
     QProgressBar* progressBar_ProgramStatus_3 = nullptr;
     QCheckBox* checkBox_HasMotor_2 = nullptr;
+    QToolButton* toolButton_LoadConfig = nullptr;
+    QToolButton* toolButton_SaveConfig = nullptr;
+    QLabel* label_ProgramStatus_2 = nullptr;
+    QProgressBar* progressBar_ProgramStatus_2 = nullptr;
     QComboBox* comboBox_BoardRev = nullptr;
     QComboBox* comboBox_TxVolts = nullptr;
     QCheckBox* checkBox_HasAuxOrCompass = nullptr;
@@ -195,6 +204,7 @@ struct ProfilerPanelForm {
 
     // Diagnostics
     QPlainTextEdit* plainTextEdit_RawData = nullptr;
+    DeviceAlertsWidget* widget_DeviceAlerts = nullptr;
     QCheckBox* pauseDisplayCheckBox = nullptr;
     QPushButton* clearButton = nullptr;
 
@@ -211,7 +221,8 @@ struct ProfilerPanelForm {
 
 private:
     // The digital head's channels, transmitter and controls on the Setup page.
-    void setupChannels(QWidget* page, QFormLayout* form);
+    // The channel buttons go on the page's form, the rest into the frame's.
+    void setupChannels(QWidget* page, QFormLayout* pageForm, QFormLayout* form);
     // The analog head's controls, motors and CF cycle on its Setup page.
     void setupAnalog(QWidget* page, QFormLayout* form);
     // The communication board's view: LAN, aux port mode and board identities.

@@ -13,6 +13,8 @@
 #include "devices/profiler/node/DeviceSubBottomProfilerNode.h"
 #include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"
 #include "devices/profiler/records/ProfilerUserConfigFile.h"
+#include "framework/alerts/DeviceAlertsWidget.h"
+#include "framework/base/DeviceStatus.h"
 
 #include "application/project/ProjectSettings.h"
 #include "application/units/AppUnits.h"
@@ -52,6 +54,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -277,13 +280,12 @@ TEST_F(ProfilerPanel, ChangesMadeWhileTheHeadIsOffReachItAsOneParameterBlockWhen
     typeInto(gainField, "41");
     QTest::mouseClick(gainDown, Qt::LeftButton);
     EXPECT_EQ(model->settings().head.rangeDm, 200);
+    // The Sonar page waits for the head's own block.
     showTab(f.tabConfiguration);
     ASSERT_TRUE(f.checkBox_ScreenLock->isChecked());
-    clickBox(f.checkBox_ScreenLock);
-    EXPECT_FALSE(model->screenLock());
+    EXPECT_FALSE(f.groupBox_Main->isEnabled());
     clickBox(f.checkBox_ScreenLock);
     EXPECT_TRUE(model->screenLock());
-    typeInto(f.doubleSpinBox_Lockout, "0.5");
     ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
     ASSERT_TRUE(model->parametersPending());
     // A command the head does not answer marks the line: anything sent before it has arrived.
@@ -302,9 +304,11 @@ TEST_F(ProfilerPanel, ChangesMadeWhileTheHeadIsOffReachItAsOneParameterBlockWhen
     EXPECT_EQ(first[29], 84) << "gain 40 %";
     EXPECT_EQ(word(37), 104) << "ad_interval of 20 m at 1500 m/s with the screen lock";
     EXPECT_EQ(word(39), 400);
-    EXPECT_EQ(word(43), 667) << "0.5 m lockout, two-way microseconds";
     EXPECT_TRUE(f.toolButton_LoadDigConfig->isEnabled());
     EXPECT_TRUE(f.groupBox_MainPort->isEnabled());
+    ASSERT_TRUE(f.groupBox_Main->isEnabled());
+    typeInto(f.doubleSpinBox_Lockout, "0.5");
+    ASSERT_TRUE(arrives([&] { return head->parameters().lockout == 667; })) << "0.5 m lockout, two-way microseconds";
 
     // Unlocking the screen from the panel reaches the head.
     clickBox(f.checkBox_ScreenLock);
@@ -967,6 +971,61 @@ TEST_F(ProfilerPanel, ChangingTheChannelDropsAnUnappliedEditOfTheSetupPage)
     EXPECT_EQ(panel->digitalWorkingCopy().bytes[82], head->userBlock()[82]);
     EXPECT_EQ(f.spinBox_LFFreqInc->value(), head->userBlock()[82]);
     EXPECT_FALSE(f.pushButton_ApplyChanges->isEnabled());
+}
+
+// Until the head has reported its block, the panel holds only the model's
+// default: nothing of it can be edited or applied, and nothing reaches the
+// head. Once the block is shown, one edit and Apply send the head its own
+// block back with that one byte changed.
+TEST_F(ProfilerPanel, BeforeTheHeadsBlockNothingIsEditableAndAfterItOnlyTheEditedByteChanges)
+{
+    startHead();
+    openPanel();
+    ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+    const ProfilerPanelForm& f = panel->form();
+    for (QWidget* w : std::initializer_list<QWidget*>{f.groupBox_Main, f.frame_SetupApplyContainer, f.groupBox_MainPort,
+                                                      f.groupBox_AuxPorts, f.pushButton_ApplyChanges,
+                                                      f.pushButton_ApplyChanges_2})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    showTab(f.tabSetup);
+    const bool halfDuplex = f.checkBox_HalfDuplex->isChecked();
+    clickBox(f.checkBox_HalfDuplex);
+    EXPECT_EQ(f.checkBox_HalfDuplex->isChecked(), halfDuplex) << "the click reached a control of the default block";
+    EXPECT_FALSE(f.pushButton_ApplyChanges->isEnabled());
+    // A command the head does not answer marks the line: anything sent before it has arrived.
+    node->onOnline(false);
+    ASSERT_TRUE(head->waitForCommand(mechsonar::CmdOffline, std::chrono::seconds(5)));
+    EXPECT_TRUE(commandsOf(mechsonar::CmdUserConfig).empty());
+
+    head->sendAliveFlags(0x80);
+    ASSERT_TRUE(arrives([&] { return f.frame_SetupApplyContainer->isEnabled(); }));
+    EXPECT_TRUE(f.groupBox_Main->isEnabled());
+    const std::vector<std::uint8_t> original = head->userBlock();
+    ASSERT_EQ(original.size(), 216u);
+    clickBox(f.checkBox_HalfDuplex);
+    ASSERT_TRUE(f.pushButton_ApplyChanges->isEnabled());
+    const std::vector<std::uint8_t> sent = applyConfirmed(f.pushButton_ApplyChanges);
+    ASSERT_EQ(sent.size(), 216u);
+    EXPECT_EQ(sent[133], original[133] ? 0 : 1);
+    for (std::size_t at = 0; at < sent.size(); ++at)
+        EXPECT_TRUE(at == 133 || sent[at] == original[at]) << "byte " << at;
+}
+
+// An alert the device's status raises is listed on the Diagnostics page.
+TEST_F(ProfilerPanel, TheDiagnosticsPageListsTheDevicesAlerts)
+{
+    openPanel();
+    const ProfilerPanelForm& f = panel->form();
+    ASSERT_NE(f.widget_DeviceAlerts, nullptr);
+    ASSERT_EQ(f.widget_DeviceAlerts->parentWidget()->parentWidget(), f.tabDiagnostics);
+    model->getStatus().alerts().onAddAlert(alert::NoData, alert::Warning, QStringLiteral("No pings from the head"));
+    QAbstractItemModel* rows = f.widget_DeviceAlerts->table()->model();
+    ASSERT_EQ(rows->rowCount(), 1);
+    bool listed = false;
+    for (int column = 0; column < rows->columnCount(); ++column)
+        listed = listed || rows->index(0, column).data().toString() == QStringLiteral("No pings from the head");
+    EXPECT_TRUE(listed);
+    EXPECT_FALSE(f.widget_DeviceAlerts->markIcon().isEmpty()) << "the tab is marked";
 }
 
 // An analog head's block on its own Setup page; its Apply sends the analog
