@@ -94,17 +94,23 @@ void DeviceLumoraSlave::changeGroupPosition(uint16_t position)
     emit recalculateGroupPositions();
 }
 
+namespace {
+// The sector's bit in the 8-bit sector mask; none for a sector past the mask,
+// which a project file can name.
+unsigned sectorBit(uint16_t sector) { return sector >= 1 && sector <= 8 ? 1u << (sector - 1) : 0u; }
+} // namespace
+
 bool DeviceLumoraSlave::headActive() const
 {
-    return m_groupPosition == 0 || (m_config.r165.sectorBitmask & (1u << (m_groupPosition - 1))) != 0;
+    return m_groupPosition == 0 || (m_config.r165.sectorBitmask & sectorBit(m_groupPosition)) != 0;
 }
 
 void DeviceLumoraSlave::updateReportingHead()
 {
     if (m_groupPosition == 0)
         return;
-    const uint8_t mask = m_config.r165.sectorBitmask;
-    const uint8_t own = static_cast<uint8_t>(1u << (m_groupPosition - 1));
+    const unsigned mask = m_config.r165.sectorBitmask;
+    const unsigned own = sectorBit(m_groupPosition);
     m_reportingHead = (mask & own) != 0 && (mask & (own - 1)) == 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 
+#include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,6 +73,26 @@ TEST(LumoraGroup, SectorModeNineDropsHeadTwoAndMakesHeadOneReport)
     head2.onSetImage(frame);
     EXPECT_EQ(head1.imageCount(), 1);
     EXPECT_EQ(head2.imageCount(), 0);
+}
+
+// A project can name any sector up to 65535: one past the mask's bits is a
+// head outside every active sector, which shows nothing.
+TEST(LumoraGroup, ASectorNumberPastTheMaskFromAProjectIsNoActiveHead)
+{
+    for (const int sector : {9, 33, 40, 65535}) {
+        SCOPED_TRACE(sector);
+        DeviceLumoraSlave saved(DeviceCatalogue().findType(50));
+        boost::property_tree::ptree project;
+        saved.saveSettings(project);
+        project.put("device_lumora_slave_settings.sector_number", sector);
+        project.put("device_lumora_slave_settings.sector_pingmode", 7);
+        DeviceLumoraSlave head(DeviceCatalogue().findType(50));
+        head.loadSettings(project);
+        CTgtImg frame;
+        frame.setImageSize(2, 2);
+        head.onSetImage(frame);
+        EXPECT_EQ(head.imageCount(), 0) << "an inactive head shows nothing";
+    }
 }
 
 TEST(LumoraGroup, GroupStatusFollowsItsMembersAndIsFalseWithNone)
