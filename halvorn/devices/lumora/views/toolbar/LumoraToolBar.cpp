@@ -524,12 +524,19 @@ void LumoraToolBar::onPropertyChanged(int key, QVariant value)
             }
             ui.toolButton_Freeze->setVisible(value.toBool());
             refreshControls();
+            // Every head this toolbar serves shows the one button as it is now.
+            for (const std::shared_ptr<DeviceLumora>& sonar : boundSonars())
+                sonar->onSyncFreezeButtonVisibleState(value.toBool());
         }
         break;
     case KeyTrencher:
         if (valid) {
             app::setCheckedNoSignals(ui.toolButton_Trencher, value.toBool());
             refreshControls();
+            if (m_devices.size() >= 2)
+                for (const std::shared_ptr<DeviceLumora>& sonar : boundSonars())
+                    if (sonar->supportsFeature(TrencherMode))
+                        sonar->onSyncTrencherModeState(value.toBool());
         }
         break;
     case KeyPassive:

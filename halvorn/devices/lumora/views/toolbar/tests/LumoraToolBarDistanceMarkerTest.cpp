@@ -14,11 +14,13 @@
 #include "opengl/widget/GLWidget.h"
 #include "views/ViewControls.h"
 
+#include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QDir>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -124,6 +126,41 @@ TEST(LumoraToolBarDistanceMarker, OneSonarsMarkerStateReachesTheOtherBoundSonars
     toolbar->removeDevice(second);
     first->onSetDistanceMarkerEnabled(false);
     EXPECT_TRUE(second->distanceMarkerEnabled()) << "an unbound sonar hears nothing more";
+}
+
+// Trencher mode shows the freeze button: a toolbar made for a sonar already
+// in trencher mode shows it, and what one bound sonar announces of both
+// reaches the others.
+TEST(LumoraToolBarDistanceMarker, TrencherModeAndItsFreezeButtonReachEveryBoundSonar)
+{
+    constexpr int kTrencherType = 60;
+    auto trencher = sonar(kTrencherType, 1);
+    trencher->onSetProperty(92, true);
+    {
+        LumoraToolBar toolbar;
+        toolbar.addDevice(trencher);
+        EXPECT_FALSE(toolbar.findChild<QToolButton*>("toolButton_Freeze")->isHidden());
+        EXPECT_TRUE(toolbar.findChild<QToolButton*>("toolButton_Trencher")->isChecked());
+    }
+
+    // A project opened for one head announces its trencher mode and button.
+    boost::property_tree::ptree on;
+    boost::property_tree::ptree off;
+    trencher->saveSettings(on);
+    sonar(kTrencherType, 1)->saveSettings(off);
+    LumoraToolBar toolbar;
+    auto first = sonar(kTrencherType, 2);
+    auto second = sonar(kTrencherType, 3);
+    toolbar.addDevice(first);
+    toolbar.addDevice(second);
+    QSignalSpy freezeShown(second.get(), &DeviceLumora::setFreezeButtonVisible);
+    first->loadSettings(on);
+    EXPECT_TRUE(second->trencherMode());
+    ASSERT_FALSE(freezeShown.isEmpty());
+    EXPECT_TRUE(freezeShown.last().at(0).toBool());
+    first->loadSettings(off);
+    EXPECT_FALSE(second->trencherMode());
+    EXPECT_FALSE(freezeShown.last().at(0).toBool());
 }
 
 } // namespace
