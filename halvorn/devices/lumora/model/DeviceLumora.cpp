@@ -2,6 +2,7 @@
 
 #include "framework/base/LumoraModelTables.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
+#include "devices/lumora/outputs/LumoraOutputRouting.h"
 #include "devices/lumora/model/DeviceLumoraLinks.h"
 #include "devices/lumora/model/LumoraDefaults.h"
 
@@ -56,6 +57,7 @@ DeviceLumora::DeviceLumora(const DeviceType& type, QObject* parent)
     m_dynamicRange = std::make_unique<app::DynamicRange>(10);
     connect(m_position.get(), &DevicePosition::DevicePositionChanged, this, &DeviceLumora::onDevicePositionChanged);
     applyModelDefaults();
+    m_imageFlow->outputs().storeRouting(lumora::toModelRouting(m_settingsRecord.routing, {}));
 }
 
 DeviceLumora::~DeviceLumora()

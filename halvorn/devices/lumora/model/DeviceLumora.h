@@ -40,6 +40,9 @@
 #include <QVector3D>
 
 #include "application/records/DistanceMarkerSettings.h"
+#include "devicesettings/LumoraSettings.h"
+
+#include <optional>
 
 #include <functional>
 #include <memory>
@@ -146,10 +149,26 @@ public:
     void setDeviceID(std::uint32_t id) override;
     bool canControl() const override;
     bool hasSiblings() const override;
+    // Entering replay starts the tracking the settings ask for when no tracker
+    // runs; leaving it switches tracking off.
+    void setReplayMode(bool replay) override;
     void applyConfiguration() override;
     void saveSettings(boost::property_tree::ptree& node) const override;
     void loadSettings(const boost::property_tree::ptree& node) override;
     QVariant onGetProperty(gui::EPropertyType key) override;
+
+    // The sonar's own settings record as the model holds it now, gathered
+    // from the components that keep its values.
+    devset::DeviceLumoraSettings settingsRecord() const;
+    // The transmit pulse options the panel keeps in the record: the automatic
+    // switch, and the multiplier of the range (1-4) used while it is off.
+    void setAutoTxPulseLength(bool on);
+    void setTxPulseLengthIndex(int index);
+    bool autoTxPulseLength() const { return m_settingsRecord.autoPulseLengthEnabled; }
+    int txPulseLengthIndex() const { return static_cast<int>(m_settingsRecord.manualPulseLengthMultiplier); }
+    // 0 wide, 1 narrow (key 104).
+    void setVerticalBeamMode(int mode);
+    int verticalBeamMode() const { return m_settingsRecord.verticalBeamMode; }
 
     // ---- change operations (each: equal value → nothing; store; announce) ----
     void changeRange(double metres);
@@ -366,9 +385,6 @@ signals:
 
 private:
     friend class DeviceLumoraStatusHost;
-    // The position, heading and water part of the settings record.
-    void saveNavigationSettings(boost::property_tree::ptree& node) const;
-    void loadNavigationSettings(const boost::property_tree::ptree& node);
     void applyPendingFixedPosition();
 
     std::unique_ptr<DeviceLumoraLinks> m_links;
@@ -393,6 +409,19 @@ protected:
 
 private:
     void applyModelDefaults();
+    // The record's node ("device_lumora_settings", the distance marker beside
+    // it) and the aux-port list (DeviceLumoraSettingsRecord.cpp).
+    void saveSettingsRecord(boost::property_tree::ptree& node) const;
+    void loadSettingsRecord(const boost::property_tree::ptree& node);
+    void saveAuxPorts(boost::property_tree::ptree& node) const;
+    void loadAuxPorts(const boost::property_tree::ptree& node);
+    // The routing a load read, handed to the outputs once the load is done.
+    void applyLoadedRouting();
+
+    // The record's fields that no component holds (the speed-of-sound
+    // source, the vertical beam and the pulse options).
+    devset::DeviceLumoraSettings m_settingsRecord;
+    std::optional<console::RemV4OutputRequest> m_loadedRouting;
 
     console::LumoraMainPortConfig m_serial;
     std::array<console::LumoraAuxConfig, 2> m_aux;
@@ -561,11 +590,11 @@ private:
     void applyDevicePosition(bool announceMode);
     // A point of the view in the current image: false outside it.
     bool worldToPixel(const app::Vec3& point, int& rangeLine, int& beam) const;
-    // The display and name part of the settings record.
+    // The mounting position and the dynamic range, each in its own node.
     void saveDisplaySettings(boost::property_tree::ptree& node) const;
     void loadDisplaySettings(const boost::property_tree::ptree& node);
     // The speed-of-sound keys: the mode, the value in use and what the sonar
-    // uses, with the fixed value in the settings record (DeviceLumoraSpeedOfSound.cpp).
+    // uses; the fixed value is the settings record's (DeviceLumoraSpeedOfSound.cpp).
     void saveSpeedOfSound(boost::property_tree::ptree& node) const;
     void loadSpeedOfSound(const boost::property_tree::ptree& node);
 
@@ -728,12 +757,10 @@ private:
     // Key 66: the pipe graphic, refused with a gate of fewer than 3 points.
     void applyPipeGraphic(bool on);
     void showNotEnoughPointsWarning();
-    void saveTrackingDisplaySettings(boost::property_tree::ptree& node) const;
     // The mounting and the grid and label switches by display name, in the
     // platform settings store (DeviceLumoraPlatformSettings.cpp).
     void savePlatformSettings() const;
     void loadPlatformSettings();
-    void loadTrackingDisplaySettings(const boost::property_tree::ptree& node);
 
     lumora::KorrantSettings m_korrantSettings;
     bool m_pipeDisplayUTC = true;
@@ -845,8 +872,8 @@ private:
     void applyImageFilterParameters();
     // With a filter the frame goes to it (true); without one nothing happens.
     bool handToImageFilter(const CTgtImg& frame);
-    void saveImageFilteringSwitch(boost::property_tree::ptree& node) const;
-    void loadImageFilteringSwitch(const boost::property_tree::ptree& node);
+    // After a load: outside the minified modes the filter follows the loaded switch.
+    void applyImageFilteringSwitch();
     // The filter's answer, back on the GUI thread.
     void onReceivedFilteredImage(const CTgtImg& image, std::uint32_t frameId);
     bool m_imageFilteringEnabled = false;
@@ -893,6 +920,7 @@ enum : int {
     DatabaseDisplay = 70,
     ImageFiltering = 73,
     VerticalMounting = 83,
+    VerticalBeam = 104,
     ShowFreezeButton = 90,
     TrencherMode = 92,
     DepthTextOnly = 93,

@@ -11,10 +11,6 @@
 
 namespace gui {
 
-namespace {
-constexpr const char* kDisplaySettingsNode = "device_lumora_settings";
-} // namespace
-
 void DeviceLumora::changeDualDisplay(bool on)
 {
     if (m_dualDisplay == on)
@@ -76,21 +72,12 @@ void DeviceLumora::onSyncFreezeButtonVisibleState(bool visible)
 
 void DeviceLumora::saveDisplaySettings(boost::property_tree::ptree& node) const
 {
-    boost::property_tree::ptree& settings = node.put_child(kDisplaySettingsNode, node.get_child(kDisplaySettingsNode, {}));
-    settings.put("show_freeze_button", m_showFreezeButton);
-    settings.put("show_depth_as_textonly", m_depthAsTextOnly);
-    settings.put("lumora_name", m_lumoraName);
     m_position->save(node);
     m_dynamicRange->save(node);
 }
 
 void DeviceLumora::loadDisplaySettings(const boost::property_tree::ptree& node)
 {
-    if (const auto found = node.get_child_optional(kDisplaySettingsNode)) {
-        m_showFreezeButton = found->get<bool>("show_freeze_button", m_showFreezeButton);
-        m_depthAsTextOnly = found->get<bool>("show_depth_as_textonly", m_depthAsTextOnly);
-        m_lumoraName = found->get<std::string>("lumora_name", m_lumoraName);
-    }
     // The position is taken whole, then its mounting mode is announced once.
     const bool blocked = m_position->blockSignals(true);
     m_position->load(node);

@@ -13,15 +13,12 @@
 #include "application/threading/QueuedHandOff.h"
 #include "tracking/filters/ImageFiltering.h"
 
-#include <boost/property_tree/ptree.hpp>
 
 #include <cstdint>
 
 namespace gui {
 
 namespace {
-
-constexpr const char* kSettingsNode = "device_lumora_settings";
 
 const devset::ImageFilteringSettings& projectFilterSettings()
 {
@@ -132,19 +129,10 @@ void DeviceLumora::onSetTargetsInView(bool inView, bool)
         m_imageFilter->filter->setTargetsInView(inView);
 }
 
-void DeviceLumora::saveImageFilteringSwitch(boost::property_tree::ptree& node) const
+void DeviceLumora::applyImageFilteringSwitch()
 {
-    boost::property_tree::ptree& settings = node.put_child(kSettingsNode, node.get_child(kSettingsNode, {}));
-    settings.put("image_filtering_enabled", m_imageFilteringEnabled);
-}
-
-void DeviceLumora::loadImageFilteringSwitch(const boost::property_tree::ptree& node)
-{
-    const bool on = node.get<bool>(std::string(kSettingsNode) + ".image_filtering_enabled", m_imageFilteringEnabled);
-    if (app::isMinifiedMode())
-        m_imageFilteringEnabled = on;
-    else
-        enableImageFiltering(on);
+    if (!app::isMinifiedMode())
+        enableImageFiltering(m_imageFilteringEnabled);
 }
 
 } // namespace gui

@@ -49,6 +49,7 @@ const char* const kCurveKeys[4] = {"start", "long_range", "short_range", "clamp"
 void DeviceLumora::saveSettings(ptree& node) const
 {
     DeviceBase::saveSettings(node);
+    saveSettingsRecord(node);
     node.put("gain", m_config.gain);
     node.put("range", m_config.range);
     node.put("start_angle", m_config.apertureStart);
@@ -101,6 +102,8 @@ void DeviceLumora::saveSettings(ptree& node) const
     }
     if (supportsFeature(H264Compression))
         node.put("R140_compression", m_config.h264 != 0);
+    saveDisplaySettings(node);
+    saveAuxPorts(node);
     if (app::getDeveloperMode()) {
         if (supportsFeature(GainCurves)) {
             const console::LumoraGainConfigArray curves = gainConfig();
@@ -121,15 +124,12 @@ void DeviceLumora::saveSettings(ptree& node) const
         node.put("saturation_filter_level", m_config.saturationLevel);
         node.put("saturation_filter_mode", lumorarecord::rangeLineFilterMode(m_config));
     }
-    saveNavigationSettings(node);
-    saveDisplaySettings(node);
-    saveTrackingDisplaySettings(node);
-    saveImageFilteringSwitch(node);
 }
 
 void DeviceLumora::loadSettings(const ptree& node)
 {
     DeviceBase::loadSettings(node);
+    loadSettingsRecord(node);
     lumorarecord::transmitting(m_config) = getStatus().isTransmitting() ? 1 : 0;
     const auto flag = [&node](const char* key, uint8_t current) -> uint8_t {
         return node.get<bool>(key, current != 0) ? 1 : 0;
@@ -180,6 +180,8 @@ void DeviceLumora::loadSettings(const ptree& node)
     if (frequencyKeys)
         m_config.frequency.crossoverRange = node.get<double>("frequency_auto_range", m_config.frequency.crossoverRange);
     loadSpeedOfSound(node);
+    loadDisplaySettings(node);
+    loadAuxPorts(node);
     m_config.pingMode = static_cast<uint32_t>(node.get<int>("ping_run_mode", static_cast<int>(m_config.pingMode)));
     m_config.interPingPeriodMs = node.get<uint32_t>("inter_ping_period", m_config.interPingPeriodMs);
     m_config.performanceLevel =
@@ -220,15 +222,15 @@ void DeviceLumora::loadSettings(const ptree& node)
             m_config.saturationLevel = 10;
         }
     }
-    loadNavigationSettings(node);
-    loadDisplaySettings(node);
-    loadTrackingDisplaySettings(node);
     announce(lumorakeys::PipeDetection, targetTrackingType() == lumora::PipeLayStinger);
     if (supportsFeature(TrencherMode))
         announce(lumorakeys::TrencherMode, m_trencherMode);
     announce(lumorakeys::ShowFreezeButton, m_showFreezeButton);
     applyAreaDefinitionTool();
-    loadImageFilteringSwitch(node);
+    if (isPassive())
+        onSetTargetTrackingState(targetTrackingEnabled());
+    applyImageFilteringSwitch();
+    applyLoadedRouting();
     m_geometryChanged = true;
     emit updated();
     emit reloadSettings();
@@ -257,6 +259,8 @@ QVariant DeviceLumora::onGetProperty(gui::EPropertyType key)
     case lumorakeys::PipeDetection: return targetTrackingType() == lumora::PipeLayStinger;
     case lumorakeys::PipeGraphic: return pipeGraphic();
     case lumorakeys::TrencherMode: return m_trencherMode;
+    case lumorakeys::ShowFreezeButton: return m_showFreezeButton;
+    case lumorakeys::VerticalBeam: return verticalBeamMode();
     case lumorakeys::ImageFiltering: return m_imageFilteringEnabled;
     case lumorakeys::VerticalMounting: return m_position->mountingMode() == DevicePosition::MountingInverted;
     default: return QVariant();
@@ -313,6 +317,7 @@ void DeviceLumora::onSetProperty(gui::EPropertyType key, QVariant value)
     case lumorakeys::DatabaseDisplay: onSetDataBaseDisplay(value.toBool()); break;
     case lumorakeys::PipeDetection: applyPipeGraphic(value.toBool()); break;
     case lumorakeys::TrencherMode: applyTrencherMode(value.toBool()); break;
+    case lumorakeys::VerticalBeam: setVerticalBeamMode(value.toInt()); break;
     case lumorakeys::ImageFiltering: enableImageFiltering(value.toBool()); break;
     case lumorakeys::TrackingSensitivityUp: m_imageFlow->tracking().adjustTrackingSensitivity(1); break;
     case lumorakeys::TrackingSensitivityDown: m_imageFlow->tracking().adjustTrackingSensitivity(-1); break;

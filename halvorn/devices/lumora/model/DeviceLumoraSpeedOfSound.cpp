@@ -20,8 +20,6 @@ void DeviceLumora::saveSpeedOfSound(boost::property_tree::ptree& node) const
     node.put("sos_mode", m_sosMode);
     node.put("sos_fixed", m_config.fixedSpeedOfSound);
     node.put("sos_used", static_cast<int>(m_config.speedOfSoundMode));
-    boost::property_tree::ptree& settings = node.put_child(kSpeedOfSoundSettingsNode, node.get_child(kSpeedOfSoundSettingsNode, {}));
-    settings.put("fixed_vos", m_fixedSos);
 }
 
 void DeviceLumora::loadSpeedOfSound(const boost::property_tree::ptree& node)

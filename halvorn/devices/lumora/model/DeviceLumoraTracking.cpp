@@ -15,6 +15,19 @@ void DeviceLumora::onSetTargetTrackingState(bool enabled)
     m_imageFlow->tracking().onSetTargetTrackingState(enabled);
 }
 
+void DeviceLumora::setReplayMode(bool replay)
+{
+    const bool wasPassive = isPassive();
+    DeviceBase::setReplayMode(replay);
+    const lumora::LumoraTrackingControl& tracking = m_imageFlow->tracking();
+    if (isPassive()) {
+        if (tracking.trackingEnabled() && !tracking.hasTracker())
+            onSetTargetTrackingState(true);
+    } else if (wasPassive) {
+        onSetTargetTrackingState(false);
+    }
+}
+
 void DeviceLumora::onSetTargetTrackingType(int type) { m_imageFlow->tracking().onSetTargetTrackingType(type); }
 
 void DeviceLumora::onSetTargetTrackingMode(uint index) { m_imageFlow->tracking().onSetTargetTrackingMode(index); }

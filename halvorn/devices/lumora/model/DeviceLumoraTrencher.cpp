@@ -7,12 +7,10 @@
 #include "framework/base/LumoraModelTables.h"
 #include "opengl/tools/DistanceMarkerTool.h"
 
-#include <boost/property_tree/ptree.hpp>
 
 namespace gui {
 
 namespace {
-constexpr const char* kSettingsNode = "device_lumora_settings";
 constexpr double kTrencherHeading = 180.0;
 } // namespace
 
@@ -80,28 +78,6 @@ void DeviceLumora::applyTrencherMode(bool on)
     if (m_distanceMarkerTool)
         m_distanceMarkerTool->onSetDistanceMarkerSettings(m_distanceMarker);
     emit updateTrencherMode();
-}
-
-void DeviceLumora::saveTrackingDisplaySettings(boost::property_tree::ptree& node) const
-{
-    boost::property_tree::ptree& settings = node.put_child(kSettingsNode, node.get_child(kSettingsNode, {}));
-    settings.put("trencher_mode_enabled", m_trencherMode);
-    settings.put("distance_marker_enabled", m_distanceMarkerEnabled);
-    settings.erase(devset::DistanceMarkerSettings::kNodeName);
-    m_distanceMarker.save(settings);
-}
-
-void DeviceLumora::loadTrackingDisplaySettings(const boost::property_tree::ptree& node)
-{
-    if (const auto found = node.get_child_optional(kSettingsNode)) {
-        m_trencherMode = found->get<bool>("trencher_mode_enabled", m_trencherMode);
-        m_distanceMarkerEnabled = found->get<bool>("distance_marker_enabled", m_distanceMarkerEnabled);
-        m_distanceMarker.load(*found);
-    }
-    if (m_distanceMarkerTool) {
-        m_distanceMarkerTool->onSetDistanceMarkerSettings(m_distanceMarker);
-        m_distanceMarkerTool->onEnableTool(m_distanceMarkerEnabled);
-    }
 }
 
 } // namespace gui

@@ -78,6 +78,8 @@ public:
     int pkrvtrIntervalMs() const { return m_intervalMs; }
     TrackingOutputText& trackingText() { return m_text; }
 
+    // Kept, nothing sent: the routing a new sonar starts with.
+    void storeRouting(const RemV4OutputConfig& config) { m_routing = config; }
     void onSetRemV4Output(const RemV4OutputConfig& config);
     void storeAndSendRemV4Config(const RemV4OutputConfig& config);
     void applyRemV4Output(const RemV4OutputConfig& config);

@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <atomic>
 
 namespace gui {
@@ -196,9 +197,11 @@ void DeviceLumoraProps::loadSonarTab()
         app::setCurrentIndexNoSignals(ui.comboBox_MaxFrameRate, index);
     app::setComboDataNoSignals(ui.comboBox_Sector, int(model.lumoraConfig().frequency.transducerSector));
     app::setIntValueNoSignals(ui.spinBox_StayAlive, model.lumoraConfig().stayAlivePeriodMs);
-    const std::uint32_t manual = model.lumoraConfig().manualTxLength;
-    app::setCheckedNoSignals(ui.checkBox_autoTxPulseLength, manual == 0);
-    ui.comboBox_TxPulseLength->setEnabled(manual != 0);
+    const bool automatic = model.autoTxPulseLength();
+    app::setCheckedNoSignals(ui.checkBox_autoTxPulseLength, automatic);
+    app::setCurrentIndexNoSignals(ui.comboBox_TxPulseLength,
+                                  std::clamp(model.txPulseLengthIndex() - 1, 0, ui.comboBox_TxPulseLength->count() - 1));
+    ui.comboBox_TxPulseLength->setEnabled(!automatic);
 }
 
 void DeviceLumoraProps::showSosControl()
@@ -331,6 +334,7 @@ void DeviceLumoraProps::on_horizontalSlider_Performance_valueChanged(int value)
 
 void DeviceLumoraProps::on_checkBox_autoTxPulseLength_toggled(bool checked)
 {
+    m_device->setAutoTxPulseLength(checked);
     m_device->changeManualTxPulseLength(int(lumora_panel::manualTxPulseLength(
         m_ui->comboBox_TxPulseLength->currentIndex(), m_device->range(), checked)));
     m_ui->comboBox_TxPulseLength->setEnabled(!checked);
@@ -338,6 +342,7 @@ void DeviceLumoraProps::on_checkBox_autoTxPulseLength_toggled(bool checked)
 
 void DeviceLumoraProps::on_comboBox_TxPulseLength_currentIndexChanged(int index)
 {
+    m_device->setTxPulseLengthIndex(index + 1);
     m_device->changeManualTxPulseLength(int(lumora_panel::manualTxPulseLength(
         index, m_device->range(), m_ui->checkBox_autoTxPulseLength->isChecked())));
 }

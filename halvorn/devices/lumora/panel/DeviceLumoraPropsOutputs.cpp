@@ -3,7 +3,7 @@
 
 #include "devices/lumora/panel/DeviceLumoraProps.h"
 
-#include "devices/lumora/panel/LumoraOutputRouting.h"
+#include "devices/lumora/outputs/LumoraOutputRouting.h"
 #include "devices/lumora/panel/LumoraPanelRules.h"
 
 #include "application/records/DeviceRecords.h"
@@ -47,9 +47,9 @@ void DeviceLumoraProps::loadOutputRouting()
     const auto [baud, port] = m_device->findOtherLumoraDevices(true);
     m_sharedOutputBaud = baud;
     m_sharedOutputPort = QString::fromStdString(port);
-    devset::OutputRouting routing = lumora_panel::toTableRouting(stored);
+    devset::OutputRouting routing = lumora::toTableRouting(stored);
     if (routeOutputs(routing))
-        m_device->storeAndSendRemV4Config(lumora_panel::toModelRouting(routing, stored));
+        m_device->storeAndSendRemV4Config(lumora::toModelRouting(routing, stored));
 
     widgets::IpAddressWidget* host = m_ui->widget_HostIP;
     reserveFixedSonarAddress(host);
@@ -60,7 +60,7 @@ void DeviceLumoraProps::loadOutputRouting()
     widgets::RemV4Widget* table = m_ui->remv4table_widget;
     DeviceLumora* model = m_device.get();
     connect(table, &widgets::RemV4Widget::setRemV4Output, model, [model](devset::OutputRouting edited) {
-        model->onSetRemV4Output(lumora_panel::toModelRouting(edited, model->remV4Config()));
+        model->onSetRemV4Output(lumora::toModelRouting(edited, model->remV4Config()));
     });
     connect(table, &widgets::RemV4Widget::displayPKRVTR, this, &DeviceLumoraProps::onDisplayPKRVTR);
     connect(table, &widgets::RemV4Widget::displayUDPPort, this, &DeviceLumoraProps::onDisplayUDP);
@@ -90,7 +90,7 @@ void DeviceLumoraProps::showSentenceAndUdpOutputs()
     control<QGroupBox>("groupBox_PKRVTR_settings")->setVisible(model.viewPkrvtr());
     auto* udp = control<QGroupBox>("groupBox_UDPSettings");
     udp->setVisible(model.viewUdp());
-    udp->setEnabled(!lumora_panel::udpOutputRunning(model.remV4Config()));
+    udp->setEnabled(!lumora::udpOutputRunning(model.remV4Config()));
 }
 
 void DeviceLumoraProps::on_comboBox_PKRVTR_Frame_currentIndexChanged(const QString& text)
@@ -127,11 +127,11 @@ void DeviceLumoraProps::onUDPEnabled(bool isEnabled)
 void DeviceLumoraProps::applyToEveryOutput(const std::function<void(devset::OutputSlot&)>& change)
 {
     const console::RemV4OutputRequest stored = m_device->remV4Config();
-    devset::OutputRouting routing = lumora_panel::toTableRouting(stored);
+    devset::OutputRouting routing = lumora::toTableRouting(stored);
     for (devset::OutputSlot& entry : routing.entries)
         change(entry);
     routeOutputs(routing);
-    m_device->storeAndSendRemV4Config(lumora_panel::toModelRouting(routing, stored));
+    m_device->storeAndSendRemV4Config(lumora::toModelRouting(routing, stored));
 }
 
 void DeviceLumoraProps::onHostIpEditChanged(uint)

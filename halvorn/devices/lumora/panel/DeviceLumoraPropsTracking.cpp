@@ -5,7 +5,7 @@
 
 #include "devices/lumora/panel/DeviceLumoraProps.h"
 
-#include "devices/lumora/panel/LumoraOutputRouting.h"
+#include "devices/lumora/outputs/LumoraOutputRouting.h"
 #include "devices/lumora/panel/LumoraTemplateImage.h"
 
 #include "application/widgets/NoSignals.h"
@@ -274,9 +274,9 @@ void DeviceLumoraProps::on_comboBox_TrackingType_currentIndexChanged(int index)
     // Only the pipe-lay applications may send the tracking sentence: the
     // routing table offers it, or takes it away, with the new application.
     const console::RemV4OutputRequest stored = m_device->remV4Config();
-    devset::OutputRouting routing = lumora_panel::toTableRouting(stored);
+    devset::OutputRouting routing = lumora::toTableRouting(stored);
     if (routeOutputs(routing))
-        m_device->storeAndSendRemV4Config(lumora_panel::toModelRouting(routing, stored));
+        m_device->storeAndSendRemV4Config(lumora::toModelRouting(routing, stored));
 }
 
 void DeviceLumoraProps::on_checkBox_enableTargetTracking_clicked(bool checked)

@@ -299,6 +299,39 @@ TEST(LumoraImageFlow, TrackerResultsReachTheViewsFromItsWorker)
     EXPECT_FALSE(bench.flow().tracking().hasTracker());
 }
 
+// Tracking the settings ask for runs in replay: entering replay makes the
+// tracker that is missing, leaving it switches tracking off.
+TEST(LumoraImageFlow, ReplayStartsTheTrackingAskedForAndLeavingItStopsTracking)
+{
+    Bench bench;
+    int made = 0;
+    bool refuse = true;
+    bench.flow().setTrackerFactory([&](int type, gui::lumora::TargetTracking::StatusSink sink)
+                                       -> std::unique_ptr<gui::lumora::TargetTracking> {
+        if (refuse)
+            return nullptr;
+        ++made;
+        return std::make_unique<lumoratest::StubTracker>(type, std::move(sink), false);
+    });
+    bench.model->onSetTargetTrackingState(true);   // asked for, no tracker made
+    ASSERT_TRUE(bench.model->targetTrackingEnabled());
+    ASSERT_FALSE(bench.flow().tracking().hasTracker());
+    refuse = false;
+
+    QSignalSpy state(bench.model.get(), &DeviceLumora::setTargetTrackingState);
+    bench.model->setReplayMode(true);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(bench.flow().tracking().hasTracker());
+    bench.model->setReplayMode(true);   // a tracker runs: none made again
+    EXPECT_EQ(made, 1);
+
+    bench.model->setReplayMode(false);
+    EXPECT_FALSE(bench.flow().tracking().hasTracker());
+    EXPECT_FALSE(bench.model->targetTrackingEnabled());
+    ASSERT_FALSE(state.isEmpty());
+    EXPECT_FALSE(state.last()[0].toBool());
+}
+
 TEST(LumoraImageFlow, TrackedTargetSentenceReachesTheBackEndWithTheInjectedClock)
 {
     Bench bench;

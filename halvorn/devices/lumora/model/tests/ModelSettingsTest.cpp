@@ -324,6 +324,110 @@ TEST(LumoraModelSettings, PositionSourcesAndOffsetsComeBackFromTheProjectFile)
     EXPECT_FLOAT_EQ(offsets[0].z, 0.5f);
 }
 
+// The sonar's own settings record: every field a crew changes goes into the
+// project and comes back, and loading hands the routing on to the back end.
+TEST(LumoraModelSettings, EverySettingOfTheSonarsRecordComesBackAndTheRoutingIsSentAgain)
+{
+    auto m = model(41);
+    console::RemV4OutputRequest routing = m->remV4Config();
+    console::RemV4SlotConfig& serial = console::routingEntry(routing, 2);
+    serial.enabled = 1;
+    serial.outputMode = 1;
+    serial.outputFormat = 1;
+    serial.commsMode = 3;
+    serial.baudRate = 38400;
+    serial.setName("/dev/ttyS3");
+    serial.udpDestinationPort = 52990;
+    serial.imageCompression = 2;
+    routing.slotIndex = 2;
+    m->onSetRemV4Output(routing);
+    m->onSetPKRVTRFrequency(4);
+    m->onSetPKRVTRFrame(1);
+    m->onSetViewPKRVTR(true);
+    m->onSetViewUDP(true);
+    m->setSuperSamplingFactor(2.0f);
+    m->setRegistrationErrorLimit(0.5f);
+    m->changeSimultaneousPing(true);
+    m->onSetProperty(lumorakeys::VerticalBeam, 1);
+    m->setAutoTxPulseLength(false);
+    m->setTxPulseLengthIndex(3);
+    m->changeAuxPortEnabled(1, true);
+    m->changeAuxPortRoute(1, "/dev/ttyUSB4");
+    m->changeAuxPortBaudRate(1, 19200);
+    m->changeAuxPortProcessor(1, 3);
+    m->changeAuxPortTimestamps(0, true);
+    m->onSetLumoraName("Port head");
+    m->onSetShowDepthTextOnly(true);
+    m->onSetShowFreezeButton(true);
+    m->onSetDistanceMarkerEnabled(true);
+
+    ptree tree;
+    m->saveSettings(tree);
+    const ptree& record = tree.get_child("device_lumora_settings");
+    EXPECT_EQ(record.get<std::string>("name"), "Port head");
+    EXPECT_FALSE(record.get_child_optional("lumora_name"));
+    EXPECT_FALSE(record.get_child_optional("distance_marker_settings"));
+    EXPECT_TRUE(tree.get_child_optional("distance_marker_settings"));
+    EXPECT_EQ(record.get<std::string>("output_port2"), "/dev/ttyS3");
+    EXPECT_EQ(record.get<int>("output_activated_slot"), 2);
+    EXPECT_EQ(record.get<int>("output_baud_rate0"), 115200);
+    EXPECT_TRUE(tree.get_child_optional("lumora_aux_port_settings"));
+
+    auto loaded = model(41);
+    std::vector<console::RemV4OutputRequest> sent;
+    QObject::connect(loaded.get(), &DeviceLumora::setRemV4Config,
+                     [&sent](console::RemV4OutputRequest r) { sent.push_back(r); });
+    loaded->loadSettings(tree);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::memcmp(&sent[0], &routing, sizeof routing), 0);
+    EXPECT_EQ(std::memcmp(&loaded->remV4Config(), &routing, sizeof routing), 0);
+    EXPECT_EQ(loaded->pkrvtrRate(), 4u);
+    EXPECT_EQ(loaded->pkrvtrFrame(), 1u);
+    EXPECT_TRUE(loaded->viewPkrvtr());
+    EXPECT_TRUE(loaded->viewUdp());
+    EXPECT_EQ(loaded->superSamplingFactor(), 2.0f);
+    EXPECT_EQ(loaded->registrationErrorLimit(), 0.5f);
+    EXPECT_TRUE(loaded->simultaneousPing());
+    EXPECT_EQ(loaded->onGetProperty(lumorakeys::VerticalBeam).toInt(), 1);
+    EXPECT_FALSE(loaded->autoTxPulseLength());
+    EXPECT_EQ(loaded->txPulseLengthIndex(), 3);
+    EXPECT_EQ(std::memcmp(&loaded->auxConfig(0), &m->auxConfig(0), sizeof(console::LumoraAuxConfig)), 0);
+    EXPECT_EQ(std::memcmp(&loaded->auxConfig(1), &m->auxConfig(1), sizeof(console::LumoraAuxConfig)), 0);
+    EXPECT_EQ(loaded->auxConfig(1).name(), "/dev/ttyUSB4");
+    EXPECT_EQ(loaded->lumoraName(), "Port head");
+    EXPECT_TRUE(loaded->depthAsTextOnly());
+    EXPECT_TRUE(loaded->showFreezeButton());
+    EXPECT_EQ(loaded->onGetProperty(lumorakeys::ShowFreezeButton).toBool(), true);
+    EXPECT_TRUE(loaded->distanceMarkerEnabled());
+    // The same project saved again is the same project.
+    ptree again;
+    loaded->saveSettings(again);
+    EXPECT_EQ(again.get_child("device_lumora_settings"), record);
+}
+
+// Projects this program wrote before kept the name as "lumora_name" and the
+// distance marker inside the record's node; both are still read.
+TEST(LumoraModelSettings, TheNameAndDistanceMarkerOfAnOlderProjectAreRead)
+{
+    auto m = model(41);
+    devset::DistanceMarkerSettings marker;
+    marker.inverted = true;
+    marker.setPointPosition.y = 4.5;
+    ptree tree;
+    m->saveSettings(tree);
+    tree.erase(devset::DistanceMarkerSettings::kNodeName);
+    ptree& record = tree.get_child("device_lumora_settings");
+    record.erase("name");
+    record.put("lumora_name", "Old head");
+    marker.save(record);
+
+    auto loaded = model(41);
+    loaded->loadSettings(tree);
+    EXPECT_EQ(loaded->lumoraName(), "Old head");
+    EXPECT_TRUE(loaded->distanceMarkerSettings().inverted);
+    EXPECT_EQ(loaded->distanceMarkerSettings().setPointPosition.y, 4.5);
+}
+
 TEST(LumoraModelSettings, DeveloperKeysOnlyInDeveloperMode)
 {
     ptree tree;

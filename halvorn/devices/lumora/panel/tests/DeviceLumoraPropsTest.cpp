@@ -10,6 +10,7 @@
 #include "framework/base/tests/ScopedRunMode.h"
 #include "application/testsupport/TypeInto.h"
 
+#include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -125,6 +126,29 @@ TEST(DeviceLumoraProps, SonarTabChoicesReachTheModel)
     QTest::mouseClick(ui.checkBox_autoTxPulseLength, Qt::LeftButton,
                       {}, QPoint(ui.checkBox_autoTxPulseLength->width() - 8, ui.checkBox_autoTxPulseLength->height() / 2));
     EXPECT_EQ(p.model->lumoraConfig().manualTxLength, 0u);
+}
+
+// The pulse options chosen in the panel go into the project and a panel of
+// the sonar loaded from it shows them again.
+TEST(DeviceLumoraProps, ThePulseOptionsOfAProjectAreShownAgain)
+{
+    boost::property_tree::ptree project;
+    {
+        Panel p(modelOfType(65));
+        const LumoraPanelForm& ui = p.panel.form();
+        QTest::mouseClick(ui.checkBox_autoTxPulseLength, Qt::LeftButton, {},
+                          QPoint(ui.checkBox_autoTxPulseLength->width() - 8, ui.checkBox_autoTxPulseLength->height() / 2));
+        ASSERT_FALSE(ui.checkBox_autoTxPulseLength->isChecked());
+        p.choose(ui.comboBox_TxPulseLength, "Range (metres) x 3");
+        p.model->saveSettings(project);
+    }
+    auto loaded = modelOfType(65);
+    loaded->loadSettings(project);
+    Panel p(loaded);
+    const LumoraPanelForm& ui = p.panel.form();
+    EXPECT_FALSE(ui.checkBox_autoTxPulseLength->isChecked());
+    EXPECT_TRUE(ui.comboBox_TxPulseLength->isEnabled());
+    EXPECT_EQ(ui.comboBox_TxPulseLength->currentText(), "Range (metres) x 3");
 }
 
 TEST(DeviceLumoraProps, FrameRateAndPerformance)
