@@ -1,6 +1,7 @@
 #include "devices/chart/model/ChartFileStore.h"
 
 #include "application/project/AppProjects.h"
+#include "application/threading/DiskWork.h"
 #include "charts/records/ChartData.h"
 #include "logger/Log.h"
 
@@ -9,8 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImage>
 #include <QPixmap>
 #include <QRandomGenerator>
+#include <QSet>
 
 namespace gui {
 
@@ -38,25 +41,6 @@ QString makeRelativePath(const QString& file, const QString& folder)
     return app::getDataLocation() + folder + QStringLiteral("/") + QFileInfo(slashed).fileName();
 }
 
-QString resolvePath(const QString& file, const QString& folder)
-{
-    QString target = makeRelativePath(file, folder);
-    if (target == file)
-        return file;
-    const QFileInfo targetInfo(target);
-    if (!QDir().mkpath(targetInfo.absolutePath()))
-        return QString();
-    const QFileInfo source(file);
-    if (targetInfo.exists()) {
-        if (targetInfo.size() == source.size())
-            return target;
-        target = withRandomSuffix(target);
-    }
-    if (!QFile::copy(file, target))
-        return QString();
-    return target;
-}
-
 bool isChartPicture(const QString& file)
 {
     const QFileInfo info(file);
@@ -67,27 +51,100 @@ bool isChartPicture(const QString& file)
     return reader.canRead();
 }
 
-void storeChartFiles(std::vector<std::shared_ptr<BaseChartData>>& charts)
+namespace {
+
+// One picture to put into the data folder: a file copied, or a chart made in
+// memory saved as a PNG. `before` is the path the chart had, given back when
+// the write fails.
+struct ChartFileWrite {
+    std::weak_ptr<BaseChartData> chart;
+    QString source;
+    QImage drawn;
+    QString target;
+    std::string before;
+};
+
+// The target a picture goes to, told from names and sizes alone: a target
+// named for another picture earlier in the same store takes a new name too.
+QString targetFor(const QString& file, const QString& folder, QSet<QString>& named)
+{
+    QString target = makeRelativePath(file, folder);
+    if (target == file)
+        return file;
+    const QFileInfo targetInfo(target);
+    if (!named.contains(target) && targetInfo.exists() && targetInfo.size() == QFileInfo(file).size())
+        return target;
+    if (named.contains(target) || targetInfo.exists())
+        target = withRandomSuffix(target);
+    named.insert(target);
+    return target;
+}
+
+void collectWrites(std::vector<std::shared_ptr<BaseChartData>>& charts, std::vector<ChartFileWrite>& writes,
+                   QSet<QString>& named)
 {
     for (const std::shared_ptr<BaseChartData>& chart : charts) {
         if (!chart)
             continue;
-        QString path;
         const QString raster = QString::fromStdString(chart->rasterFile);
         if (!raster.isEmpty()) {
-            if (isChartPicture(raster))
-                path = resolvePath(raster, QStringLiteral("Charts"));
-            else
+            if (!isChartPicture(raster)) {
                 SYS_LOG(warning) << "Chart file " << raster.toStdString() << " is no picture and is not copied";
+            } else {
+                const QString target = targetFor(raster, QStringLiteral("Charts"), named);
+                if (target != raster && !QFileInfo::exists(target))
+                    writes.push_back({chart, raster, QImage(), target, chart->rasterFile});
+                chart->rasterFile = target.toStdString();
+            }
         } else if (chart->pixmap && !chart->pixmap->isNull()) {
-            path = makeRelativePath(chart->name + QStringLiteral(".png"), QStringLiteral("Charts"));
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            chart->pixmap->save(path);
+            const QString target = makeRelativePath(chart->name + QStringLiteral(".png"), QStringLiteral("Charts"));
+            // The picture is taken here: a pixmap belongs to the GUI thread.
+            writes.push_back({chart, QString(), chart->pixmap->toImage(), target, chart->rasterFile});
+            chart->rasterFile = target.toStdString();
         }
-        if (!path.isEmpty())
-            chart->rasterFile = path.toStdString();
-        storeChartFiles(chart->children);
+        collectWrites(chart->children, writes, named);
     }
+}
+
+bool write(const ChartFileWrite& file)
+{
+    if (!QDir().mkpath(QFileInfo(file.target).absolutePath()))
+        return false;
+    if (file.source.isEmpty())
+        return file.drawn.save(file.target, "PNG");
+    // A target that came meanwhile is never overwritten.
+    return QFile::copy(file.source, file.target);
+}
+
+} // namespace
+
+void storeChartFiles(std::vector<std::shared_ptr<BaseChartData>>& charts)
+{
+    // The charts are given their new paths at once, for the project written
+    // after them; the pictures are written on the disk worker, which runs
+    // before that project's own write.
+    auto writes = std::make_shared<std::vector<ChartFileWrite>>();
+    QSet<QString> named;
+    collectWrites(charts, *writes, named);
+    if (writes->empty())
+        return;
+    auto failed = std::make_shared<std::vector<std::size_t>>();
+    app::diskwork::post(
+        [writes, failed] {
+            for (std::size_t i = 0; i < writes->size(); ++i)
+                if (!write((*writes)[i]))
+                    failed->push_back(i);
+        },
+        [writes, failed] {
+            for (const std::size_t i : *failed) {
+                const ChartFileWrite& file = (*writes)[i];
+                SYS_LOG(warning) << "Chart picture " << file.target.toStdString()
+                                 << " could not be written; the chart keeps its path for the next save";
+                const std::shared_ptr<BaseChartData> chart = file.chart.lock();
+                if (chart && chart->rasterFile == file.target.toStdString())
+                    chart->rasterFile = file.before;
+            }
+        });
 }
 
 } // namespace gui

@@ -7,6 +7,8 @@
 #include "devices/chart/model/DeviceChart.h"
 
 #include "application/project/AppProjects.h"
+#include "application/testsupport/HeldDiskWorker.h"
+#include "application/threading/DiskWork.h"
 #include "application/project/ProjectSettings.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/records/ChartData.h"
@@ -106,7 +108,15 @@ TEST_F(StoredCharts, PicturesAreCopiedIntoTheDataFolderAndOtherFilesStayWhereThe
     snapshot.fill(Qt::blue);
     drawn->pixmap = std::make_shared<QPixmap>(QPixmap::fromImage(snapshot));
     charts.push_back(drawn);
-    storeChartFiles(charts);
+    {
+        // The GUI thread only names the copies: the disk worker writes them.
+        apptest::HeldDiskWorker busyDisk;
+        storeChartFiles(charts);
+        EXPECT_EQ(QString::fromStdString(charts[0]->rasterFile), chartsFolder() + "map.png");
+        EXPECT_FALSE(QFileInfo::exists(chartsFolder() + "map.png"));
+        EXPECT_FALSE(QFileInfo::exists(chartsFolder() + "mosaic.png"));
+    }
+    app::diskwork::finish();
 
     EXPECT_EQ(QString::fromStdString(charts[0]->rasterFile), chartsFolder() + "map.png");
     EXPECT_TRUE(QFileInfo::exists(chartsFolder() + "map.png"));
@@ -127,11 +137,42 @@ TEST_F(StoredCharts, PicturesAreCopiedIntoTheDataFolderAndOtherFilesStayWhereThe
     ASSERT_TRUE(bigger.save(elsewhere.filePath("map.png")));
     std::vector<std::shared_ptr<BaseChartData>> other{chartOf(elsewhere.filePath("map.png"))};
     storeChartFiles(other);
+    app::diskwork::finish();
     const QString kept = QString::fromStdString(other[0]->rasterFile);
     EXPECT_NE(kept, chartsFolder() + "map.png");
     EXPECT_TRUE(kept.startsWith(chartsFolder() + "map")) << kept.toStdString();
     EXPECT_EQ(QImage(kept).size(), QSize(16, 16));
     EXPECT_EQ(QImage(chartsFolder() + "map.png").size(), QSize(8, 8)) << "the first copy is untouched";
+
+    // Two pictures of one name in one store each get a copy of their own.
+    QTemporaryDir third;
+    QImage small(2, 2, QImage::Format_RGB32);
+    small.fill(Qt::green);
+    ASSERT_TRUE(small.save(third.filePath("twin.png")));
+    std::vector<std::shared_ptr<BaseChartData>> twins{chartOf(third.filePath("twin.png")),
+                                                     chartOf(elsewhere.filePath("map.png"))};
+    ASSERT_TRUE(QFile::rename(elsewhere.filePath("map.png"), elsewhere.filePath("twin.png")));
+    twins[1]->rasterFile = elsewhere.filePath("twin.png").toStdString();
+    storeChartFiles(twins);
+    app::diskwork::finish();
+    EXPECT_NE(twins[0]->rasterFile, twins[1]->rasterFile);
+    EXPECT_EQ(QImage(QString::fromStdString(twins[0]->rasterFile)).size(), QSize(2, 2));
+    EXPECT_EQ(QImage(QString::fromStdString(twins[1]->rasterFile)).size(), QSize(16, 16));
+}
+
+TEST_F(StoredCharts, AChartWhoseCopyFailsGetsItsPathBack)
+{
+    const QString map = picture("map.png", 8);
+    std::vector<std::shared_ptr<BaseChartData>> charts{chartOf(map)};
+    {
+        apptest::HeldDiskWorker busyDisk;
+        storeChartFiles(charts);
+        // The picture goes before the worker reaches it.
+        ASSERT_TRUE(QFile::remove(map));
+    }
+    app::diskwork::finish();
+    EXPECT_EQ(QString::fromStdString(charts[0]->rasterFile), map);
+    EXPECT_FALSE(QFileInfo::exists(chartsFolder() + "map.png"));
 }
 
 TEST_F(StoredCharts, AProjectBundleIsHandedOnlyTheChartsPictures)
