@@ -39,6 +39,8 @@ DeviceBase::~DeviceBase() { DeviceIdRegistry::instance().release(m_type.id(), m_
 
 void DeviceBase::setSiblingCounter(std::function<int(int)> counter) { siblingCounter() = std::move(counter); }
 
+int DeviceBase::listedCountOfType(int typeId) { return siblingCounter() ? siblingCounter()(typeId) : 0; }
+
 std::uint32_t DeviceBase::allocateDeviceID(int typeId) { return DeviceIdRegistry::instance().allocate(typeId); }
 
 QString DeviceBase::displayName(bool withID) const

@@ -80,6 +80,8 @@ public:
 
     // How many listed devices have a type id; installed by the device list.
     static void setSiblingCounter(std::function<int(int typeId)> counter);
+    // How many listed devices have a type id; 0 without a device list.
+    static int listedCountOfType(int typeId);
 
     // File operations of the framework; no device state.
     static QString fileHash(const QString& path, int algorithm);

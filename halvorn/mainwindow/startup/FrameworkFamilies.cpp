@@ -158,7 +158,10 @@ void registerFrameworkFamilies()
     gpspanel::registerGpsPanel();
     gpsrender::registerGpsChartRenderers();
     registerChartFamily();
-    registerCompassFamily();
+    registerCompassFamily([](const DeviceBasePtr& sonar, bool vertical, bool clockwise) {
+        if (auto* lumora = dynamic_cast<DeviceLumora*>(sonar.get()))
+            lumora->snapMountingAngle(vertical, clockwise);
+    });
     registerAltimeterFamily();
     registerKestrelAhrsFamily();
     registerDepthFamily();

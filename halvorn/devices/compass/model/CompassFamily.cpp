@@ -13,7 +13,7 @@ namespace {
 constexpr int kCompassType = 33;
 }
 
-void registerCompassFamily()
+void registerCompassFamily(SonarMountingSnap snap)
 {
     DeviceFamily compass;
     compass.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceCompass>(record); };
@@ -27,7 +27,11 @@ void registerCompassFamily()
     // The same model and node for a compass on another device's port; the
     // controller links it to its parent once it is made.
     DeviceFamily auxCompass = compass;
-    auxCompass.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceAuxCompass>(record); };
+    auxCompass.makeDevice = [snap](const DeviceType& record) {
+        auto device = std::make_shared<DeviceAuxCompass>(record);
+        device->setMountingSnap(snap);
+        return device;
+    };
     registerDeviceFamily({DeviceAuxCompass::kTypeId}, auxCompass);
 
     registerCompassControllerHook();

@@ -40,6 +40,13 @@ bool DeviceAuxCompass::mountsOnImagingSonar() const
     return parentDevice && portIndex() != static_cast<std::uint32_t>(kUnknownPort) && isLumoraType(parentDevice->typeId());
 }
 
+void DeviceAuxCompass::snapSonarMounting(bool vertical, bool clockwise)
+{
+    const DeviceBasePtr parentDevice = lockParent();
+    if (parentDevice && m_snap)
+        m_snap(parentDevice, vertical, clockwise);
+}
+
 void DeviceAuxCompass::onConnectedToNode()
 {
     selectPort(settings().port, settings().baudRate);
@@ -60,6 +67,7 @@ void DeviceAuxCompass::onConnectedToNode()
         }
     }
     takeNameAndSend();
+    onNodeAdded();
 }
 
 } // namespace gui

@@ -6,7 +6,10 @@
 // out, and a scanning sonar's compass is configured through that sonar's node.
 
 #include "framework/base/DeviceAux.h"
+#include "devices/compass/model/CompassFamily.h"
 #include "devices/compass/model/DeviceCompass.h"
+
+#include <functional>
 
 namespace gui {
 
@@ -17,6 +20,7 @@ public:
     static constexpr int kUnknownPort = -1;
     // The imaging sonars with an attitude sensor of their own.
     static bool hasIntegratedAhrs(int parentType);
+    using MountingSnap = SonarMountingSnap;
 
     explicit DeviceAuxCompass(const DeviceType& type, const DeviceBasePtr& parentDevice = {},
                               QObject* parent = nullptr);
@@ -24,12 +28,17 @@ public:
     void saveSettings(boost::property_tree::ptree& node) const override;
     void loadSettings(const boost::property_tree::ptree& node) override;
     bool isAttachedThroughHub() const override { return true; }
+    void setMountingSnap(MountingSnap snap) { m_snap = std::move(snap); }
 
 public slots:
     void onConnectedToNode() override;
 
 protected:
     bool mountsOnImagingSonar() const override;
+    void snapSonarMounting(bool vertical, bool clockwise) override;
+
+private:
+    MountingSnap m_snap;
 };
 
 } // namespace gui

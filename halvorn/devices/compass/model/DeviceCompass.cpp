@@ -2,6 +2,8 @@
 
 #include "framework/base/DeviceStatus.h"
 
+#include "application/cmdline/RunModes.h"
+
 #include "application/files/CsvFile.h"
 #include "application/settings/StoreWrites.h"
 #include "application/threading/DiskAnswer.h"
@@ -95,6 +97,27 @@ void DeviceCompass::onConnectedToNode()
 {
     selectPort(m_settings.port, m_settings.baudRate);
     takeNameAndSend();
+    onNodeAdded();
+}
+
+bool DeviceCompass::hasSiblings() const
+{
+    return listedCountOfType(kCompassTypeId) + listedCountOfType(kAuxCompassTypeId) > 1;
+}
+
+void DeviceCompass::onNodeAdded()
+{
+    if (!app::isMinifiedMode() || !m_listedNodes)
+        return;
+    for (const ListedNode& entry : m_listedNodes()) {
+        if (!entry.device)
+            continue;
+        const QString name = entry.device->displayName(false);
+        if (!name.contains(QLatin1String("Lumora")) || name.contains(QLatin1String("Compass")))
+            continue;
+        if (entry.nodeId != kUnboundNode && entry.nodeId != kSonarAhrsNodeId)
+            emit attachToNode(entry.nodeId);
+    }
 }
 
 void DeviceCompass::takeNameAndSend()
@@ -182,12 +205,6 @@ void DeviceCompass::onPortsUpdated(QStringList ports)
 {
     takeOfferedPorts(ports, m_settings.port);
     selectPort(m_settings.port, m_settings.baudRate);
-}
-
-void DeviceCompass::onSetValidationColour(QColor color)
-{
-    m_settings.validationColour = color;
-    emit setValidationColour(color);
 }
 
 void DeviceCompass::onSetCalibrationMode(bool is3D)

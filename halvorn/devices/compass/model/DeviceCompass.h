@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace gui {
 
@@ -50,6 +51,16 @@ public:
     static constexpr int kFirmwareProgram = 3;
     // How long a new vertical mounting must hold before its orientation reset is stored.
     static constexpr int kMountConfirmMs = 2000;
+    static constexpr int kCompassTypeId = 33;
+    static constexpr int kAuxCompassTypeId = 39;
+    // The node an imaging sonar's own attitude sensor is bound to; it is not a sonar's node.
+    static constexpr rdx::UInt16 kSonarAhrsNodeId = 111;
+    // A listed device and the id of the client node bound to it (kUnboundNode when none).
+    struct ListedNode {
+        DeviceBasePtr device;
+        rdx::UInt16 nodeId = kUnboundNode;
+    };
+    using ListedNodes = std::function<std::vector<ListedNode>()>;
     // Finds the number of a serial port by its name; 0 when there is none.
     using PortNumberLookup = std::function<unsigned(const std::string& portName)>;
 
@@ -83,6 +94,8 @@ public:
     const PipitSenUserCfg& userConfig() const { return m_userConfig; }
     DeviceFirmware& firmware() { return m_firmware; }
     void setPortNumberLookup(PortNumberLookup lookup) { m_portNumberOf = std::move(lookup); }
+    // The devices of the program's list with their nodes, where an imaging sonar is looked for.
+    void setListedNodes(ListedNodes nodes) { m_listedNodes = std::move(nodes); }
     // The timer that confirms a new vertical mounting; tests fire it themselves.
     QTimer& mountChangeTimer() { return m_mountTimer; }
 
@@ -92,9 +105,14 @@ public:
     void processGenericData(const void* record) override;
     void setDeviceConfig(const void*) override {}
     void sendConfiguration() override;
+    // Counts this model's own type and the other compass type together.
+    bool hasSiblings() const override;
 
 public slots:
     void onConnectedToNode() override;
+    // In the diver, surface and untethered programs the sensor reports
+    // through the imaging sonar's nodes: listen to each sonar's node.
+    void onNodeAdded();
     void onSetAttachToNode(rdx::UInt16 nodeID);
     void onSetConnectionPort(std::string port);
     void onSetBaudRate(int rate);
@@ -108,7 +126,6 @@ public slots:
     void onProcessNavAHRSRawData(VQF::AHRSRawDataRecord ahrsRawDataRec);
     void onProcessCompassRecord(VQF::CompassDataRecord compassRec);
     void onConfigureCompass(Processor::CompassConfig config);
-    void onSetValidationColour(QColor color);
     void onSetCalibrationMode(bool is3D);
     void onSetAHRSCalculateFromRaw(bool enabled);
     void onSetDisplayType(int type);
@@ -148,7 +165,6 @@ signals:
     void receivedResetMFMAck();
     void receivedMFMSuccessNotify();
     void receivedAHRSCalibrationState(std::uint32_t state);
-    void setValidationColour(QColor colour);
     void setCalibrationModeIs3D(bool is3D);
     void setCalculateHPRFromRaw(bool enabled);
     void processNavAHRSRawData(VQF::AHRSRawDataRecord ahrsRawData);
@@ -212,6 +228,7 @@ private:
     MonotonicClock m_monotonicMs;
     SaveFileChooser m_chooseSaveFile;
     PortNumberLookup m_portNumberOf;
+    ListedNodes m_listedNodes;
     bool m_lastVerticalMount = false;
     bool m_lastMountClockwise = false;
     QTimer m_mountTimer;

@@ -7,12 +7,16 @@
 #include "CompassPathFixture.h"
 
 #include "framework/base/DeviceCatalogue.h"
+#include "framework/base/DeviceFactory.h"
 #include "framework/base/DeviceStatus.h"
+#include "framework/controller/DeviceList.h"
+#include "devices/compass/model/CompassFamily.h"
 #include "devices/compass/model/DeviceAuxCompass.h"
 #include "devices/compass/model/DeviceCompass.h"
 #include "devices/compass/node/DeviceCompassNode.h"
 #include "framework/generic/SensorDataMessage.h"
 
+#include "application/cmdline/RunModes.h"
 #include "console/ConsoleMessages.h"
 #include "framework/base/tests/SerialSensorBackEnd.h"
 
@@ -152,6 +156,131 @@ TEST_F(AuxCompassPath, HeadingsFromItsLineReachTheAuxModelAndItsRawSamplesItsHis
     ASSERT_TRUE(arrives([&] { return !raw.empty(); }));
     ASSERT_EQ(compass->rawHistory().entries().size(), 1u);
     EXPECT_EQ(compass->rawHistory().entries().front().record.magZ, 41.5f);
+}
+
+// One of the minified programs' modes for the length of a test.
+class ProgramMode {
+public:
+    explicit ProgramMode(app::RunMode mode) : m_mode(mode), m_was(app::runmodes_detail::flag(mode))
+    {
+        app::runmodes_detail::setFlag(mode, true);
+    }
+    ~ProgramMode() { app::runmodes_detail::setFlag(m_mode, m_was); }
+
+private:
+    app::RunMode m_mode;
+    bool m_was;
+};
+
+// An imaging sonar's own attitude sensor, as the diver program binds it (node
+// 111): it reports under the sonar's node, which the compass listens to once
+// the sonar's node is known.
+class SonarOwnSensorPath : public guitest::ClientFixture {
+protected:
+    void deliverHeading(rdx::UInt16 from, double value)
+    {
+        Compass heading;
+        heading.statusFlags = Compass::HeadingValid;
+        heading.heading = value;
+        SensorDataMessage message;
+        message.header.length = sizeof message;
+        message.header.nodeId = from;
+        message.recordLength = sizeof heading;
+        message.kind = 2;
+        message.record = reinterpret_cast<const std::uint8_t*>(&heading);
+        onConsole([&] {
+            client->onMessage(from, console::MsgV4Data, sizeof message, reinterpret_cast<const char*>(&message));
+        });
+    }
+};
+
+TEST_F(SonarOwnSensorPath, InTheDiverProgramTheSensorHearsTheImagingSonarsNode)
+{
+    // A stand-in named as an imaging sonar ("Lumora R100", type 11) on node 100.
+    auto sonar = std::make_shared<DeviceCompass>(DeviceCatalogue().findType(11));
+    auto compass = std::make_shared<DeviceAuxCompass>(DeviceCatalogue().findType(DeviceAuxCompass::kTypeId), sonar);
+    auto namedCompass = std::make_shared<DeviceCompass>(DeviceCatalogue().findType(11));
+    namedCompass->setLabel(QStringLiteral("Lumora Compass"));
+    compass->setListedNodes([&] {
+        return std::vector<DeviceCompass::ListedNode>{
+            {sonar, 100}, {namedCompass, 102}, {compass, DeviceCompass::kSonarAhrsNodeId}, {sonar, kUnboundNode}};
+    });
+    QSignalSpy attached(compass.get(), &DeviceCompass::attachToNode);
+    std::vector<double> headings;
+    QObject::connect(compass.get(), &DeviceCompass::processCompassRec,
+                     [&](Compass record) { headings.push_back(record.heading); });
+    auto node = std::make_shared<DeviceCompassNode>(compass, DeviceCompass::kSonarAhrsNodeId);
+    addNode(DeviceCompass::kSonarAhrsNodeId, node);
+
+    compass->onNodeAdded();
+    EXPECT_TRUE(attached.isEmpty()) << "the full program binds no sensor to a sonar's node";
+
+    ProgramMode diver(app::RunMode::diver);
+    compass->onNodeAdded();
+    ASSERT_EQ(attached.count(), 1) << "only the sonar's own node, not a compass's, the sensor's or an unbound one";
+    EXPECT_EQ(attached.at(0).at(0).value<rdx::UInt16>(), 100);
+    // The attachment is made on the console thread, before this runs there.
+    onConsole([] {});
+    deliverHeading(100, 12.5);
+    ASSERT_TRUE(testsupport::eventually([&] {
+        QCoreApplication::processEvents();
+        return !headings.empty();
+    }));
+    EXPECT_EQ(headings.front(), 12.5);
+    removeNode(node);
+}
+
+TEST(CompassOnAnImagingSonar, InTheSurfaceProgramATurnedSensorHasTheSonarSnapItsMounting)
+{
+    ProgramMode surface(app::RunMode::surface);
+    struct Snap {
+        DeviceBasePtr sonar;
+        bool vertical, clockwise;
+    };
+    std::vector<Snap> snaps;
+    registerCompassFamily([&](const DeviceBasePtr& sonar, bool vertical, bool clockwise) {
+        snaps.push_back({sonar, vertical, clockwise});
+    });
+    auto sonar = std::make_shared<DeviceCompass>(DeviceCatalogue().findType(11));
+    auto made = std::dynamic_pointer_cast<DeviceAuxCompass>(createDevice(DeviceAuxCompass::kTypeId));
+    ASSERT_TRUE(made);
+    made->DeviceAux::setParent(sonar);
+    made->setPortIndex(1);
+    QSignalSpy resets(made.get(), &DeviceCompass::resetAHRSOrientation);
+    QSignalSpy shown(made.get(), &DeviceCompass::processCompassRec);
+    const auto record = [](std::uint32_t extra) {
+        Compass r;
+        r.statusFlags = Compass::HeadingValid | DeviceCompass::FromAhrs | extra;
+        return r;
+    };
+    const Compass level = record(0), clockwise = record(DeviceCompass::kVerticalClockwise),
+                  anticlockwise = record(DeviceCompass::kVerticalAnticlockwise);
+    made->processGenericData(&level);
+    made->processGenericData(&clockwise);
+    made->processGenericData(&clockwise);
+    made->processGenericData(&anticlockwise);
+    made->processGenericData(&level);
+    ASSERT_EQ(snaps.size(), 3u);
+    EXPECT_EQ(snaps[0].sonar, sonar);
+    EXPECT_TRUE(snaps[0].vertical && snaps[0].clockwise);
+    EXPECT_TRUE(snaps[1].vertical && !snaps[1].clockwise);
+    EXPECT_TRUE(!snaps[2].vertical && !snaps[2].clockwise);
+    EXPECT_EQ(shown.count(), 2) << "the first level record and the unchanged clockwise one";
+    EXPECT_TRUE(resets.isEmpty()) << "the surface program resets no orientation";
+    registerCompassFamily();
+}
+
+TEST(CompassLabels, ACompassAndAnAuxCompassTogetherAreSiblings)
+{
+    DeviceList list;
+    auto compass = std::make_shared<DeviceCompass>(DeviceCatalogue().findType(kCompassType));
+    auto aux = std::make_shared<DeviceAuxCompass>(DeviceCatalogue().findType(DeviceAuxCompass::kTypeId));
+    list.addDevice(compass, false);
+    EXPECT_FALSE(compass->hasSiblings());
+    list.addDevice(aux, false);
+    EXPECT_TRUE(compass->hasSiblings());
+    EXPECT_TRUE(aux->hasSiblings());
+    EXPECT_EQ(compass->displayName(false), QStringLiteral("Compass - %1").arg(compass->getDeviceID()));
 }
 
 class CompassModel : public ::testing::Test {

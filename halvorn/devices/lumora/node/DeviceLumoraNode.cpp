@@ -208,9 +208,9 @@ void DeviceLumoraNode::onSetMountingMode(int mode)
     if (!compass || !compass->getStatus().isAlive())
         return;
     const QMetaObject* meta = compass->metaObject();
-    if (meta->indexOfMethod("setMountingMode(int)") < 0)
+    if (meta->indexOfMethod("onMountingModeChanged(int)") < 0)
         return;
-    QMetaObject::invokeMethod(compass.get(), "setMountingMode", Qt::DirectConnection, Q_ARG(int, mode));
+    QMetaObject::invokeMethod(compass.get(), "onMountingModeChanged", Qt::DirectConnection, Q_ARG(int, mode));
 }
 
 DeviceBasePtr DeviceLumoraNode::auxCompass() const

@@ -279,6 +279,9 @@ class FakeCompass : public DeviceBase {
     Q_OBJECT
 public:
     using DeviceBase::DeviceBase;
+public slots:
+    // The compass model's slot the sonar's node calls; it tells the sensor.
+    void onMountingModeChanged(int mode) { emit setMountingMode(mode); }
 signals:
     void setMountingMode(int mode);
 };
