@@ -103,8 +103,9 @@ DeviceCameraProps::DeviceCameraProps(std::shared_ptr<DeviceCamera> device, Captu
             connect(m_list, signal, this, [this](DeviceBasePtr listed) { onDeviceListChanged(listed); });
     }
     fillHeadingSources();
-    // Opening the panel selects the stored position source; only the user's choice changes it.
-    fillPositionSources(fromUtf8(m_device->settings().gpsSource));
+    // Opening the panel selects the stored position source and tells the camera
+    // nothing: a source whose device is not listed yet is kept for when it is.
+    fillPositionSources(fromUtf8(m_device->settings().gpsSource), false);
     refresh();
 }
 
@@ -347,35 +348,50 @@ void DeviceCameraProps::chooseSource(const QString& text, bool heading)
     m_device->onNodeAdded();
 }
 
-void DeviceCameraProps::fillPositionSources(const QString& keep)
+void DeviceCameraProps::fillPositionSources(const QString& keep, bool apply)
 {
     QComboBox* box = m_form.comboBox_UnitSelection;
-    const QSignalBlocker blocker(box);
-    box->clear();
     int select = -1;
-    // An entry is kept when its text or its short form (the stored source) matches.
-    auto add = [&](const QString& name) {
-        const QString suffix = m_device->labelSuffix(name);
-        if (name == keep || (!suffix.isEmpty() && suffix == keep))
-            select = box->count();
-        box->addItem(name);
-    };
-    for (const DeviceBasePtr& device : m_sourceDevices) {
-        auto nav = std::dynamic_pointer_cast<DeviceZephalNav>(device);
-        if (!nav)
-            continue;
-        m_unitMask.fill(false);
-        for (const auto unit : nav->settings().unitIds)
-            if (unit < m_unitMask.size())
-                m_unitMask[unit] = true;
-        for (std::size_t unit = 0; unit < m_unitMask.size(); ++unit)
-            if (m_unitMask[unit])
-                add(fromUtf8(nav->guiConfig().unitNames[unit]));
+    {
+        const QSignalBlocker blocker(box);
+        box->clear();
+        // An entry is kept when its text or its short form (the stored source) matches.
+        auto add = [&](const QString& name) {
+            const QString suffix = m_device->labelSuffix(name);
+            if (name == keep || (!suffix.isEmpty() && suffix == keep))
+                select = box->count();
+            box->addItem(name);
+        };
+        for (const DeviceBasePtr& device : m_sourceDevices) {
+            auto nav = std::dynamic_pointer_cast<DeviceZephalNav>(device);
+            if (!nav)
+                continue;
+            m_unitMask.fill(false);
+            for (const auto unit : nav->settings().unitIds)
+                if (unit < m_unitMask.size())
+                    m_unitMask[unit] = true;
+            for (std::size_t unit = 0; unit < m_unitMask.size(); ++unit)
+                if (m_unitMask[unit])
+                    add(fromUtf8(nav->guiConfig().unitNames[unit]));
+        }
+        for (const DeviceBasePtr& device : m_sourceDevices)
+            if (std::dynamic_pointer_cast<DeviceGps>(device))
+                add(device->displayName(true));
+        if (!apply) {
+            box->setCurrentIndex(select);
+            return;
+        }
     }
-    for (const DeviceBasePtr& device : m_sourceDevices)
-        if (std::dynamic_pointer_cast<DeviceGps>(device))
-            add(device->displayName(true));
-    box->setCurrentIndex(select);
+    // A refilled list is the camera's source list: what it now selects (the
+    // first entry when the previous one is gone, nothing when it is empty) is
+    // the camera's source, so a source that left the list is not kept.
+    if (select < 0)
+        select = box->count() > 0 ? 0 : -1;
+    {
+        const QSignalBlocker blocker(box);
+        box->setCurrentIndex(select);
+    }
+    chooseSource(box->currentText(), false);
 }
 
 void DeviceCameraProps::onDeviceListChanged(const DeviceBasePtr& device)
@@ -383,19 +399,18 @@ void DeviceCameraProps::onDeviceListChanged(const DeviceBasePtr& device)
     if (!device || m_sourceDevices.contains(device))
         return;
     const QString current = m_form.comboBox_UnitSelection->currentText();
+    auto refill = [this] { fillPositionSources(m_form.comboBox_UnitSelection->currentText(), true); };
     if (auto nav = std::dynamic_pointer_cast<DeviceZephalNav>(device)) {
         m_sourceDevices.append(device);
-        auto refill = [this] { fillPositionSources(m_form.comboBox_UnitSelection->currentText()); };
         connect(nav.get(), &DeviceZephalNav::setNavConfig, this, refill);
         connect(nav.get(), &DeviceZephalNav::guiConfigUpdated, this, refill);
     } else if (auto gps = std::dynamic_pointer_cast<DeviceGps>(device)) {
         m_sourceDevices.append(device);
-        connect(gps.get(), &DeviceGps::configureGps, this,
-                [this] { fillPositionSources(m_form.comboBox_UnitSelection->currentText()); });
+        connect(gps.get(), &DeviceGps::configureGps, this, refill);
     } else {
         return;
     }
-    fillPositionSources(current.isEmpty() ? fromUtf8(m_device->settings().gpsSource) : current);
+    fillPositionSources(current.isEmpty() ? fromUtf8(m_device->settings().gpsSource) : current, true);
 }
 
 // ---- decoder values ---------------------------------------------------------

@@ -58,7 +58,7 @@ private:
     void fillHeadingSources();
     void restoreHeadingSelection(const std::string& headingSource);
     void chooseSource(const QString& text, bool heading);
-    void fillPositionSources(const QString& keep);
+    void fillPositionSources(const QString& keep, bool apply);
     void onDeviceListChanged(const DeviceBasePtr& device);
     void onTabChanged(int index);
 

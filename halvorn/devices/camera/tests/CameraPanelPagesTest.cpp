@@ -11,6 +11,7 @@
 #include "devices/camera/views/DeviceCameraWidget.h"
 #include "framework/controller/DeviceList.h"
 #include "devices/gps/model/DeviceGps.h"
+#include "devices/positioning/model/DeviceZephalNav.h"
 
 #include "mainwindow/startup/MetaTypes.h"
 
@@ -237,4 +238,47 @@ TEST_F(CameraPanelPages, SourcesAreChosenByTheirShortFormAndTheStoredPositionSou
     EXPECT_EQ(position->count(), 2);
     EXPECT_EQ(position->currentText(), QStringLiteral("GPS - 2"));
     EXPECT_EQ(camera->settings().gpsSource, "2");
+}
+
+TEST_F(CameraPanelPages, ARefilledPositionListIsTheCamerasSourceAndAnEmptyOneClearsIt)
+{
+    DeviceList list;
+    camera->onSetGpsSource("9");
+    CaptureDeviceControl control(device);
+    DeviceCameraProps panel(camera, control, &list);
+    auto* position = panel.findChild<QComboBox*>(QStringLiteral("comboBox_UnitSelection"));
+    ASSERT_EQ(position->count(), 0);
+    EXPECT_EQ(camera->settings().gpsSource, "9") << "opening the panel leaves the stored source";
+
+    // A positioning system with no unit selected joins: the list is still empty, and so is the source.
+    auto nav = std::make_shared<DeviceZephalNav>(DeviceCatalogue().findType(DeviceZephalNav::kTypeId));
+    nav->onClearUnitsSelected();
+    list.addDevice(nav, false);
+    EXPECT_EQ(position->count(), 0);
+    EXPECT_EQ(camera->settings().gpsSource, "");
+
+    // Selecting a unit refills the list; with no previous entry its first is the camera's source.
+    nav->onSetSubName(5, "Diver Five");
+    nav->onSetSubName(3, "Diver Three");
+    nav->onUnitCheckBoxToggled(5, true);
+    ASSERT_EQ(position->count(), 1);
+    EXPECT_EQ(camera->settings().gpsSource, "Diver Five");
+    // A refill that keeps the chosen entry keeps the source.
+    nav->onUnitCheckBoxToggled(3, true);
+    ASSERT_EQ(position->count(), 2);
+    EXPECT_EQ(position->itemText(0), QStringLiteral("Diver Three"));
+    EXPECT_EQ(position->currentText(), QStringLiteral("Diver Five"));
+    EXPECT_EQ(camera->settings().gpsSource, "Diver Five");
+
+    // The chosen unit leaves the list: its first entry is the source.
+    position->setCurrentIndex(0);
+    ASSERT_EQ(camera->settings().gpsSource, "Diver Three");
+    nav->onUnitCheckBoxToggled(3, false);
+    EXPECT_EQ(position->currentText(), QStringLiteral("Diver Five"));
+    EXPECT_EQ(camera->settings().gpsSource, "Diver Five");
+
+    // The last unit unselected empties the list, and the camera has no position source.
+    nav->onClearUnitsSelected();
+    EXPECT_EQ(position->count(), 0);
+    EXPECT_EQ(camera->settings().gpsSource, "");
 }
