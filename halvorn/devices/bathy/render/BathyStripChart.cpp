@@ -55,7 +55,28 @@ void BathyStripChart::reset(const QDateTime& now)
     m_blockStart = 0;
     m_blockLength = 0;
     m_total = 0;
+    m_timeLabels.clear();
     m_lastRepaint = now;
+}
+
+void BathyStripChart::updateTimeLabels(int spacing, int plotWidth)
+{
+    if (m_count == 0 || spacing <= 0)
+        return;
+    const std::size_t wanted =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(plotWidth, 0)), m_count) / spacing + 1;
+    const std::uint32_t latest = newest().sequence;
+    if (!m_timeLabelsLaid) {
+        m_timeLabelsLaid = true;
+        m_timeLabels.clear();
+        // Sequence numbers start at 0: a label before the first reading is none.
+        for (std::size_t i = 0; i < wanted && i * spacing <= latest; ++i)
+            m_timeLabels.push_back(latest - static_cast<std::uint32_t>(i * spacing));
+    } else if (m_timeLabels.empty() || latest - m_timeLabels.front() > static_cast<std::uint32_t>(spacing)) {
+        m_timeLabels.push_front(latest);
+    }
+    while (m_timeLabels.size() > wanted)
+        m_timeLabels.pop_back();
 }
 
 bool BathyStripChart::take(const VQF::DuskfinBathyRec& record, const Offsets& offsets)

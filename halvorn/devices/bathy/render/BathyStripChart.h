@@ -12,6 +12,7 @@
 #include <QDateTime>
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -64,6 +65,15 @@ public:
     std::size_t lastBlockStart() const { return m_blockStart; }
     std::size_t lastBlockLength() const { return m_blockLength; }
 
+    // The time labels' sequence numbers, newest first. Laid out `spacing`
+    // pixels apart on the first call with readings, they then keep their
+    // readings and scroll with them: a new label enters at the newest reading
+    // once the last one is more than `spacing` behind it, and the oldest
+    // leave as the plot fills.
+    void updateTimeLabels(int spacing, int plotWidth);
+    const std::deque<std::uint32_t>& timeLabels() const { return m_timeLabels; }
+    // At most this many lines the grid draws, depth and time together.
+    static constexpr int kGridLines = 30;
     // The smallest even N >= 2 with (N + 1) x text height / plot height >= 0.15.
     static int divisionsFor(int textHeight, int plotHeight);
 
@@ -89,6 +99,8 @@ private:
     std::size_t m_blockStart = 0;
     std::size_t m_blockLength = 0;
     std::size_t m_total = 0;
+    std::deque<std::uint32_t> m_timeLabels;
+    bool m_timeLabelsLaid = false;
 };
 
 } // namespace bathy

@@ -107,6 +107,7 @@ void DeviceBathyRenderer::initialiseGL(opengl::GLContext& gl)
     float h = 0.0f;
     m_text.getWidthAndHeight(QStringLiteral("00:00:00.000"), kTextScale, w, h);
     m_textHeight = static_cast<int>(h + 0.5f);
+    m_labelSpacing = std::max(1, static_cast<int>(w / 0.6f));
     m_text.getWidthAndHeight(QStringLiteral("100.0m"), kTextScale, w, h);
     m_rightMargin = ((static_cast<int>(w + 0.5f) + 4) + 1) / 2 * 2;
     m_bottomMargin = (m_textHeight + 10 + 1) / 2 * 2;
@@ -155,6 +156,7 @@ void DeviceBathyRenderer::paintGL(opengl::GLContext& gl)
         return;
     std::lock_guard<std::mutex> lock(m_paintMutex);
     m_chart.buildVertices();
+    m_chart.updateTimeLabels(m_labelSpacing, m_plot.width());
     const float latest = m_chart.count() ? static_cast<float>(m_chart.newest().sequence) : 0.0f;
     const float offset = static_cast<float>(m_chart.verticalOffset());
     const float range = static_cast<float>(m_chart.verticalRange());
@@ -197,13 +199,20 @@ void DeviceBathyRenderer::paintGL(opengl::GLContext& gl)
     gl->glUseProgram(m_lineProgram);
     gl->glUniformMatrix4fv(gl->glGetUniformLocation(m_lineProgram, "uModelViewProjection"), 1, GL_FALSE,
                            chart.constData());
-    // Grid: the inner depth ticks across the whole history.
+    // Grid: the inner depth ticks across the whole history, and a line at each time label.
     const int divisions = m_chart.divisions();
     const float step = static_cast<float>(m_chart.verticalRange() / std::max(1, divisions));
     std::vector<float> grid;
     for (int i = 1; i < divisions; ++i) {
         const float y = offset + step * static_cast<float>(i);
         grid.insert(grid.end(), {latest, y, latest - float(BathyStripChart::kCapacity), y});
+    }
+    const auto& labels = m_chart.timeLabels();
+    const std::size_t timeLines =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(0, BathyStripChart::kGridLines - divisions)), labels.size());
+    for (std::size_t i = 0; i < timeLines; ++i) {
+        const float x = static_cast<float>(labels[i]);
+        grid.insert(grid.end(), {x, offset, x, offset + range});
     }
     setColour(gl, m_lineProgram, Qt::gray, 1.0f);
     gl->glEnableVertexAttribArray(0);
@@ -243,20 +252,11 @@ void DeviceBathyRenderer::paintGL(opengl::GLContext& gl)
                                  .arg(gui::AppUnits::unitSuffix(1));
         m_text.draw2D(gl, text, QPointF((m_plot.x() + m_plot.width() + m_width) / 2.0, y), kCentred, kTextScale);
     }
-    if (m_chart.count()) {
-        float w = 0.0f;
-        float h = 0.0f;
-        m_text.getWidthAndHeight(QStringLiteral("00:00:00.000"), kTextScale, w, h);
-        const int spacing = std::max(1, static_cast<int>(w / 0.6f));
-        const int labels = std::min<int>(m_plot.width(), static_cast<int>(m_chart.count())) / spacing + 1;
-        const std::uint32_t newest = m_chart.newest().sequence;
-        for (int i = 0; i < labels; ++i) {
-            const std::uint32_t back = static_cast<std::uint32_t>(i * spacing);
-            if (back > newest)
-                break;
-            const float x = m_flipHorizontal ? float(m_plot.x()) + float(back) : float(m_plot.x() + m_plot.width()) - float(back);
-            m_text.draw2D(gl, timeLabel(newest - back), QPointF(x, m_bottomMargin / 2.0), kCentred, kTextScale);
-        }
+    const float right = float(m_plot.x() + m_plot.width());
+    for (const std::uint32_t sequence : labels) {
+        const float back = float(m_chart.newest().sequence - sequence);
+        const float x = m_flipHorizontal ? float(m_plot.x()) + back : right - back;
+        m_text.draw2D(gl, timeLabel(sequence), QPointF(x, m_bottomMargin / 2.0), kCentred, kTextScale);
     }
 }
 

@@ -67,6 +67,8 @@ private:
     int m_rightMargin = 60;
     int m_bottomMargin = 30;
     int m_textHeight = 16;
+    // Pixels between time labels: the width of a label's text and some room.
+    int m_labelSpacing = 160;
     QRect m_plot;
 };
 

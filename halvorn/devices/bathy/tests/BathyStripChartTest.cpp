@@ -118,3 +118,44 @@ TEST_F(StripChart, TheVertexStoreWrapsWithoutAGap)
 }
 
 } // namespace
+
+TEST_F(StripChart, TimeLabelsKeepTheirReadingsAndScrollWithThem)
+{
+    for (int i = 0; i < 30; ++i)
+        feed(10, 20);
+    ASSERT_GE(chart.count(), 21u);
+    const std::uint32_t first = chart.newest().sequence;
+    const std::size_t wanted = chart.count() / 10 + 1;
+    chart.updateTimeLabels(10, 100);
+    ASSERT_EQ(chart.timeLabels().size(), wanted);
+    for (std::size_t i = 0; i < wanted; ++i)
+        EXPECT_EQ(chart.timeLabels()[i], first - 10 * i) << "laid out a spacing apart from the newest";
+
+    // Readings come in: the labels stay at theirs until the newest is more than a spacing on.
+    for (int i = 0; i < 10; ++i)
+        feed(10, 20);
+    chart.updateTimeLabels(10, 100);
+    EXPECT_EQ(chart.timeLabels().front(), first);
+    feed(10, 20);
+    chart.updateTimeLabels(10, 100);
+    EXPECT_EQ(chart.timeLabels().front(), chart.newest().sequence);
+    EXPECT_EQ(chart.timeLabels()[1], first);
+
+    // A full plot holds its width's worth of labels, the oldest leaving.
+    for (int i = 0; i < 300; ++i) {
+        feed(10, 20);
+        chart.updateTimeLabels(10, 100);
+    }
+    const auto& labels = chart.timeLabels();
+    EXPECT_EQ(labels.size(), 100u / 10 + 1);
+    for (std::size_t i = 1; i < labels.size(); ++i)
+        EXPECT_EQ(labels[i - 1] - labels[i], 11u) << "a new label enters once the last is more than 10 behind";
+
+    // A repeated time resets the chart and its labels; the next reading has the first label.
+    chart.take(reading(10, 20, time), {});
+    EXPECT_TRUE(chart.timeLabels().empty());
+    feed(10, 20);
+    chart.updateTimeLabels(10, 100);
+    ASSERT_EQ(chart.timeLabels().size(), 1u);
+    EXPECT_EQ(chart.timeLabels().front(), chart.newest().sequence);
+}
