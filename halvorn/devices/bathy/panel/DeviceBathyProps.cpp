@@ -4,6 +4,7 @@
 #include "framework/base/DeviceFactory.h"
 #include "framework/base/DeviceStatus.h"
 #include "framework/base/TextChecks.h"
+#include "framework/controller/DeviceController.h"
 #include "framework/firmware/FirmwareUpdateDialog.h"
 #include "devices/bathy/panel/BathyPanelTexts.h"
 #include "widgets/ColourButton.h"
@@ -286,7 +287,8 @@ void DeviceBathyProps::showConnectionSettings()
     DeviceBathyPropsForm& ui = *m_ui;
     const devset::DeviceBathySettings& s = m_model->settings();
     const QString own = QString::fromStdString(s.port);
-    app::fillComboBoxNoSignals(ui.comboBox_SerPort, widgets::portsWithTypedPath(m_model->portList(), own), {}, own);
+    app::fillComboBoxNoSignals(ui.comboBox_SerPort, widgets::portsWithTypedPath(m_model->portList(), own),
+                               portsInUse(own), own);
     const bool ethernet = !m_v3 && ui.comboBox_ConnPort->currentIndex() == 0 && ui.comboBox_ConnPort->count() == 3;
     if (!ethernet && ui.comboBox_ConnPort->currentIndex() != ui.comboBox_ConnPort->count() - 1)
         ui.comboBox_SerBaud->setCurrentText(QString::number(s.baudRate));
@@ -463,7 +465,7 @@ void DeviceBathyProps::on_pushButton_BPBrowser_clicked()
 void DeviceBathyProps::onPortsUpdated(QStringList ports)
 {
     const QString own = QString::fromStdString(m_model->settings().port);
-    app::fillComboBoxNoSignals(m_ui->comboBox_SerPort, widgets::portsWithTypedPath(ports, own), {}, own);
+    app::fillComboBoxNoSignals(m_ui->comboBox_SerPort, widgets::portsWithTypedPath(ports, own), portsInUse(own), own);
     m_model->setPortList(ports);
     for (int row = 0; row < 4; ++row)
         if (!m_ui->tableWidget_DataOutput->isRowHidden(row))

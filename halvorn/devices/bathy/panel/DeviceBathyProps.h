@@ -147,6 +147,8 @@ private:
     void buildRoutingTables();
     void fillRoutingRow(QTableWidget* table, int row, bool input);
     QStringList routingPorts(const QStringList& ports, int row, bool input) const;
+    // The ports other devices hold, greyed in the port boxes; `keep` stays choosable.
+    static QStringList portsInUse(const QString& keep);
     void fillRoutingPorts(QTableWidget* table, int row, bool input, const QStringList& ports);
     void showOutputRouting();
     void showInputRouting();

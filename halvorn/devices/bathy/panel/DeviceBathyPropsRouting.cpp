@@ -2,6 +2,8 @@
 // barometer input, five combo boxes a row, every change handed whole to the model.
 #include "devices/bathy/panel/DeviceBathyProps.h"
 
+#include "framework/controller/DeviceController.h"
+
 #include "framework/base/TextChecks.h"
 #include "widgets/ComboFillers.h"
 #include "widgets/TypedPortPath.h"
@@ -48,11 +50,20 @@ QStringList DeviceBathyProps::routingPorts(const QStringList& ports, int row, bo
                                        QString::fromStdString(m_outputs.entries[static_cast<std::size_t>(row)].port));
 }
 
+QStringList DeviceBathyProps::portsInUse(const QString& keep)
+{
+    const gui::DeviceController* controller = gui::DeviceController::instance();
+    QStringList inUse = controller ? controller->secondPorts() : QStringList();
+    inUse.removeAll(keep);
+    return inUse;
+}
+
 void DeviceBathyProps::fillRoutingPorts(QTableWidget* table, int row, bool input, const QStringList& ports)
 {
     QComboBox* port = cell(table, row, 0);
     if (port)
-        app::fillComboBoxNoSignals(port, routingPorts(ports, row, input), {}, port->currentText());
+        app::fillComboBoxNoSignals(port, routingPorts(ports, row, input), portsInUse(port->currentText()),
+                                   port->currentText());
 }
 
 void DeviceBathyProps::fillRoutingRow(QTableWidget* table, int row, bool input)

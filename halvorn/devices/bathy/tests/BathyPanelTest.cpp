@@ -14,6 +14,7 @@
 #include "devices/bathy/panel/DeviceBathyProps.h"
 #include "framework/base/DeviceCatalogue.h"
 #include "framework/base/DeviceStatus.h"
+#include "framework/controller/DeviceController.h"
 #include "framework/controller/DeviceControllerNode.h"
 
 #include "framework/base/tests/ScopedRunMode.h"
@@ -39,6 +40,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -499,4 +501,47 @@ TEST_F(BathyPanel, ADataOutputTypedAsAPathGetsItsLinesAtThatTerminal)
     EXPECT_EQ(port->currentText(), path);
     EXPECT_GE(port->findText("UDP"), 0) << "the network output stays offered";
     EXPECT_EQ(bathy->settings().outputs.entries[1].port, outputLine.slavePath());
+}
+
+namespace {
+
+bool offeredEnabled(const QComboBox* box, const QString& text)
+{
+    const int index = box->findText(text);
+    const auto* model = qobject_cast<const QStandardItemModel*>(box->model());
+    return index >= 0 && model && model->item(index)->isEnabled();
+}
+
+} // namespace
+
+TEST_F(BathyPanel, PortsOtherDevicesHoldAreGreyedInThePortBoxAndTheRoutingCells)
+{
+    // The back end lists the sensor's own port and a port another device holds, both busy.
+    DeviceController controller;
+    rdx::CommPortEntry own;
+    own.name = portName;
+    own.busy = 1;
+    rdx::CommPortEntry held;
+    held.name = "COM3";
+    held.busy = 1;
+    controller.onUpdateComPortsOnDevices({own, held});
+    bathy->onPortsUpdated({QString::fromStdString(portName), QStringLiteral("COM3")});
+    openPanel();
+
+    auto* serial = child<QComboBox>("comboBox_SerPort");
+    auto* output = child<QComboBox>("comboBoxPort2");
+    auto* input = child<QComboBox>("comboBoxInputPort1");
+    ASSERT_TRUE(serial && output && input);
+    for (QComboBox* box : {serial, output, input}) {
+        ASSERT_GE(box->findText("COM3"), 0) << box->objectName().toStdString();
+        EXPECT_FALSE(offeredEnabled(box, "COM3")) << box->objectName().toStdString() << ": another device's port";
+    }
+    EXPECT_TRUE(offeredEnabled(serial, QString::fromStdString(portName))) << "the sensor's own port stays choosable";
+
+    // A later port list greys them again.
+    bathy->onPortsUpdated({QString::fromStdString(portName), QStringLiteral("COM3"), QStringLiteral("COM4")});
+    QApplication::processEvents();
+    EXPECT_FALSE(offeredEnabled(serial, "COM3"));
+    EXPECT_FALSE(offeredEnabled(output, "COM3"));
+    EXPECT_TRUE(offeredEnabled(output, "COM4"));
 }

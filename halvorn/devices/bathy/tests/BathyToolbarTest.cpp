@@ -154,6 +154,18 @@ TEST_F(BathyToolbar, ACastsProfileIsSavedReadByAnotherReaderAndLoadedBack)
     emit bathy->queryBathyProfile();
     ASSERT_TRUE(arrives([&] { return bathy->bathyProfile() && bathy->bathyProfile()->rowsInUse() == rows; }));
     EXPECT_NEAR(bathy->bathyProfile()->at(BathyProfile::Depth, rows - 1), deepest, 0.0005);
+
+    // A profile whose last row lies at the surface has loaded depth 0, which the title follows.
+    const QString surface = folder.filePath(QStringLiteral("surface.bp3"));
+    {
+        QFile file(surface);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BP3\t\t\t10\n0 1.02 1500.0 10.0 35.0 1.0 1.0 1.0 0.0\n");
+    }
+    bathy::DeviceBathyToolbar::setOpenFileAsk([&](const QString&) { return surface; });
+    QTest::mouseClick(button("pushButton_Load"), Qt::LeftButton);
+    app::diskwork::finish();
+    EXPECT_EQ(toolbar->profilesTitle(), "Bathy Profiles");
 }
 
 TEST(BathyProfileFile, RowsBeyondTheTableAndTheCountAreRefusedAndNumbersSplit)

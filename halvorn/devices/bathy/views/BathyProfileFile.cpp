@@ -199,8 +199,10 @@ ProfileRead readProfile(QIODevice& in, BathyProfile& profile)
                 } else if (row < count) {
                     const double value = valueOf(s, begin, end);
                     profile.at(kColumnOfField[index - 1], static_cast<int>(row)) = value;
-                    if (index == 8)
+                    if (index == 8) {
                         read.loadedDepth = value;
+                        read.depthStored = true;
+                    }
                 }
             }
             read.lastRow = row;

@@ -22,6 +22,7 @@ int writeProfile(QIODevice& out, const BathyProfile& profile);
 struct ProfileRead {
     std::uint32_t lastRow = 0;      // row index of the last data line read
     double loadedDepth = 0.0;       // depth of the last complete row stored
+    bool depthStored = false;       // whether a row's depth was stored at all
     QStringList refused;            // one message per data line refused
     QString failure;                // set when the whole file is refused
 };

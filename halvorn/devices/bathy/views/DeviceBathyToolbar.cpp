@@ -417,7 +417,8 @@ void DeviceBathyToolbar::on_pushButton_Load_clicked()
             for (const QString& refused : loaded.read.refused)
                 SYS_LOG(warning) << refused.toStdString() << " in " << name.toStdString();
             m_lastLoadedRow = loaded.read.lastRow;
-            if (loaded.read.loadedDepth != 0.0)
+            // A profile whose last row lies at the surface has loaded depth 0: no depth in the title.
+            if (loaded.read.depthStored)
                 m_loadedDepth = loaded.read.loadedDepth;
             emit m_device->loadBathyProfile(loaded.table);
             setLamp(Lamp::Orange);
