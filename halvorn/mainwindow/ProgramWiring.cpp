@@ -16,7 +16,9 @@
 #include "devices/compass/panel/DeviceCompassProps.h"
 #include "devices/compass/views/DeviceCompassWidget.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
+#include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/tracking/LumoraTrackers.h"
+#include "framework/controller/DeviceController.h"
 #include "devices/lumora/panel/LumoraPanelRegistration.h"
 #include "devices/lumora/views/toolbar/LumoraToolBarRegistration.h"
 #include "tracking/view/ViewTrackers.h"
@@ -54,6 +56,17 @@ void installWindowServices(MainWindow& window)
     installLoggerControls(window, recorder);
     gui::connectReplayedHeadings(*recorder);
     gui::setLumoraRecorderSource([&window]() -> QObject* { return window.loggerController().get(); });
+    // The replay's frame reaches every imaging sonar; an untethered sonar back in the water records.
+    QObject::connect(recorder.get(), &LoggerController::replayCurrentFrameIndex, &window, [&window](int frame) {
+        if (const std::shared_ptr<gui::DeviceController> controller = window.deviceController())
+            for (const gui::DeviceBasePtr& device : controller->deviceList().devices())
+                if (auto* sonar = dynamic_cast<gui::DeviceLumora*>(device.get()))
+                    sonar->onSetReplayFrame(frame);
+    });
+    gui::DeviceLumora::setRecordingStarter([weak = std::weak_ptr<LoggerController>(recorder)] {
+        if (const std::shared_ptr<LoggerController> logger = weak.lock())
+            logger->onRecord(true);
+    });
     g_chartServices = std::make_unique<mainwindow::ChartServices>(window);
     mainwindow::installPasswordPrompt(window);
 }
@@ -63,6 +76,7 @@ void removeWindowServices()
     mainwindow::removePasswordPrompt();
     g_chartServices.reset();
     gui::setLumoraRecorderSource({});
+    gui::DeviceLumora::setRecordingStarter({});
 }
 
 } // namespace program

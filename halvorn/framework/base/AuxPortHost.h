@@ -25,6 +25,10 @@ public:
     virtual int getAuxPortDeviceType(unsigned port) const = 0;
     // False once the user switched the imaging sonar's AHRS off; its second port then brings no sensor.
     virtual bool isAhrsEnabled() const { return true; }
+    // In the minified modes a sonar whose own compass is attached takes the
+    // compass on its second port as that compass coming online, not as a new device.
+    virtual bool compassAttached() const { return false; }
+    virtual void attachedCompassOnline(bool) {}
     // The device that owns the ports reported under this sonar's device id and
     // keeps their sensor models (`self` is this sonar): the sonar itself, or
     // for a device that stands for a group of heads, the member it hands them to.

@@ -6,6 +6,8 @@
 #include "framework/base/DeviceAux.h"
 #include "framework/base/DeviceFactory.h"
 
+#include "application/cmdline/RunModes.h"
+
 namespace gui {
 
 DeviceBasePtr DeviceController::findNodeDevice(const DeviceBasePtr& parent, unsigned port) const
@@ -43,6 +45,12 @@ DeviceBasePtr auxPortOwnerOf(const DeviceBasePtr& sonar)
     return owner ? owner : sonar;
 }
 
+// The first pair's second port of a minified sonar whose own compass is attached.
+bool attachedCompassNode(ushort nodeID, const AuxPortHost& host)
+{
+    return app::isMinifiedMode() && nodeID == 111 && host.compassAttached();
+}
+
 } // namespace
 
 void DeviceController::connectImagingSonarAux(ushort nodeID, ushort deviceID)
@@ -50,8 +58,12 @@ void DeviceController::connectImagingSonarAux(ushort nodeID, ushort deviceID)
     const DeviceBasePtr sonar = auxPortOwnerOf(findDevice(TypeLumoraAny, deviceID));
     if (!sonar)
         return;
+    auto* host = dynamic_cast<AuxPortHost*>(sonar.get());
+    if (host && attachedCompassNode(nodeID, *host)) {
+        host->attachedCompassOnline(true);
+        return;
+    }
     const unsigned port = nodeID & 1;
-    const auto* host = dynamic_cast<const AuxPortHost*>(sonar.get());
     if (port == 1 && host && !host->isAhrsEnabled())
         return;
     if (const DeviceBasePtr aux = findNodeDevice(sonar, port)) {
@@ -83,6 +95,11 @@ void DeviceController::OnDisconnectAuxNode(ushort nodeID, ushort deviceID)
     const bool imaging = isImagingSonarAuxNode(nodeID);
     const DeviceBasePtr found = findDevice(imaging ? TypeLumoraAny : TypeSnson, deviceID);
     const DeviceBasePtr sonar = imaging ? auxPortOwnerOf(found) : found;
+    if (auto* host = imaging ? dynamic_cast<AuxPortHost*>(sonar.get()) : nullptr;
+        host && attachedCompassNode(nodeID, *host)) {
+        host->attachedCompassOnline(false);
+        return;
+    }
     if (const DeviceBasePtr aux = findNodeDevice(sonar, imaging ? (nodeID & 1u) : 0u))
         aux->getStatus().onSetAlive(false);
 }

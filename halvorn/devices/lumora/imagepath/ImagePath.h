@@ -52,6 +52,7 @@ public:
     void onRegistrationComplete(bool success, const std::vector<double>& registered, bool mirrorRows);
     // Replay moved back: frames waiting for or at the image filter are forgotten.
     void onSetReplayFrame(int frameIndex);
+    int replayFrameIndex() const { return m_lastReplayFrame; }
     // Requests go to the registration worker; until set, every registration fails at once.
     void setRegistrationRequest(SuperSampling::Request request, SuperSampling::Clock clock = std::chrono::steady_clock::now);
     SuperSampling& superSampling() { return m_superSampling; }

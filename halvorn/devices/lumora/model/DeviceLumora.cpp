@@ -7,7 +7,10 @@
 #include "devices/lumora/model/LumoraDefaults.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/project/ProjectSettings.h"
 #include "application/widgets/DynamicRange.h"
+
+#include <QTimer>
 
 #include <cmath>
 
@@ -56,6 +59,10 @@ DeviceLumora::DeviceLumora(const DeviceType& type, QObject* parent)
     m_position = std::make_unique<DevicePosition>();
     m_dynamicRange = std::make_unique<app::DynamicRange>(10);
     connect(m_position.get(), &DevicePosition::DevicePositionChanged, this, &DeviceLumora::onDevicePositionChanged);
+    m_serialTimer = new QTimer(this);
+    m_serialTimer->setSingleShot(true);
+    connect(m_serialTimer, &QTimer::timeout, this, &DeviceLumora::onTimer);
+    connectProjectSettings();
     applyModelDefaults();
     m_imageFlow->outputs().storeRouting(lumora::toModelRouting(m_settingsRecord.routing, {}));
 }
@@ -119,7 +126,10 @@ float DeviceLumora::getSpeedOfSound() const
     case SosFixed: return m_fixedSos;
     case SosFreshWater: return m_freshWaterSos;
     case SosSeaWater: return m_seaWaterSos;
-    case SosEnvironment: return m_seaWaterSos;
+    case SosEnvironment: {
+        const app::ProjectSettings* project = app::ProjectSettings::instance();
+        return static_cast<float>(project ? project->environment.sosFixed : app::EnvironmentSettings().sosFixed);
+    }
     default: return m_measuredSos;
     }
 }
@@ -154,6 +164,7 @@ void DeviceLumora::applyConfiguration()
     }
     if (app::isMinifiedMode() || app::getUntetheredMode()) {
         m_depthAsTextOnly = true;
+        announce(lumorakeys::DepthTextOnly, true);
         emit setDepthAsTextOnlyChange(true);
     }
 }

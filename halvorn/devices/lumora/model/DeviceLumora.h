@@ -46,7 +46,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+class QTimer;
 
 namespace app {
 class DynamicRange;
@@ -373,7 +376,24 @@ public slots:
     void onEthPortsUpdated(QStringList ethPorts) override;
 public:
     const QStringList& ethernetPorts() const { return m_ethPorts; }
+    // The own compass (or the auxiliary compass of this sonar) joined the device list.
+    bool compassAttached() const override { return m_compassAttached; }
+    void attachedCompassOnline(bool online) override { onSetCompassOnline(online); }
+    // The device controller's numbered serial ports: the name of port `number`, if listed.
+    static void setComPortLookup(std::function<std::optional<QString>(int number)> lookup);
+    // Starts the program's recording (the logger controller's).
+    static void setRecordingStarter(std::function<void()> start);
+    // The last replayed frame shown, 0 until a replay showed one.
+    int replayFrameIndex() const;
+    bool serialTimerRunning() const;
+    // Quietly, as a snap does: the geometry is recomputed, nothing announced.
+    void setMountingHeadingQuietly(double degrees);
 public slots:
+    void onSetNavDataMsg(QByteArray fix);
+    void onDeviceLabelChanged(QString label, QString oldLabel);
+    void onCoordTypeChanged(int coordType);
+    void onGenericNodeAdded(ushort nodeID);
+    void onTimer();
 
 signals:
     void processGPSRec(VQF::GpsDataRecord record, TP3S offsets);
@@ -387,10 +407,14 @@ private:
     friend class DeviceLumoraStatusHost;
     void applyPendingFixedPosition();
 
+    void connectProjectSettings();
+
     std::unique_ptr<DeviceLumoraLinks> m_links;
     std::array<std::uint16_t, 2> m_firmwareVersions {};
     DeviceFirmware m_firmware;
     QStringList m_ethPorts;
+    bool m_compassAttached = false;
+    QTimer* m_serialTimer = nullptr;
 
 protected:
     void announce(int key, const QVariant& value);

@@ -3,11 +3,14 @@
 
 #include "devices/lumora/model/DeviceLumora.h"
 
+#include "devices/lumora/model/DeviceLumoraImageFlow.h"
 #include "devices/lumora/model/DeviceLumoraLinks.h"
 #include "devices/lumora/model/LumoraDefaults.h"
 #include "devices/lumora/status/LumoraStatusFields.h"
 
 #include "application/cmdline/RunModes.h"
+
+#include <QTimer>
 
 namespace gui {
 
@@ -53,8 +56,32 @@ QString DeviceLumora::connectionPort() const
 
 void DeviceLumora::onPortsUpdated(QStringList ports)
 {
-    m_serialPorts = ports;
+    const int type = typeId();
+    const bool first = m_serialPorts.isEmpty() && (type == 15 || type == 56 || type == 65);
+    m_serialPorts.clear();
+    for (const QString& port : ports) {
+        // An auxiliary port without a route takes the first port listed.
+        for (console::LumoraAuxConfig& aux : m_aux)
+            if (aux.name().empty())
+                aux.setName(port.toStdString());
+        m_serialPorts.append(port);
+    }
     emit portsUpdated(m_serialPorts);
+    if (first)
+        emit serialConfigChanged(m_serial);
+    // A serial output may name a port that has only now appeared.
+    if (!isPassive()) {
+        lumora::LumoraDataOutputs& outputs = m_imageFlow->outputs();
+        outputs.applyRemV4Output(outputs.routing());
+    }
+}
+
+bool DeviceLumora::serialTimerRunning() const { return m_serialTimer && m_serialTimer->isActive(); }
+
+void DeviceLumora::onTimer()
+{
+    emit serialConfigChanged(m_serial);
+    m_links->statusMonitor->updateBusyState();
 }
 
 void DeviceLumora::onSetSonarIpAddress(uint address, uint subnetMask, bool connectOnly)

@@ -57,6 +57,8 @@ void DeviceLumora::setFilterPersistence(int level) { m_imageFlow->options().leve
 
 void DeviceLumora::onSetReplayFrame(int frameIndex) { m_imageFlow->path().onSetReplayFrame(frameIndex); }
 
+int DeviceLumora::replayFrameIndex() const { return m_imageFlow->path().replayFrameIndex(); }
+
 std::uint64_t DeviceLumora::pingsNotDrawn() const { return m_imageFlow->pingsNotDrawn; }
 
 std::uint64_t DeviceLumora::pingsReplacedBeforeTaken() const { return m_imageFlow->pingsReplacedBeforeTaken; }

@@ -3,6 +3,7 @@
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraLinks.h"
 
+#include "application/project/ProjectSettings.h"
 
 namespace gui {
 
@@ -21,6 +22,13 @@ DeviceLumoraLinks::DeviceLumoraLinks(DeviceLumora& model)
     hooks.deviceTypeId = [m] { return m->typeId(); };
     hooks.isAlive = [m] { return m->getStatus().isAlive(); };
     hooks.isPassive = [m] { return m->isPassive(); };
+    hooks.ellipsoid = [] {
+        const app::ProjectSettings* project = app::ProjectSettings::instance();
+        return project ? int(project->coordinates.ellipsoid) : int(app::CEllipsoid::WGS84);
+    };
+    // A vertical mounting the attached compass reports turns the sonar's mounting.
+    hooks.mountingTilt = [m] { return m->devicePosition().heading(); };
+    hooks.setMountingTilt = [m](double degrees) { m->setMountingHeadingQuietly(degrees); };
     navigation = std::make_unique<lumora::LumoraNavigationInputs>(std::move(hooks));
 }
 
@@ -36,6 +44,33 @@ void DeviceLumoraLinks::setHostAdapters(std::unique_ptr<lumora::HostAdapters> ad
 void DeviceLumora::onSetGPSRecord(VQF::GpsDataRecord record) { m_links->navigation->onSetGPSRecord(record); }
 
 void DeviceLumora::onSetCompassRecord(VQF::CompassDataRecord record) { m_links->navigation->onSetCompassRecord(record); }
+
+void DeviceLumora::onSetNavDataMsg(QByteArray fix)
+{
+    m_links->navigation->onSetNavDataMsg(fix.constData(), static_cast<std::size_t>(fix.size()));
+}
+
+void DeviceLumora::onDeviceLabelChanged(QString label, QString oldLabel)
+{
+    m_links->navigation->onDeviceLabelChanged(label, oldLabel, [this](const QString& name) { return labelSuffix(name); });
+}
+
+void DeviceLumora::onCoordTypeChanged(int)
+{
+    lumora::LumoraNavigationInputs& n = *m_links->navigation;
+    n.applyFixedPosition(n.fixedPosition(), false);
+}
+
+void DeviceLumora::connectProjectSettings()
+{
+    app::ProjectSettings* project = app::ProjectSettings::instance();
+    if (!project)
+        return;
+    connect(&project->environment, &app::EnvironmentSettings::sosFixedChanged, this,
+            &DeviceLumora::onEnvironmentalSosChanged);
+    connect(&project->coordinates, &app::CoordSettings::coordTypeChanged, this,
+            [this](app::ECoordType type) { onCoordTypeChanged(type); });
+}
 
 void DeviceLumora::onSetGpsSource(std::string source) { m_links->navigation->onSetGpsSource(source); }
 

@@ -14,7 +14,50 @@ std::function<std::vector<lumora::NodeHookupDevice>()>& nodeHookupSource()
     static std::function<std::vector<lumora::NodeHookupDevice>()> source;
     return source;
 }
+
+// What the program's controller and logger tell every sonar model.
+struct ProgramServices {
+    std::function<std::optional<QString>(int)> comPortName;
+    std::function<void()> startRecording;
+};
+
+ProgramServices& programServices()
+{
+    static ProgramServices services;
+    return services;
+}
 } // namespace
+
+void DeviceLumora::setComPortLookup(std::function<std::optional<QString>(int)> lookup)
+{
+    programServices().comPortName = std::move(lookup);
+}
+
+void DeviceLumora::setRecordingStarter(std::function<void()> start)
+{
+    programServices().startRecording = std::move(start);
+}
+
+std::optional<QString> DeviceLumoraStatusHost::comPortName(int number) const
+{
+    const auto& lookup = programServices().comPortName;
+    return lookup ? lookup(number) : std::nullopt;
+}
+
+int DeviceLumoraStatusHost::replayFrameIndex() const { return m_model.replayFrameIndex(); }
+
+void DeviceLumoraStatusHost::resumeAfterWater()
+{
+    m_model.onSetProperty(lumorakeys::Transmitting, true);
+    if (const auto& start = programServices().startRecording)
+        start();
+}
+
+void DeviceLumora::onGenericNodeAdded(ushort nodeID)
+{
+    if (nodeID != 255)
+        emit attachToNode(nodeID);
+}
 
 void DeviceLumora::setNodeHookupSource(std::function<std::vector<lumora::NodeHookupDevice>()> source)
 {
@@ -32,6 +75,7 @@ void DeviceLumora::onNodeAdded()
         return;
     // The sonar's own compass gives the heading unless another source was chosen.
     m_links->navigation->adoptHeadingSource(labelSuffix(*hookup.ownCompass));
+    m_compassAttached = true;
     announce(lumorakeys::DepthTextOnly, true);
     emit setDepthAsTextOnlyChange(true);
 }

@@ -48,9 +48,14 @@ void DeviceLumora::snapMountingAngle(bool vertical, bool upward)
     const double tolerance = 0.003 * std::max(std::fabs(target), std::fabs(static_cast<double>(current)));
     if (std::fabs(current - target) <= tolerance)
         return;
+    setMountingHeadingQuietly(target);
+}
+
+void DeviceLumora::setMountingHeadingQuietly(double degrees)
+{
     // A snap announces nothing: only the geometry is recomputed.
     const bool blocked = m_position->blockSignals(true);
-    m_position->OnSetHeading(target);
+    m_position->OnSetHeading(degrees);
     m_position->blockSignals(blocked);
     m_geometryChanged = true;
     m_sonarTransform = m_position->getTransform();

@@ -121,7 +121,6 @@ bool DeviceLumoraStatusHost::outOfWaterOverride() const { return m_model.m_confi
 
 void DeviceLumoraStatusHost::outOfWaterOverrideEnabled(bool enabled) { emit m_model.outOfWaterOverrideEnabled(enabled); }
 
-void DeviceLumoraStatusHost::resumeAfterWater() { m_model.onSetProperty(lumorakeys::Transmitting, true); }
 
 bool DeviceLumoraStatusHost::hasSerialLink() const { return m_model.supportsFeature(SerialLink); }
 
@@ -138,13 +137,8 @@ lumora::LumoraSerialLink DeviceLumoraStatusHost::serialLink() const
     return link;
 }
 
-bool DeviceLumoraStatusHost::serialTimerRunning() const { return false; }
+bool DeviceLumoraStatusHost::serialTimerRunning() const { return m_model.serialTimerRunning(); }
 
-std::optional<QString> DeviceLumoraStatusHost::comPortName(int) const
-{
-    // The model is not told the controller's numbered port list.
-    return std::nullopt;
-}
 
 void DeviceLumoraStatusHost::changeSerialPort(const QString& name)
 {
@@ -159,7 +153,6 @@ void DeviceLumoraStatusHost::lumoraStatusChanged() { emit m_model.lumoraStatusCh
 
 bool DeviceLumoraStatusHost::isPassive() const { return m_model.isPassive(); }
 
-int DeviceLumoraStatusHost::replayFrameIndex() const { return 0; }
 
 void DeviceLumoraStatusHost::changePassive(bool passive)
 {

@@ -42,6 +42,7 @@ enum : rdx::UInt32 {
     MsgObjectImage = 1,
     MsgDeviceState = 2,
     MsgSensorRecord = 9,
+    MsgNavigationReply = 10,
     MsgFirmwareProgress = 17,
     MsgDiverButton = 23,
     MsgDiverText = 24,
@@ -59,6 +60,7 @@ constexpr rdx::UInt32 kHeaderBytes = 21;
 constexpr rdx::UInt32 kStatusRecordAt = 23;
 constexpr int kBackEndSonarDevice = 12;
 constexpr int kVehicleRecordKind = 6;
+constexpr int kNavigationFixKind = 4;
 constexpr rdx::UInt32 kVehicleFlagsAt = 188;
 
 template <typename T>
@@ -661,6 +663,7 @@ void DeviceLumoraNode::attach()
     connect(this, &DeviceLumoraNode::setRZDAuxPortDataOnREMV4, model, &DeviceLumora::onSetRZDAuxPortDataOnREMV4);
     connect(this, &DeviceLumoraNode::setRZDRebootSonar, model, &DeviceLumora::onSetRZDRebootSonar);
     connect(this, &DeviceLumoraNode::processRatDataMsg, model, &DeviceLumora::onProcessRatDataMsg);
+    connect(this, &DeviceLumoraNode::setNavDataMsg, model, &DeviceLumora::onSetNavDataMsg);
     connect(this, &DeviceLumoraNode::propertyChanged, model, &DeviceLumora::onSetProperty);
     connect(this, &DeviceLumoraNode::reapplyConfiguration, model, &DeviceLumora::applyConfiguration);
     connect(this, &ClientNode::nodeConnected, model, &DeviceLumora::onConnectedToNode);
@@ -724,6 +727,9 @@ void DeviceLumoraNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UIn
         break;
     case MsgSensorRecord:
         onSensorRecord(size, value);
+        break;
+    case MsgNavigationReply:
+        onNavigationReply(size, value);
         break;
     case MsgFirmwareProgress:
         onFirmwareProgress(node, size, value);
@@ -966,6 +972,20 @@ void DeviceLumoraNode::onRemoteDisplayReport(rdx::UInt32 size, const char* value
         // 6, 7 (the program's unit system is not switched from outside) and unknown codes.
         break;
     }
+}
+
+void DeviceLumoraNode::onNavigationReply(rdx::UInt32 size, const char* value)
+{
+    if (size != sizeof(SensorDataMessage))
+        return refuse();
+    SensorDataMessage message;
+    std::memcpy(&message, value, sizeof message);
+    if (message.kind != kNavigationFixKind)
+        return;
+    if (!message.record)
+        return refuse();
+    // The record is the sender's only while it is delivered: the model gets a copy.
+    emit setNavDataMsg(QByteArray(static_cast<const char*>(message.record), message.recordLength));
 }
 
 void DeviceLumoraNode::onRatData(rdx::UInt32 size, const char* value)

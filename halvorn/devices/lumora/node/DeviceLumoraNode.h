@@ -144,6 +144,8 @@ signals:
     void setRZDAuxPortDataOnREMV4(bool online);
     void setRZDRebootSonar();
     void processRatDataMsg(QByteArray record);
+    // A navigation unit's fix, as the unit sent it.
+    void setNavDataMsg(QByteArray fix);
     void firmwareUpdateStatus(std::string status, uint percent, int state);
     void propertyChanged(int key, QVariant value);
     // Sub-code 0 of a remote display report: the model resends its configuration.
@@ -166,6 +168,7 @@ private:
     void onDiverText(rdx::UInt32 msgType, rdx::UInt32 size, const char* value);
     void onRemoteDisplayReport(rdx::UInt32 size, const char* value);
     void onRatData(rdx::UInt32 size, const char* value);
+    void onNavigationReply(rdx::UInt32 size, const char* value);
 
     DeviceBasePtr m_device;
     // The model's device id, kept here because messages are read on the delivering thread.

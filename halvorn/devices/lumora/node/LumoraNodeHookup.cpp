@@ -46,6 +46,17 @@ void registerLumoraNodeHookup()
              [&controller](const DeviceBasePtr& device) { return controller.getClientNode(device); },
              [&controller](ushort node, ushort id, bool enabled) { controller.onEnableAhrs(node, id, enabled); }});
         DeviceLumora::setNodeHookupSource([&controller] { return hookupDevices(controller); });
+        DeviceLumora::setComPortLookup([&controller](int number) -> std::optional<QString> {
+            std::string name;
+            if (number < 0 || number > 0xFFFF || !controller.findPortEntry(static_cast<std::uint16_t>(number), name))
+                return std::nullopt;
+            return QString::fromStdString(name);
+        });
+        QObject::connect(&controller, &DeviceController::genericNodeConnected, &context, [&controller](ushort nodeID) {
+            for (const DeviceBasePtr& device : controller.deviceList().devices())
+                if (auto* sonar = dynamic_cast<DeviceLumora*>(device.get()))
+                    sonar->onGenericNodeAdded(nodeID);
+        });
         // Every sonar looks for its sources again whenever a node joins.
         QObject::connect(&controller, &DeviceController::clientNodeAdded, &context, [&controller] {
             for (const DeviceBasePtr& device : controller.deviceList().devices())
@@ -53,9 +64,26 @@ void registerLumoraNodeHookup()
                     sonar->onNodeAdded();
         });
     };
+    // A sonar follows its position and heading sources through their renames.
+    hook.deviceAdded = [](DeviceController& controller, const DeviceBasePtr& added) {
+        const auto follow = [](const DeviceBasePtr& source, DeviceLumora* sonar) {
+            QObject::connect(source.get(), &DeviceBase::deviceLabelChanged, sonar, &DeviceLumora::onDeviceLabelChanged,
+                             Qt::UniqueConnection);
+        };
+        auto* addedSonar = dynamic_cast<DeviceLumora*>(added.get());
+        for (const DeviceBasePtr& device : controller.deviceList().devices()) {
+            if (device == added)
+                continue;
+            if (auto* sonar = dynamic_cast<DeviceLumora*>(device.get()))
+                follow(added, sonar);
+            if (addedSonar)
+                follow(device, addedSonar);
+        }
+    };
     hook.detach = [] {
         setLumoraAuxServices({});
         DeviceLumora::setNodeHookupSource({});
+        DeviceLumora::setComPortLookup({});
     };
     registerControllerHook("lumora node hookup", std::move(hook));
 }

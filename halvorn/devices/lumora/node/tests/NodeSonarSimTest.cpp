@@ -11,6 +11,8 @@
 #include "devices/lumora/node/DeviceLumoraNode.h"
 #include "gui/RunState.h"
 
+#include "application/project/ProjectSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,4 +73,36 @@ TEST_F(LumoraEndToEnd, ASettingReachesTheSonarAndItsPingsReachTheModel)
     EXPECT_EQ(model->currentImage().m_rangeCount, 200u);
     EXPECT_EQ(model->currentImage().m_header.m_deviceId, kSonarId);
     EXPECT_EQ(node->refusedMessageCount(), 0);
+}
+
+// "Use Environmental Settings": the sonar is given the project's speed of
+// sound, and again whenever the project's value changes.
+TEST_F(LumoraEndToEnd, TheEnvironmentsSpeedOfSoundReachesTheSonar)
+{
+    app::ProjectSettings project;
+    project.environment.onSetSosFixed(1490.0);
+    simulator.start();
+    client->setRunMode(runstate::Standard);
+
+    const DeviceBasePtr device = waitForSonarDevice();
+    ASSERT_NE(device, nullptr);
+    auto* model = dynamic_cast<DeviceLumora*>(device.get());
+    ASSERT_NE(model, nullptr);
+    model->getStatus().setTransmitting(true);
+    const auto sonarIsGiven = [&](std::uint16_t sos10) {
+        return processUntil([&] {
+            const auto configs = simulator.pingConfigs(kSonarId);
+            return !configs.empty() && configs.back().speedOfSound10 == sos10;
+        });
+    };
+    model->setSosMode(3);
+    EXPECT_TRUE(sonarIsGiven(14900));
+    project.environment.onSetSosFixed(1512.5);
+    EXPECT_TRUE(sonarIsGiven(15125));
+    EXPECT_FLOAT_EQ(model->sosInUse(), 1512.5f);
+    // Outside that mode the project's value is not followed.
+    model->setSosMode(0);
+    project.environment.onSetSosFixed(1470.0);
+    EXPECT_TRUE(sonarIsGiven(static_cast<std::uint16_t>(model->fixedSos() * 10)));
+    EXPECT_FLOAT_EQ(model->sosInUse(), model->fixedSos());
 }
