@@ -1,13 +1,17 @@
 #include "devices/global/model/DeviceGlobal.h"
 
+#include "application/project/ProjectSettings.h"
+
 namespace gui {
 
 namespace {
 
-std::function<bool()>& latLongSource()
+// Positions go out in the form the user chose for coordinates: latitude and
+// longitude, or grid for any other choice.
+bool latLongForm()
 {
-    static std::function<bool()> source;
-    return source;
+    const app::ProjectSettings* project = app::ProjectSettings::instance();
+    return !project || project->coordinates.coordType == app::coordLatLong;
 }
 
 } // namespace
@@ -18,12 +22,9 @@ DeviceGlobal::DeviceGlobal(const DeviceType& type, QObject* parent)
     qRegisterMetaType<gui::GenericCursorRec>("gui::GenericCursorRec");
 }
 
-void DeviceGlobal::setLatLongFormSource(std::function<bool()> source) { latLongSource() = std::move(source); }
-
 void DeviceGlobal::onSetCursorCoordinateOutput(QVector3D rel1, QVector3D rel2, QVector3D geo)
 {
-    const bool latLong = latLongSource() ? latLongSource()() : true;
-    const GenericCursorRec record = cursorRecordFrom(rel1, rel2, geo, latLong);
+    const GenericCursorRec record = cursorRecordFrom(rel1, rel2, geo, latLongForm());
     // A click at another range on the same bearing (or the reverse) is a new point too.
     if (record.originRange != m_last.originRange || record.originBearing != m_last.originBearing)
         emit sendCursorCoordinateOutput(record);

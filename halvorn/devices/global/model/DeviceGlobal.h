@@ -7,8 +7,6 @@
 #include "framework/generic/DeviceOnSerialPort.h"
 #include "devices/global/records/CursorRecord.h"
 
-#include <functional>
-
 namespace gui {
 
 class DeviceGlobal : public DeviceOnSerialPort {
@@ -17,10 +15,6 @@ public:
     explicit DeviceGlobal(const DeviceType& type, QObject* parent = nullptr);
 
     const GenericCursorRec& lastRecord() const { return m_last; }
-
-    // Whether positions go out as latitude/longitude (else grid); the
-    // application's coordinate display setting. Latitude/longitude unless set.
-    static void setLatLongFormSource(std::function<bool()> source);
 
 public slots:
     void onSetCursorCoordinateOutput(QVector3D rel1, QVector3D rel2, QVector3D geo) override;

@@ -6,6 +6,7 @@
 
 #include "HubMessages.h"
 
+#include "application/project/ProjectSettings.h"
 #include "framework/base/DeviceCatalogue.h"
 #include "framework/base/DeviceTypeIds.h"
 #include "framework/firmware/FirmwareRegistry.h"
@@ -30,6 +31,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 
@@ -216,6 +218,34 @@ TEST_F(CursorOutputPath, TheClickedPointReachesTheLineAsItsRecord)
     const auto record = global->lastRecord().encode();
     ASSERT_EQ(record.size(), 83u);
     EXPECT_EQ(arrived(record.size()), Bytes(record.begin(), record.end()));
+}
+
+// The form of the position follows the user's choice of coordinates in the
+// project: latitude/longitude, or grid for every other choice.
+TEST_F(CursorOutputPath, ThePositionGoesOutInTheFormTheUserChose)
+{
+    app::ProjectSettings project;
+    struct Case {
+        app::ECoordType choice;
+        std::uint8_t form;
+        std::size_t firstValue;   // where geo.x lands: the longitude, or the easting
+    };
+    const Case cases[] = {{app::coordUtm, 0, 43}, {app::coordOff, 0, 43}, {app::coordLatLong, 1, 27}};
+    float east = 2;
+    for (const Case& c : cases) {
+        project.coordinates.onSetCoordType(c.choice);
+        // Each click at another range and bearing, so that every one goes out.
+        east += 1;
+        const QVector3D release(east, 50, 0);
+        global->onSetCursorCoordinateOutput({}, release, {east + 10, 50, 0});
+        const Bytes line = arrived(83);
+        ASSERT_EQ(line.size(), 83u);
+        EXPECT_EQ(line[17], 1);
+        EXPECT_EQ(line[18], c.form);
+        double x = 0;
+        std::memcpy(&x, line.data() + c.firstValue, sizeof x);
+        EXPECT_DOUBLE_EQ(x, east + 10);
+    }
 }
 
 } // namespace
