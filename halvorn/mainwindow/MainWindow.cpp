@@ -126,6 +126,10 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
 
     auto* notifications = new gui::NotificationHandler(this);
     connect(this, &MainWindow::sendNotification, notifications, &gui::NotificationHandler::onMessage);
+    // A layout's loading progress and its failure reach the notification line.
+    connect(m_views, &views::ViewController::notification, this, [this](int kind, QString text, int value) {
+        emit sendNotification(static_cast<gui::ENotificationLevel>(kind), text, value);
+    });
 
     wireDeviceController();
 

@@ -56,9 +56,7 @@ void GridModel::place(FrameId id, CellRect rect)
     rect.column = std::max(rect.column, 0);
     rect.rowSpan = std::max(rect.rowSpan, 1);
     rect.columnSpan = std::max(rect.columnSpan, 1);
-    bool resizable = true;
-    if (const GridItem* old = find(id))
-        resizable = old->resizable;
+    const bool resizable = std::find(m_fixed.begin(), m_fixed.end(), id) == m_fixed.end();
     take(id);
     m_items.push_back({id, rect, resizable});
     growCounts(rect);
@@ -72,6 +70,9 @@ void GridModel::moveTo(FrameId id, CellRect rect)
 
 void GridModel::setResizable(FrameId id, bool resizable)
 {
+    m_fixed.erase(std::remove(m_fixed.begin(), m_fixed.end(), id), m_fixed.end());
+    if (!resizable)
+        m_fixed.push_back(id);
     if (GridItem* item = find(id))
         item->resizable = resizable;
 }
@@ -275,6 +276,7 @@ void GridModel::compact()
         maxColumn = std::max(maxColumn, item.rect.column + item.rect.columnSpan - 1);
     }
     GridModel rebuilt;
+    rebuilt.m_fixed = m_fixed;
     for (int r = 0; r < m_rowCount; ++r)
         for (int c = 0; c < m_columnCount; ++c)
             if (const GridItem* item = find(originAt(r, c))) {

@@ -53,6 +53,8 @@ public:
 
     // Adds (or moves) an item; spans below 1 become 1.
     void place(FrameId id, CellRect rect);
+    // A frame that is not resizable is never grown nor grown into; the mark
+    // holds for an item placed later too, and stays while it moves.
     void setResizable(FrameId id, bool resizable);
     void take(FrameId id);
     void clear();
@@ -89,6 +91,7 @@ private:
     void growCounts(const CellRect& rect);
 
     std::vector<GridItem> m_items;
+    std::vector<FrameId> m_fixed;   // marked not resizable, placed or not
     std::vector<int> m_rowStretch;
     std::vector<int> m_columnStretch;
     int m_rowCount = 0;

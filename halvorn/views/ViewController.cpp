@@ -78,9 +78,16 @@ ViewFrame* ViewController::createFrame(ViewWidget* view)
 
 void ViewController::adopt(ViewFrame* frame)
 {
-    if (idOf(frame) != noFrame)
+    // A frame of fixed size in either direction is never grown over empty
+    // cells nor grown into; its policy is read again each time it is placed.
+    const QSizePolicy policy = frame->sizePolicy();
+    const bool resizable = policy.horizontalPolicy() != QSizePolicy::Fixed && policy.verticalPolicy() != QSizePolicy::Fixed;
+    if (const FrameId known = idOf(frame); known != noFrame) {
+        m_grid.setResizable(known, resizable);
         return;
+    }
     const FrameId id = m_nextId++;
+    m_grid.setResizable(id, resizable);
     m_frames[id] = frame;
     frame->setParent(this);
     connectView(frame->viewWidget());
@@ -454,8 +461,6 @@ void ViewController::loadLayout(const ptree& node)
             m_grid.setColumnStretch(static_cast<int>(i), read.layout.columnStretches[i]);
         emit notification(0, QString(), -1);
         loaded = true;
-    } else if (read.status == LayoutReadStatus::Failed) {
-        emit notification(2, QStringLiteral("Saved layout failed to load."), -1);
     }
     if (!loaded) {
         clearGrid();
@@ -464,6 +469,10 @@ void ViewController::loadLayout(const ptree& node)
         else
             buildDefaultLayout();
     }
+    // Told after the default layout is built: its own progress would clear
+    // the notification line before the user could read the failure.
+    if (read.status == LayoutReadStatus::Failed)
+        emit notification(2, QStringLiteral("Saved layout failed to load."), -1);
     applyGrid();
     refreshFrames();
     hostOverlaysOnPassiveViews();

@@ -119,6 +119,7 @@ void ViewController::onAddDevicePtrView(ViewDevicePtr device)
         }
     }
 
+    adopt(frame);
     m_grid.insertAt(idOf(frame), 0, m_grid.itemCount() > 0 ? m_grid.columnCount() : 0, Shift::Columns);
     frame->show();
     applyGrid();

@@ -83,12 +83,13 @@ void ViewController::onRemoveDeviceView()
     auto* action = qobject_cast<QAction*>(sender());
     if (!action)
         return;
-    // The frame may have gone while the menu was open: only a frame of this
-    // grid is looked at, and it is found by its address before it is used.
+    // The frame may have gone while the menu was open: only a frame still
+    // inside this grid is looked at, found by its address before it is used.
+    // Overlays inside a grid frame count, those a saved layout brought too.
     const void* data = action->data().value<void*>();
     ViewFrame* frame = nullptr;
-    for (const auto& [id, candidate] : m_frames)
-        if (candidate && candidate.data() == data)
+    for (ViewFrame* candidate : findChildren<ViewFrame*>())
+        if (candidate == data)
             frame = candidate;
     if (!frame || !frame->viewWidget())
         return;

@@ -14,6 +14,7 @@
 #include "application/threading/DiskWork.h"
 #include "framework/controller/DeviceController.h"
 #include "framework/controller/DeviceList.h"
+#include "mainwindow/notifications/NotificationWidget.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "mainwindow/startup/ProjectRecordTypes.h"
 #include "framework/base/DeviceFactory.h"
@@ -24,6 +25,7 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -189,6 +191,27 @@ TEST_F(ProjectHooks, AProjectThatFailsHalfWayLeavesTheEarlierDevicesAndSettings)
     EXPECT_DOUBLE_EQ(window->getProjectSettings()->environment.latitude, 12.5)
         << "the settings read before the failure are undone too";
     EXPECT_TRUE(window->deviceController()->liveData());
+}
+
+// A project whose saved layout cannot be read opens with the default layout,
+// and the window's notification line says that the saved one failed.
+TEST_F(ProjectHooks, ALayoutThatFailsToLoadSaysSoInTheNotificationLine)
+{
+    add(34, 5);
+    ptree project = app::newProjectTree();
+    ASSERT_TRUE(window->saveSettings(project));
+    ptree& gui = project.get_child("project.gui");
+    gui.erase("grid");
+    ASSERT_TRUE(gui.count("cell") > 0) << "a layout with cells but without its grid";
+
+    ASSERT_TRUE(window->loadSettings(project));
+    auto* line = window->findChild<NotificationWidget*>();
+    ASSERT_NE(line, nullptr);
+    QStringList shown;
+    for (const QLabel* label : line->findChildren<QLabel*>())
+        shown << label->text();
+    EXPECT_TRUE(shown.contains("Saved layout failed to load.")) << shown.join('|').toStdString();
+    EXPECT_FALSE(window->viewController()->frames().empty()) << "the default layout";
 }
 
 // The recorded configuration of a replay replaces the live devices; closing

@@ -5,7 +5,10 @@
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QPointer>
 #include <QDir>
 #include <QMouseEvent>
 #include <QPainter>
@@ -235,6 +238,72 @@ TEST_F(ViewControllerTest, SavedGridComesBackInANewController)
         return cells;
     };
     EXPECT_EQ(cellsOf(again), cellsOf(project));
+}
+
+// An overlay a saved layout brought back is removed from its context menu
+// like one the running program placed.
+TEST_F(ViewControllerTest, RemoveViewOnARestoredOverlayRemovesIt)
+{
+    TestDeviceList devices;
+    devices.devices = {std::make_shared<TestDevice>(11, 1), std::make_shared<TestDevice>(58, 2)};
+    ViewFrame* sonar = add("#ff0000");
+    sonar->viewWidget()->onDeviceAdded(devices.devices[0]);
+    auto* gaugeFrame = new ViewFrame;
+    gaugeFrame->setViewWidget(new ColourView(QColor("#ffff00")));
+    gaugeFrame->viewWidget()->onDeviceAdded(devices.devices[1]);
+    gaugeFrame->resize(40, 80);
+    gaugeFrame->setOverlay(true);
+    sonar->onAddOverlay(gaugeFrame, SideRight, SideBottom, SideRight);
+    boost::property_tree::ptree project;
+    controller.saveLayout(project);
+
+    ViewController restored;
+    restored.setViewFactory(colourFactory);
+    restored.setDeviceList(&devices);
+    restored.loadLayout(project);
+    ViewFrame* restoredSonar = restored.frameAt(0, 0);
+    ASSERT_NE(restoredSonar, nullptr);
+    ASSERT_EQ(restoredSonar->overlays().size(), 1u);
+    QPointer<ViewFrame> gauge = restoredSonar->overlays()[0].frame;
+
+    QMenu* menu = restored.buildViewContextMenu(gauge);
+    QAction* remove = menu->findChild<QAction*>("actionRemoveView");
+    ASSERT_NE(remove, nullptr);
+    remove->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&gauge] { return gauge.isNull(); }, 5000)) << "the overlay is still there";
+    EXPECT_TRUE(restoredSonar->overlays().empty());
+    EXPECT_EQ(restoredSonar->viewWidget()->getDevice(), devices.devices[0]);
+    delete menu;
+}
+
+// A frame of fixed size keeps its one cell when cells beside it empty; a
+// resizable one in its place grows over them.
+TEST_F(ViewControllerTest, AFixedSizeFrameIsNotGrownOverEmptyCells)
+{
+    for (const bool fixed : {true, false}) {
+        ViewFrame* left = add("#ff0000");
+        auto* view = new ColourView(QColor("#00ff00"));
+        if (fixed) {
+            view->setMaximumSize(60, 60);
+            view->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        }
+        ViewFrame* small = controller.createFrame(view);
+        controller.insertFrameBeside(small, left, SideRight);
+        ViewFrame* below = add("#0000ff", small, SideBottom);
+        ASSERT_EQ(controller.frameAt(0, 1), small);
+        ASSERT_EQ(controller.frameAt(1, 1), below);
+
+        QPointer<ViewFrame> gone = below;
+        controller.removeFrame(below);
+        ASSERT_TRUE(QTest::qWaitFor([&gone] { return gone.isNull(); }, 5000));
+        // The column of the small frame: all of it, or only the small frame's own cell.
+        int covered = 0;
+        for (int row = 0; row < controller.grid().rowCount(); ++row)
+            covered += controller.frameAt(row, 1) == small ? 1 : 0;
+        EXPECT_EQ(covered, fixed ? 1 : controller.grid().rowCount()) << fixed;
+        EXPECT_EQ(controller.grid().rowCount(), fixed ? 2 : 1) << fixed;
+        controller.clearGrid();
+    }
 }
 
 TEST_F(ViewControllerTest, ALayoutThatFailsToLoadFallsBackToTheDefault)
