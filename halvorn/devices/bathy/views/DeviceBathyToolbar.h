@@ -36,6 +36,7 @@ public:
     void addDevice(const views::ViewDevicePtr& device) override;
     void saveSettings(boost::property_tree::ptree& node) override;
     void loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices) override;
+    bool hidesFrameHeader() const override { return true; }
     bool isStandaloneView() const override { return false; }
 
     // The file to load (empty: cancelled); by default the file dialog.

@@ -35,6 +35,7 @@ public:
     void removeDevice(const views::ViewDevicePtr& device) override;
     void saveSettings(boost::property_tree::ptree& node) override;
     void loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices) override;
+    bool hidesFrameHeader() const override { return true; }
     views::ViewDevicePtr getDevice() const override;
 
     bool compact() const { return m_compact; }

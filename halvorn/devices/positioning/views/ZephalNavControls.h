@@ -86,6 +86,7 @@ public:
     void saveSettings(boost::property_tree::ptree& node) override;
     void loadSettings(const boost::property_tree::ptree& node, const ViewDeviceList& devices) override;
     ViewDevicePtr getDevice() const override;
+    bool isDeviceView() const override { return false; }
 
     QLineEdit* statusField() const { return m_status; }
 

@@ -33,6 +33,7 @@ public:
     void removeDevice(const ViewDevicePtr& device) override;
     void saveSettings(boost::property_tree::ptree& node) override;
     void loadSettings(const boost::property_tree::ptree& node, const ViewDeviceList& devices) override;
+    bool hidesFrameHeader() const override { return true; }
     void onAttachedToView(ViewWidget* host) override;
     ViewDevicePtr getDevice() const override;
 

@@ -72,6 +72,7 @@ public:
     void addDevice(const ViewDevicePtr& device) override;
     void saveSettings(boost::property_tree::ptree& node) override;
     void loadSettings(const boost::property_tree::ptree& node, const ViewDeviceList& devices) override;
+    bool hidesFrameHeader() const override { return true; }
     ViewDevicePtr getDevice() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -39,6 +39,7 @@ public:
     void removeDevice(const views::ViewDevicePtr& device) override;
     void saveSettings(boost::property_tree::ptree& node) override;
     void loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices) override;
+    bool supportsZoomActions() const override { return true; }
     views::ViewDevicePtr getDevice() const override;
     void onConnectedToController() override;
 

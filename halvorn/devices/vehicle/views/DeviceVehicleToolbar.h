@@ -38,6 +38,9 @@ public:
     void addDevice(const views::ViewDevicePtr& device) override;
     void saveSettings(boost::property_tree::ptree& node) override;
     void loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices) override;
+    bool hidesFrameHeader() const override { return true; }
+    bool isDeviceView() const override { return false; }
+    bool isStandaloneView() const override { return false; }
 
     // The same text for every fault word.
     static QString faultHint();

@@ -31,6 +31,8 @@ public:
     void addDevice(const views::ViewDevicePtr& device) override;
     void saveSettings(boost::property_tree::ptree& node) override;
     void loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices) override;
+    bool isDeviceView() const override { return false; }
+    bool isStandaloneView() const override { return false; }
 
     opengl::SonarGLWidget* glWidget() const { return m_glWidget; }
     QToolButton* zoomInButton() const { return m_zoomIn; }
