@@ -15,6 +15,7 @@
 
 class CTgtImg;
 class QByteArray;
+class QString;
 namespace cv {
 class Mat;
 }
@@ -62,6 +63,11 @@ struct ReplayHook {
     // Another listed device's replayed position, heading or attitude.
     std::function<void(const DeviceBasePtr& device, const ReplayedSensorRecords& records)> sensorRecords;
     std::function<void(const DeviceBasePtr& device, const cv::Mat& frame)> videoFrame;
+    // A listed imaging sonar's replayed frame, from the node it was replayed
+    // on, for a device that carries a sonar; `sonarName` is the sonar's label
+    // suffix, the name the carrier's settings choose it by.
+    std::function<void(const DeviceBasePtr& device, std::uint16_t nodeId, const CTgtImg& image, const QString& sonarName)>
+        sonarFrame;
     // A replayed reply of a V4 head as it came from the head. The scanning
     // sonars are offered a reply first; the other families' heads after them.
     Take headReply;

@@ -26,6 +26,7 @@ constexpr ushort kEcdRecorderNode = 243;
 constexpr int kKestrelId = 45;
 constexpr int kKestrelType = 43;
 constexpr uint kPositioningAhrsId = 90;
+constexpr uint kHighestCameraId = 10;
 // Offsets in the sonar status record.
 constexpr int kRecordTypeCodeAt = 5;
 constexpr int kRecordSonarIdAt = 6;
@@ -85,7 +86,9 @@ RecordKinds kindsOf(int sourceType, const void* data)
         break;
     case 43: {
         const char kind = static_cast<const char*>(data)[kKestrelRecordKindAt];
-        if (kind != 'A' && kind != 'B')
+        if (kind == 'A' || kind == 'B')
+            kinds.altimeter = static_cast<const VQF::AltimeterDataRecord*>(data);
+        else
             kinds.compass = static_cast<const VQF::CompassDataRecord*>(data);
         break;
     }
@@ -152,6 +155,15 @@ void DeviceController::OnSetImage(ushort nodeID, const CTgtImg& image)
     }
     if (const ReplayHook& hook = replayHookOf(d); hook.image)
         hook.image(d, image, frame.head);
+    // The vehicles that carry this sonar place its field of view from the frame.
+    if (!gui::isLumoraType(d->typeId()))
+        return;
+    const QString sonarName = d->labelSuffix(d->displayName(false));
+    const std::vector<DeviceBasePtr> devices = m_list.devices();
+    for (const DeviceBasePtr& device : devices)
+        if (device && isVehicleType(device->typeId()))
+            if (const ReplayHook& hook = replayHookOf(device); hook.sonarFrame)
+                hook.sonarFrame(device, nodeID, image, sonarName);
 }
 
 void DeviceController::OnSetASCIIString(uint deviceID, int typeId, const QString& text)
@@ -199,7 +211,9 @@ void DeviceController::OnSetVideoFrame(uint deviceID, const cv::Mat& image)
 {
     if (m_liveData || image.empty())
         return;
-    const DeviceBasePtr d = findDevice(TypeCamera, static_cast<std::uint16_t>(deviceID), true, true);
+    // Cameras are numbered up to 10; a frame of a higher id is the first camera's.
+    const uint cameraId = deviceID <= kHighestCameraId ? deviceID : 1;
+    const DeviceBasePtr d = findDevice(TypeCamera, static_cast<std::uint16_t>(cameraId), true, true);
     if (const ReplayHook& hook = replayHookOf(d); hook.videoFrame)
         hook.videoFrame(d, image);
 }

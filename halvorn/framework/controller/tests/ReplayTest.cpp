@@ -5,6 +5,7 @@
 #include "framework/base/DeviceIdRegistry.h"
 #include "devices/bathy/model/DeviceBathy.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
+#include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/records/VehicleRecords.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/positioning/modem/DeviceZephalModem.h"
@@ -14,6 +15,8 @@
 #include "ECDLogDataTypes/TgtImg.h"
 
 #include <QSignalSpy>
+
+#include <opencv2/core.hpp>
 
 #include <cstring>
 
@@ -256,4 +259,72 @@ TEST_F(Replay, AVehiclesRecordGivesTheImagingSonarsTakingItTheirHeading)
     record.presence = VQF::VLBVControlsRecord::HeadingPresent;
     controller.OnSetGenericData(1, 49, &record);
     EXPECT_EQ(headings, std::vector<double>{123.5});
+}
+
+// A replayed frame of the sonar a vehicle carries places the sonar's field
+// of view on the vehicle; a vehicle that carries another sonar hears nothing.
+TEST_F(Replay, ASonarFrameGivesTheVehicleCarryingTheSonarItsFieldOfView)
+{
+    const DeviceBasePtr sonar = controller.findDevice(14, 21, true, true);
+    ASSERT_TRUE(sonar);
+    auto carrier = std::dynamic_pointer_cast<DeviceVehicle>(controller.addDevice(49, false));
+    auto other = std::dynamic_pointer_cast<DeviceVehicle>(controller.addDevice(49, false));
+    ASSERT_TRUE(carrier && other);
+    carrier->onSetLumoraSource(sonar->labelSuffix(sonar->displayName(false)).toStdString());
+    other->onSetLumoraSource("Some other sonar");
+    QSignalSpy placed(carrier.get(), &DeviceVehicle::setLumoraParams);
+    QSignalSpy elsewhere(other.get(), &DeviceVehicle::setLumoraParams);
+
+    CTgtImg image = frame(2, 21);
+    image.m_header.m_speedOfSound = 1500.0f;
+    image.m_header.m_sampleRate = 40000;
+    image.m_lastRange = 800;   // 15 m
+    image.m_beamCount = 3;
+    image.m_header.setBearingCount(3);
+    image.m_header.m_bearings = {60.0 / 57.29577951308232, 0.0, -60.0 / 57.29577951308232};
+    controller.OnSetImage(120, image);
+
+    ASSERT_EQ(placed.count(), 1);
+    EXPECT_DOUBLE_EQ(placed[0][0].toDouble(), 15.0);
+    EXPECT_NEAR(placed[0][1].toDouble(), 60.0, 1e-9);
+    EXPECT_NEAR(placed[0][2].toDouble(), -60.0, 1e-9);
+    EXPECT_DOUBLE_EQ(placed[0][3].toDouble(), 20.0);
+    EXPECT_EQ(elsewhere.count(), 0);
+}
+
+// The altimeter with AHRS marks its altimeter records with 'A' or 'B' at byte
+// 40: such a record reaches the vehicles as an altimeter reading, and no
+// sonar takes it for a compass record.
+TEST_F(Replay, AnAhrsAltimetersAltimeterRecordReachesTheVehiclesOnly)
+{
+    auto vehicle = std::dynamic_pointer_cast<DeviceVehicle>(controller.addDevice(49, false));
+    ASSERT_TRUE(vehicle);
+    vehicle->onSetAltitudeSource("Altimeter");
+    auto* head = dynamic_cast<DeviceLumora*>(controller.findDevice(14, 3, true, true).get());
+    ASSERT_NE(head, nullptr);
+    int compassRecords = 0;
+    QObject::connect(head, &DeviceLumora::processCompassRec, [&compassRecords](VQF::CompassDataRecord) { ++compassRecords; });
+
+    VQF::AltimeterDataRecord reading;
+    reading.altitudeM = 2.5;
+    reading.valid = 1;
+    for (const char channel : {'A', 'B'}) {
+        reading.channel = channel;
+        for (int i = 0; i < 4; ++i)   // past the vehicle's spike filter, which starts from no altitude
+            controller.OnSetGenericData(45, 43, &reading);
+        EXPECT_FLOAT_EQ(vehicle->altitude(), static_cast<float>(reading.altitudeM)) << channel;
+        reading.altitudeM += 1.0;
+    }
+    EXPECT_EQ(compassRecords, 0);
+}
+
+// Cameras are numbered up to 10: a replayed frame of a higher id is the first camera's.
+TEST_F(Replay, AVideoFrameOfAnIdAboveTenGoesToTheFirstCamera)
+{
+    const cv::Mat picture(4, 4, CV_8UC3, cv::Scalar(1, 2, 3));
+    controller.OnSetVideoFrame(12, picture);
+    EXPECT_TRUE(controller.findDevice(36, 1));
+    EXPECT_FALSE(controller.findDevice(36, 12));
+    controller.OnSetVideoFrame(4, picture);
+    EXPECT_TRUE(controller.findDevice(36, 4));
 }
