@@ -105,7 +105,9 @@ ViewFrame* ViewController::addOverlayFrame(ViewFrame* host, const DeviceOverlayS
 void ViewController::shareOrAddOverlay(ViewFrame* frame, const DeviceOverlaySpec& spec, const ViewDevicePtr& device)
 {
     if (ViewFrame* existing = frame->findOverlayFrame(classOf(spec.widget))) {
-        existing->viewWidget()->addDevice(device);
+        // A device the shared overlay already serves is not added again.
+        if (!existing->viewWidget()->devices().contains(device))
+            existing->viewWidget()->addDevice(device);
         followDeviceRemoval(existing->viewWidget());
         delete spec.widget;
         return;

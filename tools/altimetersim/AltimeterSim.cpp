@@ -351,7 +351,7 @@ void AltimeterSim::answer(const std::string& body)
                 m_settings[key] = fields[i].substr(equals + 1);
             }
         }
-        if (!silent)
+        if (!silent && !m_withholdConfiguration)
             sendConfiguration();
     } else if (verb == "HVRNG" && fields.size() == 2) {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -388,7 +388,8 @@ void AltimeterSim::answer(const std::string& body)
         }
         if (command == "REBOOT" || command == "RESET")
             sendAlive();
-        if (command == "QUERY" || command == "RESTORE" || command == "REBOOT" || command == "RESET")
+        if ((command == "QUERY" || command == "RESTORE" || command == "REBOOT" || command == "RESET") &&
+            !m_withholdConfiguration)
             sendConfiguration();
     }
 }

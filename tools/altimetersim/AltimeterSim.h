@@ -72,6 +72,9 @@ public:
     // One ping now, whatever the interval.
     void ping();
     void sendConfiguration();
+    // A unit that pings but answers no request with its configuration
+    // (sendConfiguration still sends it).
+    void withholdConfiguration(bool withhold) { m_withholdConfiguration = withhold; }
     void sendAlive();
     // A raw line, as it is (for malformed-input tests).
     void sendRaw(const std::string& bytes);
@@ -113,6 +116,7 @@ private:
     std::map<int, std::vector<std::uint8_t>> m_flashed;
     std::atomic<bool> m_online { true };
     std::atomic<bool> m_paused { false };
+    std::atomic<bool> m_withholdConfiguration { false };
     std::atomic<std::uint64_t> m_pings { 0 };
     std::mutex m_writeMutex;
     std::thread m_reader;

@@ -40,6 +40,12 @@ DeviceAltimeter::DeviceAltimeter(const DeviceType& type, QObject* parent)
 
 DeviceAltimeter::~DeviceAltimeter() = default;
 
+bool DeviceAltimeter::hasSiblings() const
+{
+    constexpr int kAuxTypeId = 40;
+    return listedCountOfType(kTypeId) + listedCountOfType(kAuxTypeId) + listedCountOfType(kMk2TypeId) > 1;
+}
+
 void DeviceAltimeter::connectDisplayChoices()
 {
     auto& s = m_settings;
@@ -465,6 +471,10 @@ Processor::AltimeterConfig DeviceAltimeter::takeFirstReport(const Processor::Alt
 
 void DeviceAltimeter::onAltimeterCfgUpdated(Processor::AltimeterConfig altimeterConfig)
 {
+    // An edit of a record the unit has not reported yet would replace the
+    // unit's own setup with the program's defaults: it waits for the report.
+    if (isMk2() && !m_configReceived)
+        return;
     m_settings.config = altimeterConfig;
     copyModelFieldsFrom(altimeterConfig);
     emit configureAltimeter(configuration(), displayName(false));
@@ -504,8 +514,6 @@ void DeviceAltimeter::onMk2Reboot()
 }
 
 void DeviceAltimeter::onMk2RestoreFactoryDef() { emit restoreMk2(); }
-
-void DeviceAltimeter::onMk2Reset() { emit resetMk2(); }
 
 void DeviceAltimeter::onSetMK2Resolution(uint index)
 {

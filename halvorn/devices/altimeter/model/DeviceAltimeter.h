@@ -58,6 +58,9 @@ public:
     ~DeviceAltimeter() override;
 
     bool isMk2() const { return typeId() == kMk2TypeId; }
+    // Altimeters of every kind count as one another's siblings, so that two
+    // of different kinds are told apart by their ids.
+    bool hasSiblings() const override;
     const devset::DeviceAltimeterSettings& settings() const { return m_settings; }
     // The block the back end's processing takes: for the second generation the
     // whole record as last reported or edited, with the model's own fields.
@@ -109,7 +112,6 @@ public slots:
     void onDeviceEnabledStatus(bool enabled);
     void onMk2Reboot();
     void onMk2RestoreFactoryDef();
-    void onMk2Reset();
     void onSetMK2Resolution(uint index);
     void onSetMK2Detect(uint index);
     void onSetOnline(bool en);

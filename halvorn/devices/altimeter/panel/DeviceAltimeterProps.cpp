@@ -2,7 +2,10 @@
 #include "widgets/TypedPortPath.h"
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
+#include "framework/alerts/DeviceAlertsWidget.h"
 #include "framework/base/NameBoxHint.h"
+#include "framework/controller/DeviceController.h"
+#include "widgets/ColourButton.h"
 #include "framework/base/DeviceStatus.h"
 #include "framework/firmware/DeviceFirmware.h"
 #include "framework/firmware/FirmwareUpdateDialog.h"
@@ -11,11 +14,14 @@
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectSettings.h"
+#include "application/units/AppUnits.h"
 #include "application/units/DoubleSpinBoxUnits.h"
+#include "application/widgets/ComboFill.h"
 #include "application/widgets/NoSignals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -97,6 +103,8 @@ DeviceAltimeterProps::DeviceAltimeterProps(std::shared_ptr<DeviceAltimeter> devi
     f.doubleSpinBox_Altitude->setQuantityKind(units::length);
     f.doubleSpinBox_Inclination->setQuantityKind(units::angle);
     f.doubleSpinBox_VOS->setQuantityKind(units::speed);
+    f.doubleSpinBox_VOS_2->setQuantityKind(units::speed);
+    f.doubleSpinBox_AnalogRangeScale->setQuantityKind(units::length);
     f.doubleSpinBox_StartRange->setQuantityKind(units::length);
     f.doubleSpinBox_EndRange->setQuantityKind(units::length);
     f.doubleSpinBox_LockoutPeriod->setQuantityKind(units::length);
@@ -114,14 +122,23 @@ DeviceAltimeterProps::DeviceAltimeterProps(std::shared_ptr<DeviceAltimeter> devi
             &DeviceAltimeterProps::onProcessAltimeterInclination);
     connect(model, &DeviceAltimeter::diagAsciiString, this, &DeviceAltimeterProps::onDiagAsciiString);
     connect(model, &DeviceAltimeter::processAltimeterConfig, this, &DeviceAltimeterProps::onProcessAltimeterConfig);
-    connect(model, &DeviceGeneric::portsUpdated, this, [this](QStringList) { fillGeneralPage(); });
+    connect(model, &DeviceGeneric::portsUpdated, this, [this](QStringList ports) { fillPortCombo(ports); });
     connect(model, &DeviceAltimeter::displayDiagnosticsString, this, &DeviceAltimeterProps::onDisplayDiagnosticsString);
     connect(model, &DeviceAltimeter::processAltMk2ProgStatusMsg, this,
             &DeviceAltimeterProps::onProcessAltMk2ProgStatusMsg);
     connect(model, &DeviceAltimeter::altimeterStatusChanged, this, &DeviceAltimeterProps::onAltimeterStatusChanged);
     connect(&model->getStatus(), &DeviceStatus::statusChanged, this, &DeviceAltimeterProps::onDeviceStatus);
+    connect(AppUnits::instance(), &AppUnits::unitSystemChanged, this, [this] {
+        if (m_device->canControl()) {
+            fillConfigurationPage();
+            fillIoPage();
+        }
+        fillDisplayPage();
+    });
     connect(model, &DeviceBase::propertyChanged, this, &DeviceAltimeterProps::onPropertyChanged);
     connectEdits();
+    f.widget_DeviceAlerts->setTabPage(f.tabWidget, f.tabWidget->indexOf(f.tabDiagnostics));
+    f.widget_DeviceAlerts->setAlerts(model->getStatus());
     onDeviceStatus(static_cast<int>(model->getStatus().statusCode()));
     f.pushButton_UpdateFirmware->setEnabled(model->configReceived());
 }
@@ -189,38 +206,133 @@ void DeviceAltimeterProps::connectEdits()
     DeviceAltimeter* model = m_device.get();
     using Config = Processor::AltimeterConfig;
     const auto toggled = &QCheckBox::toggled;
+    const auto clicked = &QCheckBox::clicked;
     const auto indexChanged = qOverload<int>(&QComboBox::currentIndexChanged);
     const auto valueChanged = qOverload<double>(&QDoubleSpinBox::valueChanged);
     const auto intChanged = qOverload<int>(&QSpinBox::valueChanged);
+    const auto index = [](int i) { return static_cast<std::uint32_t>(std::max(i, 0)); };
 
-    connect(f.doubleSpinBox_VOS, valueChanged, this, [this, model](double vos) {
+    // Standalone parameters: the second generation edits the pending record,
+    // the first generation's go to the model at once.
+    connect(f.comboBox_Mode, indexChanged, this, [this, model, index](int i) {
         if (!m_isMk2) {
-            model->onSetManualVOS(vos);
+            model->onSetMode(i);
             return;
         }
-        edit([vos](Config& c) { c.manualVos = std::round(vos * 100.0) / 100.0; });
+        updateStandaloneControls(true);
+        edit([&](Config& c) { c.mode = index(i); });
     });
-    connect(f.checkBox_UseDeviceVOS, toggled, this, [model](bool useDevice) { model->onSetUseManualVOS(!useDevice); });
-    connect(f.doubleSpinBox_StartRange, valueChanged, this,
-            [this](double m) { edit([m](Config& c) { c.mk2.startRange = millimetres(m); }); });
-    connect(f.doubleSpinBox_LockoutPeriod, valueChanged, this,
-            [this](double m) { edit([m](Config& c) { c.mk2.lockoutPeriod = millimetres(m); }); });
-    connect(f.doubleSpinBox_EndRange, valueChanged, this,
-            [this](double m) { edit([m](Config& c) { c.mk2.endRange = millimetres(m); }); });
-    connect(f.checkBox_FishFilterEnable, toggled, this, [this](bool on) { edit([on](Config& c) { c.mk2.fishFilter = on; }); });
-    connect(f.checkBox_PeakDetect, toggled, this, [this](bool on) { edit([on](Config& c) { c.mk2.peakDetect = on; }); });
-    connect(f.checkBox_ScanDataEnable, toggled, this,
-            [this](bool on) { edit([on](Config& c) { c.mk2.scanDataEnabled = on; }); });
-    connect(f.comboBox_ScanDataFormat, indexChanged, this,
-            [this](int i) { edit([i](Config& c) { c.mk2.scanDataFormat = static_cast<std::uint32_t>(std::max(i, 0)); }); });
-    connect(f.checkBox_InclinationEnable, toggled, this,
-            [this](bool on) { edit([on](Config& c) { c.mk2.inclinationEnabled = on; }); });
-    connect(f.checkBox_SlantCorrection, toggled, this,
-            [this](bool on) { edit([on](Config& c) { c.mk2.slantCorrection = on; }); });
-    connect(f.comboBox_Resolution, indexChanged, this, [this, model](int index) {
-        if (index < 0)
+    connect(f.doubleSpinBox_InterrogateRate, valueChanged, this, [this, model](double ms) {
+        if (!m_isMk2) {
+            model->onSetInterrogateRate(static_cast<int>(ms));
             return;
-        model->onSetMK2Resolution(static_cast<uint>(index));
+        }
+        edit([ms](Config& c) { c.mk2.interrogateInterval = static_cast<std::uint32_t>(ms); });
+    });
+    connect(f.checkBox_AutoInterrogate, clicked, this, [this, model](bool on) {
+        if (!m_isMk2)
+            model->onSetAutoInterrogate(on);
+        else
+            edit([on](Config& c) { c.autoInterrogate = on; });
+    });
+    connect(f.checkBox_VerifyChecksum, clicked, this, [this, model](bool on) {
+        if (!m_isMk2)
+            model->onSetVerifyCheckSum(on);
+        else
+            edit([on](Config& c) { c.verifyChecksum = on; });
+    });
+    connect(f.checkBox_UseDeviceVOS, clicked, this, [this, model](bool useDevice) {
+        if (m_isMk2) {
+            edit([useDevice](Config& c) { c.useManualVos = !useDevice; });
+            return;
+        }
+        model->onSetUseManualVOS(!useDevice);
+        for (QWidget* w : std::initializer_list<QWidget*>{m_form.doubleSpinBox_VOS, m_form.label_VOS,
+                                                          m_form.doubleSpinBox_VOS_2, m_form.label_VOS_2})
+            w->setEnabled(!useDevice);
+    });
+    // The two speed-of-sound boxes show one value.
+    const auto speedEdited = [this, model](QDoubleSpinBox* other, double vos) {
+        app::setDoubleValueNoSignals(other, vos);
+        if (!m_isMk2)
+            model->onSetManualVOS(vos);
+        else
+            edit([vos](Config& c) { c.manualVos = std::round(vos * 100.0) / 100.0; });
+    };
+    connect(f.doubleSpinBox_VOS, valueChanged, this, [this, speedEdited](double v) { speedEdited(m_form.doubleSpinBox_VOS_2, v); });
+    connect(f.doubleSpinBox_VOS_2, valueChanged, this, [this, speedEdited](double v) { speedEdited(m_form.doubleSpinBox_VOS, v); });
+
+    // The second generation's own record.
+    const auto mm = [this](DoubleSpinBoxUnits* box, std::uint32_t Processor::AltimeterMK2Config::*field) {
+        connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+                [this, field](double m) { edit([&](Config& c) { c.mk2.*field = millimetres(m); }); });
+    };
+    mm(f.doubleSpinBox_StartRange, &Processor::AltimeterMK2Config::startRange);
+    mm(f.doubleSpinBox_LockoutPeriod, &Processor::AltimeterMK2Config::lockoutPeriod);
+    mm(f.doubleSpinBox_EndRange, &Processor::AltimeterMK2Config::endRange);
+    connect(f.doubleSpinBox_AnalogRangeScale, valueChanged, this, [this](double m) {
+        edit([m](Config& c) { c.mk2.analogRangeScale = static_cast<std::int32_t>(millimetres(m)); });
+    });
+    const auto flag = [this](QCheckBox* box, bool Processor::AltimeterMK2Config::*field, QCheckBox* twin = nullptr) {
+        connect(box, &QCheckBox::toggled, this, [this, field, twin](bool on) {
+            if (twin)
+                app::setCheckedNoSignals(twin, on);
+            edit([&](Config& c) { c.mk2.*field = on; });
+        });
+    };
+    using Mk2 = Processor::AltimeterMK2Config;
+    flag(f.checkBox_FishFilterEnable, &Mk2::fishFilter, f.checkBox_FishFilterEnable_2);
+    flag(f.checkBox_FishFilterEnable_2, &Mk2::fishFilter, f.checkBox_FishFilterEnable);
+    flag(f.checkBox_SlantCorrection, &Mk2::slantCorrection, f.checkBox_SlantCorrection_2);
+    flag(f.checkBox_SlantCorrection_2, &Mk2::slantCorrection, f.checkBox_SlantCorrection);
+    flag(f.checkBox_OptimiseForRange, &Mk2::optimiseForRange);
+    flag(f.checkBox_MaxNoEcho, &Mk2::maxNoEcho);
+    flag(f.checkBox_PeakDetect, &Mk2::peakDetect);
+    flag(f.checkBox_InclinationEnable, &Mk2::inclinationEnabled);
+    flag(f.checkBox_AnalogOutputEnable, &Mk2::analogOutputEnabled);
+    flag(f.checkBox_RS485TerminationEnable, &Mk2::rs485Termination);
+    connect(f.checkBox_ScanDataEnable, toggled, this, [this](bool on) {
+        m_form.checkBox_ScanData->setEnabled(on);
+        edit([on](Config& c) { c.mk2.scanDataEnabled = on; });
+    });
+    const auto choice = [this, index](QComboBox* box, std::uint32_t Mk2::*field) {
+        connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                [this, field, index](int i) { edit([&](Config& c) { c.mk2.*field = index(i); }); });
+    };
+    choice(f.comboBox_ScanDataFormat, &Mk2::scanDataFormat);
+    choice(f.comboBox_UARTBaud, &Mk2::uartBaud);
+    choice(f.comboBox_UARTParity, &Mk2::uartParity);
+    choice(f.comboBox_UARTStopBits, &Mk2::uartStopBits);
+    choice(f.comboBox_TTLTriggerMode, &Mk2::ttlTriggerMode);
+    choice(f.comboBox_AnalogVoltageScale, &Mk2::analogVoltageScale);
+    connect(f.comboBox_OutputFormat, indexChanged, this, [this, index](int i) {
+        updateStandaloneControls(true);
+        edit([&](Config& c) { c.mk2.outputFormat = index(i); });
+    });
+    // Every toggle stores; in an exclusive set the button switched on toggles last.
+    for (std::size_t i = 0; i < 8; ++i) {
+        connect(f.radioButton_Lan[i], &QRadioButton::toggled, this,
+                [this, i](bool) { edit([i](Config& c) { c.mk2.asciiNode = static_cast<std::uint32_t>(i); }); });
+        connect(f.radioButton_Dle[i], &QRadioButton::toggled, this,
+                [this, i](bool) { edit([i](Config& c) { c.mk2.asciiNode = static_cast<std::uint32_t>(8 + i); }); });
+    }
+    connect(f.comboBox_PhyMode, indexChanged, this, [this, index](int i) {
+        m_pendingConfig.mk2.phyMode = index(i);
+        auto& mk2 = m_pendingConfig.mk2;
+        fillBaudRates(m_form.comboBox_UARTBaud, mk2.phyMode == 1);
+        // RS-232 runs at 115200 at most.
+        if (mk2.phyMode != 0 || mk2.uartBaud < kFastestStandardBaud) {
+            app::setCurrentIndexNoSignals(m_form.comboBox_UARTBaud, static_cast<int>(mk2.uartBaud));
+        } else {
+            app::setCurrentIndexNoSignals(m_form.comboBox_UARTBaud, kFastestStandardBaud);
+            mk2.uartBaud = kFastestStandardBaud;
+        }
+        updateApplyButtons();
+    });
+    connect(f.comboBox_Resolution, indexChanged, this, [this, model](int i) {
+        if (i < 0)
+            return;
+        model->onSetMK2Resolution(static_cast<uint>(i));
         m_pendingConfig.mk2.binCount = static_cast<std::uint32_t>(model->settings().binCount);
     });
     // The shown channel's settings; MAC blocks are only ever reported by the unit.
@@ -236,27 +348,8 @@ void DeviceAltimeterProps::connectEdits()
     }
     connect(f.radioButton_ch1, &QRadioButton::toggled, this, [this](bool) { fillSetupPage(); });
     connect(f.radioButton_ch2, &QRadioButton::toggled, this, [this](bool) { fillSetupPage(); });
-    connect(f.comboBox_PhyMode, indexChanged, this, [this](int i) {
-        edit([i](Config& c) { c.mk2.phyMode = static_cast<std::uint32_t>(std::max(i, 0)); });
-        // RS-232 runs at 115200 at most.
-        if (i == 0 && m_pendingConfig.mk2.uartBaud > kFastestStandardBaud) {
-            edit([](Config& c) { c.mk2.uartBaud = kFastestStandardBaud; });
-            fillIoPage();
-        }
-    });
-    connect(f.comboBox_BaudRate, indexChanged, this,
-            [this](int i) { edit([i](Config& c) { c.mk2.uartBaud = static_cast<std::uint32_t>(std::max(i, 0)); }); });
-    connect(f.comboBox_Parity, indexChanged, this,
-            [this](int i) { edit([i](Config& c) { c.mk2.uartParity = static_cast<std::uint32_t>(std::max(i, 0)); }); });
-    connect(f.comboBox_OutputFormat, indexChanged, this,
-            [this](int i) { edit([i](Config& c) { c.mk2.outputFormat = static_cast<std::uint32_t>(std::max(i, 0)); }); });
-    connect(f.doubleSpinBox_InterrogateRate, valueChanged, this, [this, model](double ms) {
-        if (!m_isMk2) {
-            model->onSetInterrogateRate(static_cast<int>(ms));
-            return;
-        }
-        edit([ms](Config& c) { c.mk2.interrogateInterval = static_cast<std::uint32_t>(ms); });
-    });
+
+    // The connection.
     connect(f.comboBox_ConnBaudRate, indexChanged, this, [this, model](int i) {
         if (i >= 0)
             model->onSetBaudRate(m_form.comboBox_ConnBaudRate->itemData(i).toInt());
@@ -264,17 +357,54 @@ void DeviceAltimeterProps::connectEdits()
     widgets::acceptTypedPortPaths(f.comboBox_ConnPort);
     connect(f.comboBox_ConnPort, qOverload<int>(&QComboBox::activated), this,
             [this, model](int) { model->onSetConnectionPort(m_form.comboBox_ConnPort->currentText().toStdString()); });
-    connect(f.lineEdit_Name, &QLineEdit::editingFinished, this, [this, model] {
-        const QString text = m_form.lineEdit_Name->text().trimmed();
-        model->setLabel(text.isEmpty() ? QString()
-                                       : (m_isMk2 ? QStringLiteral("Altimeter MKII - ") : QStringLiteral("Altimeter - ")) + text);
-        model->onSetAltimeterName(model->labelSuffix(model->displayName(false)));
+    connect(f.lineEdit_Name, &QLineEdit::editingFinished, this, &DeviceAltimeterProps::onNameEdited);
+
+    // Display choices: the model records them and its views follow.
+    connect(f.comboBox_trace_width, qOverload<int>(&QComboBox::activated), this, [this, model](int i) {
+        const QString text = m_form.comboBox_trace_width->itemText(i);
+        model->onSetTraceWidthInPixels(text == QLatin1String("Auto") ? 0 : text.toInt());
     });
-    connect(f.checkBox_ScanData, toggled, model, &DeviceAltimeter::displayScanData);
-    connect(f.checkBox_AltitudeLine, toggled, model, &DeviceAltimeter::setViewAltiLine);
-    connect(f.checkBox_AltitudeLineAsPoints, toggled, model, &DeviceAltimeter::setViewAltiLineAsPoints);
+    connect(f.checkBox_DynamicRange, clicked, this, [this, model](bool on) {
+        model->dynamicRange().setEnabled(on);
+        m_form.checkBox_AutoDynamicRange->setEnabled(on);
+        model->onSetDynamicRangeOn(on);
+    });
+    connect(f.checkBox_AutoDynamicRange, clicked, this, [model](bool on) {
+        model->dynamicRange().setAuto(on);
+        model->onSetDynamicRangeAuto(on);
+    });
+    connect(f.doubleSpinBox_range, valueChanged, this, [model](double shown) {
+        model->onSetProperty(DeviceAltimeter::RangeMetres, AppUnits::fromDisplay(units::length, shown));
+    });
+    connect(f.doubleSpinBox_origin, valueChanged, this, [model](double shown) {
+        emit model->setOriginAltiInMm(static_cast<int>(AppUnits::fromDisplay(units::length, shown) * 1000.0));
+    });
+    connect(f.groupBox_displayArea, &QGroupBox::clicked, model, &DeviceAltimeter::displayArea);
+    connect(f.radioButton_aboveAlti, &QRadioButton::clicked, model, [model] { emit model->setAreaAboveCurve(true); });
+    connect(f.radioButton_belowAlti, &QRadioButton::clicked, model, [model] { emit model->setAreaAboveCurve(false); });
+    connect(f.checkBox_flipHorizontalRange, clicked, model, &DeviceAltimeter::flipHorizontalRange);
+    connect(f.checkBox_flipVerticalRange, clicked, model, &DeviceAltimeter::flipVerticalRange);
+    connect(f.checkBox_SlantRange, clicked, model, &DeviceAltimeter::slantRangeCorrection);
+    connect(f.spinBox_lineWidth, intChanged, model, &DeviceAltimeter::setPlotLineWidth);
+    connect(f.widget_AltitudeColour, &widgets::ColourButton::colourChanged, model, &DeviceAltimeter::setAltitudeColour);
+    connect(f.radioButton_Local, &QRadioButton::clicked, model, [model] { emit model->displayUTC(false); });
+    connect(f.radioButton_UTC, &QRadioButton::clicked, model, [model] { emit model->displayUTC(true); });
+    connect(f.checkBox_ScanData, clicked, this, [this, model](bool on) {
+        emit model->displayScanData(on);
+        fillDisplayPage();
+    });
+    connect(f.checkBox_ViewAltiLine, clicked, this, [this, model](bool on) {
+        emit model->setViewAltiLine(on);
+        fillDisplayPage();
+    });
+    connect(f.checkBox_ViewAltiLineAsPoints, clicked, this, [this, model](bool on) {
+        emit model->setViewAltiLineAsPoints(on);
+        fillDisplayPage();
+    });
+    connect(f.checkBox_Inclination, clicked, model, &DeviceAltimeter::displayInclination);
     connect(f.pushButton_resetAltiData, &QPushButton::clicked, model, &DeviceAltimeter::resetData);
     connect(f.clearButton, &QPushButton::clicked, f.plainTextEdit_RawAltimeter, &QPlainTextEdit::clear);
+
     // Both buttons toggle on a choice; only the one that becomes checked sends.
     connect(f.radioButton_ActiveCh0, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked)
@@ -285,12 +415,37 @@ void DeviceAltimeterProps::connectEdits()
             onActiveChannelChosen(1);
     });
     connect(f.pushButton_Reboot, &QPushButton::clicked, model, &DeviceAltimeter::onMk2Reboot);
-    connect(f.pushButton_RestoreFactory, &QPushButton::clicked, model, &DeviceAltimeter::onMk2RestoreFactoryDef);
+    connect(f.pushButton_Restore, &QPushButton::clicked, model, &DeviceAltimeter::onMk2RestoreFactoryDef);
     for (QPushButton* apply : {f.pushButton_ApplyChanges, f.pushButton_ApplyChanges_2, f.pushButton_ApplyChanges_3,
                                f.pushButton_ApplyChanges_4})
         connect(apply, &QPushButton::clicked, this, &DeviceAltimeterProps::on_pushButton_ApplyChanges_clicked);
     connect(f.pushButton_UpdateFirmware, &QPushButton::clicked, this,
             &DeviceAltimeterProps::on_pushButton_UpdateFirmware_clicked);
+}
+
+void DeviceAltimeterProps::onNameEdited()
+{
+    DeviceAltimeter* model = m_device.get();
+    const QString text = m_form.lineEdit_Name->text().trimmed();
+    if (text.isEmpty()) {
+        model->setLabel(QString());
+    } else {
+        // Another altimeter's name is refused: the field is emptied and nothing changes.
+        if (DeviceController* controller = DeviceController::instance()) {
+            const QString own = model->displayName(false);
+            for (const DeviceBasePtr& other : controller->deviceList().devices()) {
+                if (!other)
+                    continue;
+                const QString name = other->displayName(false);
+                if (name != own && name.contains(QLatin1String("Altimeter")) && other->labelSuffix(name) == text) {
+                    app::setTextNoSignals(m_form.lineEdit_Name, QString());
+                    return;
+                }
+            }
+        }
+        model->setLabel((m_isMk2 ? QStringLiteral("Altimeter MKII - ") : QStringLiteral("Altimeter - ")) + text);
+    }
+    model->onSetAltimeterName(model->labelSuffix(model->displayName(false)));
 }
 
 void DeviceAltimeterProps::removePage(QWidget* page)
@@ -305,15 +460,26 @@ void DeviceAltimeterProps::setupPages()
     auto& f = m_form;
     if (m_isMk2) {
         f.label_VOS->setText(tr("Device Speed Of Sound"));
-        f.checkBox_UseDeviceVOS->hide();
-        f.groupBox_SOS->hide();
+        for (QWidget* w : std::initializer_list<QWidget*>{f.label_UseDeviceVOS, f.checkBox_UseDeviceVOS, f.groupBox_SOS,
+                                                          f.checkBox_AutoInterrogate, f.label_AutoInterrogate,
+                                                          f.label_PoweredTime, f.lineEdit_PoweredTime})
+            w->hide();
+        for (QGroupBox* g : {f.groupBox_Gain, f.groupBox_ReceiverFilter, f.groupBox_TVG, f.groupBox_Receiver,
+                             f.groupBox_MatchFilter, f.groupBox_TransmitterDDS, f.groupBox_Transmitter})
+            g->setEnabled(false);
         if (!app::getEngineeringMode())
             removePage(f.tabEngineering);
+        f.checkBox_isCalibrated->setAttribute(Qt::WA_TransparentForMouseEvents);
+        f.checkBox_isCalibrated->setFocusPolicy(Qt::NoFocus);
     } else {
         for (QWidget* w : std::initializer_list<QWidget*>{f.groupBox_AltimeterMk2, f.doubleSpinBox_Inclination,
                                                           f.label_Inclination, f.groupBox_Parameters, f.groupBox_BoardInfo,
                                                           f.groupBox_Accelerometer, f.widget_Programming_2,
-                                                          f.widget_Programming, f.widget_Programming_3, f.widget_Programming_4})
+                                                          f.widget_Programming, f.widget_Programming_3,
+                                                          f.groupBox_MkIParameters, f.groupBox_TTLMode,
+                                                          f.groupBox_AnalogOutput, f.groupBox_StringOptions,
+                                                          f.widget_Programming_4, f.lineEdit_PoweredTime,
+                                                          f.label_PoweredTime})
             w->hide();
         for (QWidget* page : {f.tabSetup, f.tabIO, f.tabStandalone, f.tabEngineering})
             removePage(page);
@@ -328,6 +494,21 @@ void DeviceAltimeterProps::setupPages()
         fillPages();
     }
     fillDisplayPage();
+    updateStandaloneControls(m_isMk2);
+}
+
+void DeviceAltimeterProps::updateStandaloneControls(bool enabled)
+{
+    auto& f = m_form;
+    f.comboBox_Mode->setEnabled(enabled);
+    f.doubleSpinBox_InterrogateRate->setEnabled(enabled);
+    f.checkBox_AutoInterrogate->setEnabled(f.comboBox_Mode->currentIndex() == 1);
+    const QString format = f.comboBox_OutputFormat->currentText();
+    const bool lan = format == QLatin1String("LAN Interrogate");
+    const bool dle = format == QLatin1String("DLE Interrogate");
+    f.groupBox_AsciiNodes->setVisible(lan || dle);
+    f.frame_LANInterrogate->setVisible(lan);
+    f.frame_DLEInterrogate->setVisible(dle);
 }
 
 void DeviceAltimeterProps::fillPages()
@@ -359,13 +540,25 @@ void DeviceAltimeterProps::fillEngineeringPage()
     f.checkBox_isCalibrated->setCheckable(true);
     app::setCheckedNoSignals(f.checkBox_isCalibrated, mk2.isCalibrated);
     f.pushButton_Reboot->setEnabled(true);
-    f.pushButton_RestoreFactory->setEnabled(true);
+    f.pushButton_Restore->setEnabled(true);
 }
 
 void DeviceAltimeterProps::onActiveChannelChosen(std::uint32_t channel)
 {
+    // Before the unit's own record has come there is nothing of its to send.
+    if (!m_device->configReceived())
+        return;
     m_pendingConfig.mk2.activeChannel = channel;
     emit altimeterCfgUpdate(m_pendingConfig);
+}
+
+void DeviceAltimeterProps::fillPortCombo(const QStringList& ports)
+{
+    const DeviceController* controller = DeviceController::instance();
+    QStringList inUse = controller ? controller->secondPorts() : QStringList();
+    const QString own = QString::fromStdString(m_device->settings().port);
+    inUse.removeAll(own);
+    app::fillComboBoxNoSignals(m_form.comboBox_ConnPort, widgets::portsWithTypedPath(ports, own), inUse, own);
 }
 
 void DeviceAltimeterProps::fillGeneralPage()
@@ -374,12 +567,7 @@ void DeviceAltimeterProps::fillGeneralPage()
     const devset::DeviceAltimeterSettings s = m_device->settings();
     fillBaudRates(f.comboBox_ConnBaudRate, true);
     app::setComboDataNoSignals(f.comboBox_ConnBaudRate, s.baudRate);
-    {
-        const QSignalBlocker quiet(f.comboBox_ConnPort);
-        f.comboBox_ConnPort->clear();
-        f.comboBox_ConnPort->addItems(widgets::portsWithTypedPath(m_device->portList(), QString::fromStdString(s.port)));
-        f.comboBox_ConnPort->setCurrentIndex(f.comboBox_ConnPort->findText(QString::fromStdString(s.port)));
-    }
+    fillPortCombo(m_device->portList());
     QString name = QString::fromStdString(s.name);
     if (name.isEmpty())
         name = m_device->labelSuffix(m_device->displayName(false));
@@ -398,29 +586,54 @@ void DeviceAltimeterProps::fillConfigurationPage()
     const bool received = m_device->configReceived();
     const bool engineering = app::getEngineeringMode();
     f.groupBox_Parameters->setEnabled(received);
-    f.groupBox_Accelerometer->setEnabled(received);
-    f.groupBox_BoardInfo->setEnabled(received);
+    f.comboBox_ScanDataFormat->setEnabled(true);
+    f.label_OptimiseForRange->setVisible(engineering);
+    f.checkBox_OptimiseForRange->setVisible(engineering);
     f.checkBox_FishFilterEnable->setEnabled(engineering);
+    f.checkBox_FishFilterEnable_2->setEnabled(engineering);
     const bool detectionOffered = mk2.firmwareVersion[0] > 7 && engineering;
     f.label_PeakDetect->setVisible(detectionOffered);
     f.checkBox_PeakDetect->setVisible(detectionOffered);
-    f.doubleSpinBox_StartRange->setEnabled(received && engineering);
-    f.doubleSpinBox_LockoutPeriod->setEnabled(received && engineering);
+    f.groupBox_MkIParameters->setEnabled(received || !m_isMk2);
+    f.groupBox_Accelerometer->setEnabled(received);
+    f.groupBox_BoardInfo->setEnabled(received);
+    for (QDoubleSpinBox* box : {static_cast<QDoubleSpinBox*>(f.doubleSpinBox_StartRange),
+                                static_cast<QDoubleSpinBox*>(f.doubleSpinBox_LockoutPeriod)}) {
+        box->setEnabled(received && engineering);
+        box->setButtonSymbols(engineering ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
+    }
+    app::setCurrentIndexNoSignals(f.comboBox_Mode, static_cast<int>(s.altimeterMode));
     app::setDoubleValueNoSignals(f.doubleSpinBox_InterrogateRate, m_isMk2 ? mk2.interrogateInterval : s.interrogateRate);
+    app::setCheckedNoSignals(f.checkBox_AutoInterrogate, s.autoInterrogate);
+    app::setCheckedNoSignals(f.checkBox_VerifyChecksum, s.verifyChecksum);
     app::setCheckedNoSignals(f.checkBox_UseDeviceVOS, !s.useManualVos);
+    const bool manual = !(f.checkBox_UseDeviceVOS->isChecked() && !m_isMk2);
+    for (QWidget* w : std::initializer_list<QWidget*>{f.doubleSpinBox_VOS, f.label_VOS, f.doubleSpinBox_VOS_2})
+        w->setEnabled(manual);
+    const QString speed = QLatin1Char(' ') + AppUnits::unitSuffix(units::speed);
+    const QString length = QLatin1Char(' ') + AppUnits::unitSuffix(units::length);
     app::setDoubleValueNoSignals(f.doubleSpinBox_VOS, s.manualVos);
+    app::setDoubleValueNoSignals(f.doubleSpinBox_VOS_2, s.manualVos);
+    f.doubleSpinBox_VOS_2->setSuffix(speed);
     app::setDoubleValueNoSignals(f.doubleSpinBox_StartRange, mk2.startRange / 1000.0);
     app::setDoubleValueNoSignals(f.doubleSpinBox_EndRange, mk2.endRange / 1000.0);
     app::setDoubleValueNoSignals(f.doubleSpinBox_LockoutPeriod, mk2.lockoutPeriod / 1000.0);
+    for (QDoubleSpinBox* box : {static_cast<QDoubleSpinBox*>(f.doubleSpinBox_StartRange),
+                                static_cast<QDoubleSpinBox*>(f.doubleSpinBox_EndRange),
+                                static_cast<QDoubleSpinBox*>(f.doubleSpinBox_LockoutPeriod)})
+        box->setSuffix(length);
+    app::setCheckedNoSignals(f.checkBox_MaxNoEcho, mk2.maxNoEcho);
     app::setCheckedNoSignals(f.checkBox_ScanDataEnable, mk2.scanDataEnabled);
     f.checkBox_ScanData->setEnabled(mk2.scanDataEnabled);
     app::setCurrentIndexNoSignals(f.comboBox_ScanDataFormat, static_cast<int>(mk2.scanDataFormat));
     app::setCheckedNoSignals(f.checkBox_FishFilterEnable, mk2.fishFilter);
+    app::setCheckedNoSignals(f.checkBox_FishFilterEnable_2, mk2.fishFilter);
+    app::setCheckedNoSignals(f.checkBox_OptimiseForRange, mk2.optimiseForRange);
     app::setCheckedNoSignals(f.checkBox_PeakDetect, mk2.peakDetect);
     app::setCheckedNoSignals(f.checkBox_InclinationEnable, mk2.inclinationEnabled);
     app::setCheckedNoSignals(f.checkBox_SlantCorrection, mk2.slantCorrection);
+    app::setCheckedNoSignals(f.checkBox_SlantCorrection_2, mk2.slantCorrection);
     app::setCurrentIndexNoSignals(f.comboBox_Resolution, s.binResolution);
-    app::setCurrentIndexNoSignals(f.comboBox_OutputFormat, static_cast<int>(mk2.outputFormat));
     if (received) {
         f.plainTextEdit_dspInfo->setPlainText(QStringLiteral("Rev: ") + QString::fromLatin1(mk2.dspRevision, static_cast<int>(strnlen(mk2.dspRevision, 24))));
         f.plainTextEdit_soapInfo->setPlainText(QStringLiteral("Rev: ") + QString::fromLatin1(mk2.soapRevision, static_cast<int>(strnlen(mk2.soapRevision, 24))));
@@ -445,49 +658,143 @@ void DeviceAltimeterProps::fillSetupPage()
     for (QWidget* w : std::initializer_list<QWidget*>{f.label_RSSIOffsetB, f.spinBox_RSSIOffsetB, f.label_RSSIGainA,
                                                       f.spinBox_RSSIGainA, f.label_RSSIGainB, f.spinBox_RSSIGainB})
         w->setVisible(peakFirmware);
-    for (QGroupBox* g : {f.groupBox_Gain, f.groupBox_ReceiverFilter, f.groupBox_TVG, f.groupBox_Receiver,
-                         f.groupBox_MatchFilter, f.groupBox_TransmitterDDS, f.groupBox_Transmitter})
+    for (QWidget* g : std::initializer_list<QWidget*>{f.widget_ChannelRadioButtons, f.frame_serialNumber, f.groupBox_Gain,
+                                                      f.groupBox_ReceiverFilter, f.groupBox_TVG, f.groupBox_Receiver,
+                                                      f.groupBox_MatchFilter, f.groupBox_TransmitterDDS,
+                                                      f.groupBox_Transmitter})
         g->setEnabled(valid);
     f.radioButton_ch1->setVisible(engineering);
     f.radioButton_ch2->setVisible(engineering);
+    f.label_Chan->setVisible(!engineering);
+    f.lineEdit_Chan->setVisible(!engineering);
+    f.lineEdit_Chan->setEnabled(false);
     const bool editable = engineering && valid;
     for (const ChannelSpin& c : channelSpins()) {
         app::setIntValueNoSignals(c.box, channel.*c.field);
         c.box->setReadOnly(!editable || c.box == f.spinBox_MACBlocks);
     }
     for (const ChannelCheck& c : channelChecks()) {
-        const QSignalBlocker quiet(c.box);
-        c.box->setChecked(channel.*c.field);
+        app::setCheckedNoSignals(c.box, channel.*c.field);
         c.box->setEnabled(editable);
     }
     f.lineEdit_SerialNo->setText(QString::fromLatin1(mk2.serialNumber, static_cast<int>(strnlen(mk2.serialNumber, 24))));
+    f.lineEdit_Chan->setText(QString::number(mk2.activeChannel));
 }
 
 void DeviceAltimeterProps::fillIoPage()
 {
     auto& f = m_form;
-    const auto& mk2 = m_pendingConfig.mk2;
-    fillBaudRates(f.comboBox_BaudRate, mk2.phyMode != 0);
-    app::setCurrentIndexNoSignals(f.comboBox_BaudRate, static_cast<int>(mk2.uartBaud));
+    const devset::DeviceAltimeterSettings s = m_device->settings();
+    const auto& mk2 = s.config.mk2;
+    f.frame_IO->setEnabled(m_device->configReceived());
+    app::setCheckedNoSignals(f.checkBox_AnalogOutputEnable, mk2.analogOutputEnabled);
+    app::setCurrentIndexNoSignals(f.comboBox_AnalogVoltageScale, static_cast<int>(mk2.analogVoltageScale));
+    f.checkBox_VerifyChecksum->hide();
+    f.label_VerifyChecksum->hide();
+    app::setDoubleValueNoSignals(f.doubleSpinBox_AnalogRangeScale, mk2.analogRangeScale / 1000.0);
+    f.doubleSpinBox_AnalogRangeScale->setSuffix(QLatin1Char(' ') +
+                                                AppUnits::unitSuffix(units::length));
     app::setCurrentIndexNoSignals(f.comboBox_PhyMode, static_cast<int>(mk2.phyMode));
-    app::setCurrentIndexNoSignals(f.comboBox_Parity, static_cast<int>(mk2.uartParity));
+    fillBaudRates(f.comboBox_UARTBaud, mk2.phyMode == 1);
+    app::setCurrentIndexNoSignals(f.comboBox_UARTBaud, static_cast<int>(mk2.uartBaud));
+    app::setCurrentIndexNoSignals(f.comboBox_UARTParity, static_cast<int>(mk2.uartParity));
+    app::setCurrentIndexNoSignals(f.comboBox_UARTStopBits, static_cast<int>(mk2.uartStopBits));
+    app::setCurrentIndexNoSignals(f.comboBox_OutputFormat, static_cast<int>(mk2.outputFormat));
+    updateStandaloneControls(true);
+    app::setCurrentIndexNoSignals(f.comboBox_TTLTriggerMode, static_cast<int>(mk2.ttlTriggerMode));
+    app::setCheckedNoSignals(f.checkBox_RS485TerminationEnable, mk2.rs485Termination);
+    QRadioButton* node = f.radioButton_Lan[0];
+    if (mk2.asciiNode >= 1 && mk2.asciiNode <= 7)
+        node = f.radioButton_Lan[mk2.asciiNode];
+    else if (mk2.asciiNode >= 8 && mk2.asciiNode <= 15)
+        node = f.radioButton_Dle[mk2.asciiNode - 8];
+    app::setCheckedNoSignals(node, true);
 }
 
 void DeviceAltimeterProps::fillDisplayPage()
 {
     auto& f = m_form;
     const devset::DeviceAltimeterSettings& s = m_device->settings();
+    const bool engineering = app::getEngineeringMode();
+    app::setCheckedNoSignals(f.checkBox_ViewAltiLine, s.displayAltitudeLine);
+    app::setCheckedNoSignals(f.checkBox_ViewAltiLineAsPoints, s.altitudeLineAsPoints);
+    f.widget_AltitudeColour->setEnabled(!(s.displayScanData && !s.displayAltitudeLine));
+    {
+        const QSignalBlocker quiet(f.widget_AltitudeColour);
+        f.widget_AltitudeColour->setColour(s.plotColour);
+    }
+    f.spinBox_lineWidth->setEnabled(s.displayAltitudeLine || !s.displayScanData);
+    app::setIntValueNoSignals(f.spinBox_lineWidth, s.lineWidthIndex);
+    app::setCheckedNoSignals(f.checkBox_flipHorizontalRange, s.flipHorizontalRange);
+    app::setCheckedNoSignals(f.checkBox_flipVerticalRange, s.flipVerticalRange);
+    f.groupBox_displayArea->setEnabled(!(s.displayScanData && m_isMk2));
+    app::setGroupCheckedNoSignals(f.groupBox_displayArea, s.displayMk1Area);
+    app::setCheckedNoSignals(s.areaAboveCurve ? f.radioButton_aboveAlti : f.radioButton_belowAlti, true);
+    app::setCheckedNoSignals(s.displayTimeUtc ? f.radioButton_UTC : f.radioButton_Local, true);
+    f.label_origin->setVisible(engineering);
+    f.doubleSpinBox_origin->setVisible(engineering);
+    app::setDoubleValueNoSignals(f.doubleSpinBox_origin, s.originMm / 1000.0);
+    if (engineering) {
+        f.doubleSpinBox_origin->setSuffix(AppUnits::unitSuffix(units::length));
+        f.doubleSpinBox_origin->setMaximum(AppUnits::toDisplay(units::length, 90.0));
+        app::setDoubleValueNoSignals(f.doubleSpinBox_origin, AppUnits::toDisplay(units::length, s.originMm / 1000.0));
+    }
+    f.label_range->setVisible(!m_isMk2);
+    f.doubleSpinBox_range->setVisible(!m_isMk2);
+    if (!m_isMk2) {
+        f.doubleSpinBox_range->setSuffix(AppUnits::unitSuffix(units::length));
+        f.doubleSpinBox_range->setMaximum(AppUnits::toDisplay(units::length, 100.0));
+        app::setDoubleValueNoSignals(f.doubleSpinBox_range, AppUnits::toDisplay(units::length, s.rangeMm / 1000.0));
+    }
+    f.groupBox_MK2->setVisible(m_isMk2);
+    f.checkBox_SlantRange->hide();
+    f.pushButton_resetAltiData->setEnabled(m_device->getStatus().isAlive());
     app::setCheckedNoSignals(f.checkBox_ScanData, s.displayScanData);
-    app::setCheckedNoSignals(f.checkBox_AltitudeLine, s.displayAltitudeLine);
-    app::setCheckedNoSignals(f.checkBox_AltitudeLineAsPoints, s.altitudeLineAsPoints);
+    app::setCheckedNoSignals(f.checkBox_SlantRange, s.slantRangeCorrected);
+    app::setCheckedNoSignals(f.checkBox_Inclination, s.displayInclination);
+    int trace = 0;
+    if (s.traceWidthPixels != 0)
+        trace = std::max(0, f.comboBox_trace_width->findText(QString::number(s.traceWidthPixels), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    app::setCurrentIndexNoSignals(f.comboBox_trace_width, trace);
+    app::DynamicRange& range = m_device->dynamicRange();
+    app::setCheckedNoSignals(f.checkBox_DynamicRange, range.enabled());
+    app::setCheckedNoSignals(f.checkBox_AutoDynamicRange, range.automatic());
+    f.checkBox_DynamicRange->setEnabled(f.checkBox_ScanData->isChecked());
+    f.checkBox_ViewAltiLine->setEnabled(f.checkBox_ScanData->isChecked());
+    f.checkBox_ViewAltiLineAsPoints->setEnabled(f.checkBox_ViewAltiLine->isChecked());
+    f.checkBox_AutoDynamicRange->setEnabled(f.checkBox_ScanData->isChecked() && f.checkBox_DynamicRange->isChecked());
+    f.checkBox_SlantRange->setEnabled(!s.displayScanData);
+}
+
+bool DeviceAltimeterProps::configChanged() const
+{
+    const Processor::AltimeterConfig current = m_device->configuration();
+    const Processor::AltimeterConfig& p = m_pendingConfig;
+    const Processor::AltimeterMK2Config& a = current.mk2;
+    const Processor::AltimeterMK2Config& b = p.mk2;
+    // The product information the unit reports and the name are not the user's edits.
+    const auto sameChannel = [](const Processor::AltimeterChannelConfig& x, const Processor::AltimeterChannelConfig& y) {
+        return std::memcmp(&x, &y, sizeof x) == 0;   // no implicit padding
+    };
+    return current.mode != p.mode || current.autoInterrogate != p.autoInterrogate ||
+           current.interrogateRate != p.interrogateRate || current.useManualVos != p.useManualVos ||
+           current.manualVos != p.manualVos || current.verifyChecksum != p.verifyChecksum ||
+           a.activeChannel != b.activeChannel || a.phyMode != b.phyMode || a.outputFormat != b.outputFormat ||
+           a.asciiNode != b.asciiNode || a.rs485Termination != b.rs485Termination || a.uartBaud != b.uartBaud ||
+           a.uartParity != b.uartParity || a.uartStopBits != b.uartStopBits || a.ttlTriggerMode != b.ttlTriggerMode ||
+           a.flag36 != b.flag36 || a.scanDataEnabled != b.scanDataEnabled ||
+           a.analogOutputEnabled != b.analogOutputEnabled || a.analogRangeScale != b.analogRangeScale ||
+           a.analogVoltageScale != b.analogVoltageScale || !sameChannel(a.channel[0], b.channel[0]) ||
+           !sameChannel(a.channel[1], b.channel[1]) || a.interrogateInterval != b.interrogateInterval ||
+           a.startRange != b.startRange || a.endRange != b.endRange || a.lockoutPeriod != b.lockoutPeriod ||
+           a.fishFilter != b.fishFilter || a.optimiseForRange != b.optimiseForRange || a.binCount != b.binCount ||
+           a.scanDataFormat != b.scanDataFormat || a.maxNoEcho != b.maxNoEcho || a.peakDetect != b.peakDetect ||
+           a.inclinationEnabled != b.inclinationEnabled || a.slantCorrection != b.slantCorrection;
 }
 
 void DeviceAltimeterProps::updateApplyButtons()
 {
-    // Both records are copies of the model's (trivially copyable, so copied
-    // byte for byte): any difference is an edit.
-    const Processor::AltimeterConfig current = m_device->configuration();
-    const bool changed = std::memcmp(&current, &m_pendingConfig, sizeof current) != 0;
+    const bool changed = configChanged();
     for (QPushButton* apply : {m_form.pushButton_ApplyChanges, m_form.pushButton_ApplyChanges_2,
                                m_form.pushButton_ApplyChanges_3, m_form.pushButton_ApplyChanges_4})
         highlightButton(apply, changed);
@@ -503,6 +810,10 @@ void DeviceAltimeterProps::on_pushButton_ApplyChanges_clicked()
     for (QPushButton* apply : {m_form.pushButton_ApplyChanges, m_form.pushButton_ApplyChanges_2,
                                m_form.pushButton_ApplyChanges_3, m_form.pushButton_ApplyChanges_4})
         highlightButton(apply, false);
+    // Before the unit has reported its own record the pending one is the
+    // program's default: sending it would overwrite the unit's setup.
+    if (m_isMk2 && !m_device->configReceived())
+        return;
     const QString name = m_device->displayName(false);
     QString question = tr("Are you sure you want to make these changes to %1?\n").arg(name);
     bool warning = false;

@@ -76,7 +76,12 @@ private slots:
 
 private:
     void connectEdits();
+    void onNameEdited();
     void setupPages();
+    void updateStandaloneControls(bool enabled);
+    void fillPortCombo(const QStringList& ports);
+    // Whether the pending record differs from the model's in a field the user edits.
+    bool configChanged() const;
     void removePage(QWidget* page);
     void fillGeneralPage();
     void fillConfigurationPage();

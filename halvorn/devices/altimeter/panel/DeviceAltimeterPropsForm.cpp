@@ -1,12 +1,15 @@
 #include "devices/altimeter/panel/DeviceAltimeterPropsForm.h"
 
 #include "application/units/DoubleSpinBoxUnits.h"
+#include "framework/alerts/DeviceAlertsWidget.h"
+#include "widgets/ColourButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,11 +50,11 @@ QWidget* page(QTabWidget* tabs, const char* name, const char* title)
 
 QFormLayout* formOf(QWidget* w) { return static_cast<QFormLayout*>(w->layout()); }
 
-QGroupBox* group(QWidget* pageWidget, const char* name, const char* title)
+QGroupBox* group(QWidget* parentWidget, const char* name, const char* title)
 {
     auto* box = named(new QGroupBox(tr(title)), name);
     new QFormLayout(box);
-    formOf(pageWidget)->addRow(box);
+    static_cast<QFormLayout*>(parentWidget->layout())->addRow(box);
     return box;
 }
 
@@ -89,7 +92,7 @@ QComboBox* combo(const char* name, std::initializer_list<const char*> items)
 }
 
 // An Apply row: status label, progress bar and the Apply button.
-QWidget* applyRow(QWidget* pageWidget, const char* rowName, const char* labelName, const char* barName,
+QWidget* applyRow(QWidget* parentWidget, const char* rowName, const char* labelName, const char* barName,
                   const char* buttonName, QLabel*& label, QProgressBar*& bar, QPushButton*& button)
 {
     auto* rowWidget = named(new QWidget, rowName);
@@ -106,7 +109,7 @@ QWidget* applyRow(QWidget* pageWidget, const char* rowName, const char* labelNam
     layout->addWidget(label);
     layout->addWidget(bar);
     layout->addWidget(button);
-    formOf(pageWidget)->addRow(rowWidget);
+    static_cast<QFormLayout*>(parentWidget->layout())->addRow(rowWidget);
     return rowWidget;
 }
 
@@ -160,18 +163,30 @@ void DeviceAltimeterPropsForm::build(QWidget* panel)
 
     // Configuration
     groupBox_SOS = group(tabConfiguration, "groupBox_SOS", "Speed Of Sound");
+    groupBox_SOS->setMinimumHeight(50);
     doubleSpinBox_VOS = units("doubleSpinBox_VOS", 2, 1400, 1600);
     doubleSpinBox_VOS->setSingleStep(0.01);
     doubleSpinBox_VOS->setValue(1475);
+    doubleSpinBox_VOS->setSuffix(QStringLiteral(" m/s"));
     label_VOS = named(new QLabel(tr("Applied Speed Of Sound")), "label_VOS");
     formOf(groupBox_SOS)->addRow(label_VOS, doubleSpinBox_VOS);
-    checkBox_UseDeviceVOS = row(groupBox_SOS, "Use Device SOS Value", named(new QCheckBox, "checkBox_UseDeviceVOS"));
+    checkBox_UseDeviceVOS = named(new QCheckBox, "checkBox_UseDeviceVOS");
+    label_UseDeviceVOS = named(new QLabel(tr("Use Device SOS Value")), "label_UseDeviceVOS");
+    formOf(groupBox_SOS)->addRow(label_UseDeviceVOS, checkBox_UseDeviceVOS);
     groupBox_Parameters = group(tabConfiguration, "groupBox_Parameters", "Parameters");
     groupBox_Parameters->setEnabled(false);
     doubleSpinBox_StartRange = row(groupBox_Parameters, "Start Range", units("doubleSpinBox_StartRange", 3, 0, 999));
     doubleSpinBox_LockoutPeriod =
         row(groupBox_Parameters, "Lockout Period", units("doubleSpinBox_LockoutPeriod", 3, 0.001, 100));
+    for (DoubleSpinBoxUnits* box : {doubleSpinBox_StartRange, doubleSpinBox_LockoutPeriod}) {
+        box->setSingleStep(0.01);
+        box->setSuffix(QStringLiteral(" m"));
+    }
+    doubleSpinBox_LockoutPeriod->setValue(0.03);
     checkBox_FishFilterEnable = row(groupBox_Parameters, "Fish Filter Enabled", named(new QCheckBox, "checkBox_FishFilterEnable"));
+    checkBox_OptimiseForRange = named(new QCheckBox, "checkBox_OptimiseForRange");
+    label_OptimiseForRange = named(new QLabel(tr("Optimise for Range")), "label_OptimiseForRange");
+    formOf(groupBox_Parameters)->addRow(label_OptimiseForRange, checkBox_OptimiseForRange);
     checkBox_PeakDetect = named(new QCheckBox, "checkBox_PeakDetect");
     label_PeakDetect = named(new QLabel(tr("Peak Detect")), "label_PeakDetect");
     formOf(groupBox_Parameters)->addRow(label_PeakDetect, checkBox_PeakDetect);
@@ -203,13 +218,34 @@ void DeviceAltimeterPropsForm::build(QWidget* panel)
     radioButton_ch1 = named(new QRadioButton(tr("Channel 0")), "radioButton_ch1");
     radioButton_ch2 = named(new QRadioButton(tr("Channel 1")), "radioButton_ch2");
     radioButton_ch1->setChecked(true);
-    auto* channels = named(new QWidget, "widget_ChannelRadioButtons");
-    auto* channelRow = new QHBoxLayout(channels);
-    channelRow->addWidget(radioButton_ch1);
-    channelRow->addWidget(radioButton_ch2);
+    widget_ChannelRadioButtons = named(new QWidget, "widget_ChannelRadioButtons");
+    widget_ChannelRadioButtons->setEnabled(false);
+    auto* channelRow = new QHBoxLayout(widget_ChannelRadioButtons);
+    auto* channelFrame = named(new QFrame, "frame_Channel");
+    channelFrame->setMinimumWidth(100);
+    auto* channelButtons = new QHBoxLayout(channelFrame);
+    channelButtons->setContentsMargins(0, 0, 0, 0);
+    channelButtons->setSpacing(3);
+    label_Chan = named(new QLabel(tr("Chan")), "label_Chan");
+    label_Chan->setFixedWidth(36);
+    lineEdit_Chan = named(new QLineEdit, "lineEdit_Chan");
+    lineEdit_Chan->setFixedWidth(50);
+    lineEdit_Chan->setReadOnly(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{radioButton_ch1, radioButton_ch2, label_Chan, lineEdit_Chan})
+        channelButtons->addWidget(w);
+    channelRow->addWidget(channelFrame);
+    channelRow->addStretch(1);
+    frame_serialNumber = named(new QFrame, "frame_serialNumber");
+    frame_serialNumber->setEnabled(false);
+    auto* serialRow = new QHBoxLayout(frame_serialNumber);
+    serialRow->addStretch(1);
+    serialRow->addWidget(named(new QLabel(tr("Serial No.")), "label_SerialNo"));
     lineEdit_SerialNo = named(new QLineEdit, "lineEdit_SerialNo");
     lineEdit_SerialNo->setReadOnly(true);
-    formOf(tabSetup)->addRow(channels, lineEdit_SerialNo);
+    lineEdit_SerialNo->setMinimumWidth(100);
+    lineEdit_SerialNo->setMaximumWidth(120);
+    serialRow->addWidget(lineEdit_SerialNo);
+    formOf(tabSetup)->addRow(widget_ChannelRadioButtons, frame_serialNumber);
     // A channel's settings: every spin box starts read-only, the panel opens them.
     const auto channelSpin = [](const char* name, int minimum, int maximum, int value, int step = 1) {
         QSpinBox* box = spin(name, minimum, maximum, step);
@@ -282,42 +318,175 @@ void DeviceAltimeterPropsForm::build(QWidget* panel)
                                   "pushButton_ApplyChanges", label_ProgramStatus, progressBar_ProgramStatus,
                                   pushButton_ApplyChanges);
 
-    // IO
-    auto* line = group(tabIO, "groupBox_SerialLine", "Serial Line");
-    comboBox_PhyMode = row(line, "Physical Mode", combo("comboBox_PhyMode", {"RS-232", "RS-485", "TTL Interrogate"}));
-    comboBox_BaudRate = row(line, "Baud Rate", named(new QComboBox, "comboBox_BaudRate"));
-    comboBox_Parity = row(line, "Parity", combo("comboBox_Parity", {"None", "Odd", "Even"}));
-    widget_Programming_3 = applyRow(tabIO, "widget_Programming_3", "label_ProgramStatus_3", "progressBar_ProgramStatus_3",
+    // IO: everything in one frame, disabled until the unit has reported its configuration.
+    frame_IO = named(new QFrame, "frame_IO");
+    frame_IO->setEnabled(false);
+    new QFormLayout(frame_IO);
+    formOf(tabIO)->addRow(frame_IO);
+    auto* uart = group(frame_IO, "groupBox_UART", "UART Settings");
+    comboBox_PhyMode = row(uart, "Physical Mode", combo("comboBox_PhyMode", {"RS-232", "RS-485", "TTL Interrogate"}));
+    comboBox_UARTBaud = row(uart, "Baud Rate",
+                            combo("comboBox_UARTBaud", {"2400", "4800", "9600", "19200", "38400", "57600", "115200"}));
+    comboBox_UARTBaud->setCurrentIndex(2);
+    comboBox_UARTStopBits = row(uart, "Stop Bits", combo("comboBox_UARTStopBits", {"1", "2"}));
+    comboBox_UARTParity = row(uart, "Parity", combo("comboBox_UARTParity", {"None", "Odd", "Even"}));
+    checkBox_RS485TerminationEnable =
+        row(uart, "RS-485 Termination", named(new QCheckBox, "checkBox_RS485TerminationEnable"));
+    widget_Programming_3 = applyRow(frame_IO, "widget_Programming_3", "label_ProgramStatus_3", "progressBar_ProgramStatus_3",
                                     "pushButton_ApplyChanges_3", label_ProgramStatus_3, progressBar_ProgramStatus_3,
                                     pushButton_ApplyChanges_3);
 
     // Display
-    auto* display = group(tabDisplay, "groupBox_Display", "Display");
-    checkBox_ScanData = row(display, "Display Scan Data", named(new QCheckBox, "checkBox_ScanData"));
-    checkBox_AltitudeLine = row(display, "Altitude Line", named(new QCheckBox, "checkBox_AltitudeLine"));
-    checkBox_AltitudeLineAsPoints = row(display, "As Points", named(new QCheckBox, "checkBox_AltitudeLineAsPoints"));
-    pushButton_resetAltiData = row(display, "", named(new QPushButton(tr("Reset Data")), "pushButton_resetAltiData"));
+    auto* display = group(tabDisplay, "groupBox_Display", "Display Settings");
+    auto* plot = group(display, "groupBox_plot", "Plot Options");
+    doubleSpinBox_origin = named(new QDoubleSpinBox, "doubleSpinBox_origin");
+    doubleSpinBox_origin->setDecimals(2);
+    doubleSpinBox_origin->setRange(-1, 100);
+    label_origin = named(new QLabel(tr("Altitude Origin")), "label_origin");
+    formOf(plot)->addRow(label_origin, doubleSpinBox_origin);
+    doubleSpinBox_range = named(new QDoubleSpinBox, "doubleSpinBox_range");
+    doubleSpinBox_range->setRange(1, 100);
+    label_range = named(new QLabel(tr("Altitude Range")), "label_range");
+    formOf(plot)->addRow(label_range, doubleSpinBox_range);
+    comboBox_trace_width = row(plot, "Width of Trace in Pixels", combo("comboBox_trace_width", {"Auto", "1", "3", "5", "7", "9"}));
+    widget_AltitudeColour = named(new widgets::ColourButton, "widget_AltitudeColour");
+    widget_AltitudeColour->setMinimumHeight(23);
+    row(plot, "Plot Colour", widget_AltitudeColour);
+    spinBox_lineWidth = row(plot, "Plot Line Width", spin("spinBox_lineWidth", 1, 10));
+    auto* flip = group(display, "groupBox_flip", "Flip Options");
+    checkBox_flipVerticalRange = named(new QCheckBox(tr("Flip Vertical Range")), "checkBox_flipVerticalRange");
+    checkBox_flipHorizontalRange = named(new QCheckBox(tr("Flip Horizontal Range")), "checkBox_flipHorizontalRange");
+    formOf(flip)->addRow(checkBox_flipVerticalRange, checkBox_flipHorizontalRange);
+    groupBox_displayArea = group(display, "groupBox_displayArea", "Area with Altimeter Data");
+    groupBox_displayArea->setCheckable(true);
+    groupBox_displayArea->setChecked(true);
+    radioButton_aboveAlti = named(new QRadioButton(tr("Above Altimeter value")), "radioButton_aboveAlti");
+    radioButton_belowAlti = named(new QRadioButton(tr("Under Altimeter Value")), "radioButton_belowAlti");
+    formOf(groupBox_displayArea)->addRow(radioButton_aboveAlti, radioButton_belowAlti);
+    auto* time = group(display, "groupBox_Time", "Time");
+    radioButton_Local = named(new QRadioButton(tr("Local Time")), "radioButton_Local");
+    radioButton_UTC = named(new QRadioButton(tr("UTC Time")), "radioButton_UTC");
+    formOf(time)->addRow(radioButton_Local, radioButton_UTC);
+    pushButton_resetAltiData = named(new QPushButton(tr("Reset Altimeter Data")), "pushButton_resetAltiData");
+    pushButton_resetAltiData->setFixedWidth(200);
+    pushButton_resetAltiData->setEnabled(false);
+    formOf(display)->addRow(pushButton_resetAltiData);
+    groupBox_MK2 = group(tabDisplay, "groupBox_MK2", "MKII Settings");
+    checkBox_ViewAltiLine = named(new QCheckBox(tr("View Altitude Line")), "checkBox_ViewAltiLine");
+    checkBox_ViewAltiLineAsPoints = named(new QCheckBox(tr("As Points")), "checkBox_ViewAltiLineAsPoints");
+    formOf(groupBox_MK2)->addRow(checkBox_ViewAltiLine, checkBox_ViewAltiLineAsPoints);
+    checkBox_ScanData = named(new QCheckBox(tr("Display Scan Data")), "checkBox_ScanData");
+    formOf(groupBox_MK2)->addRow(checkBox_ScanData);
+    checkBox_Inclination = named(new QCheckBox(tr("Display Inclination")), "checkBox_Inclination");
+    formOf(groupBox_MK2)->addRow(checkBox_Inclination);
+    checkBox_DynamicRange = named(new QCheckBox(tr("Dynamic Range")), "checkBox_DynamicRange");
+    checkBox_AutoDynamicRange = named(new QCheckBox(tr("Auto")), "checkBox_AutoDynamicRange");
+    formOf(groupBox_MK2)->addRow(checkBox_DynamicRange, checkBox_AutoDynamicRange);
+    checkBox_SlantRange = named(new QCheckBox(tr("Apply Slant Range Correction")), "checkBox_SlantRange");
+    formOf(groupBox_MK2)->addRow(checkBox_SlantRange);
 
     // Standalone
-    auto* standalone = group(tabStandalone, "groupBox_StringOptions", "Output");
-    comboBox_OutputFormat = row(standalone, "Output Format",
-                                combo("comboBox_OutputFormat", {"2P2", "2P3", "3P2", "3P3", "Bathy", "NMEA $KADBT", "TSS",
-                                                                 "POM", "NMEA $SDDBT", "LAN Interrogate", "DLE Interrogate"}));
-    doubleSpinBox_EndRange = row(standalone, "End Range", units("doubleSpinBox_EndRange", 3, 0.1, 100));
-    doubleSpinBox_InterrogateRate = row(standalone, "Interrogate Rate", named(new QDoubleSpinBox, "doubleSpinBox_InterrogateRate"));
+    groupBox_MkIParameters = group(tabStandalone, "groupBox_MkIParameters", "Parameters");
+    comboBox_Mode = row(groupBox_MkIParameters, "Configuration Mode", combo("comboBox_Mode", {"Free Running", "Interrogate"}));
+    comboBox_Mode->setMaxVisibleItems(5);
+    doubleSpinBox_InterrogateRate = row(groupBox_MkIParameters, "Ping Interval", named(new QDoubleSpinBox, "doubleSpinBox_InterrogateRate"));
     doubleSpinBox_InterrogateRate->setDecimals(0);
     doubleSpinBox_InterrogateRate->setRange(100, 5000);
+    doubleSpinBox_InterrogateRate->setSuffix(QStringLiteral(" ms"));
+    checkBox_AutoInterrogate = named(new QCheckBox, "checkBox_AutoInterrogate");
+    label_AutoInterrogate = named(new QLabel(tr("Auto Interrogate")), "label_AutoInterrogate");
+    formOf(groupBox_MkIParameters)->addRow(label_AutoInterrogate, checkBox_AutoInterrogate);
+    doubleSpinBox_EndRange = row(groupBox_MkIParameters, "End Range", units("doubleSpinBox_EndRange", 3, 0.001, 100));
+    doubleSpinBox_EndRange->setSingleStep(0.01);
+    doubleSpinBox_EndRange->setValue(50);
+    doubleSpinBox_EndRange->setSuffix(QStringLiteral(" m"));
+    doubleSpinBox_VOS_2 = units("doubleSpinBox_VOS_2", 2, 1400, 1600);
+    doubleSpinBox_VOS_2->setSingleStep(0.01);
+    doubleSpinBox_VOS_2->setValue(1475);
+    doubleSpinBox_VOS_2->setSuffix(QStringLiteral(" m/s"));
+    label_VOS_2 = named(new QLabel(tr("Speed Of Sound")), "label_VOS_2");
+    formOf(groupBox_MkIParameters)->addRow(label_VOS_2, doubleSpinBox_VOS_2);
+    checkBox_MaxNoEcho = row(groupBox_MkIParameters, "Max No Echo", named(new QCheckBox, "checkBox_MaxNoEcho"));
+    checkBox_SlantCorrection_2 = row(groupBox_MkIParameters, "Slant Correction", named(new QCheckBox, "checkBox_SlantCorrection_2"));
+    checkBox_FishFilterEnable_2 =
+        row(groupBox_MkIParameters, "Fish Filter Enabled", named(new QCheckBox, "checkBox_FishFilterEnable_2"));
+    groupBox_TTLMode = group(tabStandalone, "groupBox_TTLMode", "TTL Trigger Settings");
+    comboBox_TTLTriggerMode = row(groupBox_TTLMode, "Edge Trigger", combo("comboBox_TTLTriggerMode", {"Rising", "Falling"}));
+    groupBox_AnalogOutput = group(tabStandalone, "groupBox_AnalogOutput", "Analogue Output");
+    groupBox_AnalogOutput->setMinimumHeight(50);
+    checkBox_AnalogOutputEnable = row(groupBox_AnalogOutput, "Enabled", named(new QCheckBox, "checkBox_AnalogOutputEnable"));
+    doubleSpinBox_AnalogRangeScale = row(groupBox_AnalogOutput, "Range Scale", units("doubleSpinBox_AnalogRangeScale", 1, 0, 100));
+    doubleSpinBox_AnalogRangeScale->setSingleStep(0.1);
+    doubleSpinBox_AnalogRangeScale->setValue(50);
+    doubleSpinBox_AnalogRangeScale->setSuffix(QStringLiteral(" m"));
+    comboBox_AnalogVoltageScale = row(groupBox_AnalogOutput, "Voltage Scale", combo("comboBox_AnalogVoltageScale", {"0 - 5V", "0 - 10V"}));
+    groupBox_StringOptions = group(tabStandalone, "groupBox_StringOptions", "String Options");
+    comboBox_OutputFormat = row(groupBox_StringOptions, "Output Format",
+                                combo("comboBox_OutputFormat", {"2P2", "2P3", "3P2", "3P3", "Bathy", "NMEA $KADBT", "TSS",
+                                                                 "POM", "NMEA $SDDBT", "LAN Interrogate", "DLE Interrogate"}));
+    groupBox_AsciiNodes = named(new QGroupBox(tr("ASCII Sub Node")), "groupBox_AsciiNodes");
+    auto* nodes = new QVBoxLayout(groupBox_AsciiNodes);
+    nodes->setSpacing(2);
+    const auto nodeFrame = [nodes](const char* name, const char* buttonPrefix, char first,
+                                   std::array<QRadioButton*, 8>& buttons) {
+        auto* frame = named(new QFrame, name);
+        frame->setFrameShape(QFrame::StyledPanel);
+        frame->setFrameShadow(QFrame::Raised);
+        auto* line = new QHBoxLayout(frame);
+        line->setSpacing(3);
+        for (int i = 0; i < 8; ++i) {
+            const QString text(QChar(first + i));
+            buttons[std::size_t(i)] = new QRadioButton(text);
+            buttons[std::size_t(i)]->setObjectName(QString::fromLatin1(buttonPrefix) + text);
+            line->addWidget(buttons[std::size_t(i)]);
+        }
+        buttons[0]->setChecked(true);
+        nodes->addWidget(frame);
+        return frame;
+    };
+    frame_LANInterrogate = nodeFrame("frame_LANInterrogate", "radioButton_", 'A', radioButton_Lan);
+    frame_DLEInterrogate = nodeFrame("frame_DLEInterrogate", "radioButton_", '0', radioButton_Dle);
+    formOf(groupBox_StringOptions)->addRow(groupBox_AsciiNodes);
+    checkBox_VerifyChecksum = named(new QCheckBox, "checkBox_VerifyChecksum");
+    label_VerifyChecksum = named(new QLabel(tr("Verify Checksum ")), "label_VerifyChecksum");
+    formOf(groupBox_StringOptions)->addRow(label_VerifyChecksum, checkBox_VerifyChecksum);
     widget_Programming_4 = applyRow(tabStandalone, "widget_Programming_4", "label_ProgramStatus_5",
                                     "progressBar_ProgramStatus_5", "pushButton_ApplyChanges_4", label_ProgramStatus_5,
                                     progressBar_ProgramStatus_5, pushButton_ApplyChanges_4);
 
     // Diagnostics
+    auto* input = group(tabDiagnostics, "groupBox_DiagInput", "Input Data");
+    input->setMinimumHeight(100);
     plainTextEdit_RawAltimeter = named(new QPlainTextEdit, "plainTextEdit_RawAltimeter");
     plainTextEdit_RawAltimeter->setReadOnly(true);
-    formOf(tabDiagnostics)->addRow(plainTextEdit_RawAltimeter);
+    plainTextEdit_RawAltimeter->setMaximumBlockCount(500);
+    plainTextEdit_RawAltimeter->setCenterOnScroll(false);
+    formOf(input)->addRow(plainTextEdit_RawAltimeter);
     pauseDisplayCheckBox = named(new QCheckBox(tr("Pause")), "pauseDisplayCheckBox");
+    pauseDisplayCheckBox->setLayoutDirection(Qt::RightToLeft);
     clearButton = named(new QPushButton(tr("Clear")), "clearButton");
-    formOf(tabDiagnostics)->addRow(pauseDisplayCheckBox, clearButton);
+    clearButton->setMaximumWidth(80);
+    formOf(input)->addRow(pauseDisplayCheckBox, clearButton);
+    auto* alerts = named(new QGroupBox(tr("Alerts")), "groupBox_Alerts");
+    alerts->setMinimumHeight(200);
+    auto* alertsBox = new QVBoxLayout(alerts);
+    alertsBox->setContentsMargins(4, 4, 4, 4);
+    widget_DeviceAlerts = named(new DeviceAlertsWidget, "widget_DeviceAlerts");
+    alertsBox->addWidget(widget_DeviceAlerts);
+    formOf(tabDiagnostics)->addRow(alerts);
+    auto* powered = new QHBoxLayout;
+    powered->setSpacing(0);
+    powered->addStretch(1);
+    label_PoweredTime = named(new QLabel(tr("Powered Time")), "label_PoweredTime");
+    lineEdit_PoweredTime = named(new QLineEdit, "lineEdit_PoweredTime");
+    lineEdit_PoweredTime->setReadOnly(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{label_PoweredTime, lineEdit_PoweredTime}) {
+        w->setMinimumWidth(80);
+        w->setMaximumWidth(100);
+        w->setEnabled(false);
+        powered->addWidget(w);
+    }
+    formOf(tabDiagnostics)->addRow(powered);
 
     // Engineering
     groupBox_AltimeterMk2Settings = named(new QGroupBox(tr("Altimeter MK2 Settings")), "groupBox_AltimeterMk2Settings");
@@ -359,8 +528,12 @@ void DeviceAltimeterPropsForm::build(QWidget* panel)
     calibration->addWidget(checkBox_isCalibrated);
     formOf(tabEngineering)->addRow(groupBox_Calibration);
     pushButton_Reboot = named(new QPushButton(tr("Reboot")), "pushButton_Reboot");
-    pushButton_RestoreFactory = named(new QPushButton(tr("Restore Factory Defaults")), "pushButton_RestoreFactory");
-    formOf(tabEngineering)->addRow(pushButton_Reboot, pushButton_RestoreFactory);
+    pushButton_Restore = named(new QPushButton(tr("Restore Factory Defaults")), "pushButton_Restore");
+    pushButton_Reboot->setFixedSize(80, 23);
+    pushButton_Restore->setFixedSize(140, 23);
+    pushButton_Reboot->setEnabled(false);
+    pushButton_Restore->setEnabled(false);
+    formOf(tabEngineering)->addRow(pushButton_Reboot, pushButton_Restore);
 }
 
 } // namespace gui

@@ -3,9 +3,12 @@
 // object names the rest of the program reaches them by: eight pages, each
 // with the controls of the altimeter settings it edits.
 
+#include <array>
+
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -20,7 +23,13 @@ class QTabWidget;
 class QWidget;
 class DoubleSpinBoxUnits;
 
+namespace widgets {
+class ColourButton;
+}
+
 namespace gui {
+
+class DeviceAlertsWidget;
 
 struct DeviceAltimeterPropsForm {
     // Builds the form into `panel` with its initial state.
@@ -53,11 +62,14 @@ struct DeviceAltimeterPropsForm {
     QGroupBox* groupBox_SOS = nullptr;
     QLabel* label_VOS = nullptr;
     DoubleSpinBoxUnits* doubleSpinBox_VOS = nullptr;
+    QLabel* label_UseDeviceVOS = nullptr;
     QCheckBox* checkBox_UseDeviceVOS = nullptr;
     QGroupBox* groupBox_Parameters = nullptr;
     DoubleSpinBoxUnits* doubleSpinBox_StartRange = nullptr;
     DoubleSpinBoxUnits* doubleSpinBox_LockoutPeriod = nullptr;
     QCheckBox* checkBox_FishFilterEnable = nullptr;
+    QLabel* label_OptimiseForRange = nullptr;
+    QCheckBox* checkBox_OptimiseForRange = nullptr;
     QLabel* label_PeakDetect = nullptr;
     QCheckBox* checkBox_PeakDetect = nullptr;
     QCheckBox* checkBox_ScanDataEnable = nullptr;
@@ -78,6 +90,10 @@ struct DeviceAltimeterPropsForm {
     // Setup
     QRadioButton* radioButton_ch1 = nullptr;
     QRadioButton* radioButton_ch2 = nullptr;
+    QWidget* widget_ChannelRadioButtons = nullptr;
+    QLabel* label_Chan = nullptr;
+    QLineEdit* lineEdit_Chan = nullptr;
+    QFrame* frame_serialNumber = nullptr;
     QLineEdit* lineEdit_SerialNo = nullptr;
     QGroupBox* groupBox_TransmitterDDS = nullptr;
     QSpinBox* spinBox_StartFreq = nullptr;
@@ -124,24 +140,69 @@ struct DeviceAltimeterPropsForm {
     QPushButton* pushButton_ApplyChanges = nullptr;
 
     // IO
+    QFrame* frame_IO = nullptr;
     QComboBox* comboBox_PhyMode = nullptr;
-    QComboBox* comboBox_BaudRate = nullptr;
-    QComboBox* comboBox_Parity = nullptr;
+    QComboBox* comboBox_UARTBaud = nullptr;
+    QComboBox* comboBox_UARTStopBits = nullptr;
+    QComboBox* comboBox_UARTParity = nullptr;
+    QCheckBox* checkBox_RS485TerminationEnable = nullptr;
     QWidget* widget_Programming_3 = nullptr;
     QLabel* label_ProgramStatus_3 = nullptr;
     QProgressBar* progressBar_ProgramStatus_3 = nullptr;
     QPushButton* pushButton_ApplyChanges_3 = nullptr;
 
     // Display
-    QCheckBox* checkBox_ScanData = nullptr;
-    QCheckBox* checkBox_AltitudeLine = nullptr;
-    QCheckBox* checkBox_AltitudeLineAsPoints = nullptr;
+    QLabel* label_origin = nullptr;
+    QDoubleSpinBox* doubleSpinBox_origin = nullptr;
+    QLabel* label_range = nullptr;
+    QDoubleSpinBox* doubleSpinBox_range = nullptr;
+    QComboBox* comboBox_trace_width = nullptr;
+    widgets::ColourButton* widget_AltitudeColour = nullptr;
+    QSpinBox* spinBox_lineWidth = nullptr;
+    QCheckBox* checkBox_flipVerticalRange = nullptr;
+    QCheckBox* checkBox_flipHorizontalRange = nullptr;
+    QGroupBox* groupBox_displayArea = nullptr;
+    QRadioButton* radioButton_aboveAlti = nullptr;
+    QRadioButton* radioButton_belowAlti = nullptr;
+    QRadioButton* radioButton_Local = nullptr;
+    QRadioButton* radioButton_UTC = nullptr;
     QPushButton* pushButton_resetAltiData = nullptr;
+    QGroupBox* groupBox_MK2 = nullptr;
+    QCheckBox* checkBox_ViewAltiLine = nullptr;
+    QCheckBox* checkBox_ViewAltiLineAsPoints = nullptr;
+    QCheckBox* checkBox_ScanData = nullptr;
+    QCheckBox* checkBox_Inclination = nullptr;
+    QCheckBox* checkBox_DynamicRange = nullptr;
+    QCheckBox* checkBox_AutoDynamicRange = nullptr;
+    QCheckBox* checkBox_SlantRange = nullptr;
 
     // Standalone
-    QComboBox* comboBox_OutputFormat = nullptr;
-    DoubleSpinBoxUnits* doubleSpinBox_EndRange = nullptr;
+    QGroupBox* groupBox_MkIParameters = nullptr;
+    QComboBox* comboBox_Mode = nullptr;
     QDoubleSpinBox* doubleSpinBox_InterrogateRate = nullptr;
+    QLabel* label_AutoInterrogate = nullptr;
+    QCheckBox* checkBox_AutoInterrogate = nullptr;
+    DoubleSpinBoxUnits* doubleSpinBox_EndRange = nullptr;
+    QLabel* label_VOS_2 = nullptr;
+    DoubleSpinBoxUnits* doubleSpinBox_VOS_2 = nullptr;
+    QCheckBox* checkBox_MaxNoEcho = nullptr;
+    QCheckBox* checkBox_SlantCorrection_2 = nullptr;
+    QCheckBox* checkBox_FishFilterEnable_2 = nullptr;
+    QGroupBox* groupBox_TTLMode = nullptr;
+    QComboBox* comboBox_TTLTriggerMode = nullptr;
+    QGroupBox* groupBox_AnalogOutput = nullptr;
+    QCheckBox* checkBox_AnalogOutputEnable = nullptr;
+    DoubleSpinBoxUnits* doubleSpinBox_AnalogRangeScale = nullptr;
+    QComboBox* comboBox_AnalogVoltageScale = nullptr;
+    QGroupBox* groupBox_StringOptions = nullptr;
+    QComboBox* comboBox_OutputFormat = nullptr;
+    QGroupBox* groupBox_AsciiNodes = nullptr;
+    QFrame* frame_LANInterrogate = nullptr;
+    QFrame* frame_DLEInterrogate = nullptr;
+    std::array<QRadioButton*, 8> radioButton_Lan{};   // radioButton_A to radioButton_H
+    std::array<QRadioButton*, 8> radioButton_Dle{};   // radioButton_0 to radioButton_7
+    QLabel* label_VerifyChecksum = nullptr;
+    QCheckBox* checkBox_VerifyChecksum = nullptr;
     QWidget* widget_Programming_4 = nullptr;
     QLabel* label_ProgramStatus_5 = nullptr;
     QProgressBar* progressBar_ProgramStatus_5 = nullptr;
@@ -151,6 +212,9 @@ struct DeviceAltimeterPropsForm {
     QPlainTextEdit* plainTextEdit_RawAltimeter = nullptr;
     QCheckBox* pauseDisplayCheckBox = nullptr;
     QPushButton* clearButton = nullptr;
+    DeviceAlertsWidget* widget_DeviceAlerts = nullptr;
+    QLabel* label_PoweredTime = nullptr;
+    QLineEdit* lineEdit_PoweredTime = nullptr;
 
     // Engineering
     QGroupBox* groupBox_AltimeterMk2Settings = nullptr;
@@ -160,7 +224,7 @@ struct DeviceAltimeterPropsForm {
     QTableWidget* tableWidget_Calibration = nullptr;
     QCheckBox* checkBox_isCalibrated = nullptr;
     QPushButton* pushButton_Reboot = nullptr;
-    QPushButton* pushButton_RestoreFactory = nullptr;
+    QPushButton* pushButton_Restore = nullptr;
 };
 
 } // namespace gui

@@ -47,6 +47,9 @@ protected:
     void open(int type)
     {
         altimeter = makeAltimeter(type);
+        // The second generation as it has reported its configuration.
+        if (type == DeviceAltimeter::kMk2TypeId && reported)
+            altimeter->onProcessAltimeterCfg(altimeter->configuration());
         panel = std::make_unique<DeviceAltimeterProps>(altimeter, nullptr);
         panel->setQuestion([this](const QString& title, const QString& text, bool) {
             asked.push_back({title, text});
@@ -74,6 +77,7 @@ protected:
     std::vector<Asked> warned;
     bool answer = true;
     int dialogs = 0;
+    bool reported = true;
 };
 
 TEST_F(AltimeterPanel, EachGenerationAndModeShowsItsPages)
@@ -141,12 +145,12 @@ TEST_F(AltimeterPanel, SerialLineChangesAskTheirQuestionAndADeclineKeepsTheModel
         const char* question;
         bool scanDataCleared;
     } cases[] = {
-        {"parity", [](const DeviceAltimeterPropsForm& f) { f.comboBox_Parity->setCurrentIndex(2); },
+        {"parity", [](const DeviceAltimeterPropsForm& f) { f.comboBox_UARTParity->setCurrentIndex(2); },
          "Note: Halvorn is fixed for No Parity and 1 Stop Bit. You will lose connection after making this "
          "change.\nAre you sure you want to make these changes to Altimeter MKII?",
          false},
         {"slower line with scan data",
-         [](const DeviceAltimeterPropsForm& f) { f.comboBox_BaudRate->setCurrentIndex(5); },
+         [](const DeviceAltimeterPropsForm& f) { f.comboBox_UARTBaud->setCurrentIndex(5); },
          "Note: A Baud Rate of 115,200 is required to operate Scan Data which is currently enabled. Proceeding "
          "will disable Scan Data.\nAre you sure you want to make these changes to Altimeter MKII?",
          true},
@@ -186,7 +190,7 @@ TEST_F(AltimeterPanel, FirmwareNeeds115200AndProgressShowsOnEveryApplyRow)
     open(DeviceAltimeter::kMk2TypeId);
     altimeter->getStatus().onSetAlive(true);
     ASSERT_TRUE(f().pushButton_UpdateFirmware->isEnabled());
-    f().comboBox_BaudRate->setCurrentIndex(5);   // 57600
+    f().comboBox_UARTBaud->setCurrentIndex(5);   // 57600
     f().pushButton_UpdateFirmware->click();
     ASSERT_EQ(warned.size(), 1u);
     EXPECT_EQ(warned[0].title, "Baud Rate too low for Firmware Programming!");
@@ -194,7 +198,7 @@ TEST_F(AltimeterPanel, FirmwareNeeds115200AndProgressShowsOnEveryApplyRow)
                               "communications baud rate in the 'IO' tab page before re-attempting.\n");
     EXPECT_EQ(dialogs, 0);
 
-    f().comboBox_BaudRate->setCurrentIndex(6);
+    f().comboBox_UARTBaud->setCurrentIndex(6);
     QSignalSpy online(altimeter.get(), &DeviceAltimeter::setOnline);
     f().pushButton_UpdateFirmware->click();
     EXPECT_EQ(dialogs, 1);
@@ -218,6 +222,7 @@ TEST_F(AltimeterPanel, FirmwareNeeds115200AndProgressShowsOnEveryApplyRow)
 
 TEST_F(AltimeterPanel, TheActiveChannelIsSentAtOnceOnceAChoiceWithTheCalibrationShown)
 {
+    reported = false;
     open(DeviceAltimeter::kMk2TypeId);
     EXPECT_FALSE(f().groupBox_AltimeterMk2Settings->isEnabled()) << "nothing reported yet";
     Processor::AltimeterConfig report = altimeter->configuration();

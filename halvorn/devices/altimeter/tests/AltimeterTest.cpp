@@ -9,6 +9,7 @@
 #include "devices/altimeter/node/DeviceAltimeterNode.h"
 #include "devices/altimeter/model/DeviceAuxAltimeter.h"
 #include "framework/base/DeviceCatalogue.h"
+#include "framework/controller/DeviceList.h"
 #include "framework/base/DeviceStatus.h"
 
 #include "framework/base/tests/SerialSensorBackEnd.h"
@@ -195,6 +196,22 @@ TEST_F(AltimeterModel, OnlyValidReadingsOfAnEnabledAltimeterArePassedOn)
     EXPECT_EQ(shown.size(), 3u);
     EXPECT_EQ(altitudes.size(), 1u);
     altimeter.processGenericData(nullptr);
+}
+
+// Altimeters of different kinds in one device list are told apart by their ids.
+TEST(AltimeterSiblings, AltimetersOfDifferentKindsAreOneAnothersSiblings)
+{
+    DeviceList list;
+    auto first = std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(DeviceAltimeter::kTypeId));
+    list.addDevice(first, false);
+    EXPECT_FALSE(first->hasSiblings());
+    const QString alone = first->displayName(false);
+    auto second = std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(DeviceAltimeter::kMk2TypeId));
+    list.addDevice(second, false);
+    EXPECT_TRUE(first->hasSiblings());
+    EXPECT_TRUE(second->hasSiblings());
+    EXPECT_NE(first->displayName(false), alone) << "the label carries the id";
+    EXPECT_TRUE(first->displayName(false).contains(QString::number(first->getDeviceID())));
 }
 
 TEST(AuxAltimeter, KeepsItsParentPortAndSettingsInTheProject)

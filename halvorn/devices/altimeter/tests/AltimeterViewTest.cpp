@@ -29,7 +29,9 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <QComboBox>
 #include <QDir>
+#include <QToolButton>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -129,6 +131,55 @@ private:
 
 // A replay brings its views back from the recorded layout: the strip made
 // from it must be bound to the altimeter again, or it shows nothing.
+// A view whose altimeter was removed draws the one added next, not the old one.
+TEST(AltimeterView, AnAltimeterAddedAfterARemovalIsTheOneDrawn)
+{
+    auto first = makeAltimeter(DeviceAltimeter::kMk2TypeId);
+    auto second = makeAltimeter(DeviceAltimeter::kMk2TypeId);
+    DeviceAltimeterWidget view;
+    view.addDevice(first);
+    ASSERT_NE(view.renderer(), nullptr);
+    QPointer<opengl::DeviceAltiRenderer> old = view.renderer();
+    view.removeDevice(first);
+    EXPECT_TRUE(view.acceptsDevice(second));
+    view.addDevice(second);
+    ASSERT_NE(view.renderer(), nullptr);
+    EXPECT_NE(view.renderer(), old.data()) << "the old renderer still draws";
+    EXPECT_EQ(view.getDevice(), views::ViewDevicePtr(second));
+    EXPECT_EQ(view.devices().size(), 1);
+    // The first altimeter going no longer takes the view with it.
+    QPointer<DeviceAltimeterWidget> alive(&view);
+    emit first->deviceRemoved();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive.isNull());
+}
+
+// The strip serves its altimeter once however often it is added, and
+// property 59 steps its resolution, "Ultra" wrapping to "Low".
+TEST(AltimeterView, TheReadoutStripTakesItsAltimeterOnceAndStepsTheResolution)
+{
+    auto first = makeAltimeter(DeviceAltimeter::kTypeId);
+    DeviceAltimeterToolBar strip(nullptr, [](int) {});
+    strip.addDevice(first);
+    const int width = strip.width();
+    strip.addDevice(first);
+    EXPECT_EQ(strip.width(), width) << "a first-generation strip shrank twice";
+
+    auto mk2 = makeAltimeter(DeviceAltimeter::kMk2TypeId);
+    DeviceAltimeterToolBar stepped(nullptr, [](int) {});
+    stepped.addDevice(mk2);
+    EXPECT_FALSE(stepped.onlineButton()->isEnabled()) << "before the unit's configuration";
+    struct Step {
+        int from, to;
+    };
+    for (const Step step : {Step{0, 1}, Step{2, 3}, Step{3, 0}}) {
+        stepped.resolution()->setCurrentIndex(step.from);
+        stepped.onPropertyChanged(59, QVariant());
+        EXPECT_EQ(stepped.resolution()->currentIndex(), step.to) << step.from;
+        EXPECT_EQ(mk2->settings().binResolution, step.to) << "the altimeter takes the step";
+    }
+}
+
 TEST(AltimeterView, TheReadoutStripsLayoutNamesItsAltimeterAndALoadedStripShowsItsReadings)
 {
     for (const int type : {DeviceAltimeter::kTypeId, DeviceAltimeter::kMk2TypeId}) {

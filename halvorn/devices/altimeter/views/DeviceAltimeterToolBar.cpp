@@ -165,8 +165,12 @@ bool DeviceAltimeterToolBar::acceptsDevice(const views::ViewDevicePtr& device)
 void DeviceAltimeterToolBar::addDevice(const views::ViewDevicePtr& device)
 {
     auto altimeter = std::dynamic_pointer_cast<DeviceAltimeter>(modelOf(device));
-    if (!altimeter)
+    // The strip serves one device; the same one added again would shrink a
+    // first-generation strip twice and connect everything twice.
+    if (!altimeter || altimeter == m_device)
         return;
+    if (m_device)
+        disconnect(m_device.get(), nullptr, this, nullptr);
     m_device = altimeter;
     if (!m_device->canControl()) {
         m_resolution->setEnabled(false);
@@ -195,6 +199,10 @@ void DeviceAltimeterToolBar::addDevice(const views::ViewDevicePtr& device)
             SLOT(onProcessAltimeterRecordMk2(VQF::AltimeterDataRecordMk2)));
     connect(model, SIGNAL(propertyChanged(int, QVariant)), this, SLOT(takeProperty(int, QVariant)));
     connect(model, &DeviceAltimeter::enablePeakDetect, this, &DeviceAltimeterToolBar::onEnablePeakDetect);
+    connect(model, &DeviceAltimeter::altimeterStatusChanged, this, &DeviceAltimeterToolBar::onStatusChanged);
+    connect(AppUnits::instance(), &AppUnits::unitSystemChanged, this, &DeviceAltimeterToolBar::onUnitSystemChanged,
+            Qt::UniqueConnection);
+    onStatusChanged();
     connect(model, &DeviceAltimeter::adjustSize4Display, this, &DeviceAltimeterToolBar::onAdjustSize4Display);
     connect(model, &DeviceAltimeter::displayInclination, this, [this](bool show) {
         const bool shown = show && m_device->isMk2();
@@ -290,6 +298,21 @@ void DeviceAltimeterToolBar::onTimer()
 
 void DeviceAltimeterToolBar::onEnablePeakDetect(bool offered) { m_detectFrame->setEnabled(offered); }
 
+void DeviceAltimeterToolBar::onStatusChanged()
+{
+    // Online is offered once the unit has told its configuration.
+    m_online->setEnabled(m_device && m_device->configReceived());
+}
+
+void DeviceAltimeterToolBar::onUnitSystemChanged()
+{
+    // Zero in the new unit until the next reading.
+    m_altitudeShown.reset();
+    m_altitude->setText(QStringLiteral("%1%2")
+                            .arg(AppUnits::toDisplay(units::length, 0.0), 0, 'g', 6)
+                            .arg(AppUnits::unitSuffix(units::length)));
+}
+
 void DeviceAltimeterToolBar::onAdjustSize4Display(bool compact)
 {
     if (compact == m_compact)
@@ -329,6 +352,9 @@ void DeviceAltimeterToolBar::takeProperty(int key, const QVariant& value)
         app::setCurrentIndexNoSignals(m_detect, value.toInt());
     else if (key == DeviceAltimeter::Transmitting)
         app::setCheckedNoSignals(m_online, value.toBool());
+    else if (key == kStepResolution)
+        // Chosen as a user's choice would be: the device takes it back through the combo box.
+        m_resolution->setCurrentIndex((m_resolution->currentIndex() + 1) % m_resolution->count());
 }
 
 } // namespace gui

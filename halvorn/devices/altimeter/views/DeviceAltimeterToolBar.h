@@ -62,6 +62,8 @@ public slots:
     void onProcessAltimeterRecord(VQF::AltimeterDataRecord altimeterRecord);
     void onProcessAltimeterRecordMk2(const VQF::AltimeterDataRecordMk2& altimeterRecordMk2);
     void onEnablePeakDetect(bool offered);
+    void onStatusChanged();
+    void onUnitSystemChanged();
     // Compact (the smaller size and font) in a narrow view, large otherwise.
     void onAdjustSize4Display(bool compact);
     void onPropertyChanged(int key, QVariant value) override { takeProperty(key, value); }
@@ -70,6 +72,9 @@ private:
     void showAltitude(const VQF::AltimeterDataRecord& record);
     void setLive(bool live);
     void applySize();
+
+    // The property that steps the resolution to the next one, "Ultra" wrapping to "Low".
+    static constexpr int kStepResolution = 59;
 
     std::shared_ptr<DeviceAltimeter> m_device;
     QToolButton* m_online = nullptr;

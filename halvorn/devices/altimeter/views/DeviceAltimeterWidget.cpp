@@ -52,11 +52,20 @@ bool DeviceAltimeterWidget::acceptsDevice(const views::ViewDevicePtr& device)
 
 void DeviceAltimeterWidget::addDevice(const views::ViewDevicePtr& device)
 {
-    if (m_gl)
+    if (m_device)
         return;   // one altimeter a view
     m_device = std::dynamic_pointer_cast<DeviceAltimeter>(modelOf(device));
     if (!m_device)
         return;
+    // The plot of an altimeter removed earlier goes with its renderer: the
+    // view draws only the altimeter it is bound to.
+    if (m_gl) {
+        if (m_renderer)
+            m_gl->removeRenderer(m_renderer);
+        m_renderer = nullptr;
+        delete m_gl;
+        m_gl = nullptr;
+    }
     m_viewDevice = device;
     connect(m_device.get(), &DeviceBase::deviceRemoved, this, &QObject::deleteLater);
     m_devices.append(device);
@@ -72,6 +81,7 @@ void DeviceAltimeterWidget::addDevice(const views::ViewDevicePtr& device)
 void DeviceAltimeterWidget::removeDevice(const views::ViewDevicePtr& device)
 {
     if (m_device && modelOf(device) == m_device) {
+        disconnect(m_device.get(), nullptr, this, nullptr);
         m_device.reset();
         m_viewDevice.reset();
     }

@@ -158,8 +158,6 @@ void DeviceKestrelAHRS::onSetKestrelAHRSParams(const KESTRELAHRSParams& params)
 
 void DeviceKestrelAHRS::onKestrelAHRSCfgUpdated(const KESTRELAHRSUserCfg& config) { emit sendConfig(config); }
 
-void DeviceKestrelAHRS::onKestrelAHRSParamsUpdated(const KESTRELAHRSParams& params) { emit sendParams(params); }
-
 void DeviceKestrelAHRS::onProcessKestrelAHRSVersionMsg(const gui::kestrel::VersionMsg& message)
 {
     getStatus().setReceiving(true);

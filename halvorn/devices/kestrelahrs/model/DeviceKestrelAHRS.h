@@ -76,7 +76,6 @@ public slots:
     void onSetKestrelName(const QString& name);
     void onSetKestrelAHRSParams(const KESTRELAHRSParams& params);
     void onKestrelAHRSCfgUpdated(const KESTRELAHRSUserCfg& config);
-    void onKestrelAHRSParamsUpdated(const KESTRELAHRSParams& params);
     void onProcessKestrelAHRSVersionMsg(const gui::kestrel::VersionMsg& message);
     void onProcessKestrelAHRSBBUserMsg(const KESTRELAHRSBBUserMsg& message);
     void onProcessKestrelAHRSFpgaVersionMsg(const gui::kestrel::FpgaVersionMsg& message);

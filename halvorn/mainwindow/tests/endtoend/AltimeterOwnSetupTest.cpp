@@ -11,11 +11,13 @@
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
+#include "devices/altimeter/views/DeviceAltimeterToolBar.h"
 #include "devices/altimeter/views/DeviceAltimeterWidget.h"
 #include "framework/controller/DeviceController.h"
 #include "framework/controller/tests/ShellWiring.h"
 #include "framework/manager/DeviceManagerWidget.h"
 #include "gui/RunState.h"
+#include "application/units/AppUnits.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -140,6 +143,100 @@ TEST_F(AltimeterOwnSetup, TheUnitIsAskedFirstAndKeepsItsScanDataAndInclination)
     ASSERT_TRUE(processUntil([&] { return question->answered; })) << "the panel asks before it changes the unit";
     EXPECT_TRUE(processUntil([&] { return unit.setting("scan") == "0"; }, 60s)) << "the user's change reached the unit";
     EXPECT_EQ(unit.setting("incl"), "1") << "and only that";
+}
+
+// Until the unit has told its configuration the panel's configuration
+// controls, its Apply buttons and the toolbar's Online are not offered and
+// nothing is set on the unit; once it has, one edit applied reaches the unit
+// as its own configuration with only that setting changed. A change of the
+// unit system shows the toolbar's altitude in feet.
+TEST_F(AltimeterOwnSetup, NothingIsOfferedOrSentBeforeTheUnitsConfigurationAndAfterItOnlyTheEditChanges)
+{
+    window->resize(1400, 900);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    client->setRunMode(gui::runstate::Standard);
+    unit.withholdConfiguration(true);   // it pings, but tells its configuration only when the test lets it
+
+    QToolButton* devices = toolButtonOf(window.get(), "actionDevices");
+    ASSERT_NE(devices, nullptr);
+    QTest::mouseClick(devices, Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return window->deviceManager() && window->deviceManager()->isVisible(); }));
+    gui::DeviceBasePtr added;
+    ASSERT_TRUE(addFromTable(*window, gui::DeviceAltimeter::kMk2TypeId, added, [] {}));
+    auto* altimeter = dynamic_cast<gui::DeviceAltimeter*>(added.get());
+    ASSERT_NE(altimeter, nullptr);
+    // The panel opens on the page an altimeter panel last showed.
+    ASSERT_TRUE(showTab(*window, QStringLiteral("General")));
+    ASSERT_TRUE(typePort(*window, "comboBox_ConnPort", line.slavePath()));
+    // The unit's readings come; the program asks for its configuration, which does not come.
+    ASSERT_TRUE(processUntil([&] {
+        const std::vector<std::string> taken = unit.received();
+        return std::count(taken.begin(), taken.end(), std::string("HVCMD,QUERY")) >= 2;
+    }, 60s)) << "the program asks the unit";
+
+    QWidget* manager = window->deviceManager();
+    const auto named = [manager](const char* name) { return manager->findChild<QWidget*>(QString::fromLatin1(name)); };
+    for (const char* name : {"groupBox_Parameters", "groupBox_Accelerometer", "frame_IO", "groupBox_MkIParameters",
+                             "pushButton_ApplyChanges", "pushButton_ApplyChanges_2", "pushButton_ApplyChanges_3",
+                             "pushButton_ApplyChanges_4"}) {
+        QWidget* w = named(name);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_FALSE(w->isEnabled()) << name << " is offered before the unit's configuration";
+    }
+    ASSERT_TRUE(showTab(*window, QStringLiteral("Configuration")));
+    auto* slant = manager->findChild<QCheckBox*>(QStringLiteral("checkBox_SlantCorrection"));
+    ASSERT_NE(slant, nullptr);
+    const bool slantShown = slant->isChecked();
+    QTest::mouseClick(slant, Qt::LeftButton, {}, QPoint(6, slant->height() / 2));
+    EXPECT_EQ(slant->isChecked(), slantShown) << "a default setting could be edited";
+    gui::DeviceAltimeterToolBar* strip = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        for (auto* bar : window->findChildren<gui::DeviceAltimeterToolBar*>())
+            if (bar->isVisible())
+                strip = bar;
+        return strip != nullptr;
+    })) << "the altimeter's view has its readout strip";
+    EXPECT_FALSE(strip->onlineButton()->isEnabled()) << "Online before the unit's configuration";
+    for (const std::string& l : unit.received())
+        EXPECT_NE(l.rfind("HVSET,", 0), 0u) << "set before the unit told its own: " << l;
+
+    unit.withholdConfiguration(false);
+    unit.sendConfiguration();
+    ASSERT_TRUE(processUntil([&] { return altimeter->configReceived(); }, 60s));
+    ASSERT_TRUE(processUntil([&] { return slant->isEnabled() && strip->onlineButton()->isEnabled(); }));
+    ASSERT_EQ(slant->isChecked(), unit.setting("slant") == "1") << "the unit's own setting is shown";
+    screenshot(QStringLiteral("altimeter-setup-04-reported"));
+
+    // The unit's settings as they stand, then one edit applied.
+    const std::size_t sentBefore = unit.received().size();
+    const std::vector<std::string> keys{"chan", "baud", "interval", "start", "end", "bins", "scan", "scanfmt", "peak", "incl"};
+    std::vector<std::string> before;
+    for (const std::string& key : keys)
+        before.push_back(unit.setting(key));
+    const std::string slantBefore = unit.setting("slant");
+    QTest::mouseClick(slant, Qt::LeftButton, {}, QPoint(6, slant->height() / 2));
+    auto* apply = manager->findChild<QPushButton*>(QStringLiteral("pushButton_ApplyChanges_2"));
+    ASSERT_NE(apply, nullptr);
+    ASSERT_TRUE(processUntil([&] { return apply->isVisible() && apply->isEnabled(); })) << "Apply lights for the edit";
+    const auto question = apptest::clickInNextMessageBox(QMessageBox::Yes);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return unit.setting("slant") != slantBefore; }, 60s)) << "the edit reached the unit";
+    std::string set;
+    const std::vector<std::string> taken = unit.received();
+    for (std::size_t i = sentBefore; i < taken.size(); ++i)
+        if (taken[i].rfind("HVSET,", 0) == 0)
+            set = taken[i];
+    ASSERT_FALSE(set.empty());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(unit.setting(keys[i]), before[i]) << keys[i] << " changed with the edit";
+        EXPECT_NE(set.find("," + keys[i] + "=" + before[i] + ","), std::string::npos) << keys[i] << " in " << set;
+    }
+
+    // The strip's altitude in the other unit system.
+    gui::AppUnits::instance()->onSetUnitSystem(units::imperial);
+    EXPECT_TRUE(strip->altitude()->text().endsWith(QLatin1String("ft"))) << strip->altitude()->text().toStdString();
+    gui::AppUnits::instance()->onSetUnitSystem(units::metric);
 }
 
 } // namespace
