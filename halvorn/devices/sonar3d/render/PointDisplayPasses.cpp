@@ -449,7 +449,6 @@ void PointDisplayPasses::drawSprites(QOpenGLExtraFunctions& f, const PassFrame& 
         f.glUniform1f(at(f, p, "u_gain"), 1.0f);
         f.glUniform1f(at(f, p, "u_fadeOutDist"), 0.5f);
         f.glUniform1f(at(f, p, "u_nearPlaneGate"), 1.0f);
-        f.glUniform1f(at(f, p, "u_farPlaneGate"), 30.0f);
         f.glActiveTexture(GL_TEXTURE2);
         f.glBindTexture(GL_TEXTURE_2D, m_depthColour);
         f.glUniform1i(at(f, p, "u_depthTexture"), 2);
@@ -467,7 +466,6 @@ void PointDisplayPasses::drawSprites(QOpenGLExtraFunctions& f, const PassFrame& 
         common(m_spriteDepthProgram);
         f.glUniform1f(at(f, m_spriteDepthProgram, "u_fadeOutDist"), 0.25f);
         f.glUniform1f(at(f, m_spriteDepthProgram, "u_nearPlaneGate"), 0.5f);
-        f.glUniform1f(at(f, m_spriteDepthProgram, "u_farPlaneGate"), 30.0f);
         f.glViewport(0, 0, m_spriteSize.width(), m_spriteSize.height());
         f.glClearColor(0, 0, 0, 0);
         f.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

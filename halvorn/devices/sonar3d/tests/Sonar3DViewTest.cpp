@@ -13,6 +13,8 @@
 #include "devices/sonar3d/views/Device3DSonarWidget.h"
 #include "devices/sonar3d/views/SeabedTestFeed.h"
 
+#include "application/geodesy/Geodesy.h"
+#include "application/geodesy/GeoPosition.h"
 #include "framework/base/DeviceFactory.h"
 #include "opengl/palettes/Palettes.h"
 #include "opengl/scene/ModelArrays.h"
@@ -40,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -633,6 +636,54 @@ TEST_F(Sonar3DSeabedFeed, TheTickFeedsEveryStoreAndTheSeabedShowsBelowTheHorizon
         EXPECT_EQ(shown.second, 0) << "display kind " << kind << ": the seabed is all below the sonar";
     }
     EXPECT_EQ(renderer->liveCount(), sonar3d::SeabedTestSource::kBeams) << "the live stream shows the newest swath";
+}
+
+// Seen from 30 m behind the sonar, the whole seabed lies farther than 30 m
+// from the eye: sprites fade only near it, so they show there as raw points do.
+TEST_F(Sonar3DSeabedFeed, SpritesBeyondThirtyMetresShowAsRawPointsDo)
+{
+    ASSERT_TRUE(view->testFeed());
+    tick.advance(10 * SeabedTestFeed::kSwathIntervalMs);
+    sonar->settings().pointSpriteSize = 0.5f;
+    QMenu menu;
+    view->onContextMenuRequested(&menu, view->glWidget()->mapToGlobal(QPoint(10, 10)));
+    QMenu* cameras = nullptr;
+    for (QAction* a : menu.actions())
+        if (a->menu() && a->text() == QStringLiteral("Camera Type"))
+            cameras = a->menu();
+    ASSERT_TRUE(cameras);
+    cameras->actions()[2]->trigger();
+    auto* fly = dynamic_cast<Device3DSonarCamera::FlyCamera*>(renderer->currentCamera());
+    ASSERT_TRUE(fly);
+    // 30 m behind, 15 m west and 10 m above the sonar: the seabed shows right of the live inset.
+    app::CLatLong behind = app::xyzToLatLong(sonar->origin().pointAtBearing(180.0 + std::atan2(15.0, 30.0) * 180.0 / M_PI,
+                                                                         std::hypot(15.0, 30.0)));
+    behind.set(behind.latitude(), behind.longitude(), 10.0);
+    fly->setPosition(behind);
+    const app::Vec3 nearest = frame.toEarthCentred(
+        {0.0, double(SeabedTestSource::seabedUp(0.0f, SeabedTestSource::kNearestNorth)), SeabedTestSource::kNearestNorth});
+    ASSERT_GT((nearest - app::GeoPosition(fly->position()).xyz()).length(), 35.0);
+
+    // Coloured pixels below the horizon, outside the live inset: the seabed's
+    // palette colours, where every background is grey.
+    const auto shownBelow = [&](const QImage& image) {
+        int below = 0;
+        for (int y = kHeight / 2; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (x > 345 || y > 262) {
+                    const QColor c = image.pixelColor(x, y);
+                    below += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 40;
+                }
+        return below;
+    };
+    const QImage raw = frameWith(0);
+    ASSERT_GT(shownBelow(raw), 100) << "the raw points show the far seabed";
+    for (bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent ? "weighted" : "solid");
+        const QImage sprites = frameWith(2, transparent);
+        keepScreenshot(sprites, transparent ? "seabed_far_sprites_weighted" : "seabed_far_sprites");
+        EXPECT_GT(shownBelow(sprites), 100) << "the sprites show it too";
+    }
 }
 
 // A swath every 100 ms from the feed, the camera standing still: each new

@@ -1,7 +1,6 @@
 #version 330
 uniform sampler2D u_spriteTexture;
 uniform float u_nearPlaneGate;
-uniform float u_farPlaneGate;
 uniform float u_fadeOutDist;
 in vec2 v_texCoord;
 in float v_intensity;
@@ -12,8 +11,6 @@ const mat4 dither = mat4(1.0, 9.0, 3.0, 11.0, 13.0, 5.0, 15.0, 7.0, 4.0, 12.0, 2
 
 void main()
 {
-    if (v_depth > u_farPlaneGate)
-        discard;
     float alpha = texture(u_spriteTexture, v_texCoord).a;
     if (v_depth < u_nearPlaneGate + u_fadeOutDist)
         alpha *= clamp(v_depth - u_nearPlaneGate, 0.0, u_fadeOutDist) / u_fadeOutDist;

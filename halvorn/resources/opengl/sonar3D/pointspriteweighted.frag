@@ -4,7 +4,6 @@ uniform sampler2D u_paletteTexture;
 uniform float u_dynamicMinimum;
 uniform float u_dynamicMaximum;
 uniform float u_nearPlaneGate;
-uniform float u_farPlaneGate;
 uniform float u_fadeOutDist;
 // 1 while the opaque sprites are drawn, 0 while the see-through ones are.
 uniform float u_writeSolids;
@@ -16,8 +15,6 @@ layout(location = 1) out float revealage;
 
 void main()
 {
-    if (v_depth > u_farPlaneGate)
-        discard;
     float alpha = texture(u_spriteTexture, v_texCoord).a;
     if (v_depth < u_nearPlaneGate + u_fadeOutDist)
         alpha *= clamp(v_depth - u_nearPlaneGate, 0.0, u_fadeOutDist) / u_fadeOutDist;
