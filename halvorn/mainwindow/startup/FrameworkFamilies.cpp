@@ -99,26 +99,56 @@ void registerVehicles()
 
 // The first vehicle of the scene whose imaging-sonar source names the sonar:
 // a vehicle that is not in the scene carries nothing there.
-std::optional<opengl::CarrierPose> sonarCarrier(const QString& key, const DeviceBasePtr& sceneDevice)
+std::shared_ptr<DeviceVehicle> carrierOf(const QString& key, const DeviceBasePtr& sceneDevice)
 {
     const auto* scene = dynamic_cast<const DeviceScene*>(sceneDevice.get());
     if (!scene)
-        return std::nullopt;
+        return nullptr;
     for (const DeviceBasePtr& device : scene->sceneDevices()) {
-        auto* vehicle = dynamic_cast<DeviceVehicle*>(device.get());
+        auto vehicle = std::dynamic_pointer_cast<DeviceVehicle>(device);
         if (!vehicle)
             continue;
         const QString source = QString::fromStdString(vehicle->settings().lumoraSource);
         if (source.isEmpty() || source == QLatin1String("None") || source != key)
             continue;
-        opengl::CarrierPose pose;
-        pose.scenePosition = vehicle->getScenePosition().xyz();
-        pose.heading = vehicle->heading();
-        pose.pitch = vehicle->pitch();
-        pose.roll = vehicle->roll();
-        return pose;
+        return vehicle;
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+std::optional<opengl::CarrierPose> sonarCarrier(const QString& key, const DeviceBasePtr& sceneDevice)
+{
+    const std::shared_ptr<DeviceVehicle> vehicle = carrierOf(key, sceneDevice);
+    if (!vehicle)
+        return std::nullopt;
+    opengl::CarrierPose pose;
+    pose.scenePosition = vehicle->getScenePosition().xyz();
+    pose.heading = vehicle->heading();
+    pose.pitch = vehicle->pitch();
+    pose.roll = vehicle->roll();
+    return pose;
+}
+
+// A sonar's follow camera orbits the vehicle that carries it, where the scene
+// draws the sonar; a sonar on no vehicle is placed by its own fixes.
+std::shared_ptr<views::DeviceSceneCamera> sonarFollowCamera(const DeviceBasePtr& device, const DeviceBasePtr& scene)
+{
+    auto* sonar = dynamic_cast<DeviceLumora*>(device.get());
+    if (!sonar)
+        return nullptr;
+    const std::weak_ptr<DeviceBase> followed = device;
+    const std::weak_ptr<DeviceBase> inScene = scene;
+    const auto pose = [followed, inScene]() -> std::optional<views::FollowCamera::Pose> {
+        const DeviceBasePtr target = followed.lock();
+        if (!target)
+            return std::nullopt;
+        const std::shared_ptr<DeviceVehicle> vehicle =
+            carrierOf(target->labelSuffix(target->displayName(false)), inScene.lock());
+        if (!vehicle)
+            return std::nullopt;
+        return views::FollowCamera::Pose{vehicle->rotation(), vehicle->getScenePosition()};
+    };
+    return std::make_shared<views::FollowCamera>(device, scene, pose);
 }
 
 } // namespace
@@ -211,12 +241,7 @@ void registerFrameworkFamilies()
     registerPositioningFamily();
     // The scene camera that follows an imaging sonar head.
     registerFollowCamera({11, 12, 13, 14, 15, 16, 17, 18, 38, 41, 50, 56, 60, 64, 65},
-                         [](const DeviceBasePtr& device,
-                            const DeviceBasePtr& scene) -> std::shared_ptr<views::DeviceSceneCamera> {
-                             if (!dynamic_cast<DeviceLumora*>(device.get()))
-                                 return nullptr;
-                             return std::make_shared<views::FollowCamera>(device, scene);
-                         });
+                         &sonarFollowCamera);
     views::registerLumoraChartAndScene(&sonarCarrier);
     registerSceneFamily();
     views::registerViewTypes();

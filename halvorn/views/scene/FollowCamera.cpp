@@ -249,9 +249,16 @@ void FollowCamera::loadSettings(const boost::property_tree::ptree& node)
     const auto child = node.get_child_optional(kSettingsNode);
     if (!child)
         return;
-    m_yaw = child->get("yaw", m_yaw);
-    m_pitch = child->get("pitch", m_pitch);
-    m_distance = child->get("distance", m_distance);
+    // A saved layout is outside input: each value is kept to the range the
+    // camera's own turning and zooming keep it in, and one that is not a
+    // number leaves the value as it was.
+    const auto read = [&child](const char* key, float value, float low, float high) {
+        const float saved = child->get(key, value);
+        return std::isfinite(saved) ? std::clamp(saved, low, high) : value;
+    };
+    m_yaw = read("yaw", m_yaw, -360.0f, 360.0f);
+    m_pitch = read("pitch", m_pitch, -kMaxPitch, kMaxPitch);
+    m_distance = read("distance", m_distance, kMinDistance, kMaxDistance);
 }
 
 } // namespace views

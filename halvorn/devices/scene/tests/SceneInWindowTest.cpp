@@ -368,5 +368,80 @@ TEST_F(SceneInTheWindow, AVehicleMadeTheTargetIsFollowedWhereverItGoes)
     screenshot("scene-05-vehicle-followed");
 }
 
+// The simulated sonar carried by a vehicle of the scene: made the target,
+// its follow camera orbits the vehicle, where the scene draws the sonar, and
+// not the sonar's own fix.
+TEST_F(SceneInTheWindow, TheSonarsFollowCameraOrbitsTheVehicleThatCarriesIt)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    client->setRunMode(gui::runstate::Standard);
+    startSimulatedSonar();
+    std::shared_ptr<gui::DeviceLumora> sonar;
+    ASSERT_TRUE(processUntil([&] {
+        sonar = std::dynamic_pointer_cast<gui::DeviceLumora>(window->deviceController()->findDevice(kSonarType, kSonarId));
+        return sonar != nullptr;
+    }));
+    click(toolButtonOf(window.get(), "actionDevices"));
+    gui::DeviceManagerWidget* manager = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (manager = window->deviceManager()) && manager->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(addFromTable(manager, gui::DeviceVehicle::kTypeVehicle));
+    std::shared_ptr<gui::DeviceVehicle> vehicle;
+    ASSERT_TRUE(processUntil([&] {
+        for (const gui::DeviceBasePtr& d : window->deviceController()->deviceList().devices())
+            if (auto v = std::dynamic_pointer_cast<gui::DeviceVehicle>(d))
+                vehicle = v;
+        return vehicle != nullptr;
+    }));
+    // The vehicle carries the sonar, named as its panel names it.
+    vehicle->onSetLumoraSource(sonar->labelSuffix(sonar->displayName(false)).toStdString());
+    vehicle->onSetGPSSource("GPS");
+    VQF::GpsDataRecord vehicleFix;
+    vehicleFix.latitudeDeg = kFix.latitude() + 0.01;
+    vehicleFix.longitudeDeg = kFix.longitude();
+    vehicleFix.flags = VQF::GpsDataRecord::LatitudeValid | VQF::GpsDataRecord::LongitudeValid;
+    vehicle->onProcessGPSRecord(vehicleFix);
+
+    ASSERT_NO_FATAL_FAILURE(addFromTable(manager, gui::DeviceScene::kTypeId));
+    views::DeviceSceneWidget* view = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (view = sceneView()) != nullptr; }));
+    const std::shared_ptr<gui::DeviceScene> scene = view->scene();
+    gui::DeviceSceneProps* panel = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (panel = manager->findChild<gui::DeviceSceneProps*>()) && panel->isVisible(); }));
+    auto* available = panel->findChild<QListWidget*>(QStringLiteral("listWidget_AvailableDevices"));
+    ASSERT_EQ(available->count(), 2);
+    for (int moved = 0; moved < 2; ++moved) {
+        QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(available->item(0)).center());
+        click(panel->findChild<QPushButton*>(QStringLiteral("pushButton_AddDevice")));
+        ASSERT_TRUE(processUntil([&] { return scene->sceneDevices().size() == std::size_t(moved + 1); }));
+    }
+    auto* target = panel->findChild<QComboBox*>(QStringLiteral("comboBox_TargetDevice"));
+    ASSERT_EQ(target->count(), 3);
+    for (int step = 0; step < 2 && scene->settings().targetType != kSonarType; ++step)
+        ASSERT_TRUE(apptest::pressKey(target, Qt::Key_Down));
+    ASSERT_TRUE(processUntil([&] { return scene->settings().targetType == kSonarType; }));
+    auto* follow = dynamic_cast<views::FollowCamera*>(view->renderer()->currentCamera().get());
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->target(), sonar);
+    // The sonar's own fix, as a GPS delivers it.
+    VQF::GpsDataRecord sonarFix;
+    sonarFix.latitudeDeg = kFix.latitude();
+    sonarFix.longitudeDeg = kFix.longitude();
+    sonarFix.flags = VQF::GpsDataRecord::PositionValid;
+    sonar->onSetGPSRecord(sonarFix);
+    ASSERT_TRUE(processUntil([&] { return std::abs(follow->targetLocation().latitude() - kFix.latitude()) < 1e-9; }))
+        << "the sonar's own fix reached its camera";
+
+    const auto apartFrom = [&](const app::Vec3& place) {
+        return (app::GeoPosition(follow->position()).xyz() - place).length();
+    };
+    ASSERT_TRUE(processUntil([&] {
+        view->glWidget()->update();
+        return std::abs(apartFrom(vehicle->getScenePosition().xyz()) - double(follow->distance())) < 0.05;
+    })) << "camera " << apartFrom(vehicle->getScenePosition().xyz()) << " m from the vehicle, "
+        << apartFrom(app::GeoPosition(kFix).xyz()) << " m from the sonar's fix";
+    screenshot("scene-06-sonar-on-vehicle-followed");
+}
+
 } // namespace
 } // namespace endtoend

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace views {
 namespace {
@@ -160,6 +161,36 @@ TEST_F(Follow, SavesAndLoadsItsOrbit)
     EXPECT_FLOAT_EQ(other.pitch(), 22.5f);
     other.loadSettings(boost::property_tree::ptree());   // without its node nothing changes
     EXPECT_FLOAT_EQ(other.distance(), camera.distance());
+}
+
+// A layout edited by hand or damaged: each value comes back within the range
+// the camera keeps it in, and one that is no number leaves it unchanged.
+TEST_F(Follow, LoadedValuesOutsideTheOrbitsRangesAreKeptWithinThem)
+{
+    struct Case {
+        const char* yaw;
+        const char* pitch;
+        const char* distance;
+        float yawAfter, pitchAfter, distanceAfter;
+    };
+    const Case cases[] = {
+        {"1000", "-200", "0", 360.0f, -89.0f, 0.01f},
+        {"-720", "95", "500", -360.0f, 89.0f, 30.0f},
+        {"nan", "inf", "x", 0.0f, 22.5f, 2.5f},
+        {"45", "-10", "7", 45.0f, -10.0f, 7.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.yaw) + " " + c.pitch + " " + c.distance);
+        boost::property_tree::ptree node;
+        node.put("follow_camera.yaw", c.yaw);
+        node.put("follow_camera.pitch", c.pitch);
+        node.put("follow_camera.distance", c.distance);
+        FollowCamera loaded(device, nullptr);
+        loaded.loadSettings(node);
+        EXPECT_FLOAT_EQ(loaded.yaw(), c.yawAfter);
+        EXPECT_FLOAT_EQ(loaded.pitch(), c.pitchAfter);
+        EXPECT_FLOAT_EQ(loaded.distance(), c.distanceAfter);
+    }
 }
 
 // A followed vehicle gives its place and its model's orientation: the camera
