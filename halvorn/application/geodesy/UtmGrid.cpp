@@ -71,6 +71,13 @@ int utmZoneOf(double longitude)
     return ::getUTMZone(::CLatLong(0.0, inRange, 0.0), false).getZoneNumber();
 }
 
+int utmZoneAt(double latitude, double longitude)
+{
+    const ::CLatLong position(latitude, longitude, 0.0);
+    const ::CUTMZone zone = ::getUTMZone(position, true);
+    return zone.isValid() ? zone.getZoneNumber() : utmZoneOf(longitude);
+}
+
 UtmPosition latLongToUtm(double latitude, double longitude, int zone, bool southern,
                          app::CEllipsoid::eEllipsoid ellipsoid)
 {

@@ -16,6 +16,9 @@ struct UtmPosition {
 // 1..60 from the longitude (no Norway or Svalbard exceptions; a longitude
 // outside -180..180 takes the nearer edge zone); 0 when it is not a number.
 int utmZoneOf(double longitude);
+// The zone a position lies in, with the Norway and Svalbard exceptions; as
+// utmZoneOf(longitude) outside the UTM latitudes.
+int utmZoneAt(double latitude, double longitude);
 // A zone outside 1..60, a position outside the UTM latitudes (-80 to 84) or
 // one whose grid position leaves the ranges of isValidUtm gives a grid
 // position that isValidUtm rejects.

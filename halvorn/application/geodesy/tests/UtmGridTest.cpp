@@ -84,6 +84,18 @@ TEST(UtmGrid, ZoneComesFromTheLongitudeAlone)
         EXPECT_EQ(app::utmZoneOf(c.longitude), c.zone) << c.longitude;
 }
 
+TEST(UtmGrid, ZoneOfAPositionKeepsTheNorwayAndSvalbardExceptions)
+{
+    struct Case {
+        double latitude, longitude;
+        int zone;
+    } cases[] = {{60.0, 4.0, 32},  {60.0, 2.9, 31},  {55.0, 4.0, 31},  {64.5, 4.0, 31}, {75.0, 8.0, 31},
+                 {75.0, 10.0, 33}, {75.0, 20.0, 33}, {75.0, 22.0, 35}, {75.0, 32.0, 35}, {75.0, 34.0, 37},
+                 {71.0, 10.0, 32}, {-60.0, 4.0, 31}, {85.0, 10.0, 32}, {57.14, -2.09, 30}};
+    for (const Case& c : cases)
+        EXPECT_EQ(app::utmZoneAt(c.latitude, c.longitude), c.zone) << c.latitude << ", " << c.longitude;
+}
+
 TEST(UtmGrid, UnusableZonesAndPositionsAreRefused)
 {
     const auto wgs84 = app::CEllipsoid::WGS84;

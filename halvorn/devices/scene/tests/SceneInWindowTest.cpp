@@ -29,6 +29,8 @@
 #include "application/cmdline/RunModes.h"
 #include "gui/RunState.h"
 #include "application/cmdline/DeveloperGate.h"
+#include "application/project/ProjectSettings.h"
+#include "application/shell/MainWindowAccess.h"
 #include "application/testsupport/TypeInto.h"
 
 #include "mainwindow/widget/QMLStatusWidget.h"
@@ -43,6 +45,7 @@
 #include <QCursor>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -288,6 +291,20 @@ TEST_F(SceneInTheWindow, TheUserBuildsASceneAroundTheSonar)
     const bool followed = processUntil([&] { return cameraText() && status->statusText() != firstText; });
     QTest::keyRelease(view->glWidget(), Qt::Key_W);
     EXPECT_TRUE(followed) << status->statusText().toStdString();
+    // In grid coordinates, the free camera over Svalbard is placed in zone
+    // 33, west of its meridian at 15 E.
+    const std::shared_ptr<app::ProjectSettings> project = app::getProjectSettings();
+    ASSERT_TRUE(project);
+    const auto coordinates = project->coordinates.coordType;
+    project->coordinates.coordType = app::coordUtm;
+    view->renderer()->freeCamera()->setPosition(app::CLatLong(75.0, 10.0, 0.0));
+    const QRegularExpression easting(QStringLiteral("Camera @ ([0-9.]+)E"));
+    const bool inZone33 = processUntil([&] {
+        const QRegularExpressionMatch m = easting.match(status->statusText());
+        return m.hasMatch() && m.captured(1).toDouble() < 450000.0;
+    });
+    project->coordinates.coordType = coordinates;
+    EXPECT_TRUE(inZone33) << status->statusText().toStdString();
     QCursor::setPos(status->mapToGlobal(status->rect().center()));
     EXPECT_TRUE(processUntil([&] { return !cameraText(); })) << status->statusText().toStdString();
 

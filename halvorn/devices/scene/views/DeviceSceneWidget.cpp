@@ -282,7 +282,7 @@ void DeviceSceneWidget::emitCameraTexts()
     const auto project = app::getProjectSettings();
     if (project && project->coordinates.coordType == app::coordUtm) {
         const app::UtmPosition grid =
-            app::latLongToUtm(position.latitude(), position.longitude(), app::utmZoneOf(position.longitude()),
+            app::latLongToUtm(position.latitude(), position.longitude(), app::utmZoneAt(position.latitude(), position.longitude()),
                               position.latitude() < 0.0, project->coordinates.ellipsoid);
         texts[0] = QStringLiteral("Camera @ ") + QString::number(grid.easting, 'f', 2) + QStringLiteral("E");
         texts[1] = QString::number(grid.northing, 'f', 2) + QStringLiteral("N");

@@ -19,11 +19,15 @@
 #include "application/cmdline/CommandLine.h"
 #include "application/cmdline/DeveloperGate.h"
 #include "application/cmdline/RunModes.h"
+#include "application/project/ProjectSettings.h"
+#include "application/shell/MainWindowAccess.h"
+#include "devices/sonar3d/render/camera/BaseCamera.h"
 
 #include "mainwindow/widget/QMLStatusWidget.h"
 #include "opengl/widget/GLWidget.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QImage>
 #include <QCursor>
 #include <QPushButton>
@@ -117,6 +121,23 @@ TEST_F(Sonar3DStatusLine, ThePointerOverTheViewShowsWhereItsCameraIs)
                                                   ? QApplication::widgetAt(QCursor::pos())->objectName().toStdString()
                                                   : std::string("none"));
     screenshot("sonar3d-status-line");
+
+    // In grid coordinates, the free camera over southern Norway is placed in
+    // zone 32, west of its meridian at 9 E.
+    const std::shared_ptr<app::ProjectSettings> project = app::getProjectSettings();
+    ASSERT_TRUE(project);
+    const auto coordinates = project->coordinates.coordType;
+    project->coordinates.coordType = app::coordUtm;
+    sonar3d::Device3DSonarRenderer* renderer = view->renderer();
+    renderer->onCameraTypeUpdated(devset::Device3DSonarSettings::eFreeCamera);
+    renderer->currentCamera()->setPosition(app::CLatLong(60.0, 4.5, 0.0));
+    const QRegularExpression easting(QStringLiteral("Camera @ ([0-9.]+)E"));
+    const bool inZone32 = processUntil([&] {
+        const QRegularExpressionMatch m = easting.match(status->statusText());
+        return m.hasMatch() && m.captured(1).toDouble() < 450000.0;
+    });
+    project->coordinates.coordType = coordinates;
+    EXPECT_TRUE(inZone32) << status->statusText().toStdString();
 
     QCursor::setPos(status->mapToGlobal(status->rect().center()));
     EXPECT_TRUE(processUntil([&] { return !cameraText(); })) << status->statusText().toStdString();

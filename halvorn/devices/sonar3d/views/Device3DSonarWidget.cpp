@@ -208,7 +208,7 @@ void Device3DSonarWidget::onRefreshTimeout(qint64)
     const auto project = app::getProjectSettings();
     std::vector<QString> texts(2);
     if (project && project->coordinates.coordType == app::coordUtm) {
-        const int zone = app::utmZoneOf(position.longitude());
+        const int zone = app::utmZoneAt(position.latitude(), position.longitude());
         const app::UtmPosition grid = app::latLongToUtm(position.latitude(), position.longitude(), zone,
                                                         position.latitude() < 0.0, project->coordinates.ellipsoid);
         texts[0] = QStringLiteral("Camera @ ") + QString::number(grid.easting, 'f', 2) + QStringLiteral("E");

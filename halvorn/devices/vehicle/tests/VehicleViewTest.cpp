@@ -451,6 +451,14 @@ TEST_F(VehicleView, InUtmModeThePositionReadoutIsTheGridPositionOfTheVehicle)
     const double northing = metres(north[1], "", "N");
     EXPECT_GT(northing, 1000000.0) << "ten degrees are some 1,100 km";
     EXPECT_NEAR(northing + metres(south[1], "", "N"), 10000000.0, 0.011);
+
+    // Southern Norway and Svalbard keep their zones: 4.5 E at 60 N lies in
+    // zone 32, west of its meridian at 9 E; 10 E at 75 N in zone 33, west of 15 E.
+    for (const auto& place : {std::pair<double, double>(60.0, 4.5), std::pair<double, double>(75.0, 10.0)}) {
+        const QStringList grid = readoutAt(place.first, place.second);
+        ASSERT_EQ(grid.size(), 2);
+        EXPECT_LT(metres(grid[0], "Vehicle @ ", "E"), 450000.0) << place.first << ", " << place.second;
+    }
 }
 
 TEST(VehicleMarkers, TheBadgesSpinThirtyDegreesASecondByElapsedTime)

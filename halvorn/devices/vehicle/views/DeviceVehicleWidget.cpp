@@ -231,7 +231,7 @@ void DeviceVehicleWidget::updatePositionReadout()
     QString second;
     const app::ProjectSettings* project = app::ProjectSettings::instance();
     if (project && project->coordinates.coordType == app::coordUtm) {
-        const int zone = app::utmZoneOf(p.longitude());
+        const int zone = app::utmZoneAt(p.latitude(), p.longitude());
         const app::UtmPosition grid =
             app::latLongToUtm(p.latitude(), p.longitude(), zone, p.latitude() < 0.0, project->coordinates.ellipsoid);
         first = QStringLiteral("Vehicle @ ") + QString::number(grid.easting, 'f', 2) + QStringLiteral("E");
