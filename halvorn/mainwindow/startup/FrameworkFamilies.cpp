@@ -73,6 +73,10 @@ VehicleSurroundings vehicleSurroundings()
             listed.push_back({entry.device, entry.nodeId});
         return listed;
     };
+    surroundings.portsInUse = [] {
+        const DeviceController* controller = DeviceController::instance();
+        return controller ? controller->secondPorts() : QStringList();
+    };
     return surroundings;
 }
 

@@ -49,6 +49,8 @@ struct VehicleSurroundings {
     int stepTimeLimitMs = 0;   // 0: the converter's default limit
     // Opens a folder in the desktop's file browser (the desktop's own when empty).
     std::function<void(const QUrl&)> openFolder;
+    // The serial ports other devices hold (none when empty).
+    std::function<QStringList()> portsInUse;
     // Surface pressure (mbar), water density and local gravity of the project.
     std::function<void(double& pressure, double& density, double& gravity)> environment;
 };
@@ -173,6 +175,7 @@ signals:
 public:
     // The devices of the device list with their nodes, in list order.
     std::vector<VehicleSurroundings::ListedDevice> listedDevices() const;
+    QStringList portsInUse() const { return m_surroundings.portsInUse ? m_surroundings.portsInUse() : QStringList(); }
     bool userChoseHeading() const { return m_headingChosen; }
     bool userChosePitchRoll() const { return m_pitchRollChosen; }
     bool userChoseDepth() const { return m_depthChosen; }

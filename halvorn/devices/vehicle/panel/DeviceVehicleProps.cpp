@@ -11,6 +11,8 @@
 
 #include "application/cmdline/RunModes.h"
 #include "application/settings/StoreWrites.h"
+#include "application/units/AppUnits.h"
+#include "application/widgets/ComboFill.h"
 #include "application/widgets/ShowIfChanged.h"
 #include "widgets/ConfigFileLoad.h"
 #include "widgets/ConfigFileSave.h"
@@ -80,7 +82,13 @@ QDoubleSpinBox* readout(const char* name, double range, int decimals, QWidget* p
     return box;
 }
 
-QString metres(double value) { return QString::number(value, 'f', 2) + QStringLiteral("m"); }
+// A length in the user's unit system: "12.34 m", or its feet.
+QString lengthText(double metres)
+{
+    return QStringLiteral("%1 %2")
+        .arg(gui::AppUnits::toDisplay(units::length, metres), 0, 'f', 2)
+        .arg(gui::AppUnits::unitSuffix(units::length));
+}
 
 // Two significant digits: 21.5 reads 22.
 QString celsius(double value) { return QString::number(value, 'g', 2) + QStringLiteral(" °C"); }
@@ -112,9 +120,9 @@ DeviceVehicleProps::DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QW
         return;
     {
         const QSignalBlocker quiet(m_baudRate);
+        // A rate the list does not hold shows the first one; nothing is sent until the user picks one.
         const int rate = m_baudRate->findText(QString::number(m_device->settings().baudRate));
-        if (rate >= 0)
-            m_baudRate->setCurrentIndex(rate);
+        m_baudRate->setCurrentIndex(rate >= 0 ? rate : 0);
     }
     if (ownsDataPort())
         widgets::acceptTypedPortPaths(m_port);
@@ -495,12 +503,10 @@ void DeviceVehicleProps::onPortsUpdated(QStringList ports)
     if (!ownsDataPort())
         return;
     const QString own = QString::fromStdString(m_device->settings().port);
-    const QSignalBlocker quiet(m_port);
-    m_port->clear();
-    m_port->addItems(widgets::portsWithTypedPath(ports, own));
-    const int current = m_port->findText(own);
-    if (current >= 0)
-        m_port->setCurrentIndex(current);
+    // Ports other devices hold are greyed; the vehicle's own stays choosable.
+    QStringList inUse = m_device->portsInUse();
+    inUse.removeAll(own);
+    app::fillComboBoxNoSignals(m_port, widgets::portsWithTypedPath(ports, own), inUse, own);
 }
 
 void DeviceVehicleProps::on_comboBox_ConnPort_currentIndexChanged(const QString& text)
@@ -573,7 +579,7 @@ void DeviceVehicleProps::onProcessSeabotixVlbvRecord(VQF::VLBVControlsRecord rec
         m_roll->setValue(record.roll);
     }
     if (record.presence & VQF::VLBVControlsRecord::DepthPresent)
-        app::setTextIfChanged(m_depth, metres(m_device->depth()));
+        app::setTextIfChanged(m_depth, lengthText(record.depth));
     // Only a vLBV reports its camera tilt and temperatures.
     if (m_device->typeId() != DeviceVehicle::kTypeVlbv)
         return;
@@ -765,6 +771,6 @@ bool DeviceVehicleProps::eventFilter(QObject* watched, QEvent* event)
 
 void DeviceVehicleProps::onDeviceListChanged() { m_display->refreshChartList(); }
 
-void DeviceVehicleProps::onProcessSRCAltitude(float altitude) { app::setTextIfChanged(m_altitude, metres(altitude)); }
+void DeviceVehicleProps::onProcessSRCAltitude(float altitude) { app::setTextIfChanged(m_altitude, lengthText(altitude)); }
 
 } // namespace gui

@@ -8,6 +8,7 @@
 #include "framework/base/tests/ScopedRunMode.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
+#include "application/units/AppUnits.h"
 
 #include "support/Eventually.h"
 #include "support/ScopedEnv.h"
@@ -243,6 +244,71 @@ TEST_F(VehiclePanelKinds, APortListReachesOnlyAVehicleThatHasAPort)
         EXPECT_EQ(closes.size(), 1);
         EXPECT_EQ(opens.last().at(0).value<std::string>() == "N/A", c.outland);
     }
+}
+
+// The depth a combined sonar's pressure sensor gives reaches the readout
+// through the vehicle's data record; depth and altitude read in the user's
+// unit system with its suffix.
+TEST_F(VehiclePanelKinds, TheDepthAndAltitudeReadoutsShowTheSensorsValuesInTheUsersUnits)
+{
+    struct RestoreUnits {
+        ~RestoreUnits() { AppUnits::instance()->onSetUnitSystem(units::metric); }
+    } restore;
+    AppUnits::instance()->onSetUnitSystem(units::metric);
+    auto sonar = std::make_shared<DeviceVehicle>(catalogue.findType(DeviceVehicle::kTypeVehicle));
+    sonar->setLabel(QStringLiteral("ZephalLumora 1"));
+    listed.push_back({sonar, 3});
+    surroundings.environment = [](double& pressure, double& density, double& gravity) {
+        pressure = 1013.25;
+        density = 1.029;
+        gravity = 9.80421;
+    };
+    auto vehicle = makeVehicle(DeviceVehicle::kTypeVehicle);
+    vehicle->onSetDepthSource(sonar->displayName(false).toStdString());
+    auto panel = openOnTab(vehicle, QStringLiteral("General"));
+    auto* depth = find<QLineEdit>(*panel, "lineEdit_Depth");
+    auto* altitude = find<QLineEdit>(*panel, "lineEdit_Altitude");
+
+    VehicleSonarStatus status;
+    status.nodeId = 3;
+    status.pressureReading = 32768.0;   // 15 bar
+    status.sensorFlags = 0x02;
+    vehicle->onProcessLumoraStatus(status);
+    EXPECT_EQ(depth->text(), QStringLiteral("138.64 m"));
+    emit vehicle->processSRCAltitude(12.5f);
+    EXPECT_EQ(altitude->text(), QStringLiteral("12.50 m"));
+
+    AppUnits::instance()->onSetUnitSystem(units::imperial);
+    vehicle->onProcessLumoraStatus(status);
+    EXPECT_EQ(depth->text(), QStringLiteral("454.85 ft"));
+    emit vehicle->processSRCAltitude(12.5f);
+    EXPECT_EQ(altitude->text(), QStringLiteral("41.01 ft"));
+}
+
+// A stored rate the list does not hold shows its first rate and sends none;
+// ports another device holds are greyed, the vehicle's own is not.
+TEST_F(VehiclePanelKinds, AnUnknownRateShowsTheFirstAndBusyPortsAreGreyed)
+{
+    surroundings.portsInUse = [] { return QStringList{QStringLiteral("/dev/ttyS4"), QStringLiteral("/dev/ttyUSB0")}; };
+    auto vehicle = makeVehicle(DeviceVehicle::kTypeVlbv);
+    vehicle->onSetBaudRate(12345);
+    vehicle->onSetConnectionPort("/dev/ttyUSB0");
+    QSignalSpy rates(vehicle.get(), &DeviceGeneric::setBaudRate);
+    auto panel = openOnTab(vehicle, QStringLiteral("General"));
+    auto* rate = find<QComboBox>(*panel, "comboBox_ConnBaudRate");
+    EXPECT_EQ(rate->currentText(), QStringLiteral("300"));
+    EXPECT_TRUE(rates.isEmpty());
+
+    vehicle->onPortsUpdated({QStringLiteral("/dev/ttyS4"), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("<None>")});
+    auto* port = find<QComboBox>(*panel, "comboBox_ConnPort");
+    ASSERT_EQ(port->count(), 3);
+    const auto enabled = [port](int row) {
+        return bool(port->model()->flags(port->model()->index(row, 0)) & Qt::ItemIsEnabled);
+    };
+    EXPECT_FALSE(enabled(0)) << "held by another device";
+    EXPECT_TRUE(enabled(1)) << "the vehicle's own port";
+    EXPECT_TRUE(enabled(2));
+    EXPECT_EQ(port->currentText(), QStringLiteral("/dev/ttyUSB0"));
 }
 
 TEST_F(VehiclePanelKinds, AFreshVehiclesChosenSonarBringsItsHousing)
