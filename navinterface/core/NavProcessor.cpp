@@ -98,7 +98,7 @@ void NavProcessor::initCore()
     m_status.fill(0);
     m_usbl.setArrayVelocity(1605);
     m_gateMin = 0;
-    m_gateDepth = 10000;
+    m_gateDepth = 1000;
     m_gateOn = false;
     m_offsetX = m_offsetY = m_offsetZ = 0;
     m_usbl.setPulseLength(50000 / 1e6);

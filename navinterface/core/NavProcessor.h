@@ -100,7 +100,7 @@ private:
     std::vector<uint8_t> m_navMessage;
     std::array<std::array<uint8_t, 4>, 256> m_replyWord{};
     std::array<uint8_t, 256> m_status{};
-    double m_gateMin = 0, m_gateDepth = 10000;
+    double m_gateMin = 0, m_gateDepth = 1000;
     bool m_gateOn = false;
     int m_offsetX = 0, m_offsetY = 0, m_offsetZ = 0;
     double m_headingOffset = 0;

@@ -32,6 +32,9 @@ constexpr size_t NodeSetupSize = 265;
 constexpr size_t NodeIdCount = 256;
 // The most the node records can add at the end of a file.
 constexpr uint64_t NodeRecordsMaximum = uint64_t(NodeIdCount) * (NodeInfoSize + NodeSetupSize);
+// A length field from this value up on an imaging sonar's channel may have
+// wrapped past 65535.
+constexpr uint16_t LumoraWrapFrom = 64016;
 // The last byte a 32-bit position can name.
 constexpr uint64_t PositionLimit = 0xFFFFFFFFull;
 

@@ -253,10 +253,17 @@ void V4Logger::writeRecord(const uint8_t* message, size_t available)
 {
     if (!isLogging() || !message || available < 2)
         return;
-    const uint16_t length = getU16(message);
+    const uint16_t declared = getU16(message);
     // A record is at least a message header and never more than was given.
-    if (length == 0 || length < 15 || length > available)
+    if (declared == 0 || declared < 15 || declared > available)
         return;
+    const uint8_t channel = message[10];
+    // An imaging sonar's message may pass what its 16-bit length counts: a
+    // length of 64016 or more on its channel has wrapped once when the caller
+    // handed over that many more bytes.
+    size_t length = declared;
+    if (isLumoraChannel(channel) && declared >= LumoraWrapFrom && available >= length + 65536)
+        length += 65536;
     if (lowOnSpace(length + 4)) {
         stopLogging();
         say(LogNotice::LowDiskSpace, "Disk drive low on space. Logging stopped.");
@@ -268,7 +275,6 @@ void V4Logger::writeRecord(const uint8_t* message, size_t available)
     if (projected > m_env.positionLimit && !rollOver())
         return;
 
-    const uint8_t channel = message[10];
     if (isLumoraChannel(channel) && !m_hasMultiBeam) {
         m_hasMultiBeam = true;
         if (m_settings.maxSize > 0 && m_settings.maxSize < 40000)

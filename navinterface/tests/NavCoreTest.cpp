@@ -255,6 +255,7 @@ TEST_F(NavCore, PingRateTable)
 
 TEST_F(NavCore, RangeSettingsStoreTheRangeEvenWhenRefused)
 {
+    EXPECT_EQ(lib->core().gateDepth(), 100.0) << "the gate's depth before any range is set";
     EXPECT_EQ(lib->setRangeM(5, 2000, 100), 0);
     EXPECT_EQ(lib->periodRange(), 2000);
     EXPECT_EQ(lib->setPingRate(0.5f), 1);

@@ -130,6 +130,37 @@ TEST(ExchangeLogger, LogsThroughTheExchangeWithOnlyTheNamedSectionsInTheSnapshot
     EXPECT_EQ(ctrl.readInteger("Log", "Version", 0), 32);
 }
 
+// A sonar image of 129,552 bytes, whose length field reads 64016, logged
+// through the exchange: the log holds it whole and reads back.
+TEST(ExchangeLogger, ALongSonarMessageIsLoggedWhole)
+{
+    TempDir dir;
+    auto store = std::make_shared<zephalnav::RegistryStore>(dir.file("settings.ini"));
+    zephalnav::RegistryCtrl ctrl(store);
+    ASSERT_TRUE(ctrl.writeString("Log", "LogPath", dir.path()));
+    RegistryLoggerStore settings(ctrl);
+    V4Logger logger(&settings);
+    logger.loaded();
+    zephalnav::BasicConExchange exchange;
+    ExchangeLogger attached(logger, exchange);
+
+    ASSERT_TRUE(logger.setFileName("sonar.V4LOG"));
+    ASSERT_TRUE(logger.startLogging());
+    std::vector<uint8_t> image(129552);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = uint8_t(i * 7 + 3);
+    image[0] = uint8_t(64016 & 0xFF), image[1] = uint8_t(64016 >> 8), image[10] = 100;
+    exchange.logMsg(zephalnav::ConMsg{image.data(), image.size()});
+    logger.stopLogging();
+
+    std::vector<std::string> records;
+    for (const auto& line : readExchangeLog(dir.file("sonar.V4LOG")))
+        if (line.rfind("record ", 0) == 0)
+            records.push_back(unhex(line.substr(7)));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], std::string(image.begin(), image.end()));
+}
+
 TEST(ExchangeLogger, TheTimerListsTickRunsTheAutomaticStart)
 {
     TempDir dir;

@@ -265,18 +265,44 @@ TEST_F(LoggerTest, RecordsNodeRecordsAndIndexAreReadBack)
     EXPECT_EQ(linesStarting(lines, "start "), std::vector<std::string>{"45292.416666667"});
 }
 
-TEST_F(LoggerTest, LumoraLengthOf64016StaysWithinItsMessage)
+// An imaging sonar's message longer than its 16-bit length counts is logged
+// whole when the caller hands over all of it; a length field of 64016 with no
+// more bytes behind it, or on another channel, is the message's own length.
+TEST_F(LoggerTest, ALumoraLengthThatWrappedIsLoggedWholeAndOnlyWithinWhatWasGiven)
 {
-    ASSERT_TRUE(logger->setFileName("lumora.V4LOG"));
-    ASSERT_TRUE(logger->startLogging());
+    const auto longMessage = [](uint8_t sender, size_t size) {
+        std::vector<uint8_t> m = message(sender, 2, 64016, 0.0, 0x6B);
+        m.resize(size, 0x6C);
+        return m;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> given;
+        size_t logged;
+    };
+    const Case cases[] = {
+        {"wrapped, handed over whole", longMessage(100, 129552), 129552},
+        {"wrapped, on the last sonar channel", longMessage(103, 129552), 129552},
+        {"a length of 64016 alone", longMessage(101, 64016), 64016},
+        {"fewer bytes than the wrapped length", longMessage(100, 129551), 64016},
+        {"not a sonar channel", longMessage(20, 129552), 64016},
+    };
     logger->settings().maxSize = 1000;
-    const auto m = message(100, 2, 64016);
-    logger->writeRecord(m.data(), m.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string("lumora") + std::to_string(&c - cases) + ".V4LOG";
+        ASSERT_TRUE(logger->setFileName(name));
+        ASSERT_TRUE(logger->startLogging());
+        logger->writeRecord(c.given.data(), c.given.size());
+        const auto after = message(20, 2, 40);
+        logger->writeRecord(after.data(), after.size());
+        logger->stopLogging();
+        const auto lines = readBack(dir.file(name));
+        const std::vector<uint8_t> logged(c.given.begin(), c.given.begin() + std::ptrdiff_t(c.logged));
+        EXPECT_EQ(linesStarting(lines, "record "), (std::vector<std::string>{hex(logged), hex(after)}));
+    }
     EXPECT_TRUE(logger->hasMultiBeam());
     EXPECT_EQ(logger->settings().maxSize, 40000);
-    logger->stopLogging();
-    const auto lines = readBack(dir.file("lumora.V4LOG"));
-    EXPECT_EQ(linesStarting(lines, "record "), std::vector<std::string>{hex(m)});
 }
 
 TEST_F(LoggerTest, UtcComesFromEachMessagesOwnTime)

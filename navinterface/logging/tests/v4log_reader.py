@@ -34,24 +34,30 @@ def main(path):
         fail("positions out of order: %r" % ((first, nodes, after_nodes, index, after_index, len(data)),))
     if data[-1:] != b"B":
         fail("no final B")
-    records = []
-    positions = []
-    at = first
-    while at < nodes:
-        if nodes - at < 2:
-            fail("record length cut")
-        (length,) = struct.unpack_from("<H", data, at)
-        if length < 15 or at + length > nodes:
-            fail("record at %d of length %d" % (at, length))
-        positions.append(at)
-        records.append(data[at:at + length].hex())
-        at += length
-    if len(records) != count:
-        fail("count %d but %d records" % (count, len(records)))
+    # Each record runs from its index position to the next one's (the last to
+    # the node records). Its own 16-bit length field agrees with that span,
+    # or, for an imaging sonar's message (channel byte 10 of 100 to 103) of
+    # 64016 bytes or more, with the span less 65536: that field has wrapped.
     if after_index - index != 4 * count:
         fail("index size")
-    if list(struct.unpack_from("<%dI" % count, data, index)) != positions:
-        fail("index does not point at the records")
+    positions = list(struct.unpack_from("<%dI" % count, data, index))
+    records = []
+    at = first
+    for i, position in enumerate(positions):
+        if position != at:
+            fail("index does not point at the records")
+        end = positions[i + 1] if i + 1 < count else nodes
+        if end - at < 15:
+            fail("record at %d cut" % at)
+        (length,) = struct.unpack_from("<H", data, at)
+        span = end - at
+        wrapped = 100 <= data[at + 10] <= 103 and length >= 64016 and span == length + 65536
+        if length != span and not wrapped:
+            fail("record at %d of length %d in a span of %d" % (at, length, span))
+        records.append(data[at:end].hex())
+        at = end
+    if at != nodes:
+        fail("bytes after the last record")
     node_records = []
     at = nodes
     while at < after_nodes:
