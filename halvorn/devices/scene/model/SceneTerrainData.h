@@ -10,9 +10,18 @@
 namespace gui {
 
 struct SceneTerrainData {
+    // Every sample a kind was given: the float sum in arrival order and the
+    // count, which outlive the lists when these keep only the newest.
+    struct Total {
+        float sum = 0.0f;
+        int count = 0;
+    };
+
     app::GeoPosition position;
     QList<float> altitudes;
     QList<float> depths;
+    Total altitudeTotal;
+    Total depthTotal;
 };
 
 } // namespace gui

@@ -56,7 +56,10 @@ const SceneTerrainData* SceneTerrainGrid::add(const app::GeoPosition& position, 
         record = &m_records.back();
     }
     QList<float>& list = kind == Kind::Altitude ? record->altitudes : record->depths;
+    SceneTerrainData::Total& total = kind == Kind::Altitude ? record->altitudeTotal : record->depthTotal;
     list.append(sample);
+    total.sum += sample;
+    ++total.count;
     if (list.size() > kMaxSamplesPerList)
         list.removeFirst();
     return record;

@@ -5,7 +5,8 @@
 // through a grid of 3 m cells, so a sample looks at its own cell and the 26
 // around it, never at the whole list. A long mission cannot grow it without
 // bound: past kMaxRecords a sample at a new place is dropped, and a record
-// keeps only its newest kMaxSamplesPerList samples of each kind.
+// keeps only its newest kMaxSamplesPerList samples of each kind, with the
+// sum and count of all of them, so their mean takes in every sample.
 
 #include "devices/scene/model/SceneTerrainData.h"
 

@@ -160,6 +160,7 @@ TEST(SceneTerrainGrid, KeepsItsCapOfPlacesAndOfSamples)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->depths.size(), SceneTerrainGrid::kMaxSamplesPerList);
     EXPECT_EQ(first->depths.last(), float(SceneTerrainGrid::kMaxSamplesPerList + 4));
+    EXPECT_EQ(first->depthTotal.count, SceneTerrainGrid::kMaxSamplesPerList + 6) << "every sample is counted, the first place's own too";
     EXPECT_EQ(grid.records().size(), SceneTerrainGrid::kMaxRecords);
 }
 

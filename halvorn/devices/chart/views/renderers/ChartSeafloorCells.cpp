@@ -1,5 +1,7 @@
 #include "devices/chart/views/renderers/ChartSeafloorCells.h"
 
+#include "devices/scene/model/SceneTerrainData.h"
+
 #include "charts/geodesy/MapTiles.h"
 
 #include <algorithm>
@@ -37,26 +39,54 @@ int seafloorTileZoom(const app::CLatLong c[4], QRect& tiles)
     return 0;
 }
 
-double roundedMean(const QList<float>& values)
+namespace {
+
+gui::SceneTerrainData::Total totalOf(const QList<float>& values)
 {
-    float sum = 0.0f;
+    gui::SceneTerrainData::Total total;
     for (float v : values)
-        sum += v;
-    const float mean = sum / float(values.size());
+        total.sum += v;
+    total.count = int(values.size());
+    return total;
+}
+
+double roundedMean(const gui::SceneTerrainData::Total& total)
+{
+    const float mean = total.sum / float(total.count);
     return double(int(mean * 10.0f + 0.5f)) / 10.0;
 }
 
-double seafloorDepthEstimate(const QList<float>& depths, const QList<float>& altitudes, double defaultDepth)
+double estimate(const gui::SceneTerrainData::Total& depths, const gui::SceneTerrainData::Total& altitudes,
+                double defaultDepth)
 {
-    if (!depths.isEmpty() && !altitudes.isEmpty())
+    if (depths.count > 0 && altitudes.count > 0)
         return roundedMean(depths) + roundedMean(altitudes);
-    if (!depths.isEmpty())
+    if (depths.count > 0)
         return 1.1 * roundedMean(depths);
-    if (!altitudes.isEmpty()) {
+    if (altitudes.count > 0) {
         const double altitude = roundedMean(altitudes);
         return altitude > defaultDepth ? 1.1 * altitude : altitude;
     }
     return defaultDepth;
+}
+
+} // namespace
+
+double roundedMean(const QList<float>& values) { return roundedMean(totalOf(values)); }
+
+double seafloorDepthEstimate(const QList<float>& depths, const QList<float>& altitudes, double defaultDepth)
+{
+    return estimate(totalOf(depths), totalOf(altitudes), defaultDepth);
+}
+
+double seafloorDepthEstimate(const gui::SceneTerrainData& record, double defaultDepth)
+{
+    // A record built without its totals gives them by its lists.
+    const auto totalOr = [](const gui::SceneTerrainData::Total& total, const QList<float>& values) {
+        return total.count > 0 ? total : totalOf(values);
+    };
+    return estimate(totalOr(record.depthTotal, record.depths), totalOr(record.altitudeTotal, record.altitudes),
+                    defaultDepth);
 }
 
 } // namespace views

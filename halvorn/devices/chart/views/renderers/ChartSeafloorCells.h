@@ -10,6 +10,10 @@
 
 #include <QList>
 
+namespace gui {
+struct SceneTerrainData;
+}
+
 namespace views {
 
 constexpr int kSeafloorCellSize = 64;
@@ -30,6 +34,8 @@ int seafloorTileZoom(const app::CLatLong corners[4], QRect& tiles);
 
 // The seafloor depth that a place's readings give (positive metres down).
 double seafloorDepthEstimate(const QList<float>& depths, const QList<float>& altitudes, double defaultDepth);
+// The same from the sums and counts of every reading a terrain record took.
+double seafloorDepthEstimate(const gui::SceneTerrainData& record, double defaultDepth);
 
 // Mean of a non-empty list rounded to 0.1 m.
 double roundedMean(const QList<float>& values);

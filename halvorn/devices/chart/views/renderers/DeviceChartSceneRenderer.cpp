@@ -366,7 +366,7 @@ void DeviceChartSceneRenderer::onTerrainSample(gui::SceneTerrainData sample)
 {
     const std::shared_ptr<gui::DeviceScene> s = scene();
     const double defaultDepth = s ? s->settings().seafloorDepth : 50.0;
-    const float a = float(seafloorDepthEstimate(sample.depths, sample.altitudes, defaultDepth));
+    const float a = float(seafloorDepthEstimate(sample, defaultDepth));
     m_maxDepthRegistered = std::max(m_maxDepthRegistered, a);
     if (m_centre.position().latitude() > 90.0)
         return;

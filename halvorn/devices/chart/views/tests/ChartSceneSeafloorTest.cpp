@@ -64,6 +64,23 @@ TEST(ChartSeafloorCells, TheReadingsOfAPlaceGiveItsDepth)
     EXPECT_DOUBLE_EQ(roundedMean({2.24f}), 2.2);
 }
 
+// A place that has held more readings than its record keeps: the depth is
+// the mean of all it was given, as the scene reports them.
+TEST(ChartSeafloorCells, APlacesDepthTakesInEveryReadingItWasGiven)
+{
+    gui::DeviceScene scene(gui::DeviceCatalogue().findType(gui::DeviceScene::kTypeId));
+    gui::SceneTerrainData reported;
+    QObject::connect(&scene, &gui::DeviceScene::depthUpdated, [&](gui::SceneTerrainData r) { reported = r; });
+    const app::GeoPosition place(app::CLatLong(kLat, kLon, -20.0));
+    const int each = gui::SceneTerrainGrid::kMaxSamplesPerList;
+    for (int i = 0; i < each; ++i)
+        scene.addTerrainSample(place, 10.0f, gui::SceneTerrainGrid::Kind::Depth);
+    for (int i = 0; i < each; ++i)
+        scene.addTerrainSample(place, 100.0f, gui::SceneTerrainGrid::Kind::Depth);
+    ASSERT_EQ(scene.terrainData().size(), 1u);
+    EXPECT_NEAR(seafloorDepthEstimate(reported, 50.0), 1.1 * 55.0, 1e-9);
+}
+
 TEST(ChartSeafloorCells, TheBlockNeedsAtMostThirtySixTiles)
 {
     // A 448 m square about the position, as the renderer's block.
