@@ -370,7 +370,7 @@ bool ConGlobals::loadSettings()
     for (std::size_t r = 0; r < NavPositionRecordCount; ++r)
         std::memset(m_navPositions.data() + r * NavPositionRecordSize + 24, 0, 4);
 
-    setLocation(reg->readString("Locations", "", ""));
+    loadLocation("");
     setNodeId(conmsg::GlobalsNode);
     storePriority(255);
     setAppClass(17);

@@ -37,7 +37,6 @@ public:
     const Eigen::VectorXd& result() const { return m_y; }
     const Eigen::VectorXd& state() const { return m_y0; }
     const Eigen::MatrixXd& stateCovariance() const { return m_h; }
-    const Eigen::MatrixXd& processNoise() const { return m_g2; }
     const Eigen::MatrixXd& design() const { return m_a; }
 
 private:

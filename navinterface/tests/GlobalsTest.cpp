@@ -99,6 +99,7 @@ TEST(ConGlobals, WithAnExchangeTheValuesGoOutOnItsChannelAndTheMasterSendsAll)
     RegistryCtrl reg(std::make_shared<RegistryStore>(dir.file("g.ini")));
     reg.writeFloat("System", "VOS", 1510);
     reg.writeString("Lumora", "LumoraIDList", "11,x,13");
+    reg.writeString("Locations", "", "aft deck");
     ConGlobals g;
     g.setRegCtrl(&reg);
     g.setConnection(&exchange);
@@ -109,6 +110,7 @@ TEST(ConGlobals, WithAnExchangeTheValuesGoOutOnItsChannelAndTheMasterSendsAll)
     EXPECT_EQ(g.nodeId(), 244);
     EXPECT_EQ(g.priority(), 255);
     EXPECT_EQ(g.appClass(), 17);
+    EXPECT_EQ(g.location(), "aft deck") << "the section's default value";
     EXPECT_DOUBLE_EQ(g.value(ConGlobals::Vos), 1510);
     // A non-numeric list item is skipped; the others are taken.
     EXPECT_EQ(g.lumoraIds()[0], 11);

@@ -53,7 +53,6 @@ public slots:
     void onSetProperty(gui::EPropertyType key, QVariant value) override;
     QVariant onGetProperty(gui::EPropertyType key) override;
     void onDeviceRemoved(gui::DeviceBasePtr) {}
-    void onProcessGps(app::CLatLong) {}
 
 signals:
     void voxelSizeUpdated(float size);

@@ -89,27 +89,6 @@ void DeviceVehicleModelRenderer::onModelListUpdated()
 
 void DeviceVehicleModelRenderer::onModelDisplayUpdated() { emit updated(); }
 
-void DeviceVehicleModelRenderer::onChangeLength(float length)
-{
-    m_pending.setX(length);
-    m_dimensionsChanged = true;
-    emit updated();
-}
-
-void DeviceVehicleModelRenderer::onChangeWidth(float width)
-{
-    m_pending.setY(width);
-    m_dimensionsChanged = true;
-    emit updated();
-}
-
-void DeviceVehicleModelRenderer::onChangeHeight(float height)
-{
-    m_pending.setZ(height);
-    m_dimensionsChanged = true;
-    emit updated();
-}
-
 bool DeviceVehicleModelRenderer::hasModels() const
 {
     return std::any_of(m_meshes.begin(), m_meshes.end(), [](const Entry& e) { return !e.deleting; });
@@ -125,10 +104,8 @@ bool DeviceVehicleModelRenderer::hasTransparentModel() const
 
 void DeviceVehicleModelRenderer::initialiseGL(opengl::GLContext& gl)
 {
-    if (!m_box) {
+    if (!m_box)
         m_box = std::make_unique<opengl::VehicleMesh>(gl, 0.625f, 0.39f, 0.39f);
-        m_pending = QVector3D(m_box->getLength(), m_box->getWidth(), m_box->getHeight());
-    }
     const auto load = [&gl](const char* name, Program& p, const char* colour) {
         p = Program();
         p.id = opengl::ShaderMgr::getProgram(QString::fromLatin1(name), gl);
@@ -179,10 +156,6 @@ void DeviceVehicleModelRenderer::paintBox(opengl::GLContext& gl, const QMatrix4x
 {
     if (!m_box || m_wireframe.id == 0)
         return;
-    if (m_dimensionsChanged) {
-        m_box->setNewDimensions(gl, m_pending);
-        m_dimensionsChanged = false;
-    }
     gl->glUseProgram(m_wireframe.id);
     gl->glEnable(GL_BLEND);
     gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -56,7 +56,6 @@ public:
     // A visible model whose colour is not fully opaque.
     bool hasTransparentModel() const;
     std::size_t meshCount() const { return m_meshes.size(); }
-    QVector3D boxDimensions() const { return m_pending; }
     // Where the last frame drew the vehicle: its model matrix (relative to the
     // scene's camera) and the position it took it from; none until a frame drew it.
     const QMatrix4x4& drawnModel() const { return m_drawnModel; }
@@ -72,9 +71,6 @@ signals:
 public slots:
     void onModelListUpdated();
     void onModelDisplayUpdated();
-    void onChangeLength(float length);
-    void onChangeWidth(float width);
-    void onChangeHeight(float height);
 
 private:
     struct Entry {
@@ -98,8 +94,6 @@ private:
     bool hasModels() const;
 
     std::shared_ptr<gui::DeviceVehicle> m_vehicle;
-    bool m_dimensionsChanged = false;
-    QVector3D m_pending{0.625f, 0.39f, 0.39f};
     std::unique_ptr<opengl::VehicleMesh> m_box;
     std::vector<Entry> m_meshes;
     Program m_wireframe;

@@ -159,37 +159,6 @@ TEST_F(VehicleView, WithoutModelsTheVehicleIsABlackBoxWithGreenEdgesOverTheGrid)
     EXPECT_FALSE(near(image, background, 0, green) || near(image, background, 0, black));
 }
 
-TEST_F(VehicleView, TheBoxTakesTheSizeItIsGivenAtTheNextFrame)
-{
-    auto view = open();
-    DeviceVehicleModelRenderer* box = view->renderer()->modelRenderer();
-    ASSERT_NE(box, nullptr);
-    frame(*view);
-    // Length along z, width along x, height along y; each probe is where the
-    // new size puts an edge or the top face and the old size left empty.
-    const struct {
-        const char* what;
-        void (DeviceVehicleModelRenderer::*change)(float);
-        float value;
-        QVector3D edge, face;
-    } cases[] = {
-        {"longer", &DeviceVehicleModelRenderer::onChangeLength, 1.2f, {0.0f, 0.195f, -0.6f}, {0.0f, 0.195f, -0.45f}},
-        {"wider", &DeviceVehicleModelRenderer::onChangeWidth, 0.8f, {0.4f, 0.195f, 0.0f}, {0.3f, 0.195f, 0.1f}},
-        {"taller", &DeviceVehicleModelRenderer::onChangeHeight, 0.6f, {0.0f, 0.3f, -0.6f}, {0.0f, 0.3f, 0.1f}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        QSignalSpy updates(box, &DeviceVehicleModelRenderer::updated);
-        (box->*c.change)(c.value);
-        EXPECT_EQ(updates.count(), 1) << "the view is asked to repaint";
-        const QImage image = frame(*view);
-        EXPECT_TRUE(near(image, project(*view, c.edge), 2, green));
-        EXPECT_TRUE(near(image, project(*view, c.face), 0, black));
-    }
-    EXPECT_EQ(box->boxDimensions(), QVector3D(1.2f, 0.8f, 0.6f));
-    frame(*view).save(artefacts() + "/vehicle-view-box-resized.png");
-}
-
 TEST_F(VehicleView, TheSonarsReportedGeometryReshapesItsFieldOfViewAndZeroesKeepIt)
 {
     devset::VehicleGuiConfig config;
