@@ -263,13 +263,6 @@ void DeviceBathy::onSetApplyUNESCODepth(bool on)
     applyBathyConfig();
 }
 
-void DeviceBathy::onSetUpdateRate(short rate)
-{
-    m_settings.surveyUpdateRate = static_cast<std::uint16_t>(rate);
-    m_config.surveyUpdateRate = rate;
-    applyBathyConfig();
-}
-
 void DeviceBathy::onSetAltOffset(ushort offsetMm)
 {
     // A signed millimetre count in 16 bits, widened with its sign.

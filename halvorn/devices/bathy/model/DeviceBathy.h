@@ -97,7 +97,6 @@ public slots:
     void onSetUseAutoDensity(bool on);
     void onSetUseAutoBaro(bool on);
     void onSetApplyUNESCODepth(bool on);
-    void onSetUpdateRate(short rate);
     void onSetAltOffset(ushort offsetMm);
     void onSetDepthOffset(ushort offsetMm);
     void onSetDepthZero(ushort offsetMm);

@@ -272,6 +272,33 @@ TEST_F(CompassPanelBeforeInfo, TheFirstInformationLineAddsTheAhrsPageAndLightsTh
 
 // An MTData2 sensor's binary message, through the back end, shows the AHRS
 // output box, the message's line as non-ASCII input and its attitude.
+// Closing the panel asks "Stop current calibration?" only while the sensor is
+// in calibration mode: with none running there is nothing to stop.
+TEST_F(CompassPanelOnLine, ClosingAsksToStopOnlyARunningCalibration)
+{
+    openPanel();
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    panel->setMessageBoxRunner([&](QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text,
+                                   QMessageBox::StandardButtons) {
+        boxes.push_back({icon, title, text});
+        return answer;
+    });
+    EXPECT_TRUE(panel->close());
+    EXPECT_TRUE(boxes.empty()) << "no calibration, no question";
+
+    panel->show();
+    Processor::CompassConfig calibrating = compass->configuration();
+    calibrating.magneticCalibrationMode = true;
+    compass->onConfigureCompass(calibrating);
+    EXPECT_FALSE(panel->close()) << "declined, the panel stays";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Close Confirmation");
+    EXPECT_EQ(boxes[0].text, "Stop current calibration?");
+    answer = QMessageBox::Yes;
+    EXPECT_TRUE(panel->close());
+    EXPECT_EQ(boxes.size(), 2u);
+}
+
 TEST_F(CompassPanelOnLine, AnMtData2SensorsMessageShowsTheAhrsOutputAndItsAttitude)
 {
     compass->onSetHeadingMessageType(Processor::HeadingMsgMtData2);
