@@ -55,7 +55,9 @@ T valueAt(const void* data, size_t offset = 0)
 }
 
 // Bytes of the status code message a property-43 block gives, or 0 for a
-// code that sends nothing. `size` is the whole block, the code included.
+// code that sends nothing. `size` is the byte count the GUI sends with the
+// block: that of the value after the 2-byte code, so the block holds
+// size + 2 bytes, and no more than those are ever read.
 uint32_t statusCodeBytes(uint16_t code, uint32_t size)
 {
     uint32_t bytes = 0;
@@ -66,7 +68,7 @@ uint32_t statusCodeBytes(uint16_t code, uint32_t size)
     case kCodeWord: bytes = 6; break;
     default: return 0;
     }
-    return size >= bytes ? bytes : 0;
+    return std::uint64_t(size) + 2 >= bytes ? bytes : 0;
 }
 
 } // namespace
@@ -340,7 +342,7 @@ uint32_t DiverDisplay::setProperty(uint32_t id, uint32_t size, const void* data)
 
 uint32_t DiverDisplay::sendStatusCode(const uint8_t* data, uint32_t size)
 {
-    if (!data || size < 2)
+    if (!data)
         return status::Ok;
     const uint32_t bytes = statusCodeBytes(valueAt<uint16_t>(data), size);
     if (bytes != 0)

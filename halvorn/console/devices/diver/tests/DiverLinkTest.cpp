@@ -104,7 +104,7 @@ TEST_F(DiverLink, EachSidesMessagesReachTheOtherSidesBus)
         target[i] = static_cast<uint8_t>(i + 1);
     ASSERT_EQ(surface->setProperty(37, 24, target.data()), 0u);
     const uint8_t pair[10] = {3, 0, 1, 2, 3, 4, 5, 6, 7, 8};
-    ASSERT_EQ(surface->setProperty(43, sizeof pair, pair), 0u);
+    ASSERT_EQ(surface->setProperty(43, 8, pair), 0u);   // the count of the value after the code
     std::vector<uint8_t> position(72, 0x5A);
     ASSERT_EQ(surface->setProperty(47, 72, position.data()), 0u);
 
@@ -367,28 +367,35 @@ TEST_F(SurfaceEnd, SettingsChangedBeforeTheLinkWasUpGoDownOnceItIs)
     EXPECT_EQ(block.active, 0);
 }
 
+// The GUI sends each display command as a 2-byte code and its value with
+// the value's width as the byte count (8 for the brightness, 1 for a switch,
+// 4 for the speed-of-sound mode); the block holds that many bytes after the code.
 TEST_F(SurfaceEnd, StatusCodesGoDownWithTheBytesTheirCodeNeedsWhenTheBlockHoldsThem)
 {
     bringLinkUp();
     struct Case {
         const char* name;
-        std::vector<uint8_t> block;
-        size_t sent;   // bytes sent from the block's start; 0 for nothing
+        std::vector<uint8_t> block;   // exactly the bytes present: code, then value
+        uint32_t count;               // the byte count sent with it
+        size_t sent;                  // bytes sent from the block's start; 0 for nothing
     } cases[] = {
-        {"pair", {3, 0, 1, 2, 3, 4, 5, 6, 7, 8, 99}, 10},
-        {"pair in a block too small for it", {3, 0, 1, 2, 3, 4, 5, 6}, 0},
-        {"byte", {4, 0, 9}, 3},
-        {"byte of code 7", {7, 0, 5, 6}, 3},
-        {"ping", {5, 0}, 2},
-        {"word", {10, 0, 1, 2, 3, 4}, 6},
-        {"unknown code", {11, 0, 1, 2, 3, 4}, 0},
-        {"no code at all", {3}, 0},
+        {"brightness", {3, 0, 1, 2, 3, 4, 5, 6, 7, 8}, 8, 10},
+        {"brightness with a short value", {3, 0, 1, 2, 3, 4, 5, 6}, 6, 0},
+        {"sonar power", {4, 0, 9}, 1, 3},
+        {"unit system", {7, 0, 5}, 1, 3},
+        {"labels", {8, 0, 1}, 1, 3},
+        {"grid", {9, 0, 0}, 1, 3},
+        {"a switch without its value", {9, 0}, 0, 0},
+        {"ping", {5, 0}, 0, 2},
+        {"speed-of-sound mode", {10, 0, 1, 2, 3, 4}, 4, 6},
+        {"unknown code", {11, 0, 1, 2, 3, 4}, 4, 0},
     };
     std::vector<std::vector<uint8_t>> expected;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.block.size(), c.count + 2u);
         const std::vector<uint8_t> exact(c.block);
-        EXPECT_EQ(surface->setProperty(43, static_cast<uint32_t>(exact.size()), exact.data()), 0u);
+        EXPECT_EQ(surface->setProperty(43, c.count, exact.data()), 0u);
         if (c.sent)
             expected.emplace_back(c.block.begin(), c.block.begin() + static_cast<std::ptrdiff_t>(c.sent));
     }
