@@ -5,6 +5,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PasswordPrompt.h"
 #include "mainwindow/logging/LoggerControlsInstall.h"
+#include "logger/DiverRecording.h"
 #include "logger/LoggerController.h"
 #include "logger/RecordingControl.h"
 #include "logger/replay/ReplayedHeadingsLink.h"
@@ -55,6 +56,7 @@ void installWindowServices(MainWindow& window)
     const std::shared_ptr<LoggerController> recorder = gui::installRecordingControl(window);
     installLoggerControls(window, recorder);
     gui::connectReplayedHeadings(*recorder);
+    gui::connectDiverRecording(recorder);
     gui::setLumoraRecorderSource([&window]() -> QObject* { return window.loggerController().get(); });
     // The replay's frame reaches every imaging sonar; an untethered sonar back in the water records.
     QObject::connect(recorder.get(), &LoggerController::replayCurrentFrameIndex, &window, [&window](int frame) {
@@ -77,6 +79,7 @@ void removeWindowServices()
     g_chartServices.reset();
     gui::setLumoraRecorderSource({});
     gui::DeviceLumora::setRecordingStarter({});
+    gui::disconnectDiverRecording();
 }
 
 } // namespace program

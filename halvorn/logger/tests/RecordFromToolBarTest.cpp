@@ -9,6 +9,7 @@
 #include "console/recorders/HalvornLogger.h"
 #include "console/recorders/LumoraImageInput.h"
 
+#include "logger/DiverRecording.h"
 #include "logger/ECDLoggerNode.h"
 #include "logger/HalvornLoggerNode.h"
 #include "logger/LoggerController.h"
@@ -66,10 +67,12 @@ protected:
         addNode(console::kEcdRecorderNode, std::make_shared<ECDLoggerNode>(logger));
         addNode(console::kLogSetRecorderNode, std::make_shared<HalvornLoggerNode>(logger));
         setLumoraRecorderSource([this]() -> QObject* { return logger.get(); });
+        connectDiverRecording(logger);
     }
     void TearDown() override
     {
         setLumoraRecorderSource({});
+        disconnectDiverRecording();
         LumoraSimulatorFixture::TearDown();
         logger.reset();
     }
@@ -231,3 +234,38 @@ TEST_F(RecordFromToolBar, TheLoggingBarsRecordButtonRecordsAndShowsTheRecordingI
 }
 
 } // namespace
+
+// The diver's three buttons: RECORD with plus records the simulated sonar;
+// confirming the shutdown while it records stops the recording, and the
+// subsea computer is told to shut down only once the recording is archived.
+TEST_F(RecordFromToolBar, TheDiverMenuRecordsAndItsShutdownStopsAndArchivesFirst)
+{
+    devicestest::ScopedRunMode diver(app::RunMode::diver, true);
+    simulator.start();
+    client->setRunMode(runstate::Standard);
+    const auto sonar = std::dynamic_pointer_cast<DeviceLumora>(waitForSonarDevice());
+    ASSERT_NE(sonar, nullptr);
+    QSignalSpy shutdowns(sonar.get(), &DeviceLumora::shutdownSubSeaComputer);
+    std::vector<bool> finished;
+    QObject::connect(logger.get(), &LoggerControllerInterface::archiveComplete,
+                     [&](std::string, bool success) { finished.push_back(success); });
+    const auto press = [&sonar](int key, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            sonar->onSetProperty(key, true);
+    };
+    constexpr int kMenu = 97, kPlus = 98;
+
+    press(kMenu, 3);   // RANGE, GAIN, RECORD
+    press(kPlus);
+    ASSERT_TRUE(processUntil([&] { return logger->recordingInProgress(); }));
+
+    press(kMenu, 3);   // PALETTE, LORGNET BRIGHTNESS, SHUTDOWN
+    press(kPlus);      // PRESS + TO CONFIRM ...
+    EXPECT_TRUE(logger->recordingInProgress());
+    press(kPlus);      // SHUTTING DOWN ...
+    EXPECT_FALSE(logger->recordingInProgress());
+    EXPECT_EQ(shutdowns.size(), 0) << "not before the archive holds the recording";
+    ASSERT_TRUE(processUntil([&] { return !finished.empty(); }));
+    EXPECT_TRUE(finished.front());
+    EXPECT_EQ(shutdowns.size(), 1);
+}

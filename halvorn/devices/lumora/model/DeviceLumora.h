@@ -727,6 +727,17 @@ public:
     // Keeps the tool (releasing an earlier one), gives it the model's settings
     // and switch, and follows its dragged points.
     void setDistanceMarkerTool(QSharedPointer<DistanceMarkerTool> tool);
+    // The program's recording control as every sonar's diver menu uses it
+    // (RECORD, and the shutdown that stops a recording first); without one
+    // the menu records nothing. GUI thread.
+    struct DiverRecorder {
+        std::function<bool()> recordingInProgress;
+        std::function<void(bool)> record;
+    };
+    static void setDiverRecorder(DiverRecorder recorder);
+    // A finished recording has been archived: a shutdown a diver confirmed
+    // while it ran goes ahead (on success).
+    static void onRecordingArchived(bool success);
     // Where onNodeAdded finds the program's devices, in the device list's
     // order; the device controller installs it (none: nothing is attached).
     static void setNodeHookupSource(std::function<std::vector<lumora::NodeHookupDevice>()> source);

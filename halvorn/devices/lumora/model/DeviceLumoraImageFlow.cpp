@@ -2,6 +2,7 @@
 
 #include "framework/base/LumoraModelTables.h"
 #include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/model/DeviceLumoraLinks.h"
 #include "devices/lumora/zoom/ZoomGeometry.h"
 
 #include "application/cmdline/RunModes.h"
@@ -72,15 +73,17 @@ public:
     void changeRange(double range) override { m_model.changeRange(range); }
     int gain() const override { return m_model.gain(); }
     void changeGain(int gain) override { m_model.changeGain(gain); }
-    void clearResumeOnWater() override {}
+    void clearResumeOnWater() override { m_model.links().statusMonitor->clearResumeOnWater(); }
     bool recordingInProgress() const override
     {
-        return m_flow.m_recorder.recordingInProgress && m_flow.m_recorder.recordingInProgress();
+        const Recorder& recorder = DeviceLumoraImageFlow::recorder();
+        return recorder.recordingInProgress && recorder.recordingInProgress();
     }
     void record(bool on) override
     {
-        if (m_flow.m_recorder.record)
-            m_flow.m_recorder.record(on);
+        const Recorder& recorder = DeviceLumoraImageFlow::recorder();
+        if (recorder.record)
+            recorder.record(on);
     }
     QStringList paletteNames() const override
     {
@@ -116,6 +119,20 @@ private:
 };
 
 std::vector<DeviceLumoraImageFlow*> DeviceLumoraImageFlow::all() { return registry(); }
+
+DeviceLumoraImageFlow::Recorder& DeviceLumoraImageFlow::recorder()
+{
+    static Recorder programRecorder;   // GUI thread only
+    return programRecorder;
+}
+
+void DeviceLumora::setDiverRecorder(DiverRecorder recorder) { DeviceLumoraImageFlow::recorder() = std::move(recorder); }
+
+void DeviceLumora::onRecordingArchived(bool success)
+{
+    for (DeviceLumoraImageFlow* flow : DeviceLumoraImageFlow::all())
+        flow->diverMenu().onArchivingComplete(success);
+}
 
 DeviceLumoraImageFlow::DeviceLumoraImageFlow(DeviceLumora& model)
     : m_model(model),

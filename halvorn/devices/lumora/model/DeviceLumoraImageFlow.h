@@ -52,11 +52,7 @@ signals:
 
 class DeviceLumoraImageFlow {
 public:
-    // What the diver menu's record item drives: the program's logger.
-    struct Recorder {
-        std::function<bool()> recordingInProgress;
-        std::function<void(bool)> record;
-    };
+    using Recorder = DeviceLumora::DiverRecorder;
 
     explicit DeviceLumoraImageFlow(DeviceLumora& model);
     ~DeviceLumoraImageFlow();
@@ -90,7 +86,8 @@ public:
 
     // Trackers are made by the factory the program installs; none without it.
     void setTrackerFactory(lumora::TargetTrackingFactory factory) { m_trackerFactory = std::move(factory); }
-    void setRecorder(Recorder recorder) { m_recorder = std::move(recorder); }
+    // The recording control every sonar's diver menu drives (DeviceLumora::setDiverRecorder).
+    static Recorder& recorder();
     // The clocks of the tracked-target sentence: its local time and the age
     // of the last tracking result; the system's until set.
     void setOutputClocks(std::function<QDateTime()> localTime, std::function<std::chrono::steady_clock::time_point()> steady)
@@ -138,7 +135,6 @@ private:
     QMatrix4x4 m_mounting;
     lumora::TargetTrackingFactory m_trackerFactory;
     LumoraTrackingEvents m_trackingEvents;
-    Recorder m_recorder;
     std::function<std::uint32_t()> m_selectedDevice;
     std::function<QDateTime()> m_localTime;
     std::function<std::chrono::steady_clock::time_point()> m_steadyClock;

@@ -149,3 +149,21 @@ TEST(LumoraModelStatus, InDisplayBroadcastTheHostAdapterTheSonarReportsToIsFound
     m->onSetLumoraStatus(r.bytes());
     EXPECT_EQ(adapter.count(), 1);
 }
+
+// Untethered, a sonar back in the water switches transmission on again,
+// unless the diver used the RECORD item since: the diver then decides.
+TEST(LumoraModelStatus, TheDiversRecordItemKeepsASonarBackInTheWaterFromResuming)
+{
+    devicestest::ScopedRunMode untethered(app::RunMode::untethered, true);
+    for (const bool recordItemUsed : {false, true}) {
+        SCOPED_TRACE(recordItemUsed);
+        const auto m = sonar();
+        if (recordItemUsed) {
+            for (int i = 0; i < 3; ++i)
+                m->onDiverButtonPressed(console::DiverButton1);   // RANGE, GAIN, RECORD
+            m->onDiverButtonPressed(console::DiverButton3);       // minus: stop
+        }
+        m->onSetLumoraStatus(Record().bytes());
+        EXPECT_EQ(m->getStatus().isTransmitting(), !recordItemUsed);
+    }
+}
