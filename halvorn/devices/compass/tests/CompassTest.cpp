@@ -241,6 +241,10 @@ TEST(CompassOnAnImagingSonar, InTheSurfaceProgramATurnedSensorHasTheSonarSnapIts
     registerCompassFamily([&](const DeviceBasePtr& sonar, bool vertical, bool clockwise) {
         snaps.push_back({sonar, vertical, clockwise});
     });
+    // The family goes back to no snap however the test ends, before `snaps` goes.
+    struct Reregister {
+        ~Reregister() { registerCompassFamily(); }
+    } reregister;
     auto sonar = std::make_shared<DeviceCompass>(DeviceCatalogue().findType(11));
     auto made = std::dynamic_pointer_cast<DeviceAuxCompass>(createDevice(DeviceAuxCompass::kTypeId));
     ASSERT_TRUE(made);
@@ -267,7 +271,6 @@ TEST(CompassOnAnImagingSonar, InTheSurfaceProgramATurnedSensorHasTheSonarSnapIts
     EXPECT_TRUE(!snaps[2].vertical && !snaps[2].clockwise);
     EXPECT_EQ(shown.count(), 2) << "the first level record and the unchanged clockwise one";
     EXPECT_TRUE(resets.isEmpty()) << "the surface program resets no orientation";
-    registerCompassFamily();
 }
 
 TEST(CompassLabels, ACompassAndAnAuxCompassTogetherAreSiblings)
