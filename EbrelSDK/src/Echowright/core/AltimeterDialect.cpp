@@ -140,9 +140,21 @@ std::string escapeText(const char* slot)
     return out;
 }
 
-bool unescapeText(std::string_view text, char* slot)
+// Bytes of `text` that fit a slot of `room` bytes without splitting a UTF-8 character.
+size_t wholeCharacters(const char* text, size_t length, size_t room)
 {
-    char decoded[kTextSlot] = {};
+    if (length <= room)
+        return length;
+    size_t keep = room;
+    // Back to the start of the character the cut would split.
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80)
+        --keep;
+    return keep;
+}
+
+bool unescapeText(std::string_view text, char* slot, bool& cut)
+{
+    char decoded[kTextSlot * 4] = {};
     size_t used = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
@@ -156,11 +168,15 @@ bool unescapeText(std::string_view text, char* slot)
             c = static_cast<char>(high * 16 + low);
             i += 2;
         }
-        if (used + 1 >= kTextSlot)
-            return false;   // the slot keeps its terminating zero
+        if (used + 1 >= sizeof decoded)
+            return false;   // far beyond any text the unit keeps
         decoded[used++] = c;
     }
-    std::memcpy(slot, decoded, kTextSlot);
+    // The slot keeps its terminating zero: a longer text is cut to whole characters.
+    const size_t kept = wholeCharacters(decoded, used, kTextSlot - 1);
+    cut = cut || kept < used;
+    std::memset(slot, 0, kTextSlot);
+    std::memcpy(slot, decoded, kept);
     return true;
 }
 
@@ -193,7 +209,7 @@ std::string formatField(const Field& field, const uint8_t* base)
     return {};
 }
 
-bool applyField(const Field& field, std::string_view value, uint8_t* base)
+bool applyField(const Field& field, std::string_view value, uint8_t* base, bool& cut)
 {
     uint8_t* at = base + field.offset;
     switch (field.kind) {
@@ -225,7 +241,7 @@ bool applyField(const Field& field, std::string_view value, uint8_t* base)
         std::memcpy(at, &v, sizeof v);
         return true;
     }
-    case Kind::Text: return unescapeText(value, reinterpret_cast<char*>(at));
+    case Kind::Text: return unescapeText(value, reinterpret_cast<char*>(at), cut);
     }
     return false;
 }
@@ -316,8 +332,9 @@ std::string encodeConfiguration(const Processor::AltimeterConfig& config)
     return out;
 }
 
-bool decodeConfiguration(const std::vector<std::string_view>& fields, Processor::AltimeterConfig& config)
+bool decodeConfiguration(const std::vector<std::string_view>& fields, Processor::AltimeterConfig& config, bool* textCut)
 {
+    bool cut = false;
     auto* base = reinterpret_cast<uint8_t*>(&config);
     for (std::string_view entry : fields) {
         const size_t equals = entry.find('=');
@@ -328,11 +345,13 @@ bool decodeConfiguration(const std::vector<std::string_view>& fields, Processor:
         for (const Field& field : table()) {
             if (field.name != key)
                 continue;
-            if (!applyField(field, value, base))
+            if (!applyField(field, value, base, cut))
                 return false;
             break;
         }
     }
+    if (textCut)
+        *textCut = cut;
     return true;
 }
 

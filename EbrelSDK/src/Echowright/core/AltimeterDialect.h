@@ -44,7 +44,10 @@ std::string encodeConfiguration(const Processor::AltimeterConfig& config);
 // Applies every known key of `fields` (each "key=value") to `config`;
 // unknown keys are skipped. False when a known key has a malformed value
 // (`config` may then be partly updated: callers decode into a copy).
-bool decodeConfiguration(const std::vector<std::string_view>& fields, Processor::AltimeterConfig& config);
+// A text longer than its slot's 23 bytes is cut to whole characters, and
+// `textCut` (when given) tells whether any was.
+bool decodeConfiguration(const std::vector<std::string_view>& fields, Processor::AltimeterConfig& config,
+                         bool* textCut = nullptr);
 
 // Scan data: hex pairs ('A') or base64 ('B') into `out`, exactly `count`
 // bytes. False when the text does not hold exactly `count` bytes or `count`

@@ -208,10 +208,13 @@ bool AltimeterMk2Processor::takeConfiguration(const std::vector<std::string_view
 {
     Processor::AltimeterConfig reported = m_config;
     const std::vector<std::string_view> entries(fields.begin() + 1, fields.end());
-    if (!decodeConfiguration(entries, reported)) {
+    bool cut = false;
+    if (!decodeConfiguration(entries, reported, &cut)) {
         refuse("malformed configuration report");
         return false;
     }
+    if (cut)
+        SYS_LOG(warning) << "Altimeter configuration: a reported text is longer than 23 bytes and is kept cut";
     m_config = reported;
     out.push_back(toDecoded(Processor::DecodedAltimeterConfig, reported));
     return true;

@@ -137,7 +137,7 @@ TEST_F(Mk2Processor, BadFramesAreDroppedAndTheNextGoodLineIsTaken)
         framed("HVINC,"),
         framed("HVXYZ,1"),
         framed("HVCFG,end=-5"),
-        framed("HVCFG,name=" + std::string(30, 'n')),
+        framed("HVCFG,name=" + std::string(100, 'n')),   // far beyond any name a unit keeps
         "$HVALT,5.0,5.0,1,0\r\n",                  // no checksum
         "$" + std::string(5000, 'A') + "\r\n",      // overlong
     };
@@ -199,6 +199,34 @@ TEST(AltimeterDialect, AConfigurationSurvivesItsLineForm)
     EXPECT_TRUE(back.mk2.channel[1].autoTvg);
     EXPECT_EQ(back.mk2.secondVersion[1], 4000000000u);
     EXPECT_STREQ(back.mk2.serialNumber, "SN-77");
+}
+
+// A reported text longer than its 23 bytes is kept cut to whole characters,
+// and said to be cut; the rest of the report is taken.
+TEST(AltimeterDialect, ALongTextIsCutToWholeCharactersAndTheReportIsTaken)
+{
+    struct Case {
+        const char* reported;   // as on the line
+        const char* kept;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"Altimeter%20MKII", "Altimeter MKII", false},
+        {"ABCDEFGHIJKLMNOPQRSTUVW", "ABCDEFGHIJKLMNOPQRSTUVW", false},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRSTUVW", true},
+        // "é" is two bytes; the 23rd byte would split it.
+        {"ABCDEFGHIJKLMNOPQRSTUV%C3%A9", "ABCDEFGHIJKLMNOPQRSTUV", true},
+    };
+    for (const Case& c : cases) {
+        Processor::AltimeterConfig back;
+        bool cut = !c.cut;
+        const std::string line = std::string("info=") + c.reported + ",end=4321";
+        ASSERT_TRUE(echowright::altimeter::decodeConfiguration(echowright::altimeter::splitFields(line), back, &cut))
+            << c.reported;
+        EXPECT_STREQ(back.mk2.infoText, c.kept) << c.reported;
+        EXPECT_EQ(cut, c.cut) << c.reported;
+        EXPECT_EQ(back.mk2.endRange, 4321u) << "the rest of the report is taken";
+    }
 }
 
 TEST(AltimeterCommands, EachCommandWritesItsLine)

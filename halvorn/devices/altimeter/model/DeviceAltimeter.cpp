@@ -1,5 +1,7 @@
 #include "devices/altimeter/model/DeviceAltimeter.h"
 
+#include "logger/Log.h"
+
 #include "framework/base/DeviceStatus.h"
 #include "framework/firmware/DeviceFirmware.h"
 
@@ -77,7 +79,7 @@ Processor::AltimeterConfig DeviceAltimeter::configuration() const
     config.messageType = static_cast<std::uint32_t>(m_settings.messageType);
     config.verifyChecksum = m_settings.verifyChecksum;
     std::memset(config.name, 0, sizeof config.name);
-    std::memcpy(config.name, m_settings.name.data(), std::min(m_settings.name.size(), sizeof config.name - 1));
+    std::memcpy(config.name, m_settings.name.data(), altimeter::wholeCharacters(m_settings.name, sizeof config.name - 1));
     return config;
 }
 
@@ -300,7 +302,15 @@ void DeviceAltimeter::onSetManualVOS(double vos)
 
 void DeviceAltimeter::onSetAltimeterName(QString altimeterName)
 {
-    m_settings.name = altimeterName.toStdString();
+    // The unit keeps 23 bytes of its name: a longer one goes cut to whole characters, and is said so.
+    std::string name = altimeterName.toStdString();
+    const std::size_t kept = altimeter::wholeCharacters(name, sizeof(Processor::AltimeterConfig::name) - 1);
+    if (kept < name.size()) {
+        SYS_LOG(warning) << "Altimeter name '" << name << "' is longer than the unit keeps; it is sent as '"
+                         << name.substr(0, kept) << "'";
+        name.resize(kept);
+    }
+    m_settings.name = name;
     m_ownFields.mark(AltimeterOwnFields::Name);
     sendConfiguration();
 }

@@ -28,6 +28,17 @@ std::optional<FirmwareUpgradeStatus> FirmwareUpgradeStatus::decode(const std::ui
     return status;
 }
 
+std::size_t wholeCharacters(const std::string& text, std::size_t room)
+{
+    if (text.size() <= room)
+        return text.size();
+    std::size_t keep = room;
+    // Back to the start of the character the cut would split.
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80)
+        --keep;
+    return keep;
+}
+
 unsigned binCountForResolution(unsigned height, unsigned resolution)
 {
     const unsigned h = height & 0xFFFF;

@@ -29,6 +29,9 @@ constexpr unsigned kMaxBins = 1024;
 // 1 Medium (h/4), 2 High (h/2) or 3 Ultra (h); within 10 to 1024, 0 gives 10.
 unsigned binCountForResolution(unsigned height, unsigned resolution);
 
+// Bytes of `text` that fit `room` without splitting a UTF-8 character.
+std::size_t wholeCharacters(const std::string& text, std::size_t room);
+
 // The waterfall's height is adopted only after four consecutive paints more
 // than 20 pixels away from the current one.
 class HeightHysteresis {

@@ -226,13 +226,35 @@ void AltitudeStrip::build(const AltimeterPlotIntake& data, bool rebuild, const S
                  low, 0.9f);
         } else {
             const Mk1Sample& e = data.mk1().back(k);
-            const float y = static_cast<float>(std::min(std::max(e.valueMm, s.rangeMm / 1000), 99900));
+            const float y = stripTopMm(e.valueMm, s.rangeMm);
             const float alpha = range > 0.0f ? std::clamp(1.0f - y / range, 0.2f, 0.9f) : 0.2f;
             pair(at, e.sequence, y, alpha, static_cast<float>(s.areaAboveCurve ? s.rangeMm : s.originMm), 0.2f);
         }
     }
     m_batch = batch + 2 * count;
     m_highWater = std::max(m_highWater, m_offset + m_batch);
+}
+
+float stripTopMm(std::int32_t valueMm, std::int32_t rangeMm)
+{
+    return static_cast<float>(std::min(std::max(valueMm, rangeMm / 1000), 99900));
+}
+
+std::vector<float> altitudeLinePoints(const AltimeterPlotIntake& data, int columns, std::int32_t rangeMm)
+{
+    std::vector<float> points;
+    if (data.isMk2()) {
+        for (int d = std::min(columns, data.mk2().count()) - 1; d >= 0; --d) {
+            const Mk2Sample& e = data.mk2().back(d);
+            points.insert(points.end(), {static_cast<float>(e.sequence) + 0.5f, static_cast<float>(e.altitudeMm)});
+        }
+    } else {
+        for (int d = std::min(columns, data.mk1().count()) - 1; d >= 0; --d) {
+            const Mk1Sample& e = data.mk1().back(d);
+            points.insert(points.end(), {static_cast<float>(e.sequence) + 0.5f, stripTopMm(e.valueMm, rangeMm)});
+        }
+    }
+    return points;
 }
 
 float sampleStep(std::int32_t startMm, std::int32_t endMm, std::int32_t sampleCount)

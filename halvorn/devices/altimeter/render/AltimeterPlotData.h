@@ -137,6 +137,13 @@ private:
     int m_highWater = 0;
 };
 
+// The height a first-generation reading is drawn at, in the strip and on
+// the altitude line: raised to the range's thousandth, cut at 99.9 m.
+float stripTopMm(std::int32_t valueMm, std::int32_t rangeMm);
+// The altitude line through the newest `columns` entries, oldest first, as
+// (x, y) pairs at the strip's upper vertices.
+std::vector<float> altitudeLinePoints(const AltimeterPlotIntake& data, int columns, std::int32_t rangeMm);
+
 // Spacing of the samples of one column; 0 for fewer than two samples.
 float sampleStep(std::int32_t startMm, std::int32_t endMm, std::int32_t sampleCount);
 // Upper alpha of a second-generation strip pair; an empty window gives 0.2.

@@ -625,19 +625,8 @@ void DeviceAltiRenderer::drawAltitude(GLContext& gl, const QMatrix4x4& projectio
 {
     if (!m_lineProgram)
         return;
-    std::vector<float> points;
-    const int columns = visibleColumns();
-    if (m_isMk2) {
-        for (int d = std::min(columns, m_data.mk2().count()) - 1; d >= 0; --d) {
-            const auto& e = m_data.mk2().back(d);
-            points.insert(points.end(), {static_cast<float>(e.sequence) + 0.5f, static_cast<float>(e.altitudeMm)});
-        }
-    } else {
-        for (int d = std::min(columns, m_data.mk1().count()) - 1; d >= 0; --d) {
-            const auto& e = m_data.mk1().back(d);
-            points.insert(points.end(), {static_cast<float>(e.sequence) + 0.5f, static_cast<float>(e.valueMm)});
-        }
-    }
+    // Through the strip's upper edge: the clamped heights the area is drawn to.
+    const std::vector<float> points = gui::altimeter::altitudeLinePoints(m_data, visibleColumns(), m_rangeMm);
     if (points.empty())
         return;
     gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);

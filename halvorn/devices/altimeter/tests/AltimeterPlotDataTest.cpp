@@ -116,6 +116,27 @@ TEST_F(PlotIntake, TheStripWrapsAt7700KeepingTheNewestPairFirst)
     EXPECT_EQ(strip.vertex(3)[1], 100000.0f) << "the area reaches the range end";
 }
 
+// The altitude line runs along the strip's upper edge: a first-generation
+// reading below the range's thousandth or beyond 99.9 m is drawn where the
+// strip has it, not at its raw value.
+TEST_F(PlotIntake, TheAltitudeLineFollowsTheStripsClampedHeights)
+{
+    AltimeterPlotIntake intake(false, clock);
+    AltitudeStrip strip;
+    const AltitudeStrip::Settings settings;   // a 100 m range
+    intake.takeMk1(reading(0), false);   // sets the time base
+    std::uint32_t at = 0;
+    for (const double metres : {0.02, 12.5, 150.0})
+        intake.takeMk1(reading(at += 10, metres), false);
+    strip.build(intake, true, settings);
+    const std::vector<float> line = altitudeLinePoints(intake, 10, settings.rangeMm);
+    ASSERT_EQ(line.size(), 6u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(line[std::size_t(2 * i + 1)], strip.vertex(2 * i)[1]) << "entry " << i;
+    EXPECT_EQ(line[1], 100.0f);
+    EXPECT_EQ(line[5], 99900.0f);
+}
+
 TEST(PlotLayout, LabelsDivisionsAndGuards)
 {
     EXPECT_EQ(divisionCount(15.0f, 400.0f), 4);

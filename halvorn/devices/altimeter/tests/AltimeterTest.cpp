@@ -214,6 +214,20 @@ TEST(AltimeterSiblings, AltimetersOfDifferentKindsAreOneAnothersSiblings)
     EXPECT_TRUE(first->displayName(false).contains(QString::number(first->getDeviceID())));
 }
 
+// The unit keeps 23 bytes of its name: a longer one is cut to whole
+// characters, never through one.
+TEST(AltimeterName, ALongNameIsCutToWholeCharacters)
+{
+    DeviceAltimeter altimeter(DeviceCatalogue().findType(DeviceAltimeter::kMk2TypeId));
+    altimeter.onSetAltimeterName(QString::fromUtf8("Skid"));
+    EXPECT_STREQ(altimeter.configuration().name, "Skid");
+    // 21 ASCII bytes then "ü" (two bytes) and "x": the cut would split the "ü" at byte 23.
+    const QString name = QString::fromUtf8("ABCDEFGHIJKLMNOPQRSTU\xC3\xBC\xC3\xBCx");
+    altimeter.onSetAltimeterName(name);
+    EXPECT_EQ(QString::fromUtf8(altimeter.configuration().name), QString::fromUtf8("ABCDEFGHIJKLMNOPQRSTU\xC3\xBC"));
+    EXPECT_EQ(altimeter.settings().name, "ABCDEFGHIJKLMNOPQRSTU\xC3\xBC");
+}
+
 TEST(AuxAltimeter, KeepsItsParentPortAndSettingsInTheProject)
 {
     DeviceCatalogue catalogue;
