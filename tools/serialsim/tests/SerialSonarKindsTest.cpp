@@ -88,6 +88,12 @@ TEST_F(R140OnTheLine, FullDuplexSendsAtOnceWithoutStayAlive)
     EXPECT_EQ(types(sim.received()), (std::vector<uint8_t>{0x35, 0x36}));
 }
 
+TEST_F(R140OnTheLine, ImageFragmentsWithAZeroCrcFieldAreTaken)
+{
+    open(false, true);
+    expectZeroCrcFragmentsTaken(sim, delivered);
+}
+
 TEST_F(R140OnTheLine, StatusIsStampedWithPortAndLineModeAndOnlyValidFramesPass)
 {
     open(false, false);

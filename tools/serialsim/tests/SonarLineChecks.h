@@ -4,6 +4,7 @@
 // simulator, and the bytes of a message picked apart.
 
 #include "SerialSonarSim.h"
+#include "serial/SerialFrame.h"
 #include "serial/ThreadedSerialSonar.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
@@ -105,6 +106,29 @@ inline std::vector<uint8_t> types(const std::vector<Bytes>& messages, size_t fro
     for (size_t i = from; i < messages.size(); ++i)
         out.push_back(messages[i][0]);
     return out;
+}
+
+// Image fragments (0xDC) whose CRC field is 0 are taken whole, even when
+// they hold bytes that look like a frame; a zero CRC on any other type, or a
+// wrong one on a fragment, still drops the frame.
+inline void expectZeroCrcFragmentsTaken(SerialSonarSim& sim, Delivered& delivered)
+{
+    const size_t before = delivered.count();
+    const Bytes inner = rdx::buildSerialFrame(typed(0x45, 12, 7).data(), 12);
+    Bytes first = typed(0xDC, 40, 0x11);
+    first.insert(first.end(), inner.begin(), inner.end());
+    const Bytes other = typed(0x44, 20, 0x22);
+    const Bytes wrong = typed(0xDC, 24, 0x33);
+    const Bytes checked = typed(0xDC, 30, 0x44);
+    sim.sendRaw(rdx::buildSerialFrame(first.data(), static_cast<uint32_t>(first.size()), 0));
+    sim.sendRaw(rdx::buildSerialFrame(other.data(), static_cast<uint32_t>(other.size()), 0));
+    sim.sendRaw(rdx::buildSerialFrame(wrong.data(), static_cast<uint32_t>(wrong.size()), 0x1234));
+    sim.sendFrame(checked);
+    ASSERT_TRUE(delivered.waitFor(before + 2));
+    const auto got = delivered.messages();
+    ASSERT_EQ(got.size(), before + 2);
+    EXPECT_EQ(got[before], first);
+    EXPECT_EQ(got[before + 1], checked);
 }
 
 } // namespace serialsim

@@ -86,6 +86,12 @@ TEST_F(ZephalOnTheLine, HalfDuplexHoldsOneMessagePerTypeUntilTheTurn)
     EXPECT_EQ(types(sim.received(), 4), (std::vector<uint8_t>{0x20}));
 }
 
+TEST_F(ZephalOnTheLine, ImageFragmentsWithAZeroCrcFieldAreTaken)
+{
+    openLine(true);
+    expectZeroCrcFragmentsTaken(sim, delivered);
+}
+
 TEST_F(ZephalOnTheLine, RequestedLineWaitsForTheSonarToConfirmTheLineInUse)
 {
     openLine(false);

@@ -57,9 +57,7 @@ int32_t LumoraR140::decode(const uint8_t* payload, uint32_t length, uint16_t crc
     if (!payload || length == 0)
         return 0;
     m_lastFrame = now();
-    // Every message must carry its CRC: a zero CRC field is not taken as
-    // "unchecked", so no unchecked bytes reach the image decoder.
-    const bool valid = crc16(payload, static_cast<uint16_t>(length)) == crc;
+    const bool valid = frameAccepted(payload, length, crc);
     if (valid && (pass || payload[0] == '@'))
         deliverStamped(payload, length, !pass);
     if (!m_fullDuplex && payload[0] == serialkind::TurnType) {

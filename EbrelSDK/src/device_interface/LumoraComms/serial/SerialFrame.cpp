@@ -27,6 +27,15 @@ std::vector<uint8_t> buildSerialFrame(const uint8_t* payload, uint32_t length)
     return buildSerialFrame(payload, length, crc16(payload, static_cast<uint16_t>(length)));
 }
 
+bool frameAccepted(const uint8_t* payload, uint32_t length, uint16_t crc)
+{
+    if (!payload || length == 0 || length > MaxFramePayload)
+        return false;
+    if (payload[0] == ImageFragmentType && crc == 0)
+        return true;
+    return crc16(payload, static_cast<uint16_t>(length)) == crc;
+}
+
 bool SerialFrameParser::parse(const uint8_t* bytes, uint32_t count)
 {
     if (!bytes)
@@ -87,7 +96,7 @@ bool SerialFrameParser::alternativeCompleted()
     const uint8_t* payload = m_candidate.data() + 9;
     const auto length = static_cast<uint32_t>(m_alternativeLength - FrameOverhead);
     const auto crc = static_cast<uint16_t>(payload[length] | (payload[length + 1] << 8));
-    if (crc16(payload, static_cast<uint16_t>(length)) != crc)
+    if (!frameAccepted(payload, length, crc))
         return false;
     m_state = State::Idle;
     m_owner.decode(payload, length, crc, m_candidate.back() == FrameTerminator);
@@ -149,7 +158,7 @@ void SerialFrameParser::step(uint8_t byte)
         m_alternative = false;
         const auto length = static_cast<uint32_t>(m_payload.size());
         m_owner.decode(m_payload.data(), length, m_crc, byte == FrameTerminator);
-        if (crc16(m_payload.data(), static_cast<uint16_t>(length)) != m_crc)
+        if (!frameAccepted(m_payload.data(), length, m_crc))
             rescanCandidate();
         else
             m_candidate.clear();

@@ -21,6 +21,13 @@ constexpr uint16_t MinFrameLength = 12;
 constexpr uint16_t MaxFrameLength = 32767;
 constexpr uint16_t MaxFramePayload = MaxFrameLength - FrameOverhead;
 
+// An image fragment (type 0xDC) may come with a CRC field of 0: the sonar
+// then leaves it unchecked, and the frame is taken as it is.
+constexpr uint8_t ImageFragmentType = 0xDC;
+// Whether a completed frame is taken: its CRC matches, or it is an image
+// fragment whose CRC field is 0.
+bool frameAccepted(const uint8_t* payload, uint32_t length, uint16_t crc);
+
 // Receives the frames a parser completes.
 class IDecode {
 public:
@@ -38,7 +45,7 @@ std::vector<uint8_t> buildSerialFrame(const uint8_t* payload, uint32_t length);
 // Turns a byte stream into frames for its owner, one byte at a time, so a
 // frame may arrive in any number of pieces. Every completed frame goes to
 // the owner, whose decode checks the CRC. When a candidate fails (a length
-// out of range, or a CRC that does not match) the bytes after its first
+// out of range, or a frame frameAccepted refuses) the bytes after its first
 // sync byte are searched again, so a good frame swallowed by a corrupted
 // length is still found. A length whose low byte is 0xA5 may instead be one
 // sync byte too many: the frame that starts one byte later is then watched

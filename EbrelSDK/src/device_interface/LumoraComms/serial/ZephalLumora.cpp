@@ -81,10 +81,8 @@ int32_t ZephalLumora::decode(const uint8_t* payload, uint32_t length, uint16_t c
         return 0;
     const bool pass = !negotiating() || m_negotiator->onMessage(payload, length);
     m_lastFrame = now();
-    // Every message must carry its CRC, a zero CRC field included, so no
-    // unchecked bytes reach the decoders.
     const uint8_t type = payload[0];
-    if (crc16(payload, static_cast<uint16_t>(length)) == crc) {
+    if (frameAccepted(payload, length, crc)) {
         if (type == '@') {
             onStatus(payload, length);
         } else {
