@@ -1,10 +1,12 @@
 #include "console/devices/netoutput/NetworkOutputFactory.h"
 
+#include "console/devices/netoutput/V4Ethernet.h"
+
 namespace console {
 
-void installNetworkOutputDevice(DeviceFactories& factories, PeerNetwork network)
+void installNetworkOutputDevice(DeviceFactories& factories)
 {
-    factories.networkOutputDevice = [network]() -> DevicePtr { return std::make_shared<V4Ethernet>(network); };
+    factories.networkOutputDevice = []() -> DevicePtr { return std::make_shared<V4Ethernet>(); };
 }
 
 } // namespace console

@@ -1,11 +1,11 @@
 #pragma once
-// Installs the network output device; it learns peers only inside `network`.
+// Installs the network output device; it learns peers on the networks of
+// this computer's adapters.
 
 #include "console/DeviceFactories.h"
-#include "console/devices/netoutput/V4Ethernet.h"
 
 namespace console {
 
-void installNetworkOutputDevice(DeviceFactories& factories, PeerNetwork network = {});
+void installNetworkOutputDevice(DeviceFactories& factories);
 
 } // namespace console

@@ -10,6 +10,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -29,9 +30,9 @@ bool isBathySensor(uint16_t node) { return node >= 40 && node <= 44; }
 
 } // namespace
 
-V4Ethernet::V4Ethernet(PeerNetwork network)
+V4Ethernet::V4Ethernet(SenderCheck acceptsSender)
     : GenericDevice(0, 0)
-    , m_network(network)
+    , m_acceptsSender(std::move(acceptsSender))
     , m_buffers(kBufferCount)
 {
     for (auto& buffer : m_buffers)
@@ -94,8 +95,8 @@ void V4Ethernet::onDatagram(uint32_t source, const uint8_t* bytes, uint32_t coun
 {
     if (!bytes || count == 0)
         return;
-    if (!m_network.contains(source)) {
-        SYS_LOG(debug) << "Datagram from outside the peer network dropped";
+    if (!(m_acceptsSender ? m_acceptsSender(source) : onAdapterNetwork(source))) {
+        SYS_LOG(debug) << "Datagram from outside the adapters' networks dropped";
         return;
     }
     if (count > kLargestFramed)
@@ -121,6 +122,15 @@ void V4Ethernet::onDatagram(uint32_t source, const uint8_t* bytes, uint32_t coun
         ProcessString(processor, buffer.data(), static_cast<uint32_t>(buffer.size()), 1);
     m_nextBuffer = (m_nextBuffer + 1) % kBufferCount;
     markUpdated();
+}
+
+bool V4Ethernet::onAdapterNetwork(uint32_t host)
+{
+    // The list is asked again at most twice a second, so a stream from
+    // outside costs no system query per datagram.
+    m_adapters.refresh();
+    const auto& adapters = m_adapters.adapters();
+    return std::any_of(adapters.begin(), adapters.end(), [host](const rdx::Ipv4Adapter& a) { return a.contains(host); });
 }
 
 DevicePtr V4Ethernet::dummyByRange(uint16_t node)

@@ -5,33 +5,35 @@
 // packets the processor makes for a node go to that node's address on port
 // 52921.
 //
-// Peers are learnt from the nodes' announcements, and only from senders
-// inside the configured peer network: a datagram from any other address is
-// dropped whole, so an outside host can neither re-point a node nor feed
-// the processor.
+// Peers are learnt from the nodes' announcements, and only from senders on
+// the network of one of this computer's adapters: the units sit on the
+// survey network the computer is wired to, and a datagram routed in from
+// anywhere else is dropped whole, so a distant host can neither re-point a
+// node nor feed the processor.
 //
 // Without its socket (port taken) the device still exists: it reports the
 // failure and receives nothing.
 
 #include "console/devices/generic/GenericDevice.h"
 
+#include "rdx/Adapters.h"
+
+#include <functional>
 #include <map>
 #include <mutex>
 
 namespace console {
 
-struct PeerNetwork {
-    uint32_t address = 0xC0A80150;   // 192.168.1.80, host byte order
-    uint32_t mask = 0xFFFFFF00;
-    bool contains(uint32_t host) const { return (host & mask) == (address & mask); }
-};
+// Whether a sender (IPv4, host byte order) may speak to the device.
+using SenderCheck = std::function<bool(uint32_t host)>;
 
 class V4Ethernet : public GenericDevice {
 public:
     static constexpr uint32_t kReceivePort = 52920;
     static constexpr uint32_t kSendPort = 52921;
 
-    explicit V4Ethernet(PeerNetwork network = {});
+    // Without a check of its own the device takes senders on the adapters' networks.
+    explicit V4Ethernet(SenderCheck acceptsSender = {});
     ~V4Ethernet() override;
 
     uint32_t setParam(uint32_t, uint32_t, const void*) override { return 0; }
@@ -54,7 +56,11 @@ private:
     DevicePtr dummyByRange(uint16_t node);
     void sendToNode(const uint8_t* data, int32_t length);
 
-    const PeerNetwork m_network;
+    // On the I/O thread only.
+    bool onAdapterNetwork(uint32_t host);
+
+    const SenderCheck m_acceptsSender;
+    rdx::AdapterCache m_adapters;
     void* m_connection = nullptr;
 
     // The I/O thread's framing buffers, used in turn.

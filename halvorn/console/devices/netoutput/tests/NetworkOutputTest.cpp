@@ -1,6 +1,7 @@
 // The network output device against peers on loopback (in a private network
-// namespace): nodes announce themselves, their packets go back to them, and
-// senders outside the peer network change nothing.
+// namespace): nodes announce themselves, their packets go back to them, a
+// unit on any of the adapters' networks is answered, and senders the device
+// does not take change nothing.
 
 #include "GenericBench.h"
 
@@ -11,6 +12,7 @@
 #include "Echowright/DecodedItems.h"
 
 #include <arpa/inet.h>
+#include <cstdlib>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,7 +22,8 @@ using namespace console;
 namespace {
 
 constexpr uint32_t kPeerHost = 0x7F000001;      // 127.0.0.1
-constexpr uint32_t kOutsideHost = 0x7F000002;   // 127.0.0.2, outside the peer network below
+constexpr uint32_t kOutsideHost = 0x7F000002;   // 127.0.0.2, refused by the fixture's device
+constexpr uint32_t kUnitHost = 0x0A000007;      // 10.0.0.7, given to loopback by one test
 
 // A UDP socket of the test, closed with the object.
 class Udp {
@@ -66,6 +69,8 @@ private:
     bool m_bound = false;
 };
 
+bool onlyThePeer(uint32_t host) { return host == kPeerHost; }
+
 std::vector<uint8_t> packet(uint8_t messageType, uint8_t node, size_t size = 12)
 {
     std::vector<uint8_t> p(size, 0x5A);
@@ -88,7 +93,7 @@ protected:
         GenericBench::SetUp();
         ASSERT_TRUE(peer.bound());
         ASSERT_TRUE(outsider.bound());
-        output = std::make_shared<V4Ethernet>(PeerNetwork{kPeerHost, 0xFFFFFFFF});
+        output = std::make_shared<V4Ethernet>(onlyThePeer);
         ASSERT_TRUE(output->socketOpen());
         for (uint16_t node : {uint16_t(3), uint16_t(42), kBroadcastNode})
             tapNode(node);
@@ -141,7 +146,25 @@ TEST_F(NetworkOutput, PacketsForANodeGoToTheAddressItAnnouncedFrom)
     EXPECT_EQ(peer.receive(), (std::vector<uint8_t>{9, 0, 0xFF, 42, 4, 0x43, 0x80, 42, 4}));
 }
 
-TEST_F(NetworkOutput, ASenderOutsideThePeerNetworkChangesNothing)
+TEST_F(NetworkOutput, AUnitOnAnAdaptersNetworkIsLearntAndAnswered)
+{
+    // The device as the program makes it, with a unit at 10.0.0.7 on a
+    // network of this namespace; this end's address on it, 10.0.0.1, comes
+    // first, so the device's packets leave from there.
+    output.reset();
+    ASSERT_EQ(std::system("ip addr add 10.0.0.1/24 dev lo && ip addr add 10.0.0.7/24 dev lo"), 0);
+    output = std::make_shared<V4Ethernet>();
+    ASSERT_TRUE(output->socketOpen());
+    Udp unit{kUnitHost, V4Ethernet::kSendPort};
+    ASSERT_TRUE(unit.bound());
+
+    announce(unit, 42);
+    ASSERT_TRUE(testsupport::eventually([&] { return output->peerOf(42) == kUnitHost; }));
+    askForPacketTo(42, {5, 6});
+    EXPECT_EQ(unit.receive(), (std::vector<uint8_t>{10, 0, 0xFF, 42, 5, 0x43, 0x80, 42, 5, 6}));
+}
+
+TEST_F(NetworkOutput, ASenderTheDeviceDoesNotTakeChangesNothing)
 {
     announce(peer, 42);
     ASSERT_TRUE(testsupport::eventually([&] { return output->peerOf(42) == kPeerHost; }));
@@ -175,7 +198,7 @@ TEST_F(NetworkOutput, StartsWithoutItsSocketWhenThePortIsTaken)
     Udp squatter{0, V4Ethernet::kReceivePort};
     ASSERT_TRUE(squatter.bound());
     std::shared_ptr<V4Ethernet> second;
-    ASSERT_NO_THROW(second = std::make_shared<V4Ethernet>(PeerNetwork{kPeerHost, 0xFFFFFFFF}));
+    ASSERT_NO_THROW(second = std::make_shared<V4Ethernet>(onlyThePeer));
     EXPECT_FALSE(second->socketOpen());
     EXPECT_NE(second->processorHandle(), 0u);
 }
