@@ -135,7 +135,7 @@ LMR_EXPORT uint32_t LMRX_GetStartRange(uint32_t id);                         // 
 LMR_EXPORT uint32_t LMRX_SetEndRange(uint32_t id, uint32_t lines);
 LMR_EXPORT uint32_t LMRX_GetEndRange(uint32_t id);
 LMR_EXPORT uint32_t LMRX_SetRangeCompression(uint32_t id, uint32_t level, uint32_t flag);
-LMR_EXPORT uint32_t LMRX_GetRangeCompression(uint32_t id, uint16_t* level, uint16_t* factor);
+LMR_EXPORT uint32_t LMRX_GetRangeCompression(uint32_t id, uint16_t* level, uint16_t* flag);
 LMR_EXPORT uint32_t LMRX_GetRequestedCompressionFactor(uint32_t id);         // 16-bit; 1 without a sonar
 LMR_EXPORT uint32_t LMRX_SetInterPingPeriod(uint32_t id, uint32_t microseconds);
 LMR_EXPORT uint32_t LMRX_GetInterPingPeriod(uint32_t id);

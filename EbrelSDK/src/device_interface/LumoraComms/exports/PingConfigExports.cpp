@@ -102,7 +102,7 @@ LMR_EXPORT bool LMRX_ConfigureChirpMode(uint32_t id, uint32_t mode)
 
 LMR_EXPORT uint32_t LMRX_GetActiveChirpMode(uint32_t id)
 {
-    return editConfig(id, [](LmrPingConfig& p) { return (p.u16(C::RangeCodeWord) >> 15) & 1; });
+    return withSonar(id, [](CLmrSonar& s) { return static_cast<uint32_t>((s.GetActiveChirpMode() >> 15) & 1); });
 }
 
 LMR_EXPORT uint32_t LMRX_SetStartRange(uint32_t id, uint32_t lines) { return storeU16(id, C::StartRange, static_cast<uint16_t>(lines)); }
@@ -113,7 +113,10 @@ LMR_EXPORT uint32_t LMRX_SetEndRange(uint32_t id, uint32_t lines)
     return withSonar(id, [=](CLmrSonar& s) { s.SetEndRange(static_cast<uint16_t>(lines), true); return 1; });
 }
 
-LMR_EXPORT uint32_t LMRX_GetEndRange(uint32_t id) { return readU16Field(id, C::EndRange); }
+LMR_EXPORT uint32_t LMRX_GetEndRange(uint32_t id)
+{
+    return withSonar(id, [](CLmrSonar& s) { return static_cast<uint32_t>(s.GetEndRange()); });
+}
 
 LMR_EXPORT uint32_t LMRX_SetRangeCompression(uint32_t id, uint32_t level, uint32_t flag)
 {
@@ -122,14 +125,10 @@ LMR_EXPORT uint32_t LMRX_SetRangeCompression(uint32_t id, uint32_t level, uint32
     });
 }
 
-LMR_EXPORT uint32_t LMRX_GetRangeCompression(uint32_t id, uint16_t* level, uint16_t* factor)
+LMR_EXPORT uint32_t LMRX_GetRangeCompression(uint32_t id, uint16_t* level, uint16_t* flag)
 {
     return withSonar(id, [=](CLmrSonar& s) {
-        const uint16_t word = s.pingConfig().u16(C::CompressionWord);
-        if (level)
-            *level = word & 0xFF;
-        if (factor)
-            *factor = s.requestedCompressionFactor();
+        s.GetRangeCompression(level, flag);
         return 1;
     });
 }
@@ -258,7 +257,7 @@ LMR_EXPORT uint32_t LMRX_GetSpeedOfSound(uint32_t id, uint16_t* value, uint16_t*
 {
     return withSonar(id, [=](CLmrSonar& s) {
         if (value)
-            *value = s.pingConfig().u16(C::SpeedOfSound);
+            *value = s.GetSpeedOfSound();
         const auto head = s.headParameters();
         if (lower)
             *lower = static_cast<uint16_t>(head.firstSpeedOfSoundTenths());

@@ -332,6 +332,13 @@ public:
     // Transmit source level of the range-gain record.
     int16_t SetTXSourceLevel(int16_t level);
     int16_t GetTXSourceLevel() const;
+    // What the sonar applied (not what was asked): the range lines, the
+    // speed of sound in m/s x 10, the range-code word and the compression
+    // level (bits 0-3) and flag (bit 8).
+    uint16_t GetEndRange() const;
+    uint16_t GetSpeedOfSound() const;
+    uint16_t GetActiveChirpMode() const;
+    void GetRangeCompression(uint16_t* level, uint16_t* flag) const;
 
     // Stored flags; the model-group and production rules are applied here.
     void SetFixedDecimation(uint8_t value);

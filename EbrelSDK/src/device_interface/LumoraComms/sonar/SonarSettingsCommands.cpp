@@ -50,6 +50,39 @@ int16_t CLmrSonar::SetTXSourceLevel(int16_t level)
 
 int16_t CLmrSonar::GetTXSourceLevel() const { return m_geometry.rangeGainReadback().sourceLevel; }
 
+// The current heads report through their gain coefficients; the others
+// through the range-table record they hold.
+uint16_t CLmrSonar::GetEndRange() const
+{
+    if (isCurrentModel(modelCode()) && m_gainCoefficients)
+        return m_gainCoefficients->GetEndRange();
+    return m_geometry.rangeGainReadback().rangeLines;
+}
+
+uint16_t CLmrSonar::GetSpeedOfSound() const
+{
+    if (isCurrentModel(modelCode()) && m_gainCoefficients)
+        return m_gainCoefficients->GetSpeedOfSound();
+    return m_geometry.rangeGainReadback().speedOfSound10;
+}
+
+uint16_t CLmrSonar::GetActiveChirpMode() const
+{
+    const int32_t code = modelCode();
+    if (isCurrentModel(code) || isSerialLinkModel(code))
+        return pingConfig().u16(LmrPingConfig::RangeCodeWord);
+    return m_geometry.rangeGainReadback().rangeCodeWord;
+}
+
+void CLmrSonar::GetRangeCompression(uint16_t* level, uint16_t* flag) const
+{
+    const uint16_t word = m_geometry.rangeGainReadback().compressionWord;
+    if (level)
+        *level = word & 0x000F;
+    if (flag)
+        *flag = (word >> 8) & 1;
+}
+
 void CLmrSonar::SetFixedDecimation(uint8_t value)
 {
     if (productionMode())

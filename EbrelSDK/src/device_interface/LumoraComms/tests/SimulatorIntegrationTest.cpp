@@ -281,5 +281,64 @@ TEST(LmrExports, StoresAndRangeChecks)
     EXPECT_EQ(LMRX_DeleteSonarID(id), 1u);
 }
 
+// The read-backs of what the sonar was given, by model group: a current
+// head through its gain coefficients, a profiler through its range-table
+// record.
+class LmrReadBacks : public LmrSimulatorIntegration, public ::testing::WithParamInterface<uint8_t> {
+protected:
+    void SetUp() override
+    {
+        LmrSimulatorIntegration::SetUp();
+        simulator->stop();
+        sonarsim::SimulatorConfig config;
+        sonarsim::SimulatedSonar sonar;
+        sonar.id = SimulatedId;
+        sonar.modelCode = GetParam();
+        config.sonars.push_back(sonar);
+        config.statusInterval = 0ms;
+        simulator = std::make_unique<sonarsim::SonarSimulator>(config);
+        simulator->start();
+    }
+};
+
+TEST_P(LmrReadBacks, GiveWhatWasSentToTheSonarNotWhatIsAskedSince)
+{
+    const bool profiler = GetParam() == 3;
+    aimAtLoopback(SimulatedId);
+    LMRX_SetHeadType(SimulatedId, GetParam());
+    simulator->sendStatus(SimulatedId);
+    ASSERT_TRUE(eventually([] { return recorder().count(handler::SonarStatus) == 1; }));
+    LMRX_AutoPingConfig(SimulatedId, 30.0f, 50, 1500.0f);
+    LMRX_SetRangeCompression(SimulatedId, 3, 1);
+    ASSERT_NE(LMRX_SendLumoraPingConfig(SimulatedId), 0u);
+    const auto sent = simulator->waitForMessage(sonarsim::ofTypeAndId('!', SimulatedId), 5s);
+    ASSERT_TRUE(sent.has_value());
+    const uint16_t endRange = le16(sent->bytes, 22);
+    const uint16_t rangeCode = le16(sent->bytes, 44);
+    const uint16_t speedOfSound = le16(sent->bytes, 48);
+    const uint16_t compression = le16(sent->bytes, 52);
+    ASSERT_NE(endRange, 0);
+    ASSERT_TRUE(eventually([&] { return LMRX_GetEndRange(SimulatedId) == endRange; }));
+
+    // Asked again but not sent: the read-backs keep what the sonar was given.
+    LMRX_SetEndRange(SimulatedId, endRange + 100u);
+    LMRX_SetSpeedOfSound(SimulatedId, speedOfSound + 50u);
+    LMRX_SetRangeCompression(SimulatedId, 5, 0);
+    LMRX_ConfigureChirpMode(SimulatedId, (rangeCode >> 15) ? 0 : 1);
+    EXPECT_EQ(LMRX_GetEndRange(SimulatedId), endRange);
+    uint16_t value = 0, lower = 0, upper = 0;
+    LMRX_GetSpeedOfSound(SimulatedId, &value, &lower, &upper);
+    EXPECT_EQ(value, speedOfSound);
+    if (profiler) {
+        EXPECT_EQ(LMRX_GetActiveChirpMode(SimulatedId), (rangeCode >> 15) & 1u);
+        uint16_t level = 0xFFFF, flag = 0xFFFF;
+        EXPECT_EQ(LMRX_GetRangeCompression(SimulatedId, &level, &flag), 1u);
+        EXPECT_EQ(level, compression & 0x0F);
+        EXPECT_EQ(flag, (compression >> 8) & 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ByModelGroup, LmrReadBacks, ::testing::Values(uint8_t(29), uint8_t(3)));
+
 } // namespace
 } // namespace lmr::test
