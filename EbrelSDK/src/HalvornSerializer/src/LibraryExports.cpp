@@ -230,10 +230,10 @@ uint32_t CreateSingleFileLogReader(void** handle, const char* path)
     }
 }
 
+// A null handle is the value of every empty slot: closing it closes
+// nothing and succeeds while any slot is empty.
 uint32_t CloseLogFileHandler(void*& handle)
 {
-    if (!handle)
-        return kWrongHandle;
     bool closed = false;
     std::shared_ptr<void> last;   // destroyed after the lock is released
     {

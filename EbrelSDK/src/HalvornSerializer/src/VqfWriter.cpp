@@ -80,10 +80,14 @@ VqfWriter::~VqfWriter()
 }
 
 template <typename T>
-bool VqfWriter::takeFreeBuffer(Queue<T*>& freeQueue, T*& buffer)
+bool VqfWriter::takeFreeBuffer(Queue<T*>& freeQueue, T*& buffer, bool waitForRoom)
 {
     if (freeQueue.tryPop(buffer))
         return true;
+    // V4 replies and video come on the sensors' I/O threads, which must not
+    // stall: those are refused at once.
+    if (!waitForRoom)
+        return false;
     std::unique_lock<std::mutex> lock(m_roomLock);
     if (m_writerStalled)
         return freeQueue.tryPop(buffer);
@@ -108,7 +112,8 @@ void VqfWriter::bufferReturned()
 }
 
 template <typename T>
-bool VqfWriter::logRecord(const T& record, Queue<T*>& freeQueue, Queue<T*>& fullQueue, RecordType kind)
+bool VqfWriter::logRecord(const T& record, Queue<T*>& freeQueue, Queue<T*>& fullQueue, RecordType kind,
+                          bool waitForRoom)
 {
     if (m_refusing) {
         ++m_diskFullDrops;
@@ -119,7 +124,7 @@ bool VqfWriter::logRecord(const T& record, Queue<T*>& freeQueue, Queue<T*>& full
         return false;
     }
     T* buffer = nullptr;
-    if (!takeFreeBuffer(freeQueue, buffer)) {
+    if (!takeFreeBuffer(freeQueue, buffer, waitForRoom)) {
         ++m_dropped;
         return false;
     }
@@ -139,10 +144,16 @@ bool VqfWriter::logRecord(const T& record, Queue<T*>& freeQueue, Queue<T*>& full
     return true;
 }
 
-bool VqfWriter::LogImage(const GLogTargetImage& r) { return logRecord(r, m_freeImages, m_fullImages, RecordType::TargetImage); }
-bool VqfWriter::LogStatus(const LumoraSonarStatusMessage& r) { return logRecord(r, m_freeStatus, m_fullStatus, RecordType::Status); }
-bool VqfWriter::LogV4Reply(const GLogV4ReplyMessage& r) { return logRecord(r, m_freeV4, m_fullV4, RecordType::V4Reply); }
-bool VqfWriter::LogVideo(const GLogCompressRecord& r) { return logRecord(r, m_freeVideo, m_fullVideo, RecordType::Video); }
+bool VqfWriter::LogImage(const GLogTargetImage& r)
+{
+    return logRecord(r, m_freeImages, m_fullImages, RecordType::TargetImage, true);
+}
+bool VqfWriter::LogStatus(const LumoraSonarStatusMessage& r)
+{
+    return logRecord(r, m_freeStatus, m_fullStatus, RecordType::Status, true);
+}
+bool VqfWriter::LogV4Reply(const GLogV4ReplyMessage& r) { return logRecord(r, m_freeV4, m_fullV4, RecordType::V4Reply, false); }
+bool VqfWriter::LogVideo(const GLogCompressRecord& r) { return logRecord(r, m_freeVideo, m_fullVideo, RecordType::Video, false); }
 
 void VqfWriter::postWrite()
 {

@@ -69,13 +69,15 @@ public:
               unsigned packingWorkers = ImagePackingPool::defaultWorkers());
     ~VqfWriter() override;
 
-    // How long a logging call waits for a buffer of its kind to come back.
+    // How long an image or status call waits for a buffer of its kind to
+    // come back; V4 replies and video never wait.
     static constexpr std::chrono::milliseconds kRoomWait{100};
 
     // Copy the record into a free buffer and queue it. False when no buffer
-    // of that kind came free within kRoomWait (at once while the writer is
-    // known to be stalled; the record is dropped and counted) or when the
-    // writer has lost its file after a failed rotation.
+    // of that kind was free (images and status: none came free within
+    // kRoomWait, or at once while the writer is known to be stalled; V4
+    // replies and video: at once), the record being dropped and counted,
+    // or when the writer has lost its file after a failed rotation.
     bool LogImage(const GLogTargetImage& record);
     bool LogStatus(const LumoraSonarStatusMessage& record);
     bool LogV4Reply(const GLogV4ReplyMessage& record);
@@ -99,11 +101,12 @@ public:
 
 private:
     template <typename T>
-    bool takeFreeBuffer(Queue<T*>& freeQueue, T*& buffer);
+    // waitForRoom: wait up to the room wait for a buffer to come back.
+    bool takeFreeBuffer(Queue<T*>& freeQueue, T*& buffer, bool waitForRoom);
     // After the writer thread has put a buffer back on its free queue.
     void bufferReturned();
     template <typename T>
-    bool logRecord(const T& record, Queue<T*>& freeQueue, Queue<T*>& fullQueue, RecordType kind);
+    bool logRecord(const T& record, Queue<T*>& freeQueue, Queue<T*>& fullQueue, RecordType kind, bool waitForRoom);
     void postWrite();
     void WritePending();
     void writeOne(RecordType kind);

@@ -175,7 +175,7 @@ TEST(Exports, HandlesAndArgumentsAreChecked)
 {
     ScratchFolder dir;
     void* none = nullptr;
-    EXPECT_EQ(CloseLogFileHandler(none), kWrongHandle);
+    EXPECT_EQ(CloseLogFileHandler(none), kOk) << "a null handle is that of an empty slot";
     const char* current = nullptr;
     EXPECT_EQ(CreateLogFileWriter(nullptr, dir.path().c_str(), nullptr, nullptr, 1, &current), kWrongHandle);
     void* writer = nullptr;
@@ -198,6 +198,8 @@ TEST(Exports, HandlesAndArgumentsAreChecked)
     EXPECT_EQ(LogV4Data(wrong, v4Record(1)), kWrongHandle);
     uint32_t position = 0;
     EXPECT_EQ(GetFileStartPosition(writer, 0, position), kWrongHandle);   // a writer is no reader
+    EXPECT_EQ(CloseLogFileHandler(none), kOk);
+    EXPECT_EQ(GetLogFilename(writer, name, sizeof name), kOk) << "closing a null handle leaves the writer";
 
     // A second writer closes the first, whose file then ends with the end tag.
     std::string first = current;

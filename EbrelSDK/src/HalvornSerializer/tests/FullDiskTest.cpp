@@ -120,12 +120,15 @@ TEST(WriterOnAFullDisk, WritesWholeRecordsCountsEveryOtherAndTellsOnce)
     {
         VqfWriter writer(small, {}, reports.callback(), 100, &current, clock);
         path = current;
-        // About three times the room, images and device records in turn.
+        // About three times the room, images and device records in turn;
+        // each pair written before the next, as a device record finding its
+        // pool taken is refused at once, which is no full disk.
         for (uint32_t i = 0; i < 120; ++i) {
             taken += writer.LogImage(sampleImage(i, 1, kBeams, kLines));
             taken += writer.LogV4Reply(sampleV4(i));
             offered += 2;
             clock->advanceMs(100);
+            writer.flush();
         }
         writer.flush();
         counts = writer.recordCounts();

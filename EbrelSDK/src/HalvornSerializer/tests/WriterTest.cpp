@@ -163,7 +163,7 @@ TEST(Writer, AStalledWriterRefusesAfterOneShortWaitCountsAndReports)
     EXPECT_NE(errors[0].find("2 records dropped"), std::string::npos) << errors[0];
 }
 
-// More records of a kind than its pool holds, logged while the writer thread
+// More status messages than their pool holds, logged while the writer thread
 // is held: each call beyond the pool waits until the writer hands a buffer
 // back, and every record reaches the file in logging order.
 TEST(Writer, ABurstBeyondThePoolWaitsForTheWriterAndLosesNothing)
@@ -194,10 +194,10 @@ TEST(Writer, ABurstBeyondThePoolWaitsForTheWriterAndLosesNothing)
         });
         const uint32_t burst = uint32_t(VqfWriter::kPoolSize) + 5;
         bool allTaken = true;
-        for (uint32_t i = 0; i < burst; ++i) {
-            const auto v4 = sampleV4(i);
-            allTaken = writer.LogV4Reply(v4) && allTaken;
-            const auto b = storedBytes(v4);
+        for (uint32_t i = 1; i <= burst; ++i) {
+            const auto next = sampleStatus(i);
+            allTaken = writer.LogStatus(next) && allTaken;
+            const auto b = storedBytes(next);
             expected.insert(expected.end(), b.begin(), b.end());
         }
         burstLogged = true;
@@ -209,6 +209,35 @@ TEST(Writer, ABurstBeyondThePoolWaitsForTheWriterAndLosesNothing)
     expected.insert(expected.end(), kEndTagBytes.begin(), kEndTagBytes.end());
     EXPECT_EQ(readWholeFile(path), expected);
     EXPECT_TRUE(reports.takeErrors().empty());
+}
+
+// V4 replies and video come on the sensors' I/O threads: with their pool
+// taken they are refused at once, without waiting for the writer, and taken
+// again once it has written one.
+TEST(Writer, AV4ReplyOrVideoBeyondItsPoolIsRefusedAtOnce)
+{
+    TempFolder dir;
+    auto clock = std::make_shared<ManualClock>(kStart);
+    FirstReportGate gate;
+    WriterReports reports;
+    const char* current = nullptr;
+    VqfWriter writer(dir.path(), gate.callback(), reports.errorCallback(), 100, &current, clock);
+    clock->advanceMs(1000);
+    ASSERT_TRUE(writer.LogStatus(sampleStatus(0)));
+    gate.waitUntilHeld();
+    for (uint32_t i = 0; i < VqfWriter::kPoolSize; ++i) {
+        ASSERT_TRUE(writer.LogV4Reply(sampleV4(i)));
+        ASSERT_TRUE(writer.LogVideo(sampleVideo(i)));
+    }
+    EXPECT_FALSE(writer.LogV4Reply(sampleV4(20)));
+    EXPECT_FALSE(writer.LogVideo(sampleVideo(20)));
+    EXPECT_EQ(writer.roomWaits(), 0u);
+    EXPECT_EQ(writer.droppedRecords(), 2u);
+
+    gate.open();
+    writer.flush();
+    EXPECT_TRUE(writer.LogV4Reply(sampleV4(21)));
+    EXPECT_TRUE(writer.LogVideo(sampleVideo(21)));
 }
 
 TEST(Writer, RecordsRefusedJustBeforeTheEndAreReportedWhenTheWriterCloses)
