@@ -110,7 +110,9 @@ boost::shared_ptr<AsyncTextSink> addConsoleSink(const std::string& channel, seve
 
 boost::shared_ptr<AsyncTextSink> addFileSink(const std::string& path, const std::string& channel,
                                              severity_level minimum) {
-    // Appending: a restart must not wipe the previous run's records.
+    // Appending: a restart must not wipe the previous run's records, and the
+    // two channels' sinks that the program and the console put on one file
+    // each add their records at its end instead of writing over each other.
     auto file = boost::make_shared<std::ofstream>(path, std::ios::out | std::ios::app);
     return addAsyncSink(file, true, channel, minimum, fileFormat());
 }

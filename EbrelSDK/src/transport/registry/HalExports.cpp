@@ -87,9 +87,6 @@ std::shared_ptr<rdx::IAsynComm> makeStream(const std::shared_ptr<rdx::IoService>
 
 HAL_EXPORT uint32_t HAL_Open(HalHandle* hal)
 {
-    // The host may set up no logging: the transport's records then go
-    // nowhere rather than onto the host's standard output.
-    logger::withholdDefaultOutput();
     std::lock_guard<lmr::OrderedMutex> lock(g_registryMutex);
     if (!hal)
         return hal::ErrNoHal;

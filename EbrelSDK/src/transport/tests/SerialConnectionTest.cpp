@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <thread>
@@ -194,15 +195,19 @@ TEST_F(SerialConnection, MissingPortIsReportedOnceWithItsLine)
     EXPECT_EQ(m_connection, nullptr);
 }
 
-// A host that set up no logging: the transport's failure record reaches
-// neither of the host's standard streams.
-TEST_F(SerialConnection, WithoutLoggingAMissingPortLeavesTheHostsStreamsClean)
+// A host that set up no logging: the transport's failure record reaches the
+// host's standard output through the logging library's own output, and
+// nothing goes to its standard error.
+TEST_F(SerialConnection, WithoutLoggingAMissingPortIsToldOnStandardOutput)
 {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_EQ(open("COM77"), 0x80000003u);
+    std::fflush(stdout);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("[error]"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("COM77"), std::string::npos) << printed;
     EXPECT_EQ(m_connection, nullptr);
 }
 
