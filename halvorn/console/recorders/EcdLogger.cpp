@@ -418,8 +418,9 @@ void EcdLogger::openReplay()
     std::vector<std::string> files;
     {
         std::lock_guard<std::mutex> lock(m_settingsMutex);
-        // Taken, not kept: a later return to idle does not reopen the replay.
-        files.swap(m_replayFiles);
+        // Kept: a return to idle (after a recording stops) opens the replay
+        // again from its first frame; closing the replay clears the list.
+        files = m_replayFiles;
     }
     if (files.empty())
         return;

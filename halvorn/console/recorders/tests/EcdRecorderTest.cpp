@@ -328,6 +328,28 @@ TEST_F(EcdRecorder, ReplayFollowsSpeedRepeatPauseAndSeek)
     EXPECT_EQ(none, 1);
 }
 
+// The replay's files stay listed while it is open: once a recording made
+// meanwhile stops, the replay opens again at its first frame.
+TEST_F(EcdRecorder, AReplayOpensAgainAtItsFirstFrameAfterARecordingStops)
+{
+    ScratchFolder folder;
+    std::vector<CTgtImg> frames;
+    for (uint32_t k = 0; k < 3; ++k)
+        frames.push_back(makeFrame(k, 20, 10, 1700000000.0 + 0.1 * k));
+    const auto files = record(frames, folder.path() + "/", 100, false);
+    ASSERT_EQ(set(ReplayFiles, files), 0u);
+    ASSERT_TRUE(pump([&] { return replayed.count(MsgReplayedEcdFrame) == 2; }, std::chrono::milliseconds(100)));
+    EXPECT_EQ(replayed.ofType(MsgReplayedEcdFrame).back().number, 1u);
+
+    record({}, folder.path() + "/again/", 100, false);
+    const size_t before = replayed.count(MsgReplayedEcdFrame);
+    ASSERT_TRUE(pump([&] { return replayed.count(MsgReplayedEcdFrame) > before; }, std::chrono::milliseconds(1)));
+    EXPECT_EQ(replayed.ofType(MsgReplayedEcdFrame)[before].number, 0u);
+    uint8_t none = 1;
+    EXPECT_EQ(getProperty(client, kEcdRecorderNode, CloseReplay, 1, &none), 0u);
+    EXPECT_EQ(none, 0) << "a replay is open";
+}
+
 // A seek (the window's Stop, a step, the slider) that comes while a frame
 // goes out is kept: the frame it asks for is the next shown, paused or playing.
 TEST_F(EcdRecorder, ASeekThatComesWhileAFrameGoesOutIsKept)
