@@ -8,6 +8,7 @@
 #include "console/ConsoleMessages.h"
 #include "console/recorders/RecorderMessages.h"
 #include "console/recorders/TargetImageRecord.h"
+#include "console/recorders/video/VideoFrameMessages.h"
 #include "logger/LoggerController.h"
 #include "logger/RecordConfiguration.h"
 
@@ -235,6 +236,11 @@ void HalvornLoggerNode::decodeReplayMessage(rdx::UInt32 msgType, rdx::UInt32 siz
         break;
     case console::MsgVideoFrame:
         decodeVideoFrame(size, value);
+        // A camera-only log set moves the replay bar by its frames too.
+        if (auto* video = messageAs<console::ReplayedVideoFrameMessage>(size, value)) {
+            emit replayFrameIndex(static_cast<int>(video->recordIndex));
+            emit replayFrameTime(video->header.time);
+        }
         break;
     default:
         break;

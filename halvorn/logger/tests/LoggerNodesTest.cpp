@@ -12,11 +12,13 @@
 #include "application/settings/AppSettings.h"
 #include "console/ConsoleMessages.h"
 #include "console/recorders/RecorderMessages.h"
+#include "console/recorders/video/VideoFrameMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <QDateTime>
 #include <QSignalSpy>
 
 #include <cstring>
@@ -251,6 +253,30 @@ TEST_F(LoggerNodesTest, ReplayStatusReportsANewFileListOnce)
     const int before = opened.count();
     logSet->onMessage(kLogSet, console::MsgReplayFileList, sizeof list, reinterpret_cast<const char*>(&list));
     EXPECT_EQ(opened.count(), before + 1);
+}
+
+// A replayed camera frame moves the replay bar as a sonar frame does, so a
+// log set of cameras alone replays with a moving bar.
+TEST_F(LoggerNodesTest, AReplayedCameraFrameMovesTheReplayBar)
+{
+    QSignalSpy video(logSet.get(), &LoggerNode::replayVideoFrame);
+    QSignalSpy current(controller.get(), &LoggerController::replayCurrentFrameIndex);
+    QSignalSpy times(controller.get(), &LoggerController::replayDateTime);
+    console::ReplayedVideoFrameMessage frame;
+    frame.header.time = 3.0;
+    frame.deviceId = 1;
+    frame.image = cv::Mat(4, 6, CV_8UC3, cv::Scalar(1, 2, 3));
+    frame.recordIndex = 7;
+    logSet->onMessage(kLogSet, console::MsgVideoFrame, sizeof frame, reinterpret_cast<const char*>(&frame));
+    EXPECT_EQ(video.count(), 1);
+    ASSERT_EQ(current.count(), 1);
+    EXPECT_EQ(current[0][0].toInt(), 7);
+    ASSERT_EQ(times.count(), 1);
+    EXPECT_EQ(times[0][0].toDateTime(), QDateTime(QDate(1970, 1, 1), QTime(0, 0, 3), Qt::UTC));
+
+    // A message of another size is no frame.
+    logSet->onMessage(kLogSet, console::MsgVideoFrame, sizeof frame - 1, reinterpret_cast<const char*>(&frame));
+    EXPECT_EQ(current.count(), 1);
 }
 
 TEST_F(LoggerNodesTest, FilesRecordedReachTheControl)
