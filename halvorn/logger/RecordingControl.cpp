@@ -95,11 +95,11 @@ std::shared_ptr<LoggerController> installRecordingControl(MainWindow& window)
                      [&window](const QStringList& files) { tellOfInterruptedRecordings(window, files); });
     journal->handOnLeftOpen();
     controller->setRecordingJournal(std::move(journal));
+    // The retention keeps a file while a tracked target is in view: the
+    // views' second flag.
     if (views::ViewController* views = window.viewController())
         QObject::connect(views, &views::ViewController::setTargetsInView, controller.get(),
-                         [logger = controller.get()](bool inView, bool tracked) {
-                             logger->onSetTargetsInView(tracked, inView);
-                         });
+                         &LoggerController::onSetTargetsInView);
     // The window follows the replay's state and applies the recorded configurations.
     if (const std::shared_ptr<DeviceController> devices = window.deviceController())
         connectReplayToDevices(*controller, *devices, [&window] {

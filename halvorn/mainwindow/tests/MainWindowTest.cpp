@@ -21,6 +21,9 @@
 #include "framework/base/DeviceFactory.h"
 #include "framework/manager/DeviceManagerWidget.h"
 #include "gui/RunState.h"
+#include "logger/LoggerController.h"
+#include "logger/RecordingControl.h"
+#include "views/ViewController.h"
 #include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QAction>
@@ -40,6 +43,7 @@
 #include <QQuickWidget>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -432,6 +436,36 @@ TEST_F(MainWindowClose, StartUpRecordingFollowsTheStartProjectAndTheSchedulerFir
     window.startLoggingOnStartup();
     EXPECT_EQ(logger->records, 1);
     EXPECT_TRUE(logger->recordingInProgress());
+}
+
+// The rolling data retention keeps the file being recorded once a tracked
+// target is in one of the window's views; targets listed but none tracked
+// keep nothing.
+class RecordingRetention : public guitest::GuiWaitCheckedTest {
+protected:
+    apptest::SettingsSandbox sandbox;
+};
+
+TEST_F(RecordingRetention, OnlyATrackedTargetInViewKeepsTheFileBeingRecorded)
+{
+    MainWindow window(nullptr);
+    const std::shared_ptr<LoggerController> logger = gui::installRecordingControl(window);
+    auto& rolling = window.getAppSettings()->dataFolders.logging.rolling;
+    rolling.enabled = true;
+    rolling.days = 0;
+    rolling.hours = 1;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.path() + "/data_0001.dat";
+    logger->onRecordStatus(file, 7, 3 * 1048576LL + 10, 900LL * 1048576, 42.125, 5400);
+    ASSERT_EQ(logger->rollingDataFiles(), QStringList{file});
+
+    views::ViewController* views = window.viewController();
+    ASSERT_NE(views, nullptr);
+    emit views->setTargetsInView(true, false);
+    EXPECT_EQ(logger->rollingDataFiles(), QStringList{file}) << "listed targets, none tracked";
+    emit views->setTargetsInView(true, true);
+    EXPECT_TRUE(logger->rollingDataFiles().isEmpty());
 }
 
 // The menu bar's menus by path, and the actions at each path.
