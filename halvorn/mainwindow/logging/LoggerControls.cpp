@@ -4,6 +4,7 @@
 #include "mainwindow/logging/ReplayControls.h"
 #include "mainwindow/logging/VQFtoSEGYFileDialog.h"
 
+#include "application/cmdline/RunModes.h"
 #include "application/project/ProjectRecords.h"
 #include "mainwindow/menus/CustomToolBar.h"
 
@@ -494,6 +495,9 @@ void LoggerControls::startReplay()
     if (m_replayFiles.empty())
         return;
     createReplayControls(m_replayFiles);
+    // No log set is converted while one replays.
+    if (app::getDeveloperMode())
+        m_actionConvert->setEnabled(false);
     if (m_loggerControllerPtr)
         m_loggerControllerPtr->onReplayFiles(m_replayFiles);
     m_replayFiles.clear();
@@ -519,6 +523,8 @@ void LoggerControls::dropReplayControls()
     m_pReplayControls->hide();
     m_pReplayControls->deleteLater();
     m_pReplayControls = nullptr;
+    if (app::getDeveloperMode())
+        m_actionConvert->setEnabled(true);
 }
 
 void LoggerControls::onCloseReplay()

@@ -186,6 +186,26 @@ TEST_F(LoggerControlsTest, AnEmptyLogSetIsRebuiltFromItsFilesAndPlayed)
     EXPECT_TRUE(QFileInfo::exists(root + "/x/y/data_A.dat"));
 }
 
+// In developer mode a log set cannot be converted to SEG-Y while one
+// replays: Convert is off from the replay's opening to its close.
+TEST_F(LoggerControlsTest, ConvertIsOffWhileALogSetReplaysInDeveloperMode)
+{
+    devicestest::ScopedRunMode developer(app::RunMode::developer, true);
+    const QString logSet = folder.path() + "/log_A.vqf";
+    writeLogSet(logSet);
+    LoggerControls controls(controller);
+    QAction* convert = controls.findChild<QAction*>(QStringLiteral("actionConvert_VQF_SEG_Y"));
+    ASSERT_NE(convert, nullptr);
+    ASSERT_TRUE(convert->isEnabled());
+    QSignalSpy replayed(controller.get(), &LoggerController::replayFilenames);
+    controls.onReplayFiles({logSet});
+    ASSERT_TRUE(eventually([&] { return replayed.size() == 1; }));
+    ASSERT_NE(controls.replayControls(), nullptr);
+    EXPECT_FALSE(convert->isEnabled());
+    controls.onCloseReplay();
+    EXPECT_TRUE(convert->isEnabled());
+}
+
 // Runs `action` once, just before the first queued call reaches `target`.
 class BeforeFirstQueuedCall : public QObject {
 public:
