@@ -106,7 +106,6 @@ private:
     void startWorker(uint32_t state);
     void runPass(bool resumed);
     void performReset();
-    void handleResume();
     void handleAdapterList(const std::vector<std::string>& adapters);
     void removeAndDelete(uint16_t node);
     void publishAsStatusDevice(CommonInterfaceHeader& header, uint32_t type, uint32_t length,

@@ -174,9 +174,7 @@ public slots:
     void onRecordVideo(bool start);
     void onVideoRecordingFailed();
     void onVideoFramesWrittenPercentage(uint percentage);
-    void onVideoFrameWriteTime(uint milliseconds);
     int videoFramesWrittenPercentage() const { return m_videoFramesWrittenPercentage; }
-    int videoFrameWriteTime() const { return m_videoFrameWriteTime; }
     void onRecordStatus(QString filename, uint numberOfRecords, qlonglong fileSizeBytes, qlonglong diskSpaceFreeBytes,
                         double percentDiskSpaceFree, qlonglong recordingTimeLeftSecs);
     void onFilesRecorded(std::vector<std::string> fileList);
@@ -332,5 +330,4 @@ private:
 
     // Last values reported by the video capture.
     int m_videoFramesWrittenPercentage = 100;
-    int m_videoFrameWriteTime = 0;
 };

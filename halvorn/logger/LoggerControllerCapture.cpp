@@ -30,5 +30,3 @@ void LoggerController::onVideoFramesWrittenPercentage(uint percentage)
 {
     m_videoFramesWrittenPercentage = static_cast<int>(percentage);
 }
-
-void LoggerController::onVideoFrameWriteTime(uint milliseconds) { m_videoFrameWriteTime = static_cast<int>(milliseconds); }

@@ -55,8 +55,3 @@ void FileMenu::onAddMenu(QString path, QMenu* pMenu)
         menuAt(path)->addMenu(pMenu);
 }
 
-void FileMenu::onAddAction(QString path, QAction* pAction)
-{
-    if (pAction)
-        menuAt(path)->addAction(pAction);
-}

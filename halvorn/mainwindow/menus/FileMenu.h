@@ -14,7 +14,6 @@ public:
 
 public slots:
     void onAddMenu(QString path, QMenu* pMenu);
-    void onAddAction(QString path, QAction* pAction);
 
 private:
     // The menu the whole path leads to, creating the missing ones.

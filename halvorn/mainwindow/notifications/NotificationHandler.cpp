@@ -27,10 +27,4 @@ void NotificationHandler::onMessage(ENotificationLevel level, QString message, i
     emit showMessage(level, message, progress);
 }
 
-void NotificationHandler::onMessageInfo(QString message, int progress) { onMessage(information, message, progress); }
-
-void NotificationHandler::onMessageWarning(QString message, int progress) { onMessage(warning, message, progress); }
-
-void NotificationHandler::onMessageError(QString message, int progress) { onMessage(error, message, progress); }
-
 } // namespace gui

@@ -23,9 +23,6 @@ signals:
 
 public slots:
     void onMessage(gui::ENotificationLevel level, QString message, int progress = -1);
-    void onMessageInfo(QString message, int progress = -1);
-    void onMessageWarning(QString message, int progress = -1);
-    void onMessageError(QString message, int progress = -1);
 
 protected:
     bool event(QEvent* event) override;

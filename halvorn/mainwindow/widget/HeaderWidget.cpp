@@ -141,18 +141,6 @@ void HeaderWidget::addSettingsWidget(QWidget* widget)
     m_settings->layout()->addWidget(widget);
 }
 
-void HeaderWidget::onAddWidget(QWidget* pWidget)
-{
-    if (pWidget)
-        m_layout->insertWidget(0, pWidget);
-}
-
-void HeaderWidget::onRemoveWidget(QWidget* pWidget)
-{
-    if (pWidget)
-        m_layout->removeWidget(pWidget);
-}
-
 bool HeaderWidget::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);

@@ -32,11 +32,6 @@ public:
     QAction* actionTools() const { return m_actionTools; }
     QAction* actionView() const { return m_actionView; }
 
-public slots:
-    // Above the toolbar area, at the top of the header.
-    void onAddWidget(QWidget* pWidget);
-    void onRemoveWidget(QWidget* pWidget);
-
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -216,10 +216,10 @@ TEST_F(FileMenuInAWindow, MenusAndActionsHangWhereTheirPathSays)
     QMenu* exportMenu = tools->actions().at(1)->menu();
     EXPECT_EQ(texts(exportMenu->actions()), (QStringList{"First", "Second"}));
 
-    // Two actions on View/Grid: one View menu with one Grid submenu.
-    QAction two("2 x 2"), three("3 x 3");
-    bar.onAddAction("View/Grid", &two);
-    bar.onAddAction("View/Grid", &three);
+    // Two menus on View/Grid: one View menu with one Grid submenu.
+    QMenu two("2 x 2"), three("3 x 3");
+    bar.onAddMenu("View/Grid", &two);
+    bar.onAddMenu("View/Grid", &three);
     EXPECT_EQ(texts(bar.actions()), (QStringList{"Projects", "Tools", "", "Media", "View"}));
     QMenu* view = bar.actions().last()->menu();
     ASSERT_EQ(view->actions().size(), 1);
@@ -228,20 +228,22 @@ TEST_F(FileMenuInAWindow, MenusAndActionsHangWhereTheirPathSays)
     // A plain action named like a path part is not a menu to enter.
     QAction exitAction("Exit");
     projects->addAction(&exitAction);
-    QAction recent("Recent");
-    bar.onAddAction("Projects/Exit", &recent);
+    QMenu recent("Recent");
+    bar.onAddMenu("Projects/Exit", &recent);
     EXPECT_EQ(texts(projects->actions()), (QStringList{"Exit", "Exit"}));
-    EXPECT_EQ(projects->actions().at(1)->menu()->actions().value(0), &recent);
+    EXPECT_EQ(projects->actions().at(1)->menu()->actions().value(0)->menu(), &recent);
 }
 
-TEST_F(FileMenuInAWindow, ActionHungByPathIsReachedWithTheMouse)
+TEST_F(FileMenuInAWindow, AMenuHungByPathIsReachedWithTheMouse)
 {
     QMainWindow window;
     auto* bar = new FileMenu;
     window.setMenuWidget(bar);
+    QMenu layouts("Layouts");
     QAction grid("2 x 2");
+    layouts.addAction(&grid);
     QSignalSpy triggered(&grid, &QAction::triggered);
-    bar->onAddAction("View/Grid", &grid);
+    bar->onAddMenu("View", &layouts);
     window.resize(400, 200);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000));

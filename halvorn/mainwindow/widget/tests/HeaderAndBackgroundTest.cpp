@@ -54,22 +54,19 @@ TEST(HeaderWidget, EachAreaTakesWhatTheMainWindowPutsThere)
     test::saveScreenshot(&header, "header");
 }
 
-TEST(HeaderWidget, AddedWidgetsGoAboveTheToolbarAreaAndTheMaskFollowsTheChildren)
+TEST(HeaderWidget, TheMaskFollowsTheChildrenAWidgetAddedToAnAreaTakesItsPlace)
 {
     HeaderWidget header;
     header.resize(900, 58);
     header.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&header));
-    auto* banner = new QLabel("Replay");
-    header.onAddWidget(banner);
-    EXPECT_EQ(header.layout()->indexOf(banner), 0);
+    auto* records = new QLabel("Record");
+    header.addLoggerWidget(records);
     QApplication::processEvents();
     header.layout()->activate();
     QApplication::processEvents();
     EXPECT_EQ(header.mask(), header.childrenRegion());
-    EXPECT_TRUE(header.mask().contains(banner->geometry().center()));
-    header.onRemoveWidget(banner);
-    EXPECT_EQ(header.layout()->indexOf(banner), -1);
+    EXPECT_TRUE(header.mask().contains(records->mapTo(&header, records->rect().center())));
     EXPECT_EQ(header.actionProject()->text(), "Project");
     EXPECT_TRUE(header.actionProject()->isIconVisibleInMenu());
 }
