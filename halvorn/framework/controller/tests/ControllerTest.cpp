@@ -5,6 +5,7 @@
 #include "ScopedRunMode.h"
 
 #include "devices/annotate/model/DeviceAnnotate.h"
+#include "devices/vehicle/model/DeviceVehicle.h"
 #include "framework/controller/DeviceController.h"
 #include "gui/ClientNode.h"
 
@@ -102,6 +103,18 @@ TEST_F(Controller, ASerialSonarTakesOverTheUnassignedModelWhenItsPortIsKnown)
     connect(101, 56, 32, 4);   // no entry numbered 4: a new model
     EXPECT_EQ(other->getDeviceID(), 0xFFFFu);
     EXPECT_EQ(controller.deviceList().devices().size(), 3u);
+}
+
+// A vehicle's panel greys the ports the port table marks busy: the vehicle
+// the program makes asks the controller for them.
+TEST_F(Controller, AVehicleKnowsThePortsTheTableMarksBusy)
+{
+    controller.onUpdateComPortsOnDevices({port("/dev/ttyS2", 3, 1), port("/dev/ttyS3", 4)});
+    const auto vehicle = std::dynamic_pointer_cast<DeviceVehicle>(controller.addDevice(DeviceVehicle::kTypeVlbv, false));
+    ASSERT_TRUE(vehicle);
+    EXPECT_EQ(vehicle->portsInUse(), QStringList{QStringLiteral("/dev/ttyS2")});
+    controller.onUpdateComPortsOnDevices({port("/dev/ttyS3", 4, 1)});
+    EXPECT_EQ(vehicle->portsInUse(), QStringList{QStringLiteral("/dev/ttyS3")});
 }
 
 TEST_F(Controller, ASlaveHeadBringsItsGroup)
