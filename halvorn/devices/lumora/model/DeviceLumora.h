@@ -441,6 +441,12 @@ private:
     void loadAuxPorts(const boost::property_tree::ptree& node);
     // The routing a load read, handed to the outputs once the load is done.
     void applyLoadedRouting();
+    // The sonar's own "target_tracking_settings" node (DeviceLumoraTrackingRecord.cpp).
+    void saveTrackingSettingsRecord(boost::property_tree::ptree& node) const;
+    void loadTrackingSettingsRecord(const boost::property_tree::ptree& node);
+    // The tracking the settings ask for: the last switch of the tracking
+    // state, or what a project held; replay starts it.
+    bool m_trackingAskedFor = false;
 
     // The record's fields that no component holds (the speed-of-sound
     // source, the vertical beam and the pulse options).

@@ -104,6 +104,7 @@ void DeviceLumora::saveSettings(ptree& node) const
         node.put("R140_compression", m_config.h264 != 0);
     saveDisplaySettings(node);
     saveAuxPorts(node);
+    saveTrackingSettingsRecord(node);
     if (app::getDeveloperMode()) {
         if (supportsFeature(GainCurves)) {
             const console::LumoraGainConfigArray curves = gainConfig();
@@ -182,6 +183,7 @@ void DeviceLumora::loadSettings(const ptree& node)
     loadSpeedOfSound(node);
     loadDisplaySettings(node);
     loadAuxPorts(node);
+    loadTrackingSettingsRecord(node);
     m_config.pingMode = static_cast<uint32_t>(node.get<int>("ping_run_mode", static_cast<int>(m_config.pingMode)));
     m_config.interPingPeriodMs = node.get<uint32_t>("inter_ping_period", m_config.interPingPeriodMs);
     m_config.performanceLevel =
@@ -228,7 +230,7 @@ void DeviceLumora::loadSettings(const ptree& node)
     announce(lumorakeys::ShowFreezeButton, m_showFreezeButton);
     applyAreaDefinitionTool();
     if (isPassive())
-        onSetTargetTrackingState(targetTrackingEnabled());
+        onSetTargetTrackingState(m_trackingAskedFor);
     applyImageFilteringSwitch();
     applyLoadedRouting();
     m_geometryChanged = true;

@@ -11,6 +11,7 @@ namespace gui {
 
 void DeviceLumora::onSetTargetTrackingState(bool enabled)
 {
+    m_trackingAskedFor = enabled;
     m_imageFlow->refreshTrackingTextSource();
     m_imageFlow->tracking().onSetTargetTrackingState(enabled);
 }
@@ -21,7 +22,7 @@ void DeviceLumora::setReplayMode(bool replay)
     DeviceBase::setReplayMode(replay);
     const lumora::LumoraTrackingControl& tracking = m_imageFlow->tracking();
     if (isPassive()) {
-        if (tracking.trackingEnabled() && !tracking.hasTracker())
+        if (m_trackingAskedFor && !tracking.hasTracker() && !tracking.selectingTemplate())
             onSetTargetTrackingState(true);
     } else if (wasPassive) {
         onSetTargetTrackingState(false);

@@ -405,6 +405,62 @@ TEST(LumoraModelSettings, EverySettingOfTheSonarsRecordComesBackAndTheRoutingIsS
     EXPECT_EQ(again.get_child("device_lumora_settings"), record);
 }
 
+// The sonar's own tracking settings go into its node of the project, and a
+// replayed sonar loaded from it tracks as the project says.
+TEST(LumoraModelSettings, TheSonarsTrackingSettingsComeBackAndAReplayedSonarTracks)
+{
+    auto m = model(41);
+    m->onSetTargetTrackingType(gui::lumora::PipeLayMoonpool);
+    m->onSetTargetsColour(QColor(10, 20, 30));
+    gui::lumora::TrackerParameters pipeBlock = m->pipeDetectionParameters();
+    pipeBlock.sensitivity = 37;
+    pipeBlock.detectionMethod = gui::lumora::ContrastMethod;
+    pipeBlock.guideWidth = 0.8;
+    m->onSetPipeDetectionParameters(pipeBlock);
+    const std::vector<app::Vec3> gate {{1, 2, 0}, {3, 4, 0}, {5, 1, 0}};
+    m->onSetAreaDefinitionPoints(gate);
+    m->onSetPipeDetectionDisplayUTC(false);
+    m->onSetPipeDetectionHistogram(45);
+    gui::lumora::KorrantSettings korrant = m->korrantSettings();
+    korrant.colours[gui::lumora::Tidal] = QColor(1, 2, 3);
+    korrant.displayMode = 2;
+    korrant.parameters.alertDistance = 7000;
+    korrant.parameters.csvFolder = "/tmp/korrant";
+    m->onSetTargetTrackingKorrantSettings(korrant);
+    m->onSetDataBaseDisplay(true);
+    m->onSetTargetTrackingState(true);
+
+    ptree tree;
+    m->saveSettings(tree);
+    const ptree& tracking = tree.get_child("target_tracking_settings");
+    EXPECT_TRUE(tracking.get<bool>("target_tracking_enabled"));
+    EXPECT_EQ(tracking.get<int>("target_tracking_type"), gui::lumora::PipeLayMoonpool);
+
+    for (const bool replayed : {false, true}) {
+        SCOPED_TRACE(replayed);
+        auto loaded = model(41);
+        loaded->setReplayMode(replayed);
+        loaded->loadSettings(tree);
+        EXPECT_EQ(loaded->targetTrackingType(), gui::lumora::PipeLayMoonpool);
+        EXPECT_EQ(loaded->targetsColour(), QColor(10, 20, 30));
+        EXPECT_EQ(loaded->pipeDetectionParameters().sensitivity, 37u);
+        EXPECT_EQ(loaded->pipeDetectionParameters().detectionMethod, gui::lumora::ContrastMethod);
+        EXPECT_DOUBLE_EQ(loaded->pipeDetectionParameters().guideWidth, 0.8);
+        const gui::lumora::PipeDetectionSettings shown = loaded->pipeDetectionSettings();
+        ASSERT_EQ(shown.gate.size(), gate.size());
+        EXPECT_DOUBLE_EQ(shown.gate[2].x, 5.0);
+        EXPECT_FALSE(shown.displayUTC);
+        EXPECT_EQ(shown.historyLength, 45u);
+        EXPECT_EQ(loaded->korrantSettings().colours[gui::lumora::Tidal], QColor(1, 2, 3));
+        EXPECT_EQ(loaded->korrantSettings().displayMode, 2);
+        EXPECT_EQ(loaded->korrantSettings().parameters.alertDistance, 7000);
+        EXPECT_EQ(loaded->korrantSettings().parameters.csvFolder, "/tmp/korrant");
+        EXPECT_TRUE(loaded->dataBaseDisplay());
+        // Only a replayed sonar starts tracking on loading.
+        EXPECT_EQ(loaded->targetTrackingEnabled(), replayed);
+    }
+}
+
 // Projects this program wrote before kept the name as "lumora_name" and the
 // distance marker inside the record's node; both are still read.
 TEST(LumoraModelSettings, TheNameAndDistanceMarkerOfAnOlderProjectAreRead)
