@@ -200,8 +200,16 @@ DeviceSubBottomProfilerProps::DeviceSubBottomProfilerProps(std::shared_ptr<Devic
         setSonUserConfig();
     onSonarStatusChanged();
     if (app::ProjectSettings* project = app::ProjectSettings::instance())
+    {
         connect(&project->coordinates, &app::CoordSettings::latLongDisplayChanged, this,
                 [this](app::ELatLongDisplay) { showFixedPosition(); });
+        // Lat/long or grid coordinates: the fixed position is entered in the project's kind.
+        connect(&project->coordinates, &app::CoordSettings::coordTypeChanged, this, [this](app::ECoordType) {
+            updatePositionReferenceControls();
+            refreshFixedGridPosition();
+            update();
+        });
+    }
     showFixedPosition();
     refreshFixedGridPosition();
     updatePositionReferenceControls();
@@ -405,6 +413,9 @@ void DeviceSubBottomProfilerProps::showMainPortRates()
     } else {
         fillComboFromList(box, QString::fromLatin1(kSerialRates));
         box->setCurrentIndex(digitalWord(kMainBaudCode) - 3);
+        // The connection's line speed is the head's main port speed.
+        if (!m_analogHead)
+            app::setCurrentIndexNoSignals(m_form.comboBox_SerBaud, digitalWord(kMainBaudCode) - 3);
     }
 }
 

@@ -178,6 +178,7 @@ private:
     int channel() const;
     // Writes the Setup page from the digital working copy for the selected channel.
     void refreshDigitalSetup();
+    void applyEditRules();
     // The receiver's filter, sample rate and MAC figures derived from the transmitter shown.
     void showReceiverFigures();
     // The firmware and FPGA texts of the head's version replies.

@@ -4,6 +4,7 @@
 
 #include "devices/profiler/records/ReceiverFigures.h"
 
+#include "application/cmdline/RunModes.h"
 #include "application/widgets/NoSignals.h"
 
 #include <QCheckBox>
@@ -47,6 +48,9 @@ constexpr std::size_t kSerialNumber = 202;
 constexpr std::size_t kAutoCommsDisabled = 214;
 constexpr std::size_t kNoComV6 = 215;
 constexpr double kAlphaScale = 10000.0;
+constexpr std::size_t kNodeByte = 6;
+constexpr std::uint8_t kDefaultNode = 15;
+constexpr std::uint8_t kRs485Mode = 1;
 
 std::uint32_t fieldOf(const sbp::DigSonPsbpUserCfg& block, std::size_t at, int bytes)
 {
@@ -121,8 +125,39 @@ void DeviceSubBottomProfilerProps::refreshDigitalSetup()
     app::setCheckedNoSignals(f.checkBox_DisableAutoComms, b.bytes[kAutoCommsDisabled] != 0);
     app::setCheckedNoSignals(f.checkBox_HasCOMV6, b.bytes[kNoComV6] == 0);
     app::setTextNoSignals(f.lineEdit_SerialNo, QString::number(fieldOf(b, kSerialNumber, 4)));
+    applyEditRules();
     showReceiverFigures();
     m_refreshing = false;
+}
+
+// What an ordinary user may change of the head's block, and what only engineering mode opens.
+void DeviceSubBottomProfilerProps::applyEditRules()
+{
+    auto& f = m_form;
+    const bool engineering = app::getEngineeringMode();
+    for (QWidget* w : std::initializer_list<QWidget*>{f.comboBox_AuxMode, f.radioButton_ch2})
+        w->setEnabled(true);
+    for (QAbstractSpinBox* box : std::initializer_list<QAbstractSpinBox*>{
+             f.spinBox_HFFreq, f.spinBox_LFFreqStart, f.spinBox_LFFreqEnd, f.spinBox_LFFreqInc, f.spinBox_LFFreqLen,
+             f.spinBox_Threshold, f.spinBox_RxDetWidth, f.spinBox_RxDetOffset, f.spinBox_RSSIOffset, f.spinBox_TVGSlope,
+             f.doubleSpinBox_FiltAlphaShading})
+        box->setReadOnly(!engineering);
+    // Derived from the transmitter: never typed.
+    for (QSpinBox* box : {f.spinBox_FiltStartFreq, f.spinBox_FiltEndFreq, f.spinBox_FiltLength})
+        box->setReadOnly(true);
+    f.checkBox_DisableAutoComms->show();
+    f.checkBox_DisableAutoComms->setEnabled(engineering);
+    f.checkBox_HasCOMV6->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{f.comboBox_ADCGain, f.lineEdit_SampleRate, f.lineEdit_MACTaps,
+                                                      f.lineEdit_MACBlocks, f.lineEdit_MACTime})
+        w->setEnabled(engineering);
+    const sbp::DigSonPsbpUserCfg& b = m_digSonUserCfg;
+    // RS-485 is half duplex by its nature.
+    f.checkBox_HalfDuplex->setEnabled(b.mainPortMode() != kRs485Mode);
+    // The connection as the head's block tells it.
+    const int connection = b.bytes[kNodeByte] == kDefaultNode ? (b.mainPortMode() > 1 ? 1 : 0) : 1;
+    app::setCurrentIndexNoSignals(f.comboBox_ConnPort, connection);
+    updatePortPage();
 }
 
 // The figures follow from the transmitter as the spin boxes hold it, which

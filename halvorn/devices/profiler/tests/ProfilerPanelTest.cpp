@@ -188,6 +188,30 @@ protected:
         head->sendAliveFlags(0x80);
         ASSERT_TRUE(arrives([&] { return panel->form().groupBox_MainPort->isEnabled(); }));
     }
+    // The transmitter and receiver are the engineer's: an ordinary user sees
+    // them read-only, and only engineering mode opens the ADC gain, AutoComms
+    // and the MAC figures. Half duplex is no choice on an RS-485 main port,
+    // and the connection's baud box shows the head's main port speed.
+    void checkEditRules(bool engineering)
+    {
+        devicestest::ScopedRunMode mode(app::RunMode::engineering, engineering);
+        ASSERT_NO_FATAL_FAILURE(showDigitalBlock());
+        const ProfilerPanelForm& f = panel->form();
+        showTab(f.tabSetup);
+        const int increment = f.spinBox_LFFreqInc->value();
+        typeInto(f.spinBox_LFFreqInc, QString::number(increment == 7 ? 6 : 7));
+        EXPECT_EQ(f.spinBox_LFFreqInc->value() != increment, engineering);
+        for (QWidget* w : std::initializer_list<QWidget*>{f.comboBox_ADCGain, f.checkBox_DisableAutoComms,
+                                                          f.lineEdit_SampleRate, f.lineEdit_MACTaps,
+                                                          f.lineEdit_MACBlocks, f.lineEdit_MACTime})
+            EXPECT_EQ(w->isEnabled(), engineering) << w->objectName().toStdString();
+        EXPECT_TRUE(f.spinBox_FiltLength->isReadOnly());
+        const std::vector<std::uint8_t> block = head->userBlock();
+        const int mainBaud = (block[24] | block[25] << 8) - 3;
+        EXPECT_TRUE(block[153] > 1 || f.comboBox_SerBaud->currentIndex() == mainBaud)
+            << f.comboBox_SerBaud->currentIndex() << " for " << mainBaud;
+        EXPECT_EQ(f.checkBox_HalfDuplex->isEnabled(), block[153] != 1);
+    }
     // Clicks an Apply button, answers its question Yes and returns the user
     // block the head then receives (empty when none arrives).
     std::vector<std::uint8_t> applyConfirmed(QPushButton* apply)
@@ -958,8 +982,16 @@ TEST_F(ProfilerPanel, TheSetupPageShowsEachChannelAndAppliesTheEditedBlockWholeT
         EXPECT_EQ(sent[at], original[at]) << "byte " << at;
 }
 
+// The transmitter and receiver are the engineer's: an ordinary user sees
+// them read-only, and only engineering mode opens the ADC gain, AutoComms
+// and the MAC figures. Half duplex is no choice on an RS-485 main port, and
+// the connection's baud box shows the head's main port speed.
+TEST_F(ProfilerPanel, TheSetupPageShowsTheHeadsReceiverReadOnlyToAnOrdinaryUser) { checkEditRules(false); }
+TEST_F(ProfilerPanel, TheSetupPageOpensTheHeadsReceiverInEngineeringMode) { checkEditRules(true); }
+
 TEST_F(ProfilerPanel, ChangingTheChannelDropsAnUnappliedEditOfTheSetupPage)
 {
+    devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);   // the transmitter is edited
     ASSERT_NO_FATAL_FAILURE(showDigitalBlock());
     const ProfilerPanelForm& f = panel->form();
     showTab(f.tabSetup);
@@ -1203,6 +1235,7 @@ TEST_F(ProfilerPanel, AFixedPositionIsEnteredAsEastingNorthingAndZoneInAUtmProje
 // head's block (HF 12000 Hz, LF 2 to 9, MAC blocks 4 and 5) gives the start.
 TEST_F(ProfilerPanel, TheSetupPageDerivesTheReceiversFiguresFromTheTransmitterForEachChannel)
 {
+    devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);   // the transmitter is edited
     ASSERT_NO_FATAL_FAILURE(showDigitalBlock());
     const ProfilerPanelForm& f = panel->form();
     showTab(f.tabSetup);
