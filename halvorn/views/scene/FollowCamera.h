@@ -2,9 +2,10 @@
 // The scene camera that orbits a device of the scene (an imaging sonar or a
 // vehicle) and moves with it: the left-button drag turns it round the device,
 // the wheel and the zoom commands change its distance, a double click resets
-// it. A sonar's position and heading come from the GPS and compass records it
-// republishes; a vehicle gives its place in the scene and its model's
-// orientation through a pose source, and turns the camera at the user's mouse
+// it. A vehicle, followed itself or carrying the followed sonar, gives its
+// place in the scene and its model's orientation through a pose source; a
+// sonar on no vehicle is placed by the GPS and compass records it
+// republishes. A followed vehicle turns the camera at the user's mouse
 // sensitivity. GUI thread only.
 
 #include "views/scene/DeviceSceneCamera.h"
