@@ -148,13 +148,6 @@ void DeviceSubBottomRenderer::onSetVerticalOrigin(int originInMicroSec)
     emit update();
 }
 
-void DeviceSubBottomRenderer::onSetVerticalRange(int verticalRangeInMs)
-{
-    m_rangeMs = verticalRangeInMs;
-    m_dirty = true;
-    emit update();
-}
-
 void DeviceSubBottomRenderer::onSetTimeVerticalUnit(bool useTime)
 {
     m_timeUnit = useTime;
@@ -172,14 +165,6 @@ void DeviceSubBottomRenderer::onSetUTCtime(bool utc)
 {
     m_utc = utc;
     emit update();
-}
-
-void DeviceSubBottomRenderer::onResetData()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_ring.clear();
-    m_geometry.reset();
-    m_dirty = true;
 }
 
 void DeviceSubBottomRenderer::onUnitSystemChanged() { emit update(); }

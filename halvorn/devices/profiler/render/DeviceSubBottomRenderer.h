@@ -103,11 +103,9 @@ public slots:
     void onSetViewWiggle(bool on);
     void onSetTimeRangeIndex(int timeRangeIndex);
     void onSetVerticalOrigin(int originInMicroSec);
-    void onSetVerticalRange(int verticalRangeInMs);
     void onSetTimeVerticalUnit(bool useTime);
     void onSetFlipHorizontal(bool flip);
     void onSetUTCtime(bool utc);
-    void onResetData();
     void onUnitSystemChanged();
     void onSetLineWidthIndex(int index);
     void onSetLineColour(QColor colour);

@@ -283,7 +283,9 @@ TEST_F(ProfilerRendererData, AClockGoingBackEmptiesTheWaterfall)
 
 TEST_F(ProfilerRendererData, ZoomStopsAtTwentyStepsAndResets)
 {
-    renderer.onSetVerticalRange(100);
+    // A range whose two-way time is 100 ms.
+    renderer.onPropertyChanged(gui::DeviceSubBottomProfiler::KeyRange,
+                               100.0 * gui::DeviceSubBottomProfiler::environmentSpeedOfSound() / 2000.0);
     for (int i = 0; i < 21; ++i)
         renderer.zoomIn();
     EXPECT_EQ(renderer.zoomSteps(), 20);

@@ -212,10 +212,6 @@ TEST_F(ProfilerRender, APaintWithoutNewTracesStillShowsWhatChangedOutsideTheRend
     const QImage narrowed = paint(renderer);
     EXPECT_GT(distance(narrowed.pixelColor(echo), recoloured.pixelColor(echo)), 20)
         << narrowed.pixelColor(echo).name().toStdString() << " " << recoloured.pixelColor(echo).name().toStdString();
-
-    renderer.onResetData();
-    const QImage emptied = paint(renderer);
-    EXPECT_LE(distance(emptied.pixelColor(echo), Qt::black), 8) << emptied.pixelColor(echo).name().toStdString();
 }
 
 // The waterfall shows the traces the ring holds: once more than 6000 have
