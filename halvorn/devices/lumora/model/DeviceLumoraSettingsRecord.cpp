@@ -147,7 +147,9 @@ void DeviceLumora::applyLoadedRouting()
         return;
     const console::RemV4OutputRequest routing = *m_loadedRouting;
     m_loadedRouting.reset();
-    m_imageFlow->outputs().onSetRemV4Output(routing);
+    // Applied as loaded: the baud rate another sonar's edit spreads is no part of a load.
+    m_imageFlow->outputs().storeRouting(routing);
+    m_imageFlow->outputs().applyRemV4Output(routing);
     m_imageFlow->refreshTrackingTextSource();
 }
 

@@ -6,6 +6,7 @@
 #include "devices/lumora/model/DeviceLumora.h"
 
 #include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
 
 #include <QSignalSpy>
 
@@ -13,6 +14,7 @@
 
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 using namespace gui;
@@ -459,6 +461,47 @@ TEST(LumoraModelSettings, TheSonarsTrackingSettingsComeBackAndAReplayedSonarTrac
         // Only a replayed sonar starts tracking on loading.
         EXPECT_EQ(loaded->targetTrackingEnabled(), replayed);
     }
+}
+
+// A sonar's node as the settings record's own layout has it: the record's
+// keys in "device_lumora_settings", the distance marker beside it.
+TEST(LumoraModelSettings, ANodeOfTheRecordsLayoutIsRead)
+{
+    std::istringstream xml(
+        "<device><device_lumora_settings>"
+        "<PKRVTR_output_frequency>3</PKRVTR_output_frequency><PKRVTR_output_frame>1</PKRVTR_output_frame>"
+        "<enable_PKRVTR_settings>true</enable_PKRVTR_settings>"
+        "<output_enabled1>true</output_enabled1><output_baud_rate1>57600</output_baud_rate1>"
+        "<output_port1>/dev/ttyS2</output_port1><output_mode1>1</output_mode1><output_format1>1</output_format1>"
+        "<comms_mode1>3</comms_mode1><output_activated_slot>1</output_activated_slot>"
+        "<averaging_ups>5</averaging_ups><averaging_err>0.5</averaging_err>"
+        "<name>Bow</name><simultaneous_ping>true</simultaneous_ping><vertical_beam_mode>1</vertical_beam_mode>"
+        "<manual_pulse_length_multiplier>4</manual_pulse_length_multiplier>"
+        "<auto_pulse_length_enabled>false</auto_pulse_length_enabled>"
+        "</device_lumora_settings>"
+        "<distance_marker_settings><distance_marker_inverted>true</distance_marker_inverted></distance_marker_settings></device>");
+    ptree project;
+    boost::property_tree::read_xml(xml, project);
+    auto m = model(41);
+    m->loadSettings(project.get_child("device"));
+    console::RemV4OutputRequest routing = m->remV4Config();
+    const console::RemV4SlotConfig& slot = console::routingEntry(routing, 1);
+    EXPECT_EQ(slot.enabled, 1u);
+    EXPECT_EQ(slot.baudRate, 57600u);
+    EXPECT_EQ(slot.name(), "/dev/ttyS2");
+    EXPECT_EQ(slot.commsMode, 3u);
+    EXPECT_EQ(m->remV4Config().slotIndex, 1u);
+    EXPECT_EQ(m->pkrvtrRate(), 3u);
+    EXPECT_EQ(m->pkrvtrFrame(), 1u);
+    EXPECT_TRUE(m->viewPkrvtr());
+    EXPECT_EQ(m->superSamplingFactor(), 5.0f);
+    EXPECT_EQ(m->registrationErrorLimit(), 0.5f);
+    EXPECT_EQ(m->lumoraName(), "Bow");
+    EXPECT_TRUE(m->simultaneousPing());
+    EXPECT_EQ(m->verticalBeamMode(), 1);
+    EXPECT_EQ(m->txPulseLengthIndex(), 4);
+    EXPECT_FALSE(m->autoTxPulseLength());
+    EXPECT_TRUE(m->distanceMarkerSettings().inverted);
 }
 
 // Projects this program wrote before kept the name as "lumora_name" and the
