@@ -214,8 +214,10 @@ ViewWidget* ViewController::findDeviceView(const ViewDevicePtr& device) const
         // An imaging sonar without a view of its own is drawn by a sonar view
         // overlaid on another view; the last such overlay stands for it.
         if (gui::isLumoraType(device->deviceType())) {
+            // Only an overlay that draws this sonar: another sonar's does not show it.
             if (ViewFrame* sonar = frame->findOverlayFrame("DeviceSonarWidget"))
-                remembered = sonar->viewWidget();
+                if (ViewWidget* view = sonar->viewWidget(); view && view->devices().contains(device))
+                    remembered = view;
             continue;
         }
         if (!showsAsOverlay(device->deviceType()))

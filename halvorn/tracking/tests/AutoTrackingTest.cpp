@@ -89,6 +89,28 @@ TEST_F(AutoTracking, ATurnedTemplateIsFoundWhereItLies)
     EXPECT_TRUE(statuses[6].targets[0].tracked);
 }
 
+// A template stored with 16 bits a sample, grey or colour, is found as its 8-bit picture is.
+TEST_F(AutoTracking, ASixteenBitTemplateIsFoundLikeItsEightBitPicture)
+{
+    cv::Mat wide;
+    letterL().convertTo(wide, CV_16UC1, 257.0);
+    cv::Mat colour;
+    cv::cvtColor(wide, colour, cv::COLOR_GRAY2BGR);
+    for (const cv::Mat& picture : {wide, colour}) {
+        ASSERT_TRUE(cv::imwrite(templateFile, picture));
+        ASSERT_EQ(cv::imread(templateFile, cv::IMREAD_UNCHANGED).depth(), CV_16U) << "the file keeps its 16 bits";
+        configure(23);
+        const CTgtImg frame = frameWithTurnedL(90, 50);
+        Status detections;
+        tracker.detectInImage(frame, detections);
+        ASSERT_FALSE(detections.targets.empty()) << picture.channels();
+        TargetTracking::Target where;
+        ASSERT_TRUE(where.setDimensionsFromBox(frame, cv::Rect2d(50, 90, 15, 15)));
+        EXPECT_NEAR(detections.targets[0].position.x, where.position.x, 2.0);
+        EXPECT_NEAR(detections.targets[0].position.y, where.position.y, 2.0);
+    }
+}
+
 TEST_F(AutoTracking, WithoutATemplateFileNothingIsDetected)
 {
     configure(23, false);

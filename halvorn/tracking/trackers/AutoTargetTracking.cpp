@@ -1,5 +1,7 @@
 #include "tracking/trackers/AutoTargetTracking.h"
 
+#include "logger/Log.h"
+
 #include <boost/property_tree/ptree.hpp>
 
 #include <opencv2/imgcodecs.hpp>
@@ -62,18 +64,38 @@ void AutoTargetTracking::setParameters(const ParameterRecord& record)
         m_parameters = *p;
         m_templateImage.release();
         if (p->useTemplate && !p->templateFile.empty()) {
-            const cv::Mat read = cv::imread(p->templateFile, cv::IMREAD_UNCHANGED);
-            if (!read.empty()) {
-                if (read.channels() == 3)
-                    cv::cvtColor(read, m_templateImage, cv::COLOR_BGR2GRAY);
-                else if (read.channels() == 4)
-                    cv::cvtColor(read, m_templateImage, cv::COLOR_BGRA2GRAY);
-                else
-                    read.convertTo(m_templateImage, CV_8UC1);
-            }
+            m_templateImage = templateFromFile(p->templateFile);
+            if (m_templateImage.empty())
+                SYS_LOG(warning) << "The tracking template " << p->templateFile
+                                 << " could not be read as an image: nothing will be detected";
         }
     }
     BasicTargetTracking::setParameters(*p);
+}
+
+cv::Mat AutoTargetTracking::templateFromFile(const std::string& file)
+{
+    const cv::Mat read = cv::imread(file, cv::IMREAD_UNCHANGED);
+    if (read.empty())
+        return {};
+    cv::Mat grey;
+    if (read.channels() == 3)
+        cv::cvtColor(read, grey, cv::COLOR_BGR2GRAY);
+    else if (read.channels() == 4)
+        cv::cvtColor(read, grey, cv::COLOR_BGRA2GRAY);
+    else if (read.channels() == 1)
+        grey = read;
+    else
+        return {};
+    // The picture's own range maps onto 8 bits: a 16-bit picture cut at 255
+    // instead would be all white wherever it is not black.
+    cv::Mat out;
+    switch (grey.depth()) {
+    case CV_8U: out = grey.clone(); break;
+    case CV_16U: grey.convertTo(out, CV_8UC1, 255.0 / 65535.0); break;
+    default: cv::normalize(grey, out, 0, 255, cv::NORM_MINMAX, CV_8UC1); break;
+    }
+    return out;
 }
 
 cv::Mat AutoTargetTracking::rotated(const cv::Mat& image, double degrees)

@@ -48,6 +48,8 @@ public:
     static double matchThreshold(unsigned sensitivity);
     // The template turned by `degrees` on a canvas that holds all of it.
     static cv::Mat rotated(const cv::Mat& image, double degrees);
+    // The template picture of a file as 8-bit grey, its range scaled to 8 bits; empty when unreadable.
+    static cv::Mat templateFromFile(const std::string& file);
     // The 36 templates searched for, in the order their targets are taken:
     // the base at 1.1, 1.0 and 0.9 of its size, each turned 0, 30 ... 330
     // degrees. Throws cv::Exception when a size rounds to nothing.

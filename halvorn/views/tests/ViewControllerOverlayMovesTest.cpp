@@ -141,12 +141,14 @@ TEST_F(OverlayMoves, AnOpenGLOverlayGivesWayToAFullViewAnyOtherBecomesAGridFrame
 
 class DeviceViewLookup : public OverlayMoves {};
 
-TEST_F(DeviceViewLookup, AnImagingSonarIsFoundInItsOwnViewOrTheLastSonarOverlay)
+TEST_F(DeviceViewLookup, AnImagingSonarIsFoundInItsOwnViewOrTheLastSonarOverlayDrawingIt)
 {
     const ViewDevicePtr sonar = devices.add(sonarType, 1);
+    const ViewDevicePtr other = devices.add(sonarType, 2);
     struct Case {
         const char* what;
-        const char* frames;   // per frame: 'o' a sonar overlay, 'v' the sonar's own view, '-' neither
+        // per frame: 'o' a sonar overlay drawing it, 'x' one drawing another sonar, 'v' its own view, '-' neither
+        const char* frames;
         int expected;         // index of the frame whose view or sonar overlay answers; -1 none
     };
     const Case cases[] = {
@@ -154,6 +156,8 @@ TEST_F(DeviceViewLookup, AnImagingSonarIsFoundInItsOwnViewOrTheLastSonarOverlay)
         {"the later of two overlays", "o-o", 2},
         {"its own view at once", "ovo", 1},
         {"its own view before overlays", "vo", 0},
+        {"only another sonar's overlay", "x-x", -1},
+        {"its overlay, not a later one of another sonar", "ox", 0},
     };
     for (const Case& c : cases) {
         controller.clearGrid();
@@ -165,8 +169,9 @@ TEST_F(DeviceViewLookup, AnImagingSonarIsFoundInItsOwnViewOrTheLastSonarOverlay)
             ViewFrame* frame = controller.createFrame(view);
             controller.insertFrameAtEdge(frame, SideRight);
             ViewWidget* answer = view;
-            if (*kind == 'o') {
+            if (*kind == 'o' || *kind == 'x') {
                 auto* sonarView = new fakes::DeviceSonarWidget;
+                sonarView->addDevice(*kind == 'o' ? sonar : other);
                 overlay(frame, sonarView);
                 answer = sonarView;
             }

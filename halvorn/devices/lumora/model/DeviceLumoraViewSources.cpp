@@ -203,6 +203,8 @@ void connectFanRenderer(const std::shared_ptr<DeviceLumora>& model, opengl::Devi
     QObject::connect(m, &DeviceBase::propertyChanged, r,
                      [r](gui::EPropertyType key, QVariant value) { r->onPropertyChanged(int(key), value); });
     QObject::connect(m, &DeviceLumora::dualDisplayUpdated, r, &opengl::DeviceLumoraRenderer::onDualDisplayUpdated);
+    QObject::connect(m, &DeviceBase::deviceLabelChanged, r, [r] { r->onDeviceNamed(); });
+    QObject::connect(m, &DeviceBase::deviceIDChanged, r, [r] { r->onDeviceNamed(); });
     QObject::connect(m, &DeviceLumora::processGPSRec, r, [r](VQF::GpsDataRecord record, TP3S) {
         const app::ProjectSettings* project = app::ProjectSettings::instance();
         if (project && project->coordinates.coordType == app::coordUtm)

@@ -79,14 +79,16 @@ void DeviceLumoraProps::showAuxPort(int index)
 // The ports other devices hold are listed but cannot be chosen.
 void DeviceLumoraProps::refreshRouteToPort(const QStringList& ports)
 {
+    const DeviceController* controller = DeviceController::instance();
+    const QStringList inUse = controller ? controller->secondPorts() : QStringList();
+    // The routing table's Port boxes list the same ports.
+    m_ui->remv4table_widget->setPortNames(ports, inUse);
+    m_ui->remv4table_widget->refreshRows();
     const int index = selectedAuxPort();
     if (index != 0 && index != 1)
         return;
-    const DeviceController* controller = DeviceController::instance();
-    const QStringList inUse = controller ? controller->secondPorts() : QStringList();
     app::fillComboBoxNoSignals(control<QComboBox>("comboBox_RouteToPort"), ports, inUse,
                                QString::fromStdString(m_device->auxConfig(index).name()));
-    m_ui->remv4table_widget->refreshRows();
 }
 
 void DeviceLumoraProps::updateAuxPortControls()

@@ -6,6 +6,8 @@
 #include "devices/lumora/outputs/LumoraOutputRouting.h"
 #include "devices/lumora/panel/LumoraPanelRules.h"
 
+#include "framework/controller/DeviceController.h"
+
 #include "application/records/DeviceRecords.h"
 #include "application/widgets/NoSignals.h"
 #include "devices/lumora/tracking/TargetTracking.h"
@@ -48,6 +50,9 @@ void DeviceLumoraProps::loadOutputRouting()
     m_sharedOutputBaud = baud;
     m_sharedOutputPort = QString::fromStdString(port);
     devset::OutputRouting routing = lumora::toTableRouting(stored);
+    const DeviceController* controller = DeviceController::instance();
+    m_ui->remv4table_widget->setPortNames(m_device->serialPorts(),
+                                          controller ? controller->secondPorts() : QStringList());
     if (routeOutputs(routing))
         m_device->storeAndSendRemV4Config(lumora::toModelRouting(routing, stored));
 

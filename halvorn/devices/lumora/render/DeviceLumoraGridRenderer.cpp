@@ -24,6 +24,7 @@ namespace {
 
 constexpr double kGridDegreesPerRadian = 57.29577951308232;
 constexpr double kLimitTolerance = 1e-4;
+constexpr int kAperturePropertyKey = 16;
 constexpr int kHorizontalBits = 0x0F;
 constexpr int kVerticalBits = 0xF0;
 
@@ -56,6 +57,16 @@ void DeviceLumoraGridRenderer::onUnitSystemChanged() { m_rebuildRequested = true
 void DeviceLumoraGridRenderer::onDeviceIDChanged(uint) { m_rebuildRequested = true; }
 void DeviceLumoraGridRenderer::onDeviceLabelChanged() { m_rebuildRequested = true; }
 
+void DeviceLumoraGridRenderer::onPropertyChanged(int key, QVariant)
+{
+    if (key != kAperturePropertyKey)
+        return;
+    m_pendingStart = m_device->startAngle();
+    m_pendingEnd = m_device->endAngle();
+    m_pendingActive = true;
+    m_rebuildRequested = true;
+}
+
 void DeviceLumoraGridRenderer::initialiseGL(GLContext& gl)
 {
     m_program = ShaderMgr::getProgram(QStringLiteral("lines_smooth"), gl);
@@ -86,6 +97,14 @@ void DeviceLumoraGridRenderer::updateFromImage(const CTgtImg* image)
             end = last;
         }
         range = lumora_frame::range(*image);
+        if (m_pendingActive) {
+            if (std::fabs(m_pendingStart - start) < kLimitTolerance && std::fabs(m_pendingEnd - end) < kLimitTolerance) {
+                m_pendingActive = false;
+            } else {
+                start = m_pendingStart;
+                end = m_pendingEnd;
+            }
+        }
     }
     double high = std::max(start, end);
     double low = std::min(start, end);

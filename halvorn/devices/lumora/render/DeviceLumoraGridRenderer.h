@@ -58,6 +58,8 @@ public:
     void setHover(bool hover) { m_state.hover = hover; }
 
 public slots:
+    // The aperture key (16): the model's new edges are drawn until the images show them.
+    void onPropertyChanged(int key, QVariant value);
     void onUnitSystemChanged();
     void onDeviceIDChanged(uint deviceID);
     void onDeviceLabelChanged();
@@ -80,6 +82,10 @@ private:
     int m_colourLocation = -1;
     int m_positionLocation = -1;
     bool m_rebuildRequested = false;
+    // Edges the user set that the images have not yet shown.
+    bool m_pendingActive = false;
+    double m_pendingStart = 0.0;
+    double m_pendingEnd = 0.0;
     int m_builds = 0;
     QRectF m_nameBox;
     int m_nameRow = 0;

@@ -66,6 +66,8 @@ public:
     QVector3D getGeographicPointAt(QVector3D point) override;
     QString getLabel() override;
     void onPropertyChanged(int key, QVariant value) override;
+    // The sonar was renamed or given another id: the name at the apex follows.
+    void onDeviceNamed();
     // Toggles the tracked target; outside tracking and the minified modes it
     // captures the target under the pointer (setTargetCapture).
     void mouseDoubleClickEvent(QMouseEvent* event, QVector3D world) override;

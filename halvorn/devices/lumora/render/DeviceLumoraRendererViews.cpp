@@ -169,6 +169,8 @@ void DeviceLumoraRenderer::onDualDisplayUpdated(bool)
 
 void DeviceLumoraRenderer::onPropertyChanged(int key, QVariant value)
 {
+    if (m_grid)
+        m_grid->onPropertyChanged(key, value);
     switch (key) {
     case ePropertyHideOverlays:
         m_hideOverlays = value.toBool();
@@ -189,6 +191,13 @@ void DeviceLumoraRenderer::onPropertyChanged(int key, QVariant value)
     default:
         break;
     }
+}
+
+void DeviceLumoraRenderer::onDeviceNamed()
+{
+    // The grid's name label is built with its geometry.
+    if (m_grid)
+        m_grid->onDeviceLabelChanged();
 }
 
 QString DeviceLumoraRenderer::getStatusInfoAt(QVector3D point) { return formatCursorReadout(*m_device, point.toPointF()); }

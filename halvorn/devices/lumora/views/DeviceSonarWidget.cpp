@@ -1,5 +1,8 @@
 #include "devices/lumora/views/DeviceSonarWidget.h"
 
+#include "framework/controller/DeviceController.h"
+#include "framework/controller/DeviceList.h"
+
 #include "devices/lumora/views/SonarViewDevice.h"
 #include "devices/lumora/views/TargetCapture.h"
 
@@ -78,6 +81,8 @@ DeviceSonarWidget::DeviceSonarWidget(QWidget* parent, opengl::RefreshTick* tick)
     connect(this, &DeviceSonarWidget::setMountingMode, m_glWidget, &SonarGLWidget::onSetMountingMode);
     connect(this, &DeviceSonarWidget::newImage, m_glWidget, &SonarGLWidget::onNewImage);
     connect(this, &DeviceSonarWidget::pipeGraphicToggled, m_glWidget, &SonarGLWidget::onPipeGraphicToggled);
+    if (gui::DeviceController* controller = gui::DeviceController::instance())
+        connect(controller, &gui::DeviceController::genericNodeConnected, this, &DeviceSonarWidget::onGenericNodeAdded);
     connect(m_glWidget, &SonarGLWidget::geoRefMarkersEnabled, this, &DeviceSonarWidget::onGeoRefMarkersEnabled);
     connect(gui::AppUnits::instance(), &gui::AppUnits::unitSystemChanged, this, &DeviceSonarWidget::onSetUnitSystem);
     m_glWidget->installEventFilter(this);
@@ -220,9 +225,13 @@ void DeviceSonarWidget::onSetTargetTrackingStatus(tracking::TargetTrackingStatus
 
 void DeviceSonarWidget::onGenericNodeAdded(ushort)
 {
-    if (!m_lookup)
+    gui::DeviceController* controller = gui::DeviceController::instance();
+    if (!controller)
         return;
-    const gui::DeviceBasePtr global = m_lookup(kGlobalDeviceType, kGlobalDeviceId);
+    gui::DeviceBasePtr global;
+    for (const gui::DeviceBasePtr& device : controller->deviceList().devices())
+        if (device->typeId() == kGlobalDeviceType && device->getDeviceID() == kGlobalDeviceId)
+            global = device;
     if (!global)
         return;
     // Once per global device: every connection would send the cursor again.

@@ -51,11 +51,6 @@ public:
     bool supportsZoomActions() const override { return true; }
 
     opengl::SonarGLWidget* glWidget() const { return m_glWidget; }
-    // How the view finds the global device (the program's device list).
-    void setDeviceLookup(std::function<gui::DeviceBasePtr(int type, unsigned id)> lookup)
-    {
-        m_lookup = std::move(lookup);
-    }
 
 signals:
     void setTargetTrackingSettings(tracking::TargetTrackingSettings settings);
@@ -106,7 +101,6 @@ private:
     void connectImagingSonar(const gui::DeviceBasePtr& model);
 
     opengl::SonarGLWidget* m_glWidget = nullptr;
-    std::function<gui::DeviceBasePtr(int, unsigned)> m_lookup;
     QMetaObject::Connection m_cursorOutput;
     const QObject* m_cursorOutputTarget = nullptr;
 };

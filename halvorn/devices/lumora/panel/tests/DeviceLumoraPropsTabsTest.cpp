@@ -12,6 +12,7 @@
 #include "application/units/AppUnits.h"
 #include "application/widgets/DynamicRange.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
+#include "devices/lumora/outputs/LumoraOutputRouting.h"
 #include "framework/base/DevicePosition.h"
 #include "application/units/DoubleSpinBoxUnits.h"
 #include "widgets/IpAddressWidget.h"
@@ -528,5 +529,22 @@ TEST(DeviceLumoraPropsTabs, APassiveSonarsPanelLocksWhatWouldChangeTheSonar)
     EXPECT_TRUE(ui.comboBox_SosMode->isEnabled());
 }
 
+// The routing table's Port boxes list the computer's serial ports as the
+// sonar last heard of them, so that a serial output can be chosen.
+TEST(DeviceLumoraPropsTabs, TheRoutingTableOffersTheSerialPorts)
+{
+    const auto model = modelOfType(16);
+    model->onPortsUpdated({QStringLiteral("<None>"), QStringLiteral("/dev/ttyUSB2")});
+    Panel p(model);
+    auto* port = p.find<QComboBox>("Port1");
+    ASSERT_NE(port, nullptr);
+    EXPECT_GE(port->findText(QStringLiteral("/dev/ttyUSB2")), 0);
+    model->onPortsUpdated({QStringLiteral("<None>"), QStringLiteral("/dev/ttyUSB2"), QStringLiteral("/dev/ttyUSB3")});
+    ASSERT_GE(port->findText(QStringLiteral("/dev/ttyUSB3")), 0) << "a port that appears later is offered too";
+    p.choose(port, QStringLiteral("/dev/ttyUSB3"));
+    EXPECT_EQ(lumora::toTableRouting(model->remV4Config()).entries[0].port, "/dev/ttyUSB3");
+}
+
 } // namespace
 } // namespace gui
+

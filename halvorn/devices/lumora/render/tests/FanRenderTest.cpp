@@ -242,5 +242,64 @@ TEST_F(GridRender, AnEdgeUnderThePointerIsHighlighted)
     EXPECT_EQ(QColor(image.pixel(m_view.pixelOf(8 * std::cos(b), 8 * std::sin(b)))), QColor(Qt::black));
 }
 
+// A frame of `beams` bearings from `start` to `end` degrees, 10 m long.
+CTgtImg frameBetween(double start, double end, int beams = 16)
+{
+    CTgtImg frame;
+    frame.setImageSize(beams, 4);
+    frame.m_header.setBearingCount(beams);
+    frame.m_header.m_bearings.clear();
+    for (int b = 0; b < beams; ++b)
+        frame.m_header.m_bearings.push_back((start + (end - start) * b / (beams - 1)) * M_PI / 180.0);
+    frame.m_lastRange = 10;
+    return frame;
+}
+
+// The user's new aperture is drawn at once, while the images still show the
+// old one, and the images lead again once they show it; a rename reaches the
+// name at the apex.
+TEST_F(GridRender, ANewApertureIsDrawnBeforeTheImagesShowItAndARenameReachesTheName)
+{
+    ASSERT_TRUE(m_gl.valid());
+    m_source.start = 45.0;
+    m_source.end = -45.0;
+    DeviceLumoraGridRenderer grid(std::shared_ptr<LumoraFanSource>(&m_source, [](LumoraFanSource*) {}), nullptr, 360);
+    GLContext& gl = m_gl.gl();
+    m_view.set(gl);
+    grid.initialiseGL(gl);
+    const auto paintWith = [&](const CTgtImg& frame) {
+        m_gl.begin(Qt::black);
+        grid.paintGL(gl, QMatrix4x4(), QMatrix4x4(), &frame);
+    };
+    const CTgtImg wide = frameBetween(45.0, -45.0);
+    paintWith(wide);
+    EXPECT_NEAR(grid.state().start, 45.0, 1e-6);
+
+    m_source.start = 30.0;
+    m_source.end = -30.0;
+    grid.onPropertyChanged(16, 60.0);
+    paintWith(wide);
+    EXPECT_NEAR(grid.state().start, 30.0, 1e-6) << "the set aperture, not the last image's";
+    EXPECT_NEAR(grid.state().end, -30.0, 1e-6);
+    paintWith(frameBetween(30.0, -30.0));
+    EXPECT_NEAR(grid.state().start, 30.0, 1e-6);
+    // Confirmed: what the images show leads again.
+    paintWith(frameBetween(40.0, -40.0));
+    EXPECT_NEAR(grid.state().start, 40.0, 1e-6);
+
+    const auto nameShown = [&] {
+        for (const GridLabel& label : grid.state().labels)
+            if (label.isName)
+                return label.text;
+        return QString();
+    };
+    EXPECT_EQ(nameShown(), QStringLiteral("ID 3"));
+    m_source.name = QStringLiteral("Sonar - Bow");
+    grid.onDeviceLabelChanged();
+    paintWith(frameBetween(40.0, -40.0));
+    EXPECT_EQ(nameShown(), QStringLiteral("Bow"));
+    grid.cleanup(gl);
+}
+
 } // namespace
 } // namespace opengl

@@ -7,6 +7,9 @@
 
 #include "views/ViewFrame.h"
 
+#include "framework/controller/DeviceController.h"
+#include "framework/controller/DeviceList.h"
+
 #include "opengl/sonar/SonarGLWidget.h"
 #include "opengl/widget/RefreshTick.h"
 
@@ -287,17 +290,19 @@ TEST_F(SonarDeviceView, PropertiesAndTrackingSettingsGoDownToTheOpenGLView)
     EXPECT_EQ(gl().trackingSettings().trainedFrameSize, 640);
 }
 
+// The program's controller announces every generic node that joins; the view
+// connects its cursor output to the global device once it is listed.
 TEST_F(SonarDeviceView, CursorOutputGoesOnceToTheGlobalDevice)
 {
-    view->addDevice(sonar(14));
+    gui::DeviceController controller;
+    DeviceSonarWidget listening(nullptr, &tick);
+    listening.addDevice(sonar(14));
+    controller.OnNotifyGenericNodeConnect(3);   // no global device listed yet: nothing
     auto global = sonar(59);
-    view->onGenericNodeAdded(3);   // no lookup yet: nothing
-    view->setDeviceLookup([&](int type, unsigned id) -> gui::DeviceBasePtr {
-        return type == 59 && id == 1 ? global : nullptr;
-    });
+    controller.deviceList().addDevice(global, false);
     for (ushort node : {3, 4, 5})
-        view->onGenericNodeAdded(node);
-    emit gl().cursorCoordinateOutput(QVector3D(1, 2, 0), QVector3D(3, 4, 0), QVector3D(5, 6, 0));
+        controller.OnNotifyGenericNodeConnect(node);
+    emit listening.glWidget()->cursorCoordinateOutput(QVector3D(1, 2, 0), QVector3D(3, 4, 0), QVector3D(5, 6, 0));
     ASSERT_EQ(global->cursorOutputs.size(), 1u);
     EXPECT_EQ(global->cursorOutputs.front(), QVector3D(1, 2, 0));
 }
