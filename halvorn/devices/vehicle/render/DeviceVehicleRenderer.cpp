@@ -203,8 +203,6 @@ std::shared_ptr<gui::DeviceChart> DeviceVehicleRenderer::findChart(int deviceId)
 {
     if (deviceId < 0 || deviceId > 0xFFFF)
         return nullptr;
-    if (m_findChart)
-        return m_findChart(deviceId);
     gui::DeviceController* controller = gui::DeviceController::instance();
     if (!controller)
         return nullptr;

@@ -87,9 +87,6 @@ public:
     DeviceVehicleModelRenderer* modelRenderer() const { return m_models.get(); }
     DeviceVehicleMarkerRenderer* markerRenderer() const { return m_markerRenderer.get(); }
     DeviceVehicleChartRenderer* chartRenderer() const { return m_chartRenderer.get(); }
-    // The chart device of that ID; the program's device list unless set.
-    using ChartLookup = std::function<std::shared_ptr<gui::DeviceChart>(int deviceId)>;
-    void setChartLookup(ChartLookup lookup) { m_findChart = std::move(lookup); }
     // The chart patch's web-map service; the chart's own with the program's settings unless set.
     void setWebMapFactory(std::function<std::unique_ptr<gui::GoogleMaps>(std::shared_ptr<gui::DeviceChart>)> make);
     const std::shared_ptr<gui::DeviceChart>& boundChart() const { return m_chart; }
@@ -157,7 +154,6 @@ private:
     std::unique_ptr<DeviceVehicleMarkerRenderer> m_markerRenderer;
     std::unique_ptr<DeviceVehicleChartRenderer> m_chartRenderer;
     std::shared_ptr<gui::DeviceChart> m_chart;
-    ChartLookup m_findChart;
     std::unique_ptr<opengl::OrderIndependentTransparencies> m_transparency;
     std::shared_ptr<OrbitCamera> m_orbit;
     std::shared_ptr<MarkerCamera> m_marker;

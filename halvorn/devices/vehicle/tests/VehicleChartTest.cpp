@@ -15,6 +15,7 @@
 #include "application/testsupport/SettingsSandbox.h"
 #include "charts/geodesy/MapTiles.h"
 #include "framework/base/DeviceCatalogue.h"
+#include "framework/controller/DeviceController.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/webmap/GoogleMaps.h"
 #include "devices/chart/webmap/testsupport/StandInTiles.h"
@@ -68,6 +69,9 @@ protected:
         vehicle = std::make_shared<gui::DeviceVehicle>(
             gui::DeviceCatalogue().findType(gui::DeviceVehicle::kTypeVehicle), gui::VehicleSurroundings{});
         vehicle->guiConfig().chartDevice = 7;
+        // The renderer finds the vehicle's chart in the program's device list.
+        chart->setDeviceID(7);
+        controller.deviceList().addDevice(chart, false);
     }
     void TearDown() override
     {
@@ -80,7 +84,6 @@ protected:
         auto view = std::make_unique<DeviceVehicleWidget>(nullptr, &tick, [this] { return now; });
         view->addDevice(vehicle);
         DeviceVehicleRenderer* renderer = view->renderer();
-        renderer->setChartLookup([this](int id) { return id == 7 ? chart : nullptr; });
         renderer->setWebMapFactory([this](std::shared_ptr<gui::DeviceChart> c) {
             gui::GoogleMaps::Options o;
             o.endpoint = QUrl(server.endpoint());
@@ -133,6 +136,7 @@ protected:
     }
 
     apptest::SettingsSandbox sandbox;
+    gui::DeviceController controller;
     QTemporaryDir dir;
     webmaptest::StandInTileServer server;
     qint64 now = 1000000;
