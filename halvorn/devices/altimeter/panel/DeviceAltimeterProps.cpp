@@ -24,6 +24,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -140,6 +141,17 @@ DeviceAltimeterProps::DeviceAltimeterProps(std::shared_ptr<DeviceAltimeter> devi
     f.widget_DeviceAlerts->setTabPage(f.tabWidget, f.tabWidget->indexOf(f.tabDiagnostics));
     f.widget_DeviceAlerts->setAlerts(model->getStatus());
     onDeviceStatus(static_cast<int>(model->getStatus().statusCode()));
+    if (model->isAttachedThroughHub()) {
+        // On a sonar's port: the sonar's port and line speed are the connection.
+        f.label_DevPort->hide();
+        f.comboBox_ConnPort->hide();
+        f.label_DevBaudRate->setEnabled(false);
+        f.comboBox_ConnBaudRate->setEnabled(false);
+        f.label_SonarDeviceID->setText(QStringLiteral("N/A"));
+    } else {
+        f.label_SonarDevice->hide();
+        f.label_SonarDeviceID->hide();
+    }
     f.pushButton_UpdateFirmware->setEnabled(model->configReceived());
 }
 
@@ -950,6 +962,19 @@ void DeviceAltimeterProps::onDeviceStatus(int status)
 void DeviceAltimeterProps::updateFirmwareButton()
 {
     const bool needed = m_device->firmware().isUpdateNeeded();
+    // The General tab and the button carry the warning while an update is due.
+    QPushButton* button = m_form.pushButton_UpdateFirmware;
+    const int general = m_form.tabWidget->indexOf(m_form.tabGeneral);
+    if (needed && button->icon().isNull()) {
+        const QIcon warning(QStringLiteral(":/icons/alerts/warning.png"));
+        button->setIcon(warning);
+        if (general >= 0)
+            m_form.tabWidget->setTabIcon(general, warning);
+    } else if (!needed && !button->icon().isNull()) {
+        button->setIcon(QIcon());
+        if (general >= 0)
+            m_form.tabWidget->setTabIcon(general, QIcon());
+    }
     m_form.pushButton_UpdateFirmware->setVisible((m_device->configReceived() && needed) || app::getEngineeringMode());
 }
 

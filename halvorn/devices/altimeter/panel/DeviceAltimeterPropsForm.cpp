@@ -144,8 +144,19 @@ void DeviceAltimeterPropsForm::build(QWidget* panel)
         e->setEnabled(false);
     }
     auto* connection = group(tabGeneral, "groupBox_Connection", "Connection");
-    comboBox_ConnPort = row(connection, "Port", named(new QComboBox, "comboBox_ConnPort"));
-    comboBox_ConnBaudRate = row(connection, "Baud Rate", named(new QComboBox, "comboBox_ConnBaudRate"));
+    label_SonarDevice = named(new QLabel(tr("Lumora Device")), "label_SonarDevice");
+    label_SonarDeviceID = named(new QLabel, "label_SonarDeviceID");
+    label_SonarDevice->setEnabled(false);
+    label_SonarDeviceID->setEnabled(false);
+    formOf(connection)->addRow(label_SonarDevice, label_SonarDeviceID);
+    label_DevPort = named(new QLabel(tr("Port")), "label_DevPort");
+    comboBox_ConnPort = named(new QComboBox, "comboBox_ConnPort");
+    comboBox_ConnPort->setMaxVisibleItems(20);
+    formOf(connection)->addRow(label_DevPort, comboBox_ConnPort);
+    label_DevBaudRate = named(new QLabel(tr("Baud Rate")), "label_DevBaudRate");
+    comboBox_ConnBaudRate = named(new QComboBox, "comboBox_ConnBaudRate");
+    comboBox_ConnBaudRate->setMaxVisibleItems(20);
+    formOf(connection)->addRow(label_DevBaudRate, comboBox_ConnBaudRate);
     auto* data = group(tabGeneral, "groupBox", "Altimeter Data");
     doubleSpinBox_Altitude = row(data, "Altitude", units("doubleSpinBox_Altitude", 3, -100000, 100000));
     doubleSpinBox_Inclination = units("doubleSpinBox_Inclination", 2, -180, 180);

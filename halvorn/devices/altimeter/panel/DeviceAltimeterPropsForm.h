@@ -51,7 +51,11 @@ struct DeviceAltimeterPropsForm {
     QLineEdit* lineEdit_Status = nullptr;
     QLineEdit* lineEdit_FirmwareVersion = nullptr;
     QPushButton* pushButton_UpdateFirmware = nullptr;
+    QLabel* label_SonarDevice = nullptr;
+    QLabel* label_SonarDeviceID = nullptr;
+    QLabel* label_DevPort = nullptr;
     QComboBox* comboBox_ConnPort = nullptr;
+    QLabel* label_DevBaudRate = nullptr;
     QComboBox* comboBox_ConnBaudRate = nullptr;
     DoubleSpinBoxUnits* doubleSpinBox_Altitude = nullptr;
     QLabel* label_Inclination = nullptr;

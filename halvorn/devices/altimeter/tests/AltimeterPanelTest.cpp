@@ -149,6 +149,10 @@ TEST_F(AltimeterPanel, SerialLineChangesAskTheirQuestionAndADeclineKeepsTheModel
          "Note: Halvorn is fixed for No Parity and 1 Stop Bit. You will lose connection after making this "
          "change.\nAre you sure you want to make these changes to Altimeter MKII?",
          false},
+        {"stop bits", [](const DeviceAltimeterPropsForm& f) { f.comboBox_UARTStopBits->setCurrentIndex(1); },
+         "Note: Halvorn is fixed for No Parity and 1 Stop Bit. You will lose connection after making this "
+         "change.\nAre you sure you want to make these changes to Altimeter MKII?",
+         false},
         {"slower line with scan data",
          [](const DeviceAltimeterPropsForm& f) { f.comboBox_UARTBaud->setCurrentIndex(5); },
          "Note: A Baud Rate of 115,200 is required to operate Scan Data which is currently enabled. Proceeding "
@@ -183,6 +187,64 @@ TEST_F(AltimeterPanel, SerialLineChangesAskTheirQuestionAndADeclineKeepsTheModel
         const auto& sent = *static_cast<const Processor::AltimeterConfig*>(configured.last().at(0).constData());
         EXPECT_EQ(sent.mk2.scanDataEnabled, !c.scanDataCleared);
     }
+}
+
+// Each control of the unit's own record edits its field of the pending
+// record and lights Apply; the first generation's go to the model at once.
+TEST_F(AltimeterPanel, EachConfigurationControlEditsItsFieldAndLightsApply)
+{
+    devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);
+    struct Case {
+        const char* what;
+        std::function<void(const DeviceAltimeterPropsForm&)> change;
+        std::function<bool(const Processor::AltimeterConfig&)> edited;
+    };
+    const Case cases[] = {
+        {"optimise for range", [](const DeviceAltimeterPropsForm& f) { f.checkBox_OptimiseForRange->click(); },
+         [](const Processor::AltimeterConfig& c) { return c.mk2.optimiseForRange; }},
+        {"max no echo", [](const DeviceAltimeterPropsForm& f) { f.checkBox_MaxNoEcho->click(); },
+         [](const Processor::AltimeterConfig& c) { return c.mk2.maxNoEcho; }},
+        {"RS-485 termination", [](const DeviceAltimeterPropsForm& f) { f.checkBox_RS485TerminationEnable->click(); },
+         [](const Processor::AltimeterConfig& c) { return c.mk2.rs485Termination; }},
+        {"analogue output", [](const DeviceAltimeterPropsForm& f) { f.checkBox_AnalogOutputEnable->click(); },
+         [](const Processor::AltimeterConfig& c) { return c.mk2.analogOutputEnabled; }},
+        {"TTL trigger", [](const DeviceAltimeterPropsForm& f) { f.comboBox_TTLTriggerMode->setCurrentIndex(1); },
+         [](const Processor::AltimeterConfig& c) { return c.mk2.ttlTriggerMode == 1; }},
+        {"mode", [](const DeviceAltimeterPropsForm& f) { f.comboBox_Mode->setCurrentIndex(1); },
+         [](const Processor::AltimeterConfig& c) { return c.mode == 1; }},
+        {"second speed of sound", [](const DeviceAltimeterPropsForm& f) { f.doubleSpinBox_VOS_2->setValue(1510.257); },
+         [](const Processor::AltimeterConfig& c) { return c.manualVos == 1510.26; }},
+        {"DLE node 5", [](const DeviceAltimeterPropsForm& f) {
+             f.comboBox_OutputFormat->setCurrentIndex(10);
+             f.radioButton_Dle[5]->click();
+         },
+         [](const Processor::AltimeterConfig& c) { return c.mk2.asciiNode == 13 && c.mk2.outputFormat == 10; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(DeviceAltimeter::kMk2TypeId);
+        ASSERT_FALSE(applyLit());
+        c.change(f());
+        EXPECT_TRUE(c.edited(panel->pendingConfig()));
+        EXPECT_FALSE(c.edited(altimeter->configuration())) << "applied before Apply";
+        EXPECT_TRUE(applyLit());
+    }
+    open(DeviceAltimeter::kMk2TypeId);
+    f().comboBox_OutputFormat->setCurrentIndex(9);
+    EXPECT_FALSE(f().groupBox_AsciiNodes->isHidden());
+    EXPECT_FALSE(f().frame_LANInterrogate->isHidden());
+    EXPECT_TRUE(f().frame_DLEInterrogate->isHidden());
+
+    // The first generation: the model takes the speed-of-sound choice at once.
+    open(DeviceAltimeter::kTypeId);
+    ASSERT_TRUE(f().checkBox_UseDeviceVOS->isChecked());
+    EXPECT_FALSE(f().doubleSpinBox_VOS->isEnabled());
+    f().checkBox_UseDeviceVOS->click();
+    EXPECT_TRUE(altimeter->settings().useManualVos);
+    EXPECT_TRUE(f().doubleSpinBox_VOS->isEnabled());
+    f().doubleSpinBox_VOS->setValue(1490.0);
+    EXPECT_EQ(altimeter->settings().manualVos, 1490.0);
+    EXPECT_EQ(f().doubleSpinBox_VOS_2->value(), 1490.0) << "both boxes show one value";
 }
 
 TEST_F(AltimeterPanel, FirmwareNeeds115200AndProgressShowsOnEveryApplyRow)
