@@ -139,6 +139,41 @@ TEST_F(LumoraOutputsEndToEnd, TheModelsRoutingMakesTheBackEndRepeatTheSonarToAPe
     EXPECT_TRUE(repeated);
 }
 
+// A project whose sonar routes its data to a serial peer: loading it makes
+// the back end repeat the sonar there, with nothing edited after the load.
+TEST_F(LumoraOutputsEndToEnd, ALoadedProjectsRoutingMakesTheBackEndRepeatTheSonarToAPeer)
+{
+    remv4test::NullModem cable;
+    remv4test::Inbox inbox;
+    RuzI4Viz::CommAddress address;
+    std::unique_ptr<RuzI4Viz::IComm> peer =
+        RuzI4Viz::makeComm(RuzI4Viz::CommMode::VellmoraSerialRs232, &inbox, address);
+    ASSERT_TRUE(peer);
+    ASSERT_EQ(peer->open(cable.endB(), 115200), 0u);
+
+    DeviceLumora* model = startSonar();
+    ASSERT_NE(model, nullptr);
+    boost::property_tree::ptree project;
+    model->saveSettings(project);
+    boost::property_tree::ptree& record = project.get_child("device_lumora_settings");
+    record.put("output_enabled1", true);
+    record.put("comms_mode1", 5);   // RS-232 with framed RemV4 packets
+    record.put("output_baud_rate1", 115200);
+    record.put("output_port1", cable.endA());
+    record.put("output_activated_slot", 1);
+    model->loadSettings(project);
+
+    const bool repeated = processUntil([&] {
+        return inbox.waitUntil(
+            [](const std::vector<remv4test::Received>& all) {
+                return std::any_of(all.begin(), all.end(), [](const remv4test::Received& r) { return r.kind == 0; });
+            },
+            0ms);
+    });
+    peer->close();
+    EXPECT_TRUE(repeated);
+}
+
 TEST_F(LumoraAddressEndToEnd, ARequestedAddressReachesTheSonar)
 {
     DeviceLumora* model = startSonar();
