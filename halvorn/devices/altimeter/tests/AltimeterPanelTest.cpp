@@ -6,12 +6,14 @@
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/panel/DeviceAltimeterProps.h"
 #include "framework/base/DeviceCatalogue.h"
+#include "framework/controller/DeviceController.h"
 #include "framework/base/tests/ScopedRunMode.h"
 
 #include "application/units/DoubleSpinBoxUnits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -245,6 +247,32 @@ TEST_F(AltimeterPanel, EachConfigurationControlEditsItsFieldAndLightsApply)
     f().doubleSpinBox_VOS->setValue(1490.0);
     EXPECT_EQ(altimeter->settings().manualVos, 1490.0);
     EXPECT_EQ(f().doubleSpinBox_VOS_2->value(), 1490.0) << "both boxes show one value";
+}
+
+// A name another altimeter has is refused: the field empties and neither
+// the label nor the unit's name changes; the name of a device of another
+// family is taken.
+TEST_F(AltimeterPanel, AnotherAltimetersNameIsRefusedAndAnotherFamilysIsTaken)
+{
+    DeviceController controller;
+    auto other = makeAltimeter(DeviceAltimeter::kTypeId);
+    other->setLabel(QStringLiteral("Altimeter - Keel"));
+    auto gps = std::make_shared<DeviceBase>(DeviceCatalogue().findType(34));
+    gps->setLabel(QStringLiteral("GPS - Mast"));
+    open(DeviceAltimeter::kMk2TypeId);
+    for (const DeviceBasePtr& d : {DeviceBasePtr(other), DeviceBasePtr(gps), DeviceBasePtr(altimeter)})
+        controller.deviceList().addDevice(d, false);
+    const QString before = altimeter->displayName(false);
+    f().lineEdit_Name->setText(QStringLiteral("Keel"));
+    emit f().lineEdit_Name->editingFinished();
+    EXPECT_TRUE(f().lineEdit_Name->text().isEmpty());
+    EXPECT_EQ(altimeter->displayName(false), before);
+    EXPECT_NE(altimeter->settings().name, "Keel") << "the unit would be told the other's name";
+
+    f().lineEdit_Name->setText(QStringLiteral("Mast"));
+    emit f().lineEdit_Name->editingFinished();
+    EXPECT_EQ(altimeter->displayName(false), "Altimeter MKII - Mast");
+    EXPECT_EQ(altimeter->settings().name, "Mast");
 }
 
 TEST_F(AltimeterPanel, FirmwareNeeds115200AndProgressShowsOnEveryApplyRow)
