@@ -2,6 +2,7 @@
 // frame tells about the sonar, and the diver display's exchanges.
 
 #include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/navigation/SonarPosition.h"
 
 #include "framework/base/LumoraModelTables.h"
 #include "devices/lumora/imagepath/FrameGeometry.h"
@@ -279,65 +280,28 @@ void DeviceLumora::onMeasurementToolCoordinateChanged(std::vector<QVector3D> poi
 void DeviceLumora::onProcessRatDataMsg(QByteArray record)
 {
     constexpr int kRecordSize = 32;
-    constexpr int kButtons = 12;
-    constexpr int kAxes = 16;
-    constexpr int kAxisCount = 5;
     if (record.size() != kRecordSize || !m_imageFlow->isSelectedDevice(getDeviceID()))
         return;
-    const auto* bytes = reinterpret_cast<const uchar*>(record.constData());
-    const uchar buttons = bytes[kButtons];
-    if ((buttons & 0x80) == 0 && (buttons & 0x40) != 0) {
-        const int mode = frequencyMode();
-        if (mode >= 0 && mode <= 2)
-            changeFrequencyMode((mode + 1) % 3);
-    }
+    const auto message = lumora::readRatDataMsg(record.constData(), static_cast<std::size_t>(record.size()));
+    if (!message)
+        return;
     double widest = 0.0, narrowest = 0.0;
     lumoraBearingLimits(static_cast<uint32_t>(typeId()), widest, narrowest);
-    constexpr double kInnerLimit = 5.0;
-    for (int axis = 0; axis < kAxisCount; ++axis) {
-        const int v = qFromLittleEndian<qint16>(bytes + kAxes + 2 * axis);
-        if (v == 0)
-            continue;
-        const int n = std::abs(v);
-        double& start = m_config.apertureStart;
-        double& end = m_config.apertureEnd;
-        switch (axis) {
-        case 0: announce(v > 0 ? lumoraimagekeys::ViewProperty52 : lumoraimagekeys::ViewProperty53, n); break;
-        case 1: m_imageFlow->tracking().adjustTrackingSensitivity(v); break;
-        case 2: announce(v > 0 ? lumoraimagekeys::ViewProperty50 : lumoraimagekeys::ViewProperty51, n); break;
-        case 3:   // steer the sector
-            if (v < 0) {
-                if (start < widest)
-                    start += 1.0;
-                if (end < -kInnerLimit)
-                    end += 1.0;
-            } else {
-                if (start > kInnerLimit)
-                    start -= 1.0;
-                if (end > narrowest)
-                    end -= 1.0;
-            }
-            break;
-        default:   // open or close the sector
-            if (v < 0) {
-                if (start > kInnerLimit)
-                    start -= 1.0;
-                if (end < -kInnerLimit)
-                    end += 1.0;
-            } else {
-                if (start < widest)
-                    start += 1.0;
-                if (end > narrowest)
-                    end -= 1.0;
-            }
-            break;
-        }
-        if (axis >= 3) {
-            emit apertureChanged(apertureConfig());
-            announce(lumoraimagekeys::Aperture, start - end);
-            emit updated();
-            updateAcousticZoom();
-        }
+    const lumora::HandControllerActions actions = lumora::handleHandController(
+        *message, frequencyMode(), {m_config.apertureStart, m_config.apertureEnd}, widest, narrowest);
+    if (actions.frequencyModeChanged)
+        changeFrequencyMode(actions.frequencyMode);
+    for (const auto& [key, value] : actions.viewProperties)
+        announce(key, value);
+    for (const int step : actions.sensitivitySteps)
+        m_imageFlow->tracking().adjustTrackingSensitivity(step);
+    if (actions.sectorChanged) {
+        m_config.apertureStart = actions.sector.start;
+        m_config.apertureEnd = actions.sector.end;
+        emit apertureChanged(apertureConfig());
+        announce(lumoraimagekeys::Aperture, m_config.apertureStart - m_config.apertureEnd);
+        emit updated();
+        updateAcousticZoom();
     }
 }
 

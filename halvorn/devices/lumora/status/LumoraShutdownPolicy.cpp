@@ -14,9 +14,4 @@ bool shutdownAfterArchiving(int diverOperationMode, bool archivingSucceeded)
     return archivingSucceeded;
 }
 
-void onRebootTimeout()
-{
-    SYS_LOG(warning) << "The sonar has not come back after its reboot; restart this computer by hand if it stays away";
-}
-
 } // namespace gui::lumora

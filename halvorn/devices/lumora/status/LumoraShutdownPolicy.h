@@ -9,8 +9,4 @@ constexpr int kShutdownAfterArchivingMode = 26;
 // was written: a failed archive keeps the computer, and the data, up.
 bool shutdownAfterArchiving(int diverOperationMode, bool archivingSucceeded);
 
-// A sonar that does not come back after its reboot: the program does not
-// restart the host; it tells the operator, who decides.
-void onRebootTimeout();
-
 } // namespace gui::lumora

@@ -60,19 +60,10 @@ void AcousticZoomSettings::onSetEndBearing(double bearing)
 {
     store(m_config.endBearing, std::min(bearing, m_bearingMaximum));
 }
-void AcousticZoomSettings::onSetMagnitude(double magnitude) { store(m_config.magnitude, magnitude); }
-
 void AcousticZoomSettings::onSetRangeMaximum(double range)
 {
     m_rangeMaximum = range;
     store(m_config.endRange, std::min(m_config.endRange, range));
-    emit rangeLimitsChanged(m_rangeMinimum, m_rangeMaximum);
-}
-
-void AcousticZoomSettings::onSetRangeMinimum(double range)
-{
-    m_rangeMinimum = range;
-    store(m_config.startRange, std::max(m_config.startRange, range));
     emit rangeLimitsChanged(m_rangeMinimum, m_rangeMaximum);
 }
 

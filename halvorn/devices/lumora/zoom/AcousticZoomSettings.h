@@ -37,9 +37,7 @@ public slots:
     void onSetEndRange(double range);
     void onSetStartBearing(double bearing);
     void onSetEndBearing(double bearing);
-    void onSetMagnitude(double magnitude);
     void onSetRangeMaximum(double range);
-    void onSetRangeMinimum(double range);
     void onSetBearingLimits(lumora::ApertureLimits limits);
 
 signals:

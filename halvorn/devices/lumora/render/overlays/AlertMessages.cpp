@@ -179,8 +179,6 @@ void AlertMessages::onAlertsChanged()
     }
 }
 
-void AlertMessages::onAppNotification(int, QString, int) {}
-
 void AlertMessages::onLumoraStatusChanged()
 {
     if (!m_model)

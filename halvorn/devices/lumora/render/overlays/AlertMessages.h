@@ -2,8 +2,7 @@
 // The running list of alert and status messages over the fan view in the
 // minified layouts, with an entry that sends a text to the diver (surface
 // mode) and the red banner that shows the diver's texts. The sonar model's
-// status and alert signals and the main window's notifications are
-// connected to the slots of the same names.
+// status and alert signals are connected to the slots of the same names.
 
 #include <QPointer>
 #include <QTimer>
@@ -44,12 +43,9 @@ public:
     QColor itemColour() const { return m_itemColour; }
 
 public slots:
-    void onEnabledChanged(bool) {}
     void onBusyChanged(bool isBusy);
-    void onTransmitChanged(bool) {}
     void onStatusChanged(int status);
     void onAlertsChanged();
-    void onAppNotification(int level, QString message, int progress);
     void onLumoraStatusChanged();
     void onSetSonarPower(bool) {}
     void onDiverMessageReceived(std::string msg);

@@ -145,7 +145,6 @@ TEST_F(StatusOverlays, StatusBusyAndBootStatesAddTheirTexts)
     alerts.onLumoraStatusChanged();
     model->boot = 0;
     alerts.onLumoraStatusChanged();
-    alerts.onAppNotification(2, QStringLiteral("ignored"), 0);
     const QStringList expected = {QStringLiteral("Welcome to Halvorn..."), QStringLiteral("Device: OFFLINE"),
                                   QStringLiteral("Sonar is rebooting"), QStringLiteral("Sonar has finished rebooting"),
                                   QStringLiteral("Bootloader booted")};
