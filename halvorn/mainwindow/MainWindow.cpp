@@ -37,6 +37,7 @@
 #include "tracking/view/ViewTrackingSettings.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
+#include "views/ViewWidget.h"
 
 #include <logger/Log.h>
 
@@ -141,6 +142,14 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
     connect(m_carousel, &gui::CarouselWidget::addNewDeviceView, m_views, &views::ViewController::onAddDevicePtrView);
     connect(m_carousel, &gui::CarouselWidget::removeDeviceView, m_views,
             &views::ViewController::onRemoveDevicePtrView);
+    // The tiles offer Add View or Remove View by the grid, and mark the device of the selected view.
+    m_carousel->setViewQuery([this](const gui::DeviceBasePtr& device) { return m_views->findDeviceView(device) != nullptr; });
+    const auto deviceOfView = [](const views::ViewWidget* view) {
+        return view ? std::dynamic_pointer_cast<gui::DeviceBase>(view->getDevice()) : gui::DeviceBasePtr();
+    };
+    connect(m_views, &views::ViewController::viewSelected, m_carousel,
+            [this, deviceOfView](views::ViewWidget* view) { m_carousel->onViewSelected(deviceOfView(view)); });
+    m_carousel->onViewSelected(deviceOfView(m_views->selectedView()));
     m_mainWidget->headerWidget()->addCarouselWidget(m_carousel);
     createToolBars();
     m_screenshotHandler = new capture::ScreenshotHandler(getAppSettings(), m_mainWidget, this);

@@ -160,6 +160,12 @@ QString deviceDisplayName(const DeviceBasePtr& device)
     return name;
 }
 
+bool identifiedAsAhrs(const DeviceBasePtr& device)
+{
+    const DeviceFamily* family = device ? familyOf(device->typeId()) : nullptr;
+    return family && family->identifiedAsAhrs && family->identifiedAsAhrs(device);
+}
+
 bool canShowInScene(int t) { return isImagingHead(t) || in(t, {48, 52}); }
 
 bool canShowOnChart(int t) { return isImagingHead(t) || in(t, {7, 24, 34}); }

@@ -42,6 +42,9 @@ struct DeviceFamily {
     std::function<QWidget*(QWidget* parent)> makeDefaultView;
     // Appended to the name device pickers show (the GPS name of a GPS).
     std::function<QString(const DeviceBasePtr& device)> pickerSuffix;
+    // Whether the unit has identified itself as an AHRS unit (a compass that
+    // delivers raw attitude data); such an auxiliary compass is not removed.
+    std::function<bool(const DeviceBasePtr& device)> identifiedAsAhrs;
 };
 
 // Replaces what is registered for each of the type ids.
@@ -70,6 +73,7 @@ std::shared_ptr<views::DeviceSceneCamera> createFollowCamera(const DeviceBasePtr
 QWidget* createViewWidget(const QString& name, QWidget* parent);
 QWidget* createDeviceWidget(int typeId, QWidget* parent);
 QString deviceDisplayName(const DeviceBasePtr& device);
+bool identifiedAsAhrs(const DeviceBasePtr& device);
 
 bool canShowInScene(int typeId);
 bool canShowOnChart(int typeId);

@@ -1,7 +1,9 @@
 #include "framework/manager/CarouselWidget.h"
 #include "resources/ResourceImages.h"
 
+#include "framework/base/DeviceFactory.h"
 #include "framework/base/DeviceStatus.h"
+#include "framework/base/DeviceTypeIds.h"
 #include "framework/controller/DeviceController.h"
 #include "framework/manager/DeviceCarouselItem.h"
 
@@ -145,6 +147,10 @@ void CarouselWidget::rebuild()
         if (!device->getStatus().isEnabled() || device->isHidden())
             continue;
         auto* tile = new DeviceCarouselItem(device);
+        tile->setViewQuery(m_hasView);
+        tile->setRemoveQuery([this](const DeviceBasePtr& d) { return mayRemove(d); });
+        tile->onViewSelected(m_selectedDevice);
+        connect(this, &CarouselWidget::viewSelected, tile, &DeviceCarouselItem::onViewSelected);
         connect(tile, &DeviceCarouselItem::openProperties, this, &CarouselWidget::openProperties);
         connect(tile, &DeviceCarouselItem::addViewsToMenu, this, &CarouselWidget::onAddViewsToMenu);
         connect(tile, &DeviceCarouselItem::addDeviceAsView, this, &CarouselWidget::onAddDeviceAsView);
@@ -228,6 +234,34 @@ void CarouselWidget::resizeEvent(QResizeEvent* event)
 {
     updateArrows();
     QWidget::resizeEvent(event);
+}
+
+void CarouselWidget::setViewQuery(std::function<bool(const DeviceBasePtr&)> query)
+{
+    m_hasView = std::move(query);
+    for (DeviceCarouselItem* tile : m_contents->findChildren<DeviceCarouselItem*>())
+        tile->setViewQuery(m_hasView);
+}
+
+void CarouselWidget::onViewSelected(gui::DeviceBasePtr viewDevice)
+{
+    m_selectedDevice = std::move(viewDevice);
+    emit viewSelected(m_selectedDevice);
+}
+
+bool CarouselWidget::mayRemove(const DeviceBasePtr& device) const
+{
+    if (!device || device->typeId() != TypeAuxCompass || !identifiedAsAhrs(device))
+        return true;
+    unsigned port = 0;
+    const DeviceBasePtr parent = m_controller->findAuxParent(device, port);
+    if (!parent || port > 1 || !isLumoraType(parent->typeId()))
+        return true;
+    for (const DeviceBasePtr& listed : m_controller->deviceList().devices())
+        if (listed && isLumoraType(listed->typeId()) && listed->getStatus().isEnabled() &&
+            listed->getDeviceID() == parent->getDeviceID())
+            return false;
+    return true;
 }
 
 } // namespace gui

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QHBoxLayout;
 #include <QMenu>
 class QScrollArea;
@@ -26,6 +28,11 @@ public:
     void rebuild();
     void updateArrows();
     QHBoxLayout* tileRow() const { return m_row; }
+    // Whether the view grid shows the device; the tiles offer Add View or Remove View by it.
+    void setViewQuery(std::function<bool(const DeviceBasePtr&)> query);
+    // Whether a tile's device may be removed: an auxiliary compass that is the
+    // AHRS unit of an enabled imaging sonar may not.
+    bool mayRemove(const DeviceBasePtr& device) const;
 
 signals:
     void addViewsToMenu(gui::DeviceBasePtr devicePtr, QMenu* pMenu);
@@ -34,6 +41,8 @@ signals:
     void openProperties(gui::DeviceBasePtr devicePtr);
     void addNewDeviceView(gui::DeviceBasePtr devicePtr);
     void removeDeviceView(gui::DeviceBasePtr devicePtr);
+    // To the tiles: the device of the view selected now.
+    void viewSelected(gui::DeviceBasePtr viewDevice);
 
 public slots:
     void onDeviceListChanged(gui::DeviceBasePtr device);
@@ -43,6 +52,8 @@ public slots:
     void onDeviceEnableChanged(bool enabled);
     void on_navigatePrevious_clicked();
     void on_navigateNext_clicked();
+    // The view grid selected a view of this device (empty: none); the tiles mark it.
+    void onViewSelected(gui::DeviceBasePtr viewDevice);
 
 protected:
     bool event(QEvent* event) override;
@@ -52,6 +63,8 @@ private:
     void buildForm();
 
     DeviceController* m_controller;
+    std::function<bool(const DeviceBasePtr&)> m_hasView;
+    DeviceBasePtr m_selectedDevice;
     QWidget* m_contents = nullptr;
     QHBoxLayout* m_row = nullptr;
     QScrollArea* m_scroll = nullptr;

@@ -243,7 +243,8 @@ void DeviceCarouselItem::onViewSelected(DeviceBasePtr viewDevice)
 QMenu* DeviceCarouselItem::buildContextMenu()
 {
     auto* menu = new QMenu(this);
-    menu->addAction(tr("Remove"), this, &DeviceCarouselItem::onRemoveDevice);
+    QAction* remove = menu->addAction(tr("Remove"), this, &DeviceCarouselItem::onRemoveDevice);
+    remove->setEnabled(!m_mayRemove || m_mayRemove(m_device));
     menu->addAction(tr("Properties..."), this, &DeviceCarouselItem::onProperties);
     if (hasDeviceViews(m_device->typeId())) {
         menu->setStyleSheet(
@@ -283,11 +284,6 @@ void DeviceCarouselItem::onAddNewDeviceView()
 void DeviceCarouselItem::onRemoveDeviceView()
 {
     emit removeDeviceView(m_device);
-}
-
-void DeviceCarouselItem::onAddDeviceAsOverlay()
-{
-    emit addDeviceAsView(m_device, true);
 }
 
 void DeviceCarouselItem::onProperties()

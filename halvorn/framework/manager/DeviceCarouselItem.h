@@ -31,6 +31,8 @@ public:
         m_confirm = std::move(confirm);
     }
     void setViewQuery(std::function<bool(const DeviceBasePtr&)> query) { m_hasView = std::move(query); }
+    // Whether the menu's Remove is offered for the device; always when not set.
+    void setRemoveQuery(std::function<bool(const DeviceBasePtr&)> query) { m_mayRemove = std::move(query); }
     // The menu the context menu would show, built but not run.
     QMenu* buildContextMenu();
 
@@ -53,7 +55,6 @@ public slots:
     void onRemoveDevice();
     void onAddNewDeviceView();
     void onRemoveDeviceView();
-    void onAddDeviceAsOverlay();
     void onProperties();
     void onDeviceStatus();
     // The device the selected view shows (empty when none).
@@ -73,6 +74,7 @@ private:
     QPoint m_pressPosition;
     std::function<bool(const QString&, const QString&)> m_confirm;
     std::function<bool(const DeviceBasePtr&)> m_hasView;
+    std::function<bool(const DeviceBasePtr&)> m_mayRemove;
     QLabel* m_image = nullptr;
     QWidget* m_borderInner = nullptr;
     QLabel* m_alert = nullptr;

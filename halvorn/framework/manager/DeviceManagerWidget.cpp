@@ -3,6 +3,7 @@
 
 #include "framework/base/DeviceFactory.h"
 #include "framework/base/DeviceStatus.h"
+#include "framework/base/DeviceTypeIds.h"
 #include "framework/controller/DeviceController.h"
 #include "framework/manager/DeviceTable.h"
 #include "framework/manager/DeviceTreeItem.h"
@@ -531,7 +532,10 @@ void DeviceManagerWidget::updateViewButton()
 
 void DeviceManagerWidget::updateButtons()
 {
-    m_remove->setEnabled(m_devices->currentItem() != nullptr);
+    // An auxiliary compass that is an AHRS unit stays: its sonar's attitude comes from it.
+    const DeviceBasePtr current = deviceOfItem(m_devices->currentItem());
+    const bool ahrsOnPort = current && current->typeId() == TypeAuxCompass && identifiedAsAhrs(current);
+    m_remove->setEnabled(m_devices->currentItem() != nullptr && !ahrsOnPort);
     m_removeAll->setEnabled(m_devices->topLevelItemCount() > 0);
     const DeviceBasePtr restorable = deviceOfItem(m_restore->currentItem());
     m_restoreButton->setEnabled(restorable && !restorable->getStatus().isEnabled());

@@ -22,6 +22,10 @@ void registerCompassFamily(SonarMountingSnap snap)
             return nullptr;
         return new DeviceCompassNode(device, nodeID);
     };
+    compass.identifiedAsAhrs = [](const DeviceBasePtr& device) {
+        const auto* model = dynamic_cast<const DeviceCompass*>(device.get());
+        return model && model->ahrsActive();
+    };
     registerDeviceFamily({kCompassType}, compass);
 
     // The same model and node for a compass on another device's port; the
