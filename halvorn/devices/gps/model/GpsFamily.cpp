@@ -27,6 +27,11 @@ void registerGpsFamily(DeviceGps::DeviceListLookup devices, DeviceGps::NodeIdLoo
             return nullptr;
         return new DeviceGpsNode(device, nodeID);
     };
+    // Pickers tell GPS units apart by the names their users gave them.
+    gps.pickerSuffix = [](const DeviceBasePtr& device) {
+        const auto* model = dynamic_cast<const DeviceGps*>(device.get());
+        return model ? QString::fromStdString(model->settings().name) : QString();
+    };
     registerDeviceFamily({kGpsFamilyType}, gps);
 }
 

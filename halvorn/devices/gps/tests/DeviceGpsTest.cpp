@@ -3,6 +3,8 @@
 #include "framework/base/DeviceCatalogue.h"
 #include "framework/base/DeviceStatus.h"
 #include "devices/gps/model/DeviceGps.h"
+#include "devices/gps/model/GpsFamily.h"
+#include "framework/base/DeviceFactory.h"
 #include "devices/gps/node/DeviceGpsNode.h"
 
 #include "application/project/ProjectSettings.h"
@@ -280,3 +282,19 @@ TEST(DeviceGpsWithOthers, ItsNodeJoinsTheNavigationUnitsNodeOnlyOnceBound)
 }
 
 } // namespace
+
+// Device pickers (chart, scene, vehicle and sonar panels) list a GPS by its
+// type name and number, followed by the name its user gave it, when it has one.
+TEST(DeviceGpsPicker, AGpsIsListedWithItsNameOnceItHasOne)
+{
+    gui::registerGpsFamily({}, {}, {});
+    const gui::DeviceBasePtr device = gui::createDevice(34);
+    auto* gps = dynamic_cast<gui::DeviceGps*>(device.get());
+    ASSERT_NE(gps, nullptr);
+    device->setDeviceID(3);
+    const QString plain = device->getDeviceType().name() + " (3)";
+    EXPECT_EQ(gui::deviceDisplayName(device), plain);
+    gps->onSetGPSName("Bow");
+    EXPECT_EQ(gui::deviceDisplayName(device), plain + " - Bow");
+    gui::clearDeviceFamilies();
+}
