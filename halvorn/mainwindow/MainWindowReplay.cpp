@@ -28,7 +28,8 @@ void MainWindow::onReplayClosed()
     if (getProjectSettings()->development.keepDevicesForPlayback)
         return;
     if (!app::hasFilesToOpen()) {
-        projects().loadProject(projects().defaultFile());
+        // The live state kept aside; without its file the window is on the default project again.
+        projects().loadDefaultProject();
     } else {
         app::takeFilesToOpen();
         projects().loadProjectFile();

@@ -26,6 +26,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -246,6 +247,31 @@ TEST_F(ProjectHooks, AReplayCycleRestoresTheLiveProjectUnlessItsDevicesAreKept)
         EXPECT_TRUE(window->deviceController()->liveData());
         EXPECT_EQ(listed(), keep ? (Listed {{34, 9}}) : (Listed {{41, 300}}));
     }
+}
+
+// The end of a replay goes back to the default project file that kept the
+// live state; when that file has gone, the window is on the default project
+// all the same, not on the named project that was current before.
+TEST_F(ProjectHooks, AReplaysEndWithoutTheDefaultFileLeavesTheWindowOnTheDefaultProject)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString named = folder.filePath("survey.nrp");
+    add(41, 300);
+    window->projects().saveToDefaultProject();
+    app::diskwork::finish();
+    ASSERT_TRUE(QFile::copy(window->projects().defaultFile(), named));
+    window->projects().loadProject(named);
+    app::diskwork::finish();
+    ASSERT_EQ(window->projects().currentFile(), named);
+
+    window->onReplayOpening();
+    app::diskwork::finish();
+    QFile::remove(window->projects().defaultFile());
+    window->onReplayClosed();
+    app::diskwork::finish();
+    EXPECT_EQ(window->projects().currentFile(), window->projects().defaultFile());
+    EXPECT_TRUE(window->projects().isDefaultProject());
 }
 
 // A replay named on the command line closes into the current project, and
