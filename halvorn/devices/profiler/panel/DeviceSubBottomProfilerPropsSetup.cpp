@@ -48,8 +48,6 @@ constexpr std::size_t kSerialNumber = 202;
 constexpr std::size_t kAutoCommsDisabled = 214;
 constexpr std::size_t kNoComV6 = 215;
 constexpr double kAlphaScale = 10000.0;
-constexpr std::size_t kNodeByte = 6;
-constexpr std::uint8_t kDefaultNode = 15;
 constexpr std::uint8_t kRs485Mode = 1;
 
 std::uint32_t fieldOf(const sbp::DigSonPsbpUserCfg& block, std::size_t at, int bytes)
@@ -154,10 +152,6 @@ void DeviceSubBottomProfilerProps::applyEditRules()
     const sbp::DigSonPsbpUserCfg& b = m_digSonUserCfg;
     // RS-485 is half duplex by its nature.
     f.checkBox_HalfDuplex->setEnabled(b.mainPortMode() != kRs485Mode);
-    // The connection as the head's block tells it.
-    const int connection = b.bytes[kNodeByte] == kDefaultNode ? (b.mainPortMode() > 1 ? 1 : 0) : 1;
-    app::setCurrentIndexNoSignals(f.comboBox_ConnPort, connection);
-    updatePortPage();
 }
 
 // The figures follow from the transmitter as the spin boxes hold it, which
