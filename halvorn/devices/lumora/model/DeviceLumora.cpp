@@ -16,6 +16,10 @@
 
 namespace gui {
 
+namespace {
+constexpr int kCompassOverlayKey = 96;
+}
+
 void registerLumoraMetaTypes()
 {
     // By the names the node's signals spell, so that they can be queued to the model.
@@ -192,6 +196,9 @@ void DeviceLumora::onConnectedToNode()
         if (getStatus().isTransmitting())
             emit setSonarOnline(true);
     }
+    // The minified layouts start without the compass overlay; the compass coming online shows it.
+    if (app::isMinifiedMode() || app::getUntetheredMode())
+        announce(kCompassOverlayKey, false);
     if (m_ahrsDisabled)
         emit enableAHRS(false);
     onNodeAdded();

@@ -133,3 +133,14 @@ TEST(LumoraModelProgramHooks, TheMinifiedModesShowTheDepthAsTextWhenTheConfigura
     standard->applyConfiguration();
     EXPECT_FALSE(announced(keys, 93, true));
 }
+
+TEST(LumoraModelProgramHooks, TheMinifiedLayoutsStartWithoutTheCompassOverlay)
+{
+    for (const bool minified : {true, false}) {
+        ScopedRunMode surface(app::RunMode::surface, minified);
+        const auto m = sonar(15);
+        QSignalSpy keys(m.get(), &DeviceBase::propertyChanged);
+        m->onConnectedToNode();
+        EXPECT_EQ(announced(keys, 96, false), minified);
+    }
+}
