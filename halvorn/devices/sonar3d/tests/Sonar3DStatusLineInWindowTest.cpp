@@ -9,6 +9,8 @@
 #include "devices/sonar3d/render/Device3DSonarRenderer.h"
 #include "devices/sonar3d/views/Device3DSonarWidget.h"
 #include "devices/sonar3d/views/SeabedTestFeed.h"
+#include "application/geodesy/Geodesy.h"
+#include "application/geodesy/GeoPosition.h"
 
 #include "framework/controller/tests/ShellWiring.h"
 
@@ -27,6 +29,7 @@
 #include "opengl/widget/GLWidget.h"
 
 #include <QApplication>
+#include <QRect>
 #include <QRegularExpression>
 #include <QImage>
 #include <QCursor>
@@ -34,6 +37,9 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
 
 namespace endtoend {
 namespace {
@@ -170,6 +176,37 @@ TEST_F(Sonar3DStatusLine, TheEnvironmentsSyntheticSeabedFeedsTheViewAddedFromThe
         }
     EXPECT_GT(below, 50) << "the seabed's newest swath shows below the horizon";
     EXPECT_GE(view->renderer()->liveCount(), sonar3d::SeabedTestSource::kBeams) << "the live inset shows the newest swaths";
+
+    // In "Point Sprites", seen by the free camera from 30 m behind, 15 m west
+    // and 10 m above the sonar, the whole seabed is more than 30 m away and
+    // still shows: the palette's colours below the horizon, beside the inset.
+    const auto sonar = std::dynamic_pointer_cast<gui::Device3DSonar>(gui::modelOf(view->getDevice()));
+    ASSERT_TRUE(sonar);
+    sonar->settings().pointDisplayType = 2;
+    sonar->settings().pointSpriteSize = 0.5f;
+    emit sonar->updated();
+    view->renderer()->onCameraTypeUpdated(devset::Device3DSonarSettings::eFreeCamera);
+    app::CLatLong behind = app::xyzToLatLong(sonar->origin().pointAtBearing(
+        180.0 + std::atan2(15.0, 30.0) * 180.0 / M_PI, std::hypot(15.0, 30.0)));
+    behind.set(behind.latitude(), behind.longitude(), 10.0);
+    view->renderer()->currentCamera()->setPosition(behind);
+    const QRect inset(0, 0, 345, 265);
+    int coloured = 0;
+    QImage far;
+    const bool shown = processUntil([&] {
+        far = view->glWidget()->grabFramebuffer();
+        coloured = 0;
+        for (int y = far.height() / 2; y < far.height(); ++y)
+            for (int x = 0; x < far.width(); ++x) {
+                const QColor c = far.pixelColor(x, y);
+                if (!inset.contains(x, y) &&
+                    std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 40)
+                    ++coloured;
+            }
+        return coloured > 100;
+    });
+    screenshot("sonar3d-far-sprites");
+    EXPECT_TRUE(shown) << coloured << " coloured pixels of the far seabed";
 }
 
 } // namespace
