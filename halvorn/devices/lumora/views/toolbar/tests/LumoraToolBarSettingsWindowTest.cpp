@@ -7,7 +7,9 @@
 // A real click on the toolbar's Settings button opens the window's settings
 // page with the sonar's Sonar and Diagnostics pages as tabs; the page's
 // Reset Sonar button reboots the simulated sonar; a second click closes the
-// page and the sonar pages go with it. Screenshots are kept.
+// page and the sonar pages go with it. Screenshots are kept. The same window
+// saves its project and opens it again, and the sonar comes back with its
+// settings.
 
 // The back end's headers first: they use names that Qt's keywords would take.
 #include "gui/tests/ClientFixture.h"
@@ -23,6 +25,7 @@
 #include "framework/base/tests/ScopedRunMode.h"
 #include "framework/controller/DeviceController.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
+#include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/panel/DeviceLumoraProps.h"
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"
 #include "devices/lumora/views/toolbar/LumoraToolBarRegistration.h"
@@ -30,6 +33,7 @@
 #include "sonarsim/SonarSimulator.h"
 #include "mainwindow/tests/support/GuiWaitCheck.h"
 
+#include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -197,6 +201,69 @@ TEST_F(ToolBarSettingsInWindow, TheToolbarsSettingsButtonOpensTheSettingsPageWit
     ASSERT_TRUE(closed.count() == 1 || closed.wait(30000));
     EXPECT_FALSE(settings->isChecked());
     EXPECT_EQ(openSonarPanels(), 0);
+}
+
+// The sonar's own settings in a project the window saves and opens again:
+// the devices are made anew from the project, and the sonar the simulator
+// keeps reporting comes back with every value of its settings record.
+TEST_F(ToolBarSettingsInWindow, TheSonarsSettingsComeBackWhenTheWindowOpensItsProjectAgain)
+{
+    window->resize(1200, 800);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    client->setRunMode(gui::runstate::Standard);
+    simulator->start();
+    gui::DeviceBasePtr before;
+    ASSERT_TRUE(processUntil([&] {
+        before = window->deviceController()->findDevice(kSonarType, kSonarId);
+        return before && before->getStatus().isAlive();
+    }));
+    auto* sonar = dynamic_cast<gui::DeviceLumora*>(before.get());
+    ASSERT_NE(sonar, nullptr);
+    // Nothing here sends anywhere: the outputs stay off.
+    console::RemV4OutputRequest routing = sonar->remV4Config();
+    console::routingEntry(routing, 2).imageCompression = 3;
+    routing.slotIndex = 2;
+    sonar->onSetRemV4Output(routing);
+    sonar->onSetPKRVTRFrequency(4);
+    sonar->onSetViewUDP(true);
+    sonar->setAutoTxPulseLength(false);
+    sonar->setTxPulseLengthIndex(3);
+    sonar->onSetLumoraName(QStringLiteral("Bow head"));
+    sonar->changeSimultaneousPing(true);
+    sonar->onSetProperty(104, 1);
+    sonar->changeAuxPortRoute(0, QStringLiteral("/dev/ttyS9"));
+    sonar->onSetShowDepthTextOnly(true);
+    sonar->onSetDistanceMarkerEnabled(true);
+    sonar->setRegistrationErrorLimit(0.25f);
+
+    boost::property_tree::ptree project;
+    project.put_child("project", boost::property_tree::ptree());
+    ASSERT_TRUE(window->saveSettings(project));
+    before.reset();
+    ASSERT_TRUE(window->loadSettings(project));
+    gui::DeviceBasePtr after;
+    ASSERT_TRUE(processUntil([&] {
+        after = window->deviceController()->findDevice(kSonarType, kSonarId);
+        return after && after->getStatus().isAlive();
+    }));
+    auto* reopened = dynamic_cast<gui::DeviceLumora*>(after.get());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_NE(reopened, sonar) << "the project's devices are made anew";
+    console::RemV4OutputRequest back = reopened->remV4Config();
+    EXPECT_EQ(console::routingEntry(back, 2).imageCompression, 3u);
+    EXPECT_EQ(back.slotIndex, 2u);
+    EXPECT_EQ(reopened->pkrvtrRate(), 4u);
+    EXPECT_TRUE(reopened->viewUdp());
+    EXPECT_FALSE(reopened->autoTxPulseLength());
+    EXPECT_EQ(reopened->txPulseLengthIndex(), 3);
+    EXPECT_EQ(reopened->lumoraName(), "Bow head");
+    EXPECT_TRUE(reopened->simultaneousPing());
+    EXPECT_EQ(reopened->verticalBeamMode(), 1);
+    EXPECT_EQ(reopened->auxConfig(0).name(), "/dev/ttyS9");
+    EXPECT_TRUE(reopened->depthAsTextOnly());
+    EXPECT_TRUE(reopened->distanceMarkerEnabled());
+    EXPECT_EQ(reopened->registrationErrorLimit(), 0.25f);
 }
 
 } // namespace
