@@ -349,9 +349,23 @@ HAL_EXPORT uint32_t HAL_SerialSend(HalHandle hal, HalConnection connection, cons
 
 HAL_EXPORT uint32_t HAL_SerialSetup(HalHandle hal, HalConnection connection, uint32_t baud)
 {
-    return withStream(hal, connection, [&](rdx::IAsynComm& stream) {
-        return stream.setBaudRate(baud) ? hal::Ok : hal::ErrStreamOperation;
-    });
+    if (!hal)
+        return hal::ErrNoHal;
+    if (!connection)
+        return hal::ErrNoConnection;
+    std::shared_ptr<rdx::IAsynComm> stream;
+    {
+        std::lock_guard<lmr::OrderedMutex> lock(g_registryMutex);
+        HalIoService* reg = registry(hal);
+        if (!reg)
+            return hal::ErrNoHal;
+        stream = findStream(*reg, connection);
+    }
+    if (!stream)
+        return hal::ErrNoConnection;
+    // Outside the registry lock: a change behind queued output waits for it
+    // to leave, and every other connection goes on meanwhile.
+    return stream->setBaudRate(baud) ? hal::Ok : hal::ErrStreamOperation;
 }
 
 HAL_EXPORT uint32_t HAL_SerialHWControl(HalHandle hal, HalConnection connection, uint32_t lineMask, uint8_t rtsMode)

@@ -97,6 +97,9 @@ bool AsyncSerial::setBaudRate(uint32_t baud)
 {
     if (!m_open || baud == 0)
         return false;
+    std::shared_ptr<RateOutcome> outcome;
+    std::future<bool> applied;
+    std::size_t ahead = 0;
     {
         // Bytes written before the change leave at the old rate: while any are
         // still on their way the change waits for them on the port's strand.
@@ -105,15 +108,58 @@ bool AsyncSerial::setBaudRate(uint32_t baud)
         const bool idle = m_writeBuffer.empty() && m_writeQueue.empty() && m_rateChanges.empty() &&
                           !m_rateChangeRunning && outputQueued() == 0;
         if (!idle) {
-            m_rateChanges.push_back(PendingRate { m_writeQueue.size(), baud });
+            outcome = std::make_shared<RateOutcome>();
+            applied = outcome->applied.get_future();
+            ahead = m_writeBuffer.size() + m_writeQueue.size();
+            m_rateChanges.push_back(PendingRate { m_writeQueue.size(), baud, outcome });
             boost::asio::post(m_strand, [self = shared_from_this()] { self->writer(); });
-            return true;
         }
     }
+    // Waited for without a lock: the strand takes them to go on.
+    if (outcome)
+        return awaitRateChange(outcome, std::move(applied), ahead);
     if (!applyBaudRate(baud, false))
         return false;
     boost::asio::post(m_strand, [self = shared_from_this()] { self->restartRead(); });
     return m_open;
+}
+
+bool AsyncSerial::awaitRateChange(const std::shared_ptr<RateOutcome>& outcome, std::future<bool> applied,
+                                  std::size_t ahead)
+{
+    // On the port's own I/O thread the change runs only after this call.
+    if (m_strand.context().get_executor().running_in_this_thread()) {
+        outcome->callerWaits = false;
+        return true;
+    }
+    const std::size_t bytes = ahead + outputQueued();
+    const auto wire = std::chrono::microseconds(bytes * 10u * 1000000u / std::max<uint32_t>(m_baud.load(), 300u));
+    if (applied.wait_for(2 * wire + std::chrono::seconds(2)) == std::future_status::ready)
+        return applied.get();
+    {
+        // Not started yet: withdrawn, and the bytes after it go on.
+        std::lock_guard<lmr::OrderedMutex> queueLock(m_queueMutex);
+        const auto pending = std::find_if(m_rateChanges.begin(), m_rateChanges.end(),
+                                          [&](const PendingRate& p) { return p.outcome == outcome; });
+        if (pending != m_rateChanges.end()) {
+            m_rateChanges.erase(pending);
+            boost::asio::post(m_strand, [self = shared_from_this()] { self->writer(); });
+            return false;
+        }
+    }
+    // Under way on the strand: its drain is bounded.
+    return applied.get();
+}
+
+void AsyncSerial::dropPendingRates()
+{
+    std::deque<PendingRate> dropped;
+    {
+        std::lock_guard<lmr::OrderedMutex> queueLock(m_queueMutex);
+        dropped.swap(m_rateChanges);
+    }
+    for (PendingRate& change : dropped)
+        change.outcome->applied.set_value(false);
 }
 
 std::size_t AsyncSerial::outputQueued()
@@ -189,18 +235,22 @@ void AsyncSerial::close()
     // themselves stay until destruction: close() may be called from inside
     // one of them.
     m_gate.close();
-    std::lock_guard<lmr::OrderedMutex> lock(m_openMutex);
-    if (!m_open)
-        return;
-    m_id = -1;
-    m_open = false;
-    std::lock_guard<lmr::OrderedMutex> portLock(m_portMutex);
-    boost::system::error_code ignored;
-    m_port.cancel(ignored);
-    // Exclusive mode outlives our descriptor while anyone else has the device open.
-    if (m_port.is_open())
-        ::ioctl(m_port.native_handle(), TIOCNXCL);
-    m_port.close(ignored);
+    {
+        std::lock_guard<lmr::OrderedMutex> lock(m_openMutex);
+        if (!m_open)
+            return;
+        m_id = -1;
+        m_open = false;
+        std::lock_guard<lmr::OrderedMutex> portLock(m_portMutex);
+        boost::system::error_code ignored;
+        m_port.cancel(ignored);
+        // Exclusive mode outlives our descriptor while anyone else has the device open.
+        if (m_port.is_open())
+            ::ioctl(m_port.native_handle(), TIOCNXCL);
+        m_port.close(ignored);
+    }
+    // A caller still waiting for a rate change learns it was not made.
+    dropPendingRates();
 }
 
 void AsyncSerial::write(const std::string& text)
@@ -276,14 +326,14 @@ void AsyncSerial::writer()
 {
     if (!m_open)
         return;
-    uint32_t rate = 0;
+    PendingRate change { 0, 0, nullptr };
     {
         std::lock_guard<lmr::OrderedMutex> writeLock(m_writeMutex);
         if (!m_writeBuffer.empty())
             return;
         std::lock_guard<lmr::OrderedMutex> queueLock(m_queueMutex);
         if (!m_rateChanges.empty() && m_rateChanges.front().bytesBefore == 0) {
-            rate = m_rateChanges.front().baud;
+            change = m_rateChanges.front();
             m_rateChanges.pop_front();
             m_rateChangeRunning = true;
         } else {
@@ -299,8 +349,8 @@ void AsyncSerial::writer()
                 change.bytesBefore -= chunk;
         }
     }
-    if (rate != 0) {
-        changeRateOnStrand(rate);
+    if (change.outcome) {
+        changeRateOnStrand(change);
         return;
     }
     std::lock_guard<lmr::OrderedMutex> portLock(m_portMutex);
@@ -313,16 +363,19 @@ void AsyncSerial::writer()
                              }));
 }
 
-void AsyncSerial::changeRateOnStrand(uint32_t baud)
+void AsyncSerial::changeRateOnStrand(const PendingRate& change)
 {
     drainOutput();
     m_strandError = 0;
-    const bool applied = applyBaudRate(baud, true);
+    const bool applied = applyBaudRate(change.baud, true);
     {
         std::lock_guard<lmr::OrderedMutex> queueLock(m_queueMutex);
         m_rateChangeRunning = false;
     }
-    if (!applied)
+    // A caller that waits is told itself; nothing else changes for it.
+    const bool told = change.outcome->callerWaits;
+    change.outcome->applied.set_value(applied);
+    if (!applied && !told)
         reportError(syserr::fromErrno(EINVAL));
     else if (m_strandError != 0)
         reportError(m_strandError);

@@ -3,8 +3,12 @@
 // the receive callback and a write queue sent in chunks of at most 4096 bytes.
 // A rate change takes its place in the write queue: the bytes written before
 // it leave at the old rate (the driver's output drained on the port's strand),
-// those written after it at the new one. A change that has to wait returns
-// true at once and reports a refusal of the rate through the error callback.
+// those written after it at the new one. A change that has to wait is waited
+// for, so its caller learns whether the port took the rate; only a caller on
+// the port's own I/O thread, for which the change cannot run before the call
+// returns, gets true at once and a refusal through the error callback. A
+// change still waiting for its bytes after their wire time twice over (and
+// two seconds) is withdrawn and reported as not made.
 // Lock order: write, then queue, then port.
 
 #include "common/DeliveryGate.h"
@@ -17,6 +21,7 @@
 
 #include <atomic>
 #include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
 
@@ -55,12 +60,22 @@ private:
     std::size_t outputQueued();
     void drainOutput();
     bool applyBaudRate(uint32_t baud, bool fromStrand);
-    void changeRateOnStrand(uint32_t baud);
 
+    // What became of a rate change that had to wait.
+    struct RateOutcome {
+        std::promise<bool> applied;
+        std::atomic<bool> callerWaits{true};   // false: a refusal goes to the error callback
+    };
     struct PendingRate {
         std::size_t bytesBefore;   // bytes of the write queue that go first
         uint32_t baud;
+        std::shared_ptr<RateOutcome> outcome;
     };
+    void changeRateOnStrand(const PendingRate& change);
+    // The caller's wait for a queued change; `ahead`: the bytes queued before it.
+    bool awaitRateChange(const std::shared_ptr<RateOutcome>& outcome, std::future<bool> applied, std::size_t ahead);
+    // Every change still queued is not made (the port closed).
+    void dropPendingRates();
 
     std::shared_ptr<IoService> m_service;
     boost::asio::io_context::strand& m_strand;

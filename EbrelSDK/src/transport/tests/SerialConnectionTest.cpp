@@ -115,25 +115,60 @@ TEST_F(SerialConnection, WritesGoOutInChunksOf4096)
     EXPECT_EQ(m_written.notified(), (std::vector<uint32_t> { 4096, 4096, 1808 }));
 }
 
+// More than the pseudo-terminal holds: the port's writes stay under way
+// until the other side reads.
+std::vector<uint8_t> moreThanTheLineHolds()
+{
+    std::vector<uint8_t> bytes(256 * 1024);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i % 253);
+    return bytes;
+}
+
 TEST_F(SerialConnection, ARateChangeWaitsForTheBytesWrittenBeforeItAndDropsNone)
 {
     ASSERT_EQ(open("COM5"), 0u);
-    // More than the pseudo-terminal holds: the port's writes stay under way
-    // until this side reads.
-    std::vector<uint8_t> before(256 * 1024);
-    for (std::size_t i = 0; i < before.size(); ++i)
-        before[i] = static_cast<uint8_t>(i % 253);
+    const std::vector<uint8_t> before = moreThanTheLineHolds();
     const std::vector<uint8_t> after { 'n', 'e', 'w' };
     ASSERT_EQ(HAL_SerialSend(m_hal, m_connection, before.data(), static_cast<uint32_t>(before.size())), 0u);
-    ASSERT_EQ(HAL_SerialSetup(m_hal, m_connection, 9600), 0u);
-    ASSERT_EQ(HAL_SerialSend(m_hal, m_connection, after.data(), static_cast<uint32_t>(after.size())), 0u);
-    EXPECT_EQ(haltest::lineSpeed(m_pty.slavePath()), 115200);
-
-    std::vector<uint8_t> all = before;
-    all.insert(all.end(), after.begin(), after.end());
-    EXPECT_EQ(m_pty.readFromSlave(all.size(), 10s), all);
-    // The bytes written after the change went out after it.
+    // The other side reads while the change waits; the first byte leaves
+    // long before the last, at the old rate.
+    std::vector<uint8_t> read;
+    int rateAtFirst = 0;
+    std::thread reader([&] {
+        read = m_pty.readFromSlave(1, 30s);
+        rateAtFirst = haltest::lineSpeed(m_pty.slavePath());
+        const auto rest = m_pty.readFromSlave(before.size() - read.size(), 30s);
+        read.insert(read.end(), rest.begin(), rest.end());
+    });
+    const uint32_t setup = HAL_SerialSetup(m_hal, m_connection, 9600);
+    reader.join();
+    EXPECT_EQ(setup, 0u);
+    EXPECT_EQ(rateAtFirst, 115200);
+    EXPECT_EQ(read, before);
+    // The answer came once the rate was in use.
     EXPECT_EQ(haltest::lineSpeed(m_pty.slavePath()), 9600);
+    ASSERT_EQ(HAL_SerialSend(m_hal, m_connection, after.data(), static_cast<uint32_t>(after.size())), 0u);
+    EXPECT_EQ(m_pty.readFromSlave(after.size(), 10s), after);
+    EXPECT_TRUE(m_errors.notified().empty());
+}
+
+// Bytes that never leave (nobody reads the line) hold a rate change back:
+// after their wire time twice over and two seconds it is withdrawn and told
+// as not made, and the bytes written after it still go out.
+TEST_F(SerialConnection, ARateChangeHeldBackByBytesThatNeverLeaveIsToldAsNotMade)
+{
+    // Fast, so that the bound on the wait is a few seconds.
+    ASSERT_EQ(open("COM5", 4000000), 0u);
+    const std::vector<uint8_t> before = moreThanTheLineHolds();
+    const std::vector<uint8_t> after { 'o', 'l', 'd' };
+    ASSERT_EQ(HAL_SerialSend(m_hal, m_connection, before.data(), static_cast<uint32_t>(before.size())), 0u);
+    EXPECT_NE(HAL_SerialSetup(m_hal, m_connection, 9600), 0u);
+    ASSERT_EQ(HAL_SerialSend(m_hal, m_connection, after.data(), static_cast<uint32_t>(after.size())), 0u);
+    std::vector<uint8_t> expected = before;
+    expected.insert(expected.end(), after.begin(), after.end());
+    EXPECT_EQ(m_pty.readFromSlave(expected.size(), 10s), expected);
+    EXPECT_EQ(haltest::lineSpeed(m_pty.slavePath()), 4000000);
     EXPECT_TRUE(m_errors.notified().empty());
 }
 

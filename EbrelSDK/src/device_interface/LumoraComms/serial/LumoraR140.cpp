@@ -124,13 +124,18 @@ void LumoraR140::emitStayAlive() { sendMessage(serialkind::StayAlive, serialkind
 int32_t LumoraR140::setBaudRate(uint32_t baud)
 {
     if (!m_negotiate || m_fullDuplex || m_pendingBaud) {
+        HalConnection connection = nullptr;
+        {
+            std::lock_guard<lmr::OrderedMutex> lock(m_lock);
+            connection = m_connection;
+        }
+        // Without the lock: a change behind queued output waits for it to
+        // leave, and the I/O thread may need the lock to send meanwhile.
+        const bool refused = connection && HAL_SerialSetup(m_halHandle, connection, baud) != hal::Ok;
         std::lock_guard<lmr::OrderedMutex> lock(m_lock);
-        int32_t result = 0;
-        if (m_connection && HAL_SerialSetup(m_halHandle, m_connection, baud) != hal::Ok)
-            result = -1;
         m_baudRate = baud;
         m_pendingBaud = false;
-        return result;
+        return refused ? -1 : 0;
     }
     if (baud != m_baudRate) {
         m_baudRate = baud;

@@ -282,9 +282,17 @@ void ZephalLumora::applyLineSettings(uint32_t baud)
             opened = openByNumber(m_portNumber);
         }
         if (opened) {
-            std::lock_guard<lmr::OrderedMutex> lock(m_lock);
-            if (m_connection && HAL_SerialSetup(m_halHandle, m_connection, baud) == hal::Ok)
+            HalConnection connection = nullptr;
+            {
+                std::lock_guard<lmr::OrderedMutex> lock(m_lock);
+                connection = m_connection;
+            }
+            // Without the lock: a change behind queued output waits for it
+            // to leave, and the I/O thread's decode takes the lock to send.
+            if (connection && HAL_SerialSetup(m_halHandle, connection, baud) == hal::Ok) {
+                std::lock_guard<lmr::OrderedMutex> lock(m_lock);
                 m_baudRate = baud;
+            }
         }
     }
     m_lineChange = 0;
