@@ -115,7 +115,8 @@ void CameraCapture::retire(std::unique_ptr<CameraCapture> capture)
 
 int CameraCapture::apiPreferenceOf(int backendIndex)
 {
-    // DirectShow, MSMF and VFW are not here: on this platform they are any.
+    // DirectShow and MSMF are not on this platform: they open with any back end.
+    // The VFW entry's id is OpenCV's V4L2 id, so it opens through V4L2 here.
     switch (backendIndex) {
     case 3: return cv::CAP_V4L2;
     case 4: return cv::CAP_FFMPEG;
