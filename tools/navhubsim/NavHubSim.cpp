@@ -344,10 +344,9 @@ void NavHubSim::answer(const Command& command)
         return;   // the attitude sensor behind the hub is not simulated
     switch (command.code) {
     case CommandNavConfig:
-        if (command.payload.size() == 4) {
+        if (const auto processing = navProcessingOf(command.payload)) {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_unitMask = std::uint32_t(command.payload[0]) | std::uint32_t(command.payload[1]) << 8 |
-                         std::uint32_t(command.payload[2]) << 16 | std::uint32_t(command.payload[3]) << 24;
+            m_processing = processing;
         }
         return;
     case CommandQueryUserConfig:
@@ -489,7 +488,40 @@ std::vector<std::uint8_t> NavHubSim::acknowledgedUnits() const
 bool NavHubSim::interrogates(std::uint16_t unit) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return !m_unitMask || (unit < 32 && (*m_unitMask >> unit & 1u));
+    if (!m_processing)
+        return true;
+    return !m_processing->offline && unit < 32 && (m_processing->unitMask >> unit & 1u);
+}
+
+std::optional<NavProcessing> NavHubSim::processing() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_processing;
+}
+
+std::optional<NavProcessing> navProcessingOf(const Bytes& payload)
+{
+    if (payload.size() != kNavConfigSize)
+        return std::nullopt;
+    const auto at = [&](std::size_t offset, auto& value) { std::memcpy(&value, payload.data() + offset, sizeof value); };
+    NavProcessing p;
+    at(0, p.unitMask);
+    at(4, p.vos);
+    at(8, p.range);
+    at(12, p.pingRate);
+    p.offline = payload[16] != 0;
+    p.sosMode = payload[17];
+    at(18, p.fixedVos);
+    at(26, p.offsetX);
+    at(30, p.offsetY);
+    at(34, p.offsetZ);
+    at(38, p.rotation);
+    p.fixedPlatform = payload[46] != 0;
+    at(47, p.latitude);
+    at(55, p.longitude);
+    at(63, p.height);
+    p.positionFilter = payload[71] != 0;
+    return p;
 }
 
 void NavHubSim::sendAlive(bool asksForConfig)

@@ -58,7 +58,7 @@ enum Report : std::uint8_t {
 
 // Command codes the hub acts on.
 enum CommandCode : std::uint8_t {
-    CommandNavConfig = 0,   // the units to interrogate: 32-bit little-endian mask, bit n for unit n
+    CommandNavConfig = 0,   // the processing settings (kNavConfigSize bytes, see NavProcessing)
     CommandUserConfig = 4,
     CommandReboot = 6,
     CommandOutputs = 9,     // the data-output routing (296 bytes)
@@ -94,6 +94,31 @@ constexpr int kCalibrationTurnSteps = 49;
 // The receivers' calibration the hub reports after a calibration.
 constexpr std::int16_t kCalibrationValues[4] = {412, -388, 405, -397};
 constexpr std::int16_t kCalibrationQualities[4] = {98, 97, 99, 96};
+
+// The processing settings the program sends the hub, as they lie in the
+// command's 469 bytes (little-endian): the units to interrogate as a mask at
+// 0, bit n for unit n; float32 speed of sound at 4, range at 8, ping rate at
+// 12; offline at 16; speed-of-sound mode at 17, float64 fixed speed of sound
+// at 18; float32 transducer offsets x, y, z at 26, float64 rotation at 38;
+// fixed platform at 46 with float64 latitude, longitude, height at 47;
+// position filter at 71.
+constexpr std::size_t kNavConfigSize = 469;
+struct NavProcessing {
+    std::uint32_t unitMask = 0;
+    float vos = 0.0f;
+    float range = 0.0f;
+    float pingRate = 0.0f;
+    bool offline = false;
+    std::uint8_t sosMode = 0;
+    double fixedVos = 0.0;
+    float offsetX = 0.0f, offsetY = 0.0f, offsetZ = 0.0f;
+    double rotation = 0.0;
+    bool fixedPlatform = false;
+    double latitude = 0.0, longitude = 0.0, height = 0.0;
+    bool positionFilter = false;
+};
+// The settings of a command's payload; nothing for a payload of another size.
+std::optional<NavProcessing> navProcessingOf(const Bytes& payload);
 
 // The socket a command came in on.
 enum class Socket : std::uint8_t { Main, Extension, Command };
@@ -196,8 +221,11 @@ public:
     void sendAhrsRaw(float magX, float magY, float magZ, float grvX, float grvY, float grvZ);
     // The diver statuses the hub answered acknowledgements with (status 3).
     std::vector<std::uint8_t> acknowledgedUnits() const;
-    // Whether the hub interrogates `unit`: every unit until the window names its units.
+    // Whether the hub interrogates `unit`: every unit until the window names
+    // its units, none while the window has taken the hub offline.
     bool interrogates(std::uint16_t unit) const;
+    // The processing settings the program last sent, if any.
+    std::optional<NavProcessing> processing() const;
 
 private:
     struct Listener;
@@ -219,7 +247,7 @@ private:
     Bytes m_userConfig;
     Bytes m_ahrsConfig;
     std::vector<std::uint8_t> m_acknowledged;
-    std::optional<std::uint32_t> m_unitMask;
+    std::optional<NavProcessing> m_processing;
     int m_extensionConnections = 0;
     std::mutex m_writeMutex;
     std::thread m_thread;

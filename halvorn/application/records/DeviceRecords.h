@@ -144,7 +144,7 @@ struct NavConfig {
     float transducerZOffset = 0.0f;
     float pingRate = 1.0f;
     bool positionFilterOn = false;
-    std::uint8_t spareByte2 = 0;
+    std::uint8_t offline = 0;   // positioning paused; never persisted
     double transducerROffset = 0.0;
     bool remv4ForceRelative = false;
     bool remv4ShipRelative = true;

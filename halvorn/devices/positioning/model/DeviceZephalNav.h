@@ -115,6 +115,9 @@ public:
     // gives a device's client node id (255 when none); installed by the
     // device controller, empty in tests that have none.
     void setNodeLookup(std::function<int(const DeviceBasePtr&)> lookup) { m_nodeLookup = std::move(lookup); }
+    // The COM number the program's port table gives a port name (0 for none).
+    void setPortNumberLookup(std::function<unsigned(const std::string&)> lookup) { m_portNumber = std::move(lookup); }
+    unsigned portNumberOf(const std::string& name) const { return m_portNumber ? m_portNumber(name) : 0u; }
     // The device list the model walks for sources, sonars and sensor nodes.
     void setDeviceSource(std::function<std::vector<DeviceBasePtr>()> source) { m_deviceSource = std::move(source); }
     std::vector<DeviceBasePtr> listedDevices() const;
@@ -406,6 +409,7 @@ private:
     StepSequence m_steps;
     SaveFileChooser m_chooseSaveFile;
     std::function<int(const DeviceBasePtr&)> m_nodeLookup;
+    std::function<unsigned(const std::string&)> m_portNumber;
     std::function<std::vector<DeviceBasePtr>()> m_deviceSource;
 };
 

@@ -3,6 +3,7 @@
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/node/NavMessageDecoder.h"
 #include "devices/positioning/records/OutputRoutingWire.h"
+#include "devices/positioning/records/NavConfigWire.h"
 #include "devices/positioning/warning/DiverDistressWarning.h"
 
 #include "framework/base/TextChecks.h"
@@ -185,15 +186,10 @@ void DeviceZephalNavNode::sendBytes(std::uint8_t code, const std::vector<std::ui
 
 void DeviceZephalNavNode::onSetNavConfig(Processor::NavConfig config)
 {
-    // The configuration holds a set, which never leaves the process as bytes: the hub
-    // is told the units it interrogates as a little-endian mask, bit n for unit n.
-    std::uint32_t mask = 0;
-    for (std::uint16_t unit : config.modemIds)
-        if (unit < positioning::kUnitCount)
-            mask |= 1u << unit;
-    const std::vector<std::uint8_t> wire{static_cast<std::uint8_t>(mask), static_cast<std::uint8_t>(mask >> 8),
-                                         static_cast<std::uint8_t>(mask >> 16), static_cast<std::uint8_t>(mask >> 24)};
-    sendBytes(CmdNavConfig, wire);
+    // The configuration holds texts and a set, which never leave the process as
+    // objects: the hub is sent its wire form, every processing setting with it.
+    const positioning::NavConfigWire wire = positioning::navConfigWire(config);
+    sendCommand(CmdNavConfig, static_cast<std::uint16_t>(wire.size()), wire.data());
 }
 
 void DeviceZephalNavNode::onSetWayholdUserConfig(positioning::WayholdUserCfg config)

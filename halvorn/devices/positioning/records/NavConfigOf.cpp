@@ -38,7 +38,7 @@ Processor::NavConfig navConfigOf(const devset::DeviceZephalNavSettings& s, bool 
     c.transducerZOffset = s.transducerZOffset;
     c.pingRate = s.pingRate;
     c.positionFilterOn = s.positionFilterOn;
-    c.spareByte2 = offline ? 1 : 0;
+    c.offline = offline ? 1 : 0;
     c.transducerROffset = s.transducerROffset;
     c.remv4ForceRelative = s.outputForceRelative;
     c.remv4ShipRelative = s.outputShipRelative;

@@ -3,6 +3,7 @@
 // lengths and payload bytes) and port requests, as tables.
 #include "NavFixture.h"
 
+#include "devices/positioning/records/NavConfigWire.h"
 #include "devices/positioning/records/OutputRoutingWire.h"
 
 #include <QSignalSpy>
@@ -45,10 +46,11 @@ TEST_F(NavNode, CommandsGoOutAsV4CommandBlocksToTheirNodes)
     Bytes scanBytes(28);
     std::memcpy(scanBytes.data(), &scan, 28);
     const auto routingWire = positioning::outputRoutingWire(device->outputs());
+    const auto navWire = positioning::navConfigWire(device->navConfig());
     DeviceZephalNavNode* n = node.get();
     const Case cases[] = {
-        {"navigation configuration: the selected units as a mask", [&] { n->onSetNavConfig(device->navConfig()); },
-         90, 0, 90, 4, true, Bytes{0x02, 0, 0, 0}},
+        {"navigation configuration in its wire form", [&] { n->onSetNavConfig(device->navConfig()); }, 90, 0, 90,
+         469, true, Bytes(navWire.begin(), navWire.end())},
         {"hub configuration", [&] { n->onSetWayholdUserConfig(hub); }, 90, 4, 90, 153, true,
          Bytes(hub.bytes.begin(), hub.bytes.end())},
         {"AHRS configuration", [&] { n->onSetNavAHRSUserConfig(ahrs); }, 90, 4, 76, 236, true,

@@ -179,8 +179,8 @@ TEST(NavRecords, TheProcessingConfigurationCarriesTheSettingsAndTheOfflineFlag)
     EXPECT_FLOAT_EQ(c.range, 150.0f);
     EXPECT_EQ(c.headingSource, "Compass - 2");
     EXPECT_DOUBLE_EQ(c.transducerROffset, 30.0);
-    EXPECT_EQ(c.spareByte2, 1);
-    EXPECT_EQ(navConfigOf(s, false).spareByte2, 0);
+    EXPECT_EQ(c.offline, 1);
+    EXPECT_EQ(navConfigOf(s, false).offline, 0);
     const auto selected = selectedUnits(s.unitIds);
     EXPECT_TRUE(selected[0] && selected[3] && selected[16]);
     EXPECT_FALSE(selected[1]);

@@ -8,6 +8,7 @@
 #include "gui/tests/ClientFixture.h"
 
 #include "devices/positioning/model/DeviceZephalNav.h"
+#include "devices/positioning/modem/DeviceZephalModem.h"
 #include "devices/positioning/node/DeviceZephalNavNode.h"
 #include "devices/positioning/model/PositioningReplayHook.h"
 #include "devices/positioning/records/OutputRoutingWire.h"
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -218,7 +220,8 @@ TEST_F(PositioningPath, TheHubInterrogatesTheUnitsTheWindowSelected)
     navhubsim::Command config;
     ASSERT_TRUE(commandArrives(navhubsim::CommandNavConfig, config));
     EXPECT_EQ(config.node, kHubNode);
-    EXPECT_EQ(config.payload, (navhubsim::Bytes{0x02, 0, 0, 0}));
+    ASSERT_TRUE(hub->processing());
+    EXPECT_EQ(hub->processing()->unitMask, 0x2u);
 
     // The scripted hub has units 0, 1 and 3 in the water; it pings only T1.
     navhubsim::ScriptRunner runner(*hub, navhubsim::defaultScript());
@@ -230,14 +233,51 @@ TEST_F(PositioningPath, TheHubInterrogatesTheUnitsTheWindowSelected)
 
     model->onUnitCheckBoxToggled(3, true);
     ASSERT_TRUE(arrives([&] {
-        return hub->waitForCommand(navhubsim::CommandNavConfig, 0ms, &config) &&
-               config.payload == navhubsim::Bytes{0x0A, 0, 0, 0};
+        const auto processing = hub->processing();
+        return processing && processing->unitMask == 0xAu;
     }));
     runner.advanceTo(12.0);
     ASSERT_TRUE(arrives([&] { return fixedUnits.count(3) == 1; }));
     EXPECT_EQ(fixedUnits, (std::set<int>{1, 3}));
 }
 
+
+// Every processing setting reaches the hub with the units: the defaults as
+// the hub comes alive, then each change; the modem's configuration takes the
+// hub offline and its reboot back online.
+TEST_F(PositioningPath, TheProcessingSettingsAndTheModemsOfflineReachTheHub)
+{
+    const auto settled = [&](const std::function<bool(const navhubsim::NavProcessing&)>& holds) {
+        return arrives([&] {
+            const auto processing = hub->processing();
+            return processing && holds(*processing);
+        });
+    };
+    hub->sendAlive();
+    ASSERT_TRUE(settled([](const navhubsim::NavProcessing& p) {
+        return p.unitMask == 0x2u && p.range == 200.0f && p.pingRate == 1.0f && p.vos == 1475.0f && p.sosMode == 3 &&
+               !p.offline && !p.fixedPlatform;
+    })) << "the defaults";
+
+    model->onSetPositionFilterOn(true);
+    model->onSetUsblTransducerOffsetY(-1.25f);
+    model->onSetUsblTransducerOffsetR(12.0f);
+    model->onSetFixedPosition(app::CLatLong(57.25, -2.5, 3.0));
+    model->onSetIsFixedPlatform(true);
+    EXPECT_TRUE(settled([](const navhubsim::NavProcessing& p) {
+        return p.positionFilter && p.offsetY == -1.25f && p.rotation == 12.0 && p.fixedPlatform &&
+               p.latitude == 57.25 && p.longitude == -2.5 && p.height == 3.0;
+    }));
+
+    DeviceZephalModem modem(DeviceCatalogue().findType(22));
+    modem.setDeviceSource([this] { return std::vector<DeviceBasePtr>{model}; });
+    modem.onFindDevice("COM12", 9600);
+    EXPECT_TRUE(settled([](const navhubsim::NavProcessing& p) { return p.offline; })) << "offline";
+    EXPECT_FALSE(hub->interrogates(1));
+    modem.onReboot();
+    EXPECT_TRUE(settled([](const navhubsim::NavProcessing& p) { return !p.offline; })) << "online again";
+    EXPECT_TRUE(hub->interrogates(1));
+}
 
 std::uint32_t wordAt(const navhubsim::Bytes& b, std::size_t at)
 {

@@ -22,6 +22,10 @@ void registerPositioningControllerHook()
                 const ClientNodePtr node = controller.getClientNode(listed);
                 return node ? int(node->nodeID()) : -1;
             });
+            nav->setPortNumberLookup([&controller](const std::string& name) -> unsigned {
+                std::uint16_t number = 0;
+                return controller.findPortNumber(name, number) ? number : 0u;
+            });
             QObject::connect(&controller, &DeviceController::clientNodeAdded, nav, &DeviceZephalNav::onNodeAdded,
                              Qt::UniqueConnection);
             QObject::connect(&controller.deviceList(), &DeviceList::DeviceAdded, nav, &DeviceZephalNav::onDeviceAdded,

@@ -137,7 +137,7 @@ struct PointerConfig {
 // record to the node as a V4 packet whose message type is the request code;
 // every processor writes a cursor record to its port as it is.
 enum RequestKind : uint8_t {
-    RequestNavigationConfig = 0,   // the units to interrogate: a 32-bit little-endian mask, bit n for unit n
+    RequestNavigationConfig = 0,   // the processing configuration in its wire form (the unit mask first)
     RequestSetUserConfig = 4,      // the unit's configuration block
     RequestReboot = 6,
     RequestUpdateFirmware = 7,     // an image file name, then one byte of firmware type

@@ -77,8 +77,6 @@ public:
         m_openFile = std::move(open);
         m_saveFile = std::move(save);
     }
-    // The COM number the program's port table gives a hub port name (0 for none).
-    void setPortNumberLookup(std::function<int(const QString&)> lookup) { m_portNumber = std::move(lookup); }
 
     const positioning::WayholdUserCfg& pendingHubConfig() const { return m_pendingHub; }
     const positioning::NavAHRSUserCfg& pendingAhrsConfig() const { return m_pendingAhrs; }
@@ -367,7 +365,6 @@ private:
     bool m_abortRequested = false;
     FileChooser m_openFile;
     FileChooser m_saveFile;
-    std::function<int(const QString&)> m_portNumber;
     QStringList m_ports;
     static int s_lastTabIndex;
 

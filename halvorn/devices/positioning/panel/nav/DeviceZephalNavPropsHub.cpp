@@ -164,10 +164,11 @@ void DeviceZephalNavProps::refreshPortNumbers()
                                                          {"Hub D", "lineEdit_PortDComNum"},
                                                          {"Hub Aux", "lineEdit_PortAuxComNum"}};
     for (const auto& [name, field] : ports) {
-        const int number = m_portNumber ? m_portNumber(QString::fromLatin1(name)) : 0;
-        const QString text = number == 0 ? QString()
-                             : number >= 1 && number <= 199 ? QStringLiteral("COM %1").arg(number)
-                                                            : QStringLiteral("Error");
+        // The program's port table numbers the hub's ports by their names.
+        const unsigned number = m_device->portNumberOf(name);
+        const QString text = number == 0     ? QString()
+                             : number <= 199 ? QStringLiteral("COM %1").arg(number)
+                                             : QStringLiteral("Error");
         ui<QLineEdit>(field)->setText(text);
     }
 }

@@ -60,6 +60,8 @@
 #include <QOpenGLWidget>
 #include <QGraphicsScene>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QToolButton>
 #include <QGroupBox>
 #include <QImage>
 #include <QPushButton>
@@ -444,6 +446,20 @@ TEST_F(PositioningInWindow, ItsPanelShowsTheHubAndItsAhrsAndAppliedEditsReachThe
     std::shared_ptr<gui::DeviceZephalNav> nav;
     gui::DeviceZephalNavProps* panel = nullptr;
     ASSERT_NO_FATAL_FAILURE(openLivePanel(nav, panel));
+    // The program's port table numbers two of the hub's ports; the hub's next version report shows them.
+    rdx::CommPortEntry portA;
+    portA.name = "Hub A";
+    portA.portNumber = 7;
+    rdx::CommPortEntry portAux;
+    portAux.name = "Hub Aux";
+    portAux.portNumber = 12;
+    controller->onUpdateComPortsOnDevices({portA, portAux});
+    hub->sendVersion();
+    EXPECT_TRUE(processUntil([&] {
+        return panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_PortAComNum"))->text() == "COM 7";
+    }));
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_PortBComNum"))->text(), "");
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_PortAuxComNum"))->text(), "COM 12");
     EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_Status"))->text(), "Online");
     EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_DeviceNode"))->text(), "90");
     EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_SerialNumber"))->text(), "20261218");
@@ -522,6 +538,72 @@ TEST_F(PositioningInWindow, ItsPanelShowsTheHubAndItsAhrsAndAppliedEditsReachThe
     EXPECT_EQ(rate->value(), 20);
 }
 
+// The processing settings chosen in the window reach the hub's processing:
+// a ping rate and a range from the toolbar, a transducer offset and a fixed
+// speed of sound from the panel, and Online switched off and on again.
+TEST_F(PositioningInWindow, ItsRateRangeOffsetSpeedOfSoundAndOnlineReachTheHub)
+{
+    std::shared_ptr<gui::DeviceZephalNav> nav;
+    gui::DeviceZephalNavProps* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openLivePanel(nav, panel));
+    ViewFrame* planFrame = nullptr;
+    ZephalNavToolBar* toolbar = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        planFrame = frameOf(viewOfType<DeviceZephalNavWidget>());
+        toolbar = planFrame ? qobject_cast<ZephalNavToolBar*>(planFrame->findOverlayView("views::ZephalNavToolBar"))
+                            : nullptr;
+        return toolbar != nullptr;
+    }));
+    const auto settled = [&](const std::function<bool(const navhubsim::NavProcessing&)>& holds) {
+        return processUntil([&] {
+            const auto processing = hub->processing();
+            return processing && holds(*processing);
+        });
+    };
+    const auto choose = [](QComboBox* box, const QString& text) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        box->setCurrentIndex(box->findText(text));
+        box->hidePopup();
+    };
+
+    choose(toolbar->rateCombo(), "5 sec");
+    EXPECT_TRUE(settled([](const navhubsim::NavProcessing& p) { return p.pingRate == 5.0f; })) << "ping rate";
+    choose(toolbar->rangeCombo(), "75m");
+    EXPECT_TRUE(settled([](const navhubsim::NavProcessing& p) { return p.range == 75.0f; })) << "range";
+
+    auto* tabs = panel->tabWidget();
+    tabs->setCurrentWidget(panel->findChild<QWidget*>(QStringLiteral("tabConfiguration")));
+    auto* xOffset = panel->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox_XOffset"));
+    ASSERT_NE(xOffset, nullptr);
+    EXPECT_TRUE(apptest::focusForKeys(xOffset));
+    QTest::keyClick(xOffset, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(apptest::typeInto(xOffset, "2.5"));
+    QTest::keyClick(xOffset, Qt::Key_Return);
+    EXPECT_TRUE(settled([](const navhubsim::NavProcessing& p) { return p.offsetX == 2.5f; })) << "x offset";
+    auto* fixedVos = panel->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox_FixedVOS"));
+    ASSERT_NE(fixedVos, nullptr);
+    fixedVos->setValue(1502.5);
+    EXPECT_TRUE(settled([](const navhubsim::NavProcessing& p) { return p.fixedVos == 1502.5; }))
+        << "fixed speed of sound";
+
+    // Online is offered once the hub pings; switched off, the hub stops; on again, it goes on.
+    hub->sendAlive();
+    QToolButton* online = toolbar->onlineButton();
+    ASSERT_TRUE(reportUntil([&] { hub->sendPing(1); }, [&] { return online->isEnabled(); }));
+    ASSERT_TRUE(online->isChecked());
+    QTest::mouseClick(online, Qt::LeftButton);
+    EXPECT_TRUE(settled([](const navhubsim::NavProcessing& p) { return p.offline; })) << "offline";
+    EXPECT_FALSE(hub->interrogates(1));
+    QTest::mouseClick(online, Qt::LeftButton);
+    EXPECT_TRUE(settled([](const navhubsim::NavProcessing& p) { return !p.offline; })) << "online again";
+    EXPECT_TRUE(hub->interrogates(1));
+    const auto last = hub->processing();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->pingRate, 5.0f) << "each later change carries the earlier ones";
+    EXPECT_EQ(last->offsetX, 2.5f);
+    EXPECT_EQ(last->unitMask, 0x2u);
+}
+
 // In engineering mode: the hub's receiver calibration shown on the
 // Engineering tab, a calibration pressed there reaching the hub and its new
 // calibration shown; the AHRS recovery clicked there running its steps on
@@ -534,6 +616,20 @@ TEST_F(PositioningInWindow, ItsEngineeringTabCalibratesTheReceiversThroughTheHub
     std::shared_ptr<gui::DeviceZephalNav> nav;
     gui::DeviceZephalNavProps* panel = nullptr;
     ASSERT_NO_FATAL_FAILURE(openLivePanel(nav, panel));
+    // The program's port table numbers two of the hub's ports; the hub's next version report shows them.
+    rdx::CommPortEntry portA;
+    portA.name = "Hub A";
+    portA.portNumber = 7;
+    rdx::CommPortEntry portAux;
+    portAux.name = "Hub Aux";
+    portAux.portNumber = 12;
+    controller->onUpdateComPortsOnDevices({portA, portAux});
+    hub->sendVersion();
+    EXPECT_TRUE(processUntil([&] {
+        return panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_PortAComNum"))->text() == "COM 7";
+    }));
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_PortBComNum"))->text(), "");
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_PortAuxComNum"))->text(), "COM 12");
     QTabWidget* tabs = panel->tabWidget();
     QWidget* engineering = panel->findChild<QWidget*>(QStringLiteral("tabEngineering"));
     ASSERT_EQ(tabs->indexOf(engineering), tabs->count() - 1) << "the last tab";
@@ -605,6 +701,20 @@ TEST_F(PositioningInWindow, ItsAhrsToolboxesCalibrateZeroAndEstimateTheBiasThrou
     std::shared_ptr<gui::DeviceZephalNav> nav;
     gui::DeviceZephalNavProps* panel = nullptr;
     ASSERT_NO_FATAL_FAILURE(openLivePanel(nav, panel));
+    // The program's port table numbers two of the hub's ports; the hub's next version report shows them.
+    rdx::CommPortEntry portA;
+    portA.name = "Hub A";
+    portA.portNumber = 7;
+    rdx::CommPortEntry portAux;
+    portAux.name = "Hub Aux";
+    portAux.portNumber = 12;
+    controller->onUpdateComPortsOnDevices({portA, portAux});
+    hub->sendVersion();
+    EXPECT_TRUE(processUntil([&] {
+        return panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_PortAComNum"))->text() == "COM 7";
+    }));
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_PortBComNum"))->text(), "");
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_PortAuxComNum"))->text(), "COM 12");
     // A panel the device manager replaced goes now, as the window's own loop would take it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(manager->findChildren<gui::DeviceZephalNavProps*>().size(), 1u);
