@@ -22,6 +22,7 @@
 #include "framework/controller/DeviceController.h"
 #include "devices/lumora/panel/LumoraPanelRegistration.h"
 #include "devices/lumora/views/toolbar/LumoraToolBarRegistration.h"
+#include "devices/positioning/views/PositioningFamily.h"
 #include "tracking/view/ViewTrackers.h"
 
 #include <memory>
@@ -69,6 +70,7 @@ void installWindowServices(MainWindow& window)
         if (const std::shared_ptr<LoggerController> logger = weak.lock())
             logger->onRecord(true);
     });
+    gui::setPositioningReplaySource([&window]() -> QObject* { return window.loggerController().get(); });
     g_chartServices = std::make_unique<mainwindow::ChartServices>(window);
     mainwindow::installPasswordPrompt(window);
 }
@@ -80,6 +82,7 @@ void removeWindowServices()
     gui::setLumoraRecorderSource({});
     gui::DeviceLumora::setRecordingStarter({});
     gui::disconnectDiverRecording();
+    gui::setPositioningReplaySource({});
 }
 
 } // namespace program
