@@ -23,11 +23,6 @@ struct TrackedTargetText {
 // decimals; four zeros without a target.
 QString trackingText(unsigned deviceId, bool transmitting, const std::optional<TrackedTargetText>& target);
 
-// Two upper-case hexadecimal digits: the XOR of every character after a
-// leading '$' up to (not including) a '*' or the end; empty when the XOR
-// has its top bit set.
-std::string nmeaChecksumHex(const std::string& sentence);
-
 // "$PKRVTR,ddMMyyyy,HHmmss.z,<tracking text>*HH\r\n" at the given local time.
 std::string pkrvtrSentence(const QDateTime& localTime, const QString& trackingText);
 

@@ -27,13 +27,13 @@ TEST(PkrvtrSentence, WithoutATargetFourZeros)
     EXPECT_EQ(trackingText(70, false, std::nullopt), QStringLiteral("70,0,0,0.00,0.00,0.00,0.00"));
 }
 
-TEST(PkrvtrSentence, ChecksumCoversWhatLiesBetweenDollarAndStar)
+TEST(PkrvtrSentence, ATextWithAByteAboveSevenBitsStillHasItsTwoDigits)
 {
-    EXPECT_EQ(nmeaChecksumHex("$GPGLL,4916.45,N,12311.12,W,225444,A"), "31");
-    EXPECT_EQ(nmeaChecksumHex("$GPGLL,4916.45,N,12311.12,W,225444,A*00"), "31");
-    EXPECT_EQ(nmeaChecksumHex("$"), "00");
-    EXPECT_EQ(nmeaChecksumHex(""), "00");
-    EXPECT_EQ(nmeaChecksumHex("$A\xC1"), "");
+    // The euro sign goes out as E2 82 AC, whose XOR (0xCC) has its top bit
+    // set; the rest of the sentence alone sums to 0x10 (the test above).
+    const QString text = QStringLiteral("3,1,0,0.00,0.00,0.00,0.00") + QChar(0x20AC);
+    const std::string sentence = pkrvtrSentence(kNow, text);
+    EXPECT_EQ(sentence.substr(sentence.size() - 5), "*DC\r\n") << sentence;
 }
 
 TEST(TrackingOutputText, AResultOlderThanASecondNoLongerClaimsATarget)
