@@ -78,15 +78,19 @@ void GPSMarker::save(ptree& markerNode) const
 void GPSMarker::load(const ptree& markerNode)
 {
     const NodeReader r(markerNode);
+    // The identity, texts and position a marker node lacks are empty, not the
+    // previous marker's: a node read over another marker is that node alone.
+    id.clear();
     r.read("id", id);
-    double latitude = position.latitude();
-    double longitude = position.longitude();
+    double latitude = 0.0;
+    double longitude = 0.0;
     r.read("lat", latitude);
     r.read("long", longitude);
     position = app::CLatLong(latitude, longitude, 0.0);
     gridPosition = GridPosition();
     emit propertyChanged();
 
+    comment.clear();
     r.read("comment", comment);
     r.readRgbaUnsigned("draw_colour", drawColour);
     r.readRgbaUnsigned("text_colour", textColour);
@@ -99,6 +103,7 @@ void GPSMarker::load(const ptree& markerNode)
     r.read("antenna_offsetX_m", antennaOffset[0]);
     r.read("antenna_offsetY_m", antennaOffset[1]);
     r.read("antenna_offsetZ_m", antennaOffset[2]);
+    customIconPath.clear();
     r.read("custom_icon_path", customIconPath);
     r.read("display_text", displayText);
     r.read("display_size", displaySize);
@@ -111,6 +116,7 @@ void GPSMarker::load(const ptree& markerNode)
     r.read("show_trail", showTrail);
     r.read("show_trail_links", showTrailLinks);
     r.read("show_name", showName);
+    name.clear();
     r.read("name", name);
 }
 

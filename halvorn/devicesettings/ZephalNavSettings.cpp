@@ -273,9 +273,12 @@ void DeviceZephalNavSettings::load(const ptree& entry)
         r.read("attitude_source", attitudeSource);
         r.read("gps_source", gpsSource);
         r.read("sos_source", sosSource);
+        // A node without the key selects no unit.
         if (const std::string* ids = r.text("qx100_id_set")) {
             if (!unitIdsFromText(*ids, unitIds))
                 SYS_LOG(warning) << "Positioning unit ids \"" << *ids << "\" are not a list of numbers; the ids stay as they were";
+        } else {
+            unitIds.clear();
         }
         r.read("is_fixed", isFixed);
         double latitude = fixedPosition.latitude();

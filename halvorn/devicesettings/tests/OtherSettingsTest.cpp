@@ -166,7 +166,7 @@ TEST(OtherSettings, PositioningUnitIdsReadWholeOrNotAtAll)
         {" 7 , 8", {7, 8}},
         {"65537", {1}},            // kept to 16 bits
         {"-1", {65535}},
-        {nullptr, before},         // an older project without the key keeps the ids
+        {nullptr, {}},             // a node without the key selects no unit
         {"1,,2", before},
         {"1,x", before},
         {"99999999999", before},

@@ -176,7 +176,7 @@ ptree gpsEntryWithMarker(const std::vector<std::pair<std::string, std::string>>&
     return entry;
 }
 
-TEST(SensorSettings, GpsMarkerKeysReadOrKeepTheirField)
+TEST(SensorSettings, GpsMarkerKeysReadOrKeepTheirFieldButTheIdentityTextsAndPositionEmpty)
 {
     DeviceGpsSettings settings;
     GPSMarker& marker = *settings.marker;
@@ -191,23 +191,26 @@ TEST(SensorSettings, GpsMarkerKeysReadOrKeepTheirField)
     settings.load(gpsEntryWithMarker({{"draw_colour", "16711680"}, {"text_colour", "4294901760"},
                                       {"antenna_offsetY_m", "1.25"}, {"creation_time", "4102444800"}}));
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(marker.position.latitude(), 50.5) << "a node without lat keeps the position";
-    EXPECT_EQ(marker.position.longitude(), -3.5);
-    EXPECT_EQ(marker.comment, QString::fromUtf8("Bojen\xc3\xa4"));
-    EXPECT_EQ(marker.name, "Vessel");
-    EXPECT_EQ(marker.customIconPath, "/icons/boat.png");
-    EXPECT_EQ(marker.id, "mk1");
+    EXPECT_EQ(marker.position.latitude(), 0.0) << "a node without lat and long puts the marker at 0, 0";
+    EXPECT_EQ(marker.position.longitude(), 0.0);
+    EXPECT_TRUE(marker.comment.isEmpty()) << "missing texts are empty, not the marker's before";
+    EXPECT_TRUE(marker.name.isEmpty());
+    EXPECT_TRUE(marker.customIconPath.isEmpty());
+    EXPECT_TRUE(marker.id.isEmpty());
     EXPECT_EQ(marker.drawColour, QColor(255, 0, 0, 0)) << "red without the alpha byte is transparent";
     EXPECT_EQ(marker.textColour, QColor(255, 0, 0, 255));
     EXPECT_EQ(marker.antennaOffset[1], 1.25);
     EXPECT_EQ(marker.creationTime, 4102444800);
 
-    settings.load(gpsEntryWithMarker({{"lat", "-33.25"}, {"long", "151.5"}, {"comment", "Mooring"}}));
+    marker.vesselLengthDm = 77;
+    settings.load(gpsEntryWithMarker({{"lat", "-33.25"}, {"long", "151.5"}, {"comment", "Mooring"}, {"id", "mk2"}}));
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(marker.position.latitude(), -33.25);
     EXPECT_EQ(marker.position.longitude(), 151.5);
     EXPECT_EQ(marker.position.altitude(), 0.0);
     EXPECT_EQ(marker.comment, "Mooring");
+    EXPECT_EQ(marker.id, "mk2");
+    EXPECT_EQ(marker.vesselLengthDm, 77) << "other missing keys keep their field";
 }
 
 TEST(SensorSettings, GpsMarkerTextsSurviveInUtf8)
