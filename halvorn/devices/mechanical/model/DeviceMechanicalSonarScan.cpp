@@ -34,10 +34,11 @@ void DeviceMechanicalSonar::onProcessSonarDataReplyMsg(mechsonar::SonarDataReply
         for (const std::string& text : result.diagnostics)
             diagnose(QString::fromStdString(text));
     }
-    if (!result.processed)
-        return;
+    // The head is put right also by a ping that holds no line or no samples.
     for (int i = 0; i < result.parameterResends; ++i)
         applySonarParams();
+    if (!result.processed)
+        return;
     if (result.mean && result.peak) {
         m_dynamicRange.addSamples(static_cast<int>(*result.mean), static_cast<int>(*result.peak), false);
         announce(KeyMeanPeak, QVariantList{QVariant(uint(*result.mean)), QVariant(uint(*result.peak))});

@@ -451,7 +451,8 @@ void DeviceMechanicalSonarProps::fillDigitalSetupPage(int channel)
         fillCombo(mainMode, QStringLiteral("RS232,RS485"));
     {
         const QSignalBlocker block(mainMode);
-        mainMode->setCurrentIndex(std::min<int>(b[153], mainMode->count() - 1));
+        // A mode the combo does not list shows as none, not as its last mode.
+        mainMode->setCurrentIndex(b[153] < mainMode->count() ? int(b[153]) : -1);
     }
     auto* mainBaud = control<QComboBox>("comboBox_MainBaudRate");
     if (b[153] == 2) {
@@ -507,6 +508,9 @@ void DeviceMechanicalSonarProps::selectConnectionPort()
     const std::uint8_t* b = m_digSonUserCfg.bytes.data();
     if (b[6] == 15) {
         const int type = m_device->typeId();
+        // A type-7 head's scan goes on the chart as an image whose transparency is set here.
+        if (type == 7)
+            control<QWidget>("groupBox_ChartImage")->show();
         const std::uint8_t mode = m_digSonUserCfg.mainPortMode();
         if (mode == 0 || mode == 1)
             port->setCurrentIndex(type == 7 || type == 8 || type == 10 ? 0 : 1);
@@ -826,10 +830,14 @@ void DeviceMechanicalSonarProps::loadConfig(bool digital)
         case mechsonar::UserConfigLoad::Replaced:
             break;
         }
-        if (m_isV5Head)
+        // The loaded block names the head as a block from the head does.
+        if (m_isV5Head) {
             fillV5SetupPage();
-        else
+            showSonarIdentity();
+        } else {
+            showSonarIdentity();
             fillDigitalSetupPage(channelOffset() ? 1 : 0);
+        }
         onSonarStatusChanged();
         markConfigChanged();
     });

@@ -264,6 +264,32 @@ TEST(MechanicalSonarModel, TheHeadsAddressIsWrittenFirstOctetFirst)
     EXPECT_EQ(block.bytes[230], 3);
 }
 
+TEST(MechanicalSonarModel, AHeadOutsideTheSectorIsPutRightAlsoByAPingWithoutSamples)
+{
+    auto sonar = sonarOfType(8);
+    sonar->getStatus().onSetAlive(true);
+    mechsonar::DigSonarBBUserMsg block;   // the head has answered: its pings are taken
+    block.config.bytes[46] = 39;
+    sonar->onProcessDigSonarBBUserMsg(block);
+    sonar->onSetAperture(90.0, 180.0, false);
+    const auto& head = sonar->settings().head;
+    ASSERT_NE(head.leftLimit, head.rightLimit);
+    QSignalSpy params(sonar.get(), &DeviceMechanicalSonar::setSonarParams);
+    mechsonar::SonarDataReplyMsg ping;
+    ping.head[34] = 16;
+    mechsonar::putAt<std::uint16_t>(ping.head.data(), 30, head.leftLimit);
+    mechsonar::putAt<std::uint16_t>(ping.head.data(), 32, head.rightLimit);
+    // A bearing outside the requested sector, in a ping of no bins.
+    // Beyond the right limit and short of the left, the sector running up from the left.
+    const int left = head.leftLimit;
+    const int right = head.rightLimit < left ? head.rightLimit + 6400 : head.rightLimit;
+    const auto outside = static_cast<std::uint16_t>((right + left + 6400) / 2 % 6400);
+    mechsonar::putAt<std::uint16_t>(ping.head.data(), 35, outside);
+    mechsonar::putAt<std::uint16_t>(ping.head.data(), 37, 0);
+    sonar->onProcessSonarDataReplyMsg(ping);
+    EXPECT_EQ(params.count(), 1) << "sector " << head.leftLimit << ".." << head.rightLimit << ", bearing " << outside;
+}
+
 TEST(MechanicalSonarModel, APassiveModelFollowsTheRangeGainAndChannelOfThePings)
 {
     auto sonar = sonarOfType(8);

@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QGroupBox>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -325,6 +326,40 @@ TEST_F(Panel, TheConfigurationFileLoadsSavesAndRefusesThroughThePanel)
     app::diskwork::finish();
     ASSERT_EQ(criticals.size(), 3);
     EXPECT_TRUE(criticals[2].startsWith("Config Save Failed")) << criticals[2].toStdString();
+}
+
+TEST_F(Panel, ALoadedBlockOfAnotherHeadTypeRetitlesThePanel)
+{
+    mechsonar::VersionMsg version;
+    version.bytes[8] = 3;
+    version.bytes[18] = 2;
+    sonar->onProcessSonarVersionMsg(version);
+    mechsonar::FpgaVersionMsg fpga;
+    fpga.bytes[8] = 10;
+    fpga.bytes[17] = 12;
+    fpga.bytes[18] = 2;
+    sonar->onProcessSonarFpgaVersionMsg(fpga);
+    sonar->onSetProperty(gui::EPropertyType(Sonar::KeyDrawGrid), !sonar->drawGrid());
+    auto* group = panel->control<QGroupBox>("groupBox_MechanicalSonar");
+    ASSERT_EQ(group->title(), "Duskfin Sonar V7");
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    fileName = folder.path() + "/head.UserBBCfg";
+    QTest::mouseClick(panel->control<QToolButton>("toolButton_SaveConfigV7"), Qt::LeftButton);
+    app::diskwork::finish();
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 250);
+    bytes[46] = 1;   // an older digital head
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    QTest::mouseClick(panel->control<QToolButton>("toolButton_LoadConfigV7"), Qt::LeftButton);
+    app::diskwork::finish();
+    EXPECT_EQ(panel->digitalCopy().bytes[46], 1);
+    EXPECT_EQ(group->title(), "Duskfin Sonar V6");
 }
 
 TEST_F(Panel, ScanAndDisplayControlsReachTheModel)

@@ -225,6 +225,29 @@ TEST_F(SetupDisplay, ThePortsFollowTheBlocksModesAndTheConnectionPortItsLink)
     }
 }
 
+TEST_F(SetupDisplay, ATypeSevenHeadOffersItsChartImageAndAModeNotListedShowsNone)
+{
+    struct Case {
+        int deviceType;
+        std::uint8_t mainMode;
+        bool chartImage;
+        int modeShown;
+    };
+    const Case cases[] = {{7, 0, true, 0}, {8, 0, false, 0}, {26, 1, false, 1}, {7, 9, true, -1}};
+    for (const Case& c : cases) {
+        sonar = std::make_shared<Sonar>(gui::DeviceCatalogue().findType(c.deviceType));
+        mechsonar::DigSonarBBUserMsg reply = block(33);
+        reply.config.bytes[6] = 15;
+        reply.config.bytes[153] = c.mainMode;
+        sonar->onProcessDigSonarBBUserMsg(reply);
+        open();
+        const std::string what = "type " + std::to_string(c.deviceType) + ", mode " + std::to_string(c.mainMode);
+        EXPECT_EQ(!hidden("groupBox_ChartImage"), c.chartImage) << what;
+        EXPECT_EQ(panel->control<QComboBox>("comboBox_MainPortMode")->currentIndex(), c.modeShown) << what;
+        panel.reset();
+    }
+}
+
 TEST_F(SetupDisplay, AV7HeadsComPageShowsItsBoardsLanModeAddressesAndCalibration)
 {
     mechsonar::DigSonarBBUserMsg reply = block(39);
