@@ -1,5 +1,7 @@
 #include "opengl/tools/MeasurementToolRenderer.h"
 
+#include "application/project/ProjectSettings.h"
+
 #include "opengl/render/GLContext.h"
 #include "opengl/render/ViewProperties.h"
 #include "opengl/shaders/ShaderMgr.h"
@@ -34,7 +36,9 @@ MeasurementToolRenderer::MeasurementToolRenderer(MeasurementTool* tool)
     m_tool->onEnableTool(false);
     m_tool->onEnableTool(true);
     m_tool->onActivateTool(true);
-    setDisplaySettings(nullptr);
+    // The colours the user chose for measurements on the settings page.
+    app::ProjectSettings* project = app::ProjectSettings::instance();
+    setDisplaySettings(project ? &project->display : nullptr);
 }
 
 MeasurementToolRenderer::~MeasurementToolRenderer() = default;

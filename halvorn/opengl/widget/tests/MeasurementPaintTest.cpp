@@ -2,6 +2,8 @@
 // read back from the framebuffer.
 
 #include "opengl/tools/MeasurementToolRenderer.h"
+
+#include "application/project/ProjectSettings.h"
 #include "opengl/widget/GLWidget.h"
 #include "opengl/widget/RefreshTick.h"
 #include "opengl/widget/tests/ViewTestSupport.h"
@@ -97,6 +99,37 @@ TEST_F(MeasurePaint, ChoosingTheSelectToolClearsTheMeasurement)
     ASSERT_GT(redIn(view.grabFramebuffer(), QRect(60, 147, 120, 7)), 100);
     view.onPropertyChanged(ePropertyViewToolType, 0);
     EXPECT_EQ(redIn(view.grabFramebuffer(), QRect(0, 0, 240, 200)), 0);
+}
+
+// The region colour the user chose on the settings page draws the
+// measurement, in views made before and after the choice.
+TEST(MeasurePaintColours, TheMeasurementTakesTheRegionColourOfTheSettings)
+{
+    app::ProjectSettings project;
+    QColor green(0, 255, 0);
+    project.display.onSetRegionColour(green);
+    RefreshTick tick;
+    GLWidget view{nullptr, &tick};
+    view.resize(240, 200);
+    view.addRenderer(new test::FillRenderer("black", 0, Qt::black));
+    ASSERT_TRUE(test::showAndWait(view));
+    view.onSetToolType(ToolType::measure);
+    drag(view, QPoint(40, 150), QPoint(200, 150));
+
+    const auto count = [&view](bool (*match)(const QColor&)) {
+        const QImage image = view.grabFramebuffer();
+        int n = 0;
+        for (int y = 147; y < 154; ++y)
+            for (int x = 60; x < 180; ++x)
+                n += match(QColor(image.pixel(x, y))) ? 1 : 0;
+        return n;
+    };
+    const auto isGreen = [](const QColor& c) { return c.green() > 200 && c.red() < 60 && c.blue() < 60; };
+    const auto isBlue = [](const QColor& c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; };
+    EXPECT_GT(count(isGreen), 100);
+    QColor blue(0, 0, 255);
+    project.display.onSetRegionColour(blue);
+    EXPECT_GT(count(isBlue), 100) << "a later choice redraws the measurement";
 }
 
 } // namespace
