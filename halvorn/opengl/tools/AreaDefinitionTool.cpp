@@ -1,5 +1,7 @@
 #include "opengl/tools/AreaDefinitionTool.h"
 
+#include "application/project/ProjectSettings.h"
+
 #include "application/geodesy/UtmGrid.h"
 
 #include "logger/Log.h"
@@ -230,12 +232,15 @@ void AreaDefinitionTool::onCentreLanesOnChart(app::CLatLong origin)
         return;
     const int zone = utmZoneOf(origin.longitude());
     const bool southern = origin.latitude() < 0.0;
-    auto toGrid = [&](const CV3& p) { return latLongToUtm(p.y, p.x, zone, southern, m_ellipsoid); };
+    // The ellipsoid of the application's coordinate settings.
+    const app::ProjectSettings* project = app::ProjectSettings::instance();
+    const app::CEllipsoid::eEllipsoid ellipsoid = project ? project->coordinates.ellipsoid : app::CEllipsoid::WGS84;
+    auto toGrid = [&](const CV3& p) { return latLongToUtm(p.y, p.x, zone, southern, ellipsoid); };
     const UtmPosition southWest = toGrid(ordered[0]);
     const UtmPosition northEast = toGrid(ordered[2]);
     const UtmPosition centre{(southWest.easting + northEast.easting) / 2.0,
                              (southWest.northing + northEast.northing) / 2.0};
-    const UtmPosition target = latLongToUtm(origin.latitude(), origin.longitude(), zone, southern, m_ellipsoid);
+    const UtmPosition target = latLongToUtm(origin.latitude(), origin.longitude(), zone, southern, ellipsoid);
     std::vector<CV3> moved;
     moved.reserve(ordered.size());
     for (const CV3& p : ordered) {
@@ -249,7 +254,7 @@ void AreaDefinitionTool::onCentreLanesOnChart(app::CLatLong origin)
             return;
         }
         CV3 back = p;
-        utmToLatLong(grid, zone, southern, m_ellipsoid, back.y, back.x);
+        utmToLatLong(grid, zone, southern, ellipsoid, back.y, back.x);
         moved.push_back(back);
     }
     emit setPointsChanged(moved);

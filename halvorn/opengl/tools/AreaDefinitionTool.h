@@ -32,7 +32,6 @@ public:
     int startPoint() const { return m_startPoint; }
     bool isNS() const { return m_isNS; }
     // The ellipsoid that centring works on (the application's coordinate setting).
-    void setEllipsoid(app::CEllipsoid::eEllipsoid ellipsoid) { m_ellipsoid = ellipsoid; }
 
     // Near: both |dx| and |dy| strictly below the radius; the first in list order wins.
     bool isNearPoint(CV3 point, double radius) const;
@@ -80,7 +79,6 @@ private:
     int m_numLanes = 4;
     int m_startPoint = 1;
     bool m_isNS = true;
-    app::CEllipsoid::eEllipsoid m_ellipsoid = app::CEllipsoid::WGS84;
 };
 
 } // namespace gui

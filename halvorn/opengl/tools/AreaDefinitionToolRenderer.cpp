@@ -1,5 +1,7 @@
 #include "opengl/tools/AreaDefinitionToolRenderer.h"
 
+#include "application/project/ProjectSettings.h"
+
 #include "opengl/render/GLContext.h"
 
 #include <QCursor>
@@ -122,6 +124,13 @@ void AreaDefinitionToolRenderer::mousePressEvent(QMouseEvent*, QVector3D world, 
         int lane = -1;
         if (AreaDefinitionTool::findPointIn(at, hitRadius, lane, geoToDisplay(m_tool->lanePoints()))) {
             m_selectedLanePoint = lane;
+            // Kept in the project's lane settings, which tell every view's
+            // area renderer (the chart's among them) to move its ring there.
+            if (app::ProjectSettings* project = app::ProjectSettings::instance()) {
+                devset::AreaDefinitionSettings lanes = project->lanesMatrix();
+                lanes.word = static_cast<std::uint32_t>(lane);
+                project->setLanesMatrix(lanes);
+            }
             emit lanePointSelected(lane);
         }
         return;

@@ -1,8 +1,10 @@
 #include "opengl/tools/AreaDefinitionTool.h"
 #include "application/geodesy/UtmGrid.h"
+#include "application/project/ProjectSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -215,6 +217,35 @@ TEST(AreaDefinitionToolTest, CentringMovesTheAreaOntoTheOriginKeepingItsShape)
     EXPECT_NEAR(ne.easting - sw.easting, oldNe.easting - oldSw.easting, 1e-3);
     EXPECT_NEAR(ne.northing - sw.northing, oldNe.northing - oldSw.northing, 1e-3);
     EXPECT_FALSE(tool.lanePoints().empty()) << "survey lanes follow the moved area";
+}
+
+// The area is centred in the grid of the ellipsoid the user chose for
+// coordinates: another choice places it elsewhere.
+TEST(AreaDefinitionToolTest, CentringUsesTheProjectsEllipsoid)
+{
+    const Points corners = xy({{-3.02, 50.00}, {-3.02, 50.02}, {-3.00, 50.02}, {-3.00, 50.00}, {-3.01, 50.01}});
+    const app::CLatLong origin(50.5, -3.3, 0.0);
+    app::ProjectSettings project;
+    std::vector<Points> centred;
+    for (const auto ellipsoid : {app::CEllipsoid::WGS84, app::CEllipsoid::Airy}) {
+        project.coordinates.onSetEllipsoid(ellipsoid);
+        AreaDefinitionTool tool;
+        tool.onSetMode(eAreaSurvey);
+        tool.onPointsChanged(corners);
+        tool.onCentreLanesOnChart(origin);
+        ASSERT_EQ(tool.points().size(), 5u);
+        const int zone = utmZoneOf(origin.longitude());
+        const UtmPosition sw = latLongToUtm(tool.points()[0].y, tool.points()[0].x, zone, false, ellipsoid);
+        const UtmPosition ne = latLongToUtm(tool.points()[2].y, tool.points()[2].x, zone, false, ellipsoid);
+        const UtmPosition target = latLongToUtm(origin.latitude(), origin.longitude(), zone, false, ellipsoid);
+        EXPECT_NEAR((sw.easting + ne.easting) / 2, target.easting, 1e-3) << ellipsoid;
+        EXPECT_NEAR((sw.northing + ne.northing) / 2, target.northing, 1e-3) << ellipsoid;
+        centred.push_back(tool.points());
+    }
+    double apart = 0;
+    for (std::size_t i = 0; i < centred[0].size(); ++i)
+        apart = std::max(apart, std::abs(centred[0][i].y - centred[1][i].y) + std::abs(centred[0][i].x - centred[1][i].x));
+    EXPECT_GT(apart, 1e-9) << "the ellipsoid made no difference";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // lane point; the area is drawn only while the tool is enabled.
 
 #include "opengl/tools/AreaDefinitionToolRenderer.h"
+#include "application/project/ProjectSettings.h"
 #include "devices/lumora/render/overlays/tests/OverlayPaintSupport.h"
 
 #include <QCursor>
@@ -163,6 +164,28 @@ TEST_F(AreaRenderer, ALanePointIsPickedWhileTheAreaIsNotEdited)
     settings.word = 5;
     m_renderer->onLanesMatrixUpdated(settings);
     EXPECT_EQ(m_renderer->selectedLanePoint(), 5);
+}
+
+// A picked lane point is kept in the project's lane settings, which move the
+// ring of every other area renderer listening to them, the chart's among them.
+TEST_F(AreaRenderer, APickedLanePointIsKeptInTheProjectAndReachesTheOtherRenderers)
+{
+    app::ProjectSettings project;
+    m_renderer = std::make_unique<AreaDefinitionToolRenderer>(m_tool, m_chart);
+    m_renderer->setOrigin(kOrigin);
+    AreaDefinitionToolRenderer chartRenderer(m_tool, m_chart);
+    QObject::connect(&project, &app::ProjectSettings::lanesMatrixUpdated, &chartRenderer,
+                     &AreaDefinitionToolRenderer::onLanesMatrixUpdated);
+    m_tool->onSetMode(eAreaSurvey);
+    m_tool->onPointsChanged(
+        m_renderer->displayToGeo({at(-6, -6), at(-6, 6), at(6, 6), at(6, -6), at(0, 0)}));
+    const std::vector<CV3> lanes = m_renderer->geoToDisplay(m_tool->lanePoints());
+    ASSERT_EQ(lanes.size(), 8u);
+    for (const int lane : {5, 2}) {
+        press(float(lanes[lane].x) + 0.1f, float(lanes[lane].y));
+        EXPECT_EQ(project.lanesMatrix().word, static_cast<std::uint32_t>(lane));
+        EXPECT_EQ(chartRenderer.selectedLanePoint(), lane);
+    }
 }
 
 TEST_F(AreaRenderer, TheAreaIsDrawnOnlyWhileTheToolIsEnabled)
