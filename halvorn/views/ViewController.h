@@ -248,8 +248,6 @@ public slots:
     void onSetTargetTrackingSettings(tracking::TargetTrackingSettings settings);
     // The room kept free around the grid (the grid layout's contents margins).
     void onSetOverlayMargins(QMargins margins);
-    void onViewCoordinate(QVector3D coordinate);
-    void onViewInformation(QString info);
     // Forgets the selected view.
     void onNewProject();
 
@@ -257,8 +255,6 @@ signals:
     void setTargetTrackingSettings(tracking::TargetTrackingSettings settings);
     // Relayed from every connected view.
     void setTargetsInView(bool inView, bool tracked);
-    void viewCoordinateChanged(QVector3D coordinate);
-    void viewInformationChanged(QString info);
     // A frame's menu is about to pop up at globalPos; others may add entries.
     void contextMenuLaunch(QMenu* menu, QPoint globalPos);
 

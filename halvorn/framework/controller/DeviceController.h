@@ -141,7 +141,6 @@ public slots:
     void onRemoveAnnotateDevice();
     void onRemoveGlobalDevice();
     void onRequestAnnotateDeviceSettings();
-    void onRequestGlobalDeviceSettings();
     void onSetAnnotateDeviceConnectionPort(std::string connectionPort);
     void onSetGlobalDeviceConnectionPort(std::string connectionPort);
     void onSetAnnotateDeviceBaudRate(int baudRate);

@@ -55,13 +55,6 @@ void DeviceController::onRequestAnnotateDeviceSettings()
         emit sendAnnotateDeviceSettings(QString::fromStdString(annotate->settings().port), annotate->settings().baudRate);
 }
 
-void DeviceController::onRequestGlobalDeviceSettings()
-{
-    const DeviceBasePtr d = m_list.findDevice(TypeGlobal, kPseudoDeviceId);
-    if (const auto* global = dynamic_cast<const DeviceOnSerialPort*>(d.get()))
-        emit sendGlobalDeviceSettings(QString::fromStdString(global->settings().port), global->settings().baudRate);
-}
-
 void DeviceController::onSetAnnotateDeviceConnectionPort(std::string connectionPort)
 {
     const DeviceBasePtr d = findDevice(TypeAnnotate, kPseudoDeviceId, true, false);

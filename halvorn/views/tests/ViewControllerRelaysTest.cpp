@@ -79,20 +79,12 @@ TEST_F(ControllerRelays, ViewSignalsReachTheMainWindow)
 {
     View* view = place();
     QSignalSpy targets(&controller, &ViewController::setTargetsInView);
-    QSignalSpy coordinates(&controller, &ViewController::viewCoordinateChanged);
-    QSignalSpy information(&controller, &ViewController::viewInformationChanged);
 
     emit view->setTargetsInView(true, false);
-    controller.onViewCoordinate(QVector3D(1.5f, -2.0f, 0.0f));
-    controller.onViewInformation("range 12.5 m");
 
     ASSERT_EQ(targets.count(), 1);
     EXPECT_TRUE(targets.at(0).at(0).toBool());
     EXPECT_FALSE(targets.at(0).at(1).toBool());
-    ASSERT_EQ(coordinates.count(), 1);
-    EXPECT_EQ(coordinates.at(0).at(0).value<QVector3D>(), QVector3D(1.5f, -2.0f, 0.0f));
-    ASSERT_EQ(information.count(), 1);
-    EXPECT_EQ(information.at(0).at(0).toString(), "range 12.5 m");
 }
 
 TEST_F(ControllerRelays, OverlayMarginsKeepRoomAroundTheGridAndOutliveChangesToIt)
