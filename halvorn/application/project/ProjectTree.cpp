@@ -46,7 +46,8 @@ const ptree* findProjectNode(const ptree& tree)
 std::string projectXmlText(const ptree& tree)
 {
     std::ostringstream text;
-    boost::property_tree::write_xml(text, tree, boost::property_tree::xml_writer_make_settings<std::string>(' ', 4, "utf-8"));
+    boost::property_tree::write_xml(text, console::withXmlNames(tree),
+                                    boost::property_tree::xml_writer_make_settings<std::string>(' ', 4, "utf-8"));
     return escapeMarker(text.str());
 }
 

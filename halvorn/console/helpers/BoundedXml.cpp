@@ -1,5 +1,7 @@
 #include "console/helpers/BoundedXml.h"
 
+#include <algorithm>
+
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
@@ -110,6 +112,38 @@ void readBoundedXml(std::istream& in, boost::property_tree::ptree& tree, int fla
         throw boost::property_tree::xml_parser_error("refused before parsing: " + refusal, sourceName, 0);
     std::istringstream parsed(std::move(text));
     boost::property_tree::read_xml(parsed, tree, flags);
+    fromXmlNames(tree);
+}
+
+namespace {
+
+bool allDigits(const std::string& key, std::size_t from)
+{
+    return key.size() > from &&
+           std::all_of(key.begin() + static_cast<std::ptrdiff_t>(from), key.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+boost::property_tree::ptree withXmlNames(const boost::property_tree::ptree& tree)
+{
+    boost::property_tree::ptree named(tree.data());
+    for (const auto& [key, child] : tree)
+        named.push_back({allDigits(key, 0) ? "_" + key : key, withXmlNames(child)});
+    return named;
+}
+
+void fromXmlNames(boost::property_tree::ptree& tree)
+{
+    // Rebuilt, not renamed in place: the tree keeps an index of its keys.
+    boost::property_tree::ptree restored(tree.data());
+    for (auto& [key, child] : tree) {
+        fromXmlNames(child);
+        const bool named = !key.empty() && key.front() == '_' && allDigits(key, 1);
+        restored.push_back({named ? key.substr(1) : key, std::move(child)});
+    }
+    tree.swap(restored);
 }
 
 } // namespace console

@@ -27,7 +27,15 @@ std::string xmlLimitRefusal(std::string_view text, std::size_t maxBytes, std::si
 // parses them with the property tree's XML reader and `flags`. Throws
 // boost::property_tree::xml_parser_error naming `sourceName`, for a refused
 // text as for one that is not well-formed.
+// The names given back as they were written (fromXmlNames).
 void readBoundedXml(std::istream& in, boost::property_tree::ptree& tree, int flags, std::size_t maxBytes,
                     const std::string& sourceName, std::size_t maxDepth = MaxXmlDepth);
+
+// The settings name list entries by their index ("0", "1", ...), which is no
+// XML element's name. A tree about to be written as XML has each such key
+// given a "_" in front ("_0"); one read back has the "_" taken away again.
+// Files whose elements are named by bare digits are still read.
+boost::property_tree::ptree withXmlNames(const boost::property_tree::ptree& tree);
+void fromXmlNames(boost::property_tree::ptree& tree);
 
 } // namespace console

@@ -168,7 +168,7 @@ std::string HalvornLogConfig::document() const
     for (const auto& r : m_toWrite)
         root.add_child(r.first, r.second->tree());
     std::ostringstream text;
-    pt::write_xml(text, document, pt::xml_writer_make_settings<std::string>(' ', 4, "utf-8"));
+    pt::write_xml(text, console::withXmlNames(document), pt::xml_writer_make_settings<std::string>(' ', 4, "utf-8"));
     return text.str();
 }
 

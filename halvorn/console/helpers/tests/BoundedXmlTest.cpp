@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QXmlStreamReader>
+
 #include <sstream>
 
 namespace console {
@@ -66,6 +69,37 @@ TEST(BoundedXml, RefusesBeforeParsingAndParsesWhatItAccepts)
     readBoundedXml(fine, tree, 0, 1000, "fine.xml");
     EXPECT_EQ(tree.get<std::string>("r.a"), "1");
     EXPECT_EQ(tree.get<std::string>("r.a.<xmlattr>.k"), "v");
+}
+
+TEST(BoundedXml, ListEntriesNamedByTheirIndexAreWrittenAsXmlAndReadBackByTheirIndex)
+{
+    boost::property_tree::ptree tree;
+    tree.put("project.unit_colours.0.red", 255);
+    tree.put("project.unit_colours.15.red", 7);
+    tree.put("project.name_2", "kept");
+    tree.put("project._x", "kept too");
+    std::ostringstream text;
+    boost::property_tree::write_xml(text, withXmlNames(tree));
+
+    // Another reader than the tree's own takes it whole.
+    QXmlStreamReader reader(QString::fromStdString(text.str()));
+    while (!reader.atEnd())
+        reader.readNext();
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << "\n" << text.str();
+
+    std::istringstream in(text.str());
+    boost::property_tree::ptree back;
+    readBoundedXml(in, back, 0, 1 << 20, "test");
+    EXPECT_EQ(back.get<int>("project.unit_colours.0.red"), 255);
+    EXPECT_EQ(back.get<int>("project.unit_colours.15.red"), 7);
+    EXPECT_EQ(back.get<std::string>("project.name_2"), "kept");
+    EXPECT_EQ(back.get<std::string>("project._x"), "kept too");
+
+    // Files whose elements are bare digits, as older ones are, read the same.
+    std::istringstream old("<project><unit_colours><0><red>9</red></0></unit_colours></project>");
+    boost::property_tree::ptree fromOld;
+    readBoundedXml(old, fromOld, 0, 1 << 20, "old");
+    EXPECT_EQ(fromOld.get<int>("project.unit_colours.0.red"), 9);
 }
 
 } // namespace
