@@ -237,7 +237,8 @@ void ViewController::onAddDevicePtrToView(ViewDevicePtr device, ViewFrame* frame
 
 void ViewController::hostOverlaysOnPassiveViews()
 {
-    if (listedOfType(chartType).empty())
+    // Passive charts and passive scenes each, whether or not the other is listed.
+    if (!m_source)
         return;
     const std::vector<ViewDevicePtr> scenes = listedOfType(sceneType);
     for (const ViewDevicePtr& device : m_source->listedDevices()) {

@@ -496,6 +496,7 @@ struct LoadCase {
     bool sonarHasOwnView;
     bool chartShows;
     bool sceneShows;
+    bool chartListed = true;
 };
 
 void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.what; }
@@ -508,13 +509,16 @@ TEST_P(LayoutLoadHosting, OnlyPassiveChartsAndScenesShowTheOverlaysOfSonarsWitho
     const ViewDevicePtr sonar = device(sonarType, 1);
     const ViewDevicePtr chart = device(chartType, 1, !c.chartPassive);
     const ViewDevicePtr scene = device(sceneType, 1, false);
-    source->listed = {sonar, chart};
+    source->listed = {sonar};
+    if (c.chartListed) {
+        source->listed.push_back(chart);
+        auto* chartView = new FakeView;
+        chartView->addDevice(chart);
+        chartView->addDevice(sonar);
+        controller.insertFrameAtEdge(controller.createFrame(chartView), SideRight);
+    }
     if (c.sceneListed)
         source->listed.push_back(scene);
-    auto* chartView = new FakeView;
-    chartView->addDevice(chart);
-    chartView->addDevice(sonar);
-    controller.insertFrameAtEdge(controller.createFrame(chartView), SideRight);
     if (c.sceneListed) {
         auto* sceneView = new FakeView;
         sceneView->addDevice(scene);
@@ -530,9 +534,11 @@ TEST_P(LayoutLoadHosting, OnlyPassiveChartsAndScenesShowTheOverlaysOfSonarsWitho
     controller.saveLayout(saved);
 
     controller.loadLayout(saved);
-    ASSERT_NE(gridFrameOf(chart), nullptr);
-    ASSERT_EQ(gridFrameOf(chart)->viewWidget()->devices(), (QList<ViewDevicePtr>{chart, sonar}));
-    EXPECT_EQ(overlaysListing(gridFrameOf(chart), sonar).size(), c.chartShows ? 1u : 0u) << c.what;
+    if (c.chartListed) {
+        ASSERT_NE(gridFrameOf(chart), nullptr);
+        ASSERT_EQ(gridFrameOf(chart)->viewWidget()->devices(), (QList<ViewDevicePtr>{chart, sonar}));
+        EXPECT_EQ(overlaysListing(gridFrameOf(chart), sonar).size(), c.chartShows ? 1u : 0u) << c.what;
+    }
     if (c.sceneListed) {
         ASSERT_NE(gridFrameOf(scene), nullptr);
         EXPECT_EQ(overlaysListing(gridFrameOf(scene), sonar).size(), c.sceneShows ? 1u : 0u) << c.what;
@@ -544,7 +550,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayoutLoadHosting,
                                            LoadCase{"controllable chart", false, false, false, false, false},
                                            LoadCase{"the sonar has its own view", true, true, true, false, false},
                                            LoadCase{"passive scene beside a controllable chart", false, true,
-                                                    false, false, true}),
+                                                    false, false, true},
+                                           LoadCase{"passive scene without a chart", false, true, false, false, true,
+                                                    false}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(GridFollowsDevices, TheStatusBarComesOnlyWithLiveData)
