@@ -34,6 +34,8 @@ public:
     void loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices) override;
     bool isDeviceView() const override { return false; }
     bool canMove() const override { return false; }
+    // The gauge with its bar takes a strip along its edge; as text only it floats like the others.
+    bool reservesEdgeStrip() const override { return !m_textOnly; }
     bool textOnly() const { return m_textOnly; }
 
     QGraphicsScene* scene() const { return m_scene; }

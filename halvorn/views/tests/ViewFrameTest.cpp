@@ -4,6 +4,7 @@
 #include "views/AnchorWidget.h"
 #include "views/FrameDropTargets.h"
 #include "views/ViewFrame.h"
+#include "widgets/DepthGauge.h"
 #include "views/ViewFrameSizer.h"
 #include "views/ViewWidget.h"
 
@@ -477,6 +478,26 @@ TEST_F(FrameWindow, AnEdgeStripNarrowsTheRoomOfTheOtherOverlays)
         EXPECT_EQ(inCentre(other), alone);
         delete other;
     }
+}
+
+// The depth gauge with its bar takes a strip along its edge: an overlay on
+// the same side moves beside it; as text only it takes none.
+TEST_F(FrameWindow, TheDepthGaugeTakesAStripUnlessItShowsTextOnly)
+{
+    ViewFrame* other = overlay(SideLeft, SideBottom, SideTop, {120, 60});
+    const QRect alone = inCentre(other);
+    auto* gauge = new widgets::DepthGauge(false);
+    auto* gaugeFrame = new ViewFrame(gauge, nullptr);
+    gaugeFrame->setOverlay(true);
+    gaugeFrame->resize(52, 200);
+    host->onAddOverlay(gaugeFrame, SideLeft, SideTop, SideBottom);
+    settle();
+    EXPECT_EQ(inCentre(other).left() - alone.left(), gaugeFrame->width()) << "with its bar";
+    gauge->onPropertyChanged(widgets::keyDepthTextOnly, true);
+    settle();
+    EXPECT_EQ(inCentre(other).left(), alone.left()) << "text only";
+    delete gaugeFrame;
+    delete other;
 }
 
 TEST_F(FrameWindow, AddingAnOverlayTellsBothViewsAndLookupsSkipAClosingOverlay)
