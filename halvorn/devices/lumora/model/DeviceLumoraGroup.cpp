@@ -1,5 +1,7 @@
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 
+#include "devicesettings/LumoraSlaveSettings.h"
+
 #include "framework/base/LumoraModelTables.h"
 #include "devices/lumora/model/LumoraDefaults.h"
 
@@ -233,20 +235,29 @@ void DeviceLumoraSlave::onSetProperty(gui::EPropertyType key, QVariant value)
     }
 }
 
+devset::DeviceLumoraSlaveSettings DeviceLumoraSlave::slaveSettingsRecord() const
+{
+    devset::DeviceLumoraSlaveSettings record;
+    record.sectorPingMode = static_cast<devset::DeviceLumoraSlaveSettings::ESectorPingingMode>(m_sectorPingMode);
+    record.sectorNumber = m_groupPosition;
+    record.groupRunMode = m_groupRunMode;
+    return record;
+}
+
 void DeviceLumoraSlave::saveSettings(boost::property_tree::ptree& node) const
 {
     DeviceLumora::saveSettings(node);
-    node.put("device_lumora_slave_settings.sector_pingmode", m_sectorPingMode);
-    node.put("device_lumora_slave_settings.sector_number", m_groupPosition);
-    node.put("device_lumora_slave_settings.group_run_mode", m_groupRunMode);
+    slaveSettingsRecord().save(node);
 }
 
 void DeviceLumoraSlave::loadSettings(const boost::property_tree::ptree& node)
 {
     DeviceLumora::loadSettings(node);
-    m_sectorPingMode = node.get<int>("device_lumora_slave_settings.sector_pingmode", m_sectorPingMode);
-    m_groupPosition = node.get<uint16_t>("device_lumora_slave_settings.sector_number", m_groupPosition);
-    m_groupRunMode = node.get<int>("device_lumora_slave_settings.group_run_mode", m_groupRunMode);
+    devset::DeviceLumoraSlaveSettings record = slaveSettingsRecord();
+    record.load(node);
+    m_sectorPingMode = static_cast<int>(record.sectorPingMode);
+    m_groupPosition = record.sectorNumber;
+    m_groupRunMode = record.groupRunMode;
     if (supportsFeature(ThreeSectorPing)) {
         applySectorPingMode();
         updateReportingHead();

@@ -11,6 +11,10 @@
 
 #include <cstdint>
 
+namespace devset {
+struct DeviceLumoraSlaveSettings;
+}
+
 namespace gui {
 
 // What the group tells its heads of its own mounting: each head derives its
@@ -47,6 +51,8 @@ public:
     QVariant onGetProperty(gui::EPropertyType key) override;
     void saveSettings(boost::property_tree::ptree& node) const override;
     void loadSettings(const boost::property_tree::ptree& node) override;
+    // The head's own record (sector ping mode, sector number, group run mode) as it holds it now.
+    devset::DeviceLumoraSlaveSettings slaveSettingsRecord() const;
 
 public slots:
     void onSetProperty(gui::EPropertyType key, QVariant value) override;
