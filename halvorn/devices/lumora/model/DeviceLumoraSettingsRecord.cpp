@@ -92,8 +92,11 @@ void DeviceLumora::saveSettingsRecord(ptree& node) const { settingsRecord().save
 void DeviceLumora::loadSettingsRecord(const ptree& node)
 {
     const ptree* child = devset::findChild(node, devset::DeviceLumoraSettings::kNodeName);
-    if (!child)
+    if (!child) {
+        // Nothing of the record changes; the routing the sonar holds is applied again all the same.
+        m_loadedRouting = m_imageFlow->outputs().routing();
         return;
+    }
     devset::DeviceLumoraSettings r = settingsRecord();
     r.load(node);
     if (!child->get_child_optional("name"))
