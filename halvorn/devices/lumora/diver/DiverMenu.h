@@ -37,7 +37,13 @@ public:
 
 public slots:
     void onDiverButtonPressed(int button);
-    void onDiverModeTimeOut() { m_mode = eDiverNone; }
+    // The menu starts again at its first item; a shutdown waiting for its
+    // archive keeps waiting (an archive can take longer than the time-out).
+    void onDiverModeTimeOut()
+    {
+        if (!m_shutdownAwaitsArchive)
+            m_mode = eDiverNone;
+    }
     // The toolbar's brightness control, 0..100.
     void onSetBrightnessControl(int brightness);
 

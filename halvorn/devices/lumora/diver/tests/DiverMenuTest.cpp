@@ -284,6 +284,22 @@ TEST_F(DiverMenuTest, ShutdownWaitsForTheArchiveOfARunningRecording)
         m.onArchivingComplete(c.archived);
         EXPECT_EQ(host.calls, c.calls) << c.recording << c.archived;
     }
+    {
+        // The menu's time-out while the archive is written does not call the shutdown off.
+        FakeModel host;
+        host.recording = true;
+        DiverMenu m(host);
+        for (int i = 0; i < 6; ++i)
+            m.onDiverButtonPressed(eDiverButtonMenu);
+        m.onDiverButtonPressed(eDiverButtonPlus);
+        m.onDiverButtonPressed(eDiverButtonPlus);
+        m.onDiverModeTimeOut();
+        EXPECT_EQ(m.diverMode(), eDiverShuttingDown);
+        m.onArchivingComplete(true);
+        EXPECT_EQ(host.calls, (std::vector<std::string> {"record off", "shutdown"}));
+        m.onDiverModeTimeOut();
+        EXPECT_EQ(m.diverMode(), eDiverNone) << "once it is sent, the menu starts again";
+    }
     FakeModel host;
     DiverMenu m(host);
     for (int i = 0; i < 6; ++i)
