@@ -1,7 +1,7 @@
 #include "views/overlays/ControlsOverlay.h"
 
 #include "views/ViewFrame.h"
-#include "views/overlays/ListedDevices.h"
+#include "views/ViewDeviceSource.h"
 #include "widgets/PaletteWidget.h"
 
 #include "application/cmdline/RunModes.h"
@@ -103,8 +103,9 @@ void ControlsOverlay::loadDevicesOrAll(const boost::property_tree::ptree& node, 
     loadDevices(node, devices);
     if (!m_devices.isEmpty())
         return;
-    // Without saved devices the overlay takes every listed device it accepts.
-    if (const auto* all = dynamic_cast<const ListedDevices*>(&devices))
+    // Without saved devices the overlay takes every listed device it accepts:
+    // the grid hands its layouts the program's device source.
+    if (const auto* all = dynamic_cast<const ViewDeviceSource*>(&devices))
         for (const ViewDevicePtr& device : all->listedDevices())
             addDevice(device);
 }

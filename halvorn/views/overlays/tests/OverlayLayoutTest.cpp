@@ -150,5 +150,32 @@ TEST(OverlayLayout, TheLayoutLoaderRestoresTheOverlayAndSavesItAgain)
     EXPECT_EQ(xmlOf(widget), xmlOf(treeOf(sonarLayout).get_child("project.gui.cell.overlay.widget")));
 }
 
+// An overlay whose saved layout names no device binds every device the
+// program's source lists that it accepts, as the grid restores it.
+TEST(OverlayLayout, ARestoredOverlayWithoutSavedDevicesTakesTheListedOnesItAccepts)
+{
+    Registrations registered;
+    auto source = std::make_shared<FakeDeviceList>();
+    auto device = sonar(11, 1);
+    source->devices = {device, sonar(34, 2)};
+    ViewController controller;
+    controller.setViewFactory(createByName);
+    controller.connectDeviceController(source);
+    controller.resize(900, 500);
+    controller.show();
+
+    ptree project = treeOf(sonarLayout);
+    project.get_child("project.gui.cell.overlay.widget").erase("device");
+    controller.loadLayout(app::getProjectNode(project));
+    ViewFrame* frame = controller.frameAt(0, 0);
+    ASSERT_NE(frame, nullptr);
+    ViewFrame* overlayFrame = frame->findOverlayFrame("views::LumoraControls");
+    ASSERT_NE(overlayFrame, nullptr);
+    auto* controls = qobject_cast<LumoraControls*>(overlayFrame->viewWidget());
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->devices(), (QList<ViewDevicePtr>{device}));
+    controller.disconnectDeviceController();
+}
+
 } // namespace
 } // namespace views

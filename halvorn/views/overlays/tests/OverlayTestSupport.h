@@ -3,7 +3,7 @@
 
 #include "FakePropertyDevice.h"
 
-#include "views/overlays/ListedDevices.h"
+#include "views/ViewDeviceSource.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
@@ -22,7 +22,8 @@ inline FakePtr sonar(int type, unsigned id = 1)
     return std::make_shared<FakePropertyDevice>(type, id);
 }
 
-struct FakeDeviceList : ViewDeviceList, ListedDevices {
+// A device source as the grid hands it to the views it restores.
+struct FakeDeviceList : ViewDeviceSource {
     ViewDevicePtr findDevice(int type, unsigned id) const override
     {
         for (const auto& d : devices)
@@ -30,7 +31,8 @@ struct FakeDeviceList : ViewDeviceList, ListedDevices {
                 return d;
         return {};
     }
-    QList<ViewDevicePtr> listedDevices() const override { return devices; }
+    ViewDevicePtr findParentDevice(const ViewDevicePtr&) const override { return {}; }
+    std::vector<ViewDevicePtr> listedDevices() const override { return {devices.begin(), devices.end()}; }
     QList<ViewDevicePtr> devices;
 };
 
