@@ -269,6 +269,7 @@ protected:
         const auto model = replayed.lock();
         ASSERT_NE(model, nullptr) << "the replay brought no sonar";
         EXPECT_EQ(model->getDeviceID(), sonarId);
+        EXPECT_GT(model->replayFrameIndex(), 0) << "the replay's frames are not told to its sonar";
         EXPECT_TRUE(processUntil([&] { return sonarView(model) != nullptr; })) << "no view shows the replayed sonar";
         const QDateTime shown = shownReplayTime(replay);
         EXPECT_TRUE(shown.isValid() && shown >= recordedFrom && shown <= recordedTo)
