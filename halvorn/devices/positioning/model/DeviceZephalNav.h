@@ -118,6 +118,7 @@ public:
     // The COM number the program's port table gives a port name (0 for none).
     void setPortNumberLookup(std::function<unsigned(const std::string&)> lookup) { m_portNumber = std::move(lookup); }
     unsigned portNumberOf(const std::string& name) const { return m_portNumber ? m_portNumber(name) : 0u; }
+    bool sendsHeadingDiagnostics() const { return m_sendHeadingDiagnostics; }
     // The device list the model walks for sources, sonars and sensor nodes.
     void setDeviceSource(std::function<std::vector<DeviceBasePtr>()> source) { m_deviceSource = std::move(source); }
     std::vector<DeviceBasePtr> listedDevices() const;

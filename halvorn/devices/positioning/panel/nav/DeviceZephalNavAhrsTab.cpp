@@ -286,12 +286,17 @@ void DeviceZephalNavProps::prepareAhrsTab(bool engineering)
         m_tabs->removeTab(m_tabs->indexOf(m_tabAhrs));
 }
 
+void DeviceZephalNavProps::showAhrsTab()
+{
+    if (m_tabs->indexOf(m_tabAhrs) >= 0)
+        return;
+    m_tabs->insertTab(kAhrsTabIndex, m_tabAhrs, tr("AHRS"));
+    m_alerts->setTabPage(m_tabs, m_tabs->indexOf(m_tabDiagnostics));
+}
+
 void DeviceZephalNavProps::setNavAHRSUserConfig()
 {
-    if (m_tabs->indexOf(m_tabAhrs) < 0) {
-        m_tabs->insertTab(kAhrsTabIndex, m_tabAhrs, tr("AHRS"));
-        m_alerts->setTabPage(m_tabs, m_tabs->indexOf(m_tabDiagnostics));
-    }
+    showAhrsTab();
     for (const char* group : {"groupBox_AHRSInfo", "groupBox_AHRSConfigData", "groupBox_AHRSSelfTest",
                               "groupBox_AHRSDataQuality", "groupBox_AHRSFilterStatus", "groupBox_AttitudeSensor"})
         ui<QGroupBox>(group)->setEnabled(true);
@@ -342,6 +347,14 @@ void DeviceZephalNavProps::onStatusChanged()
         l->setEnabled(false);
         l->setColour(QColor(Qt::gray));
     }
+    greyAhrsQuality();
+    if (m_device->ahrsConfigReceived())
+        setNavAHRSUserConfig();
+    resetToolboxes();
+}
+
+void DeviceZephalNavProps::greyAhrsQuality()
+{
     for (int i = 0; i < 3; ++i) {
         auto* l = ui<widgets::ColourButton>(kQualityLamps[i]);
         l->setEnabled(false);
@@ -352,9 +365,6 @@ void DeviceZephalNavProps::onStatusChanged()
     auto* filter = ui<widgets::ColourButton>("widget_AHRSFilter");
     filter->setEnabled(false);
     filter->setColour(QColor(Qt::gray));
-    if (m_device->ahrsConfigReceived())
-        setNavAHRSUserConfig();
-    resetToolboxes();
 }
 
 void DeviceZephalNavProps::onProcessCompassRec(VQF::CompassDataRecord record)

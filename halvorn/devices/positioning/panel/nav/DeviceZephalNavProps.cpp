@@ -10,6 +10,7 @@
 #include "framework/alerts/DeviceAlertsWidget.h"
 #include "framework/base/DeviceFactory.h"
 #include "framework/base/TextChecks.h"
+#include "devices/chart/views/markers/MarkersPanels.h"
 #include "framework/firmware/FirmwareUpdateDialog.h"
 #include "widgets/dialogs/LatLongValidator.h"
 #include "widgets/dialogs/MessageBoxWithDisable.h"
@@ -25,6 +26,7 @@
 #include "application/widgets/ComboFill.h"
 #include "application/widgets/NoSignals.h"
 #include "charts/geodesy/LatLong.h"
+#include "charts/records/ChartMarker.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/geodesy/UTMZone.h"
 #include "devicesettings/ZephalNavSettings.h"
@@ -162,6 +164,7 @@ DeviceZephalNavProps::DeviceZephalNavProps(std::shared_ptr<DeviceZephalNav> devi
     refreshDisplay();
     onStatusChanged();
     refreshEngineeringTables();
+    app::setCheckedNoSignals(ui<QCheckBox>("disableHeadingDiagCheckBox"), !d->sendsHeadingDiagnostics());
     ui<QGroupBox>("groupBox_AHRSInertialData")->hide();
     auto* graph = new opengl::DeviceZephalNavDiagnosticsGraphRenderer(m_device, this);
     m_graph->addRenderer(graph);
@@ -183,7 +186,12 @@ DeviceZephalNavProps::DeviceZephalNavProps(std::shared_ptr<DeviceZephalNav> devi
 
 DeviceZephalNavProps::~DeviceZephalNavProps() { s_lastTabIndex = m_tabs->currentIndex(); }
 
-void DeviceZephalNavProps::hideEvent(QHideEvent* event) { QWidget::hideEvent(event); }
+void DeviceZephalNavProps::hideEvent(QHideEvent* event)
+{
+    if (m_markerPanel)
+        m_markerPanel->hide();
+    QWidget::hideEvent(event);
+}
 
 // ---- The form.
 
@@ -522,6 +530,11 @@ void DeviceZephalNavProps::setWayholdUserConfig()
 void DeviceZephalNavProps::setNavPipitSenBBUserMsg(const positioning::NavPipitSenBBUserMsg*)
 {
     showAttitudeSensorSerial();
+    // A plain attitude sensor answered: there is no AHRS to show.
+    if (const int ahrs = m_tabs->indexOf(m_tabAhrs); ahrs >= 0) {
+        m_tabs->removeTab(ahrs);
+        m_alerts->setTabPage(m_tabs, m_tabs->indexOf(m_tabDiagnostics));
+    }
     ui<QPushButton>("pushButton_UpdateFirmware_2")->show();
     ui<QGroupBox>("groupBox_AttitudeSensor")->setEnabled(false);
 }
@@ -563,6 +576,9 @@ void DeviceZephalNavProps::showHubVersionInfo()
     const QString title = model200 ? QStringLiteral("ZephalNav 200") : QStringLiteral("ZephalNav");
     ui<QGroupBox>("groupBox_ZephalNav")->setTitle(title);
     m_device->setLabel(title);
+    // The 200 model carries an AHRS.
+    if (model200)
+        showAhrsTab();
     ui<QToolButton>("toolButton_LoadConfig")->setEnabled(true);
     ui<QToolButton>("toolButton_SaveConfig")->setEnabled(true);
 }
@@ -576,6 +592,11 @@ void DeviceZephalNavProps::showAttitudeSensorVersion()
     if (letter == 'K') {
         ui<QLineEdit>("lineEdit_FirmwareVersionAtt")->setText(QStringLiteral("S%1").arg(version.major()));
         ui<QPushButton>("pushButton_ApplyChanges_4")->setVisible(app::getEngineeringMode());
+        // A plain attitude sensor has none of the AHRS's pages.
+        for (const char* group : {"groupBox_AHRSInfo", "groupBox_AHRSConfigData", "groupBox_AHRSSelfTest",
+                                  "groupBox_AHRSDataQuality", "groupBox_AHRSFilterStatus"})
+            ui<QGroupBox>(group)->setEnabled(false);
+        greyAhrsQuality();
     } else if (letter == 'L') {
         const positioning::NavAHRSUserCfg& ahrs = m_device->ahrsConfig();
         ui<QLineEdit>("lineEdit_FirmwareVersionAtt")
@@ -817,6 +838,35 @@ void DeviceZephalNavProps::on_pushButton_UpdateFirmware_clicked()
     connect(m_device.get(), &DeviceZephalNav::navStatusChanged, &dialog, &FirmwareUpdateDialog::onRebootComplete);
     connect(&dialog, &FirmwareUpdateDialog::requestReboot, m_device.get(), &DeviceZephalNav::onRebootWayhold);
     dialog.exec();
+}
+
+void DeviceZephalNavProps::on_pushButton_UpdateFirmware_2_clicked()
+{
+    FirmwareUpdateDialog dialog(m_device->attitudeFirmware(), QStringLiteral("PipitSen"), this, 30000, 5000);
+    connect(m_device.get(), &DeviceZephalNav::navStatusChanged, &dialog, &FirmwareUpdateDialog::onRebootComplete);
+    connect(&dialog, &FirmwareUpdateDialog::requestReboot, m_device.get(), &DeviceZephalNav::onRebootAttNode);
+    dialog.exec();
+}
+
+void DeviceZephalNavProps::on_pushButton_SetFixedCoord_clicked()
+{
+    if (!m_markerPanel) {
+        m_markerPanel = new views::MarkerSelectionPanel(this);
+        connect(m_markerPanel.data(), &views::MarkerSelectionPanel::markerSelected, this,
+                &DeviceZephalNavProps::onFixedPlatformMarkerSelected);
+    }
+    m_markerPanel->show();
+    m_markerPanel->raise();
+}
+
+void DeviceZephalNavProps::onFixedPlatformMarkerSelected(std::shared_ptr<ChartMarker> marker)
+{
+    if (!marker)
+        return;
+    const CLatLong p = marker->getPosition();
+    m_device->onSetFixedPosition(app::CLatLong(p.latitude, p.longitude, p.height));
+    refreshLatLong();
+    refreshGridPosition();
 }
 
 void registerZephalNavPanel()

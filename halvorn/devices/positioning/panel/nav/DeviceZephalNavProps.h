@@ -21,6 +21,7 @@
 #include "framework/base/StepSequence.h"
 #include "vqf/SensorDataRecords.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -28,6 +29,7 @@
 #include <memory>
 #include <string>
 
+class ChartMarker;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -46,6 +48,9 @@ class QToolButton;
 namespace opengl {
 class Compass3DRenderer;
 class GLWidget;
+}
+namespace views {
+class MarkerSelectionPanel;
 }
 namespace widgets {
 class ColourButton;
@@ -212,6 +217,9 @@ public slots:
     void on_pushButton_ExportAHRS_clicked();
     void on_clearButton_clicked();
     void on_pushButton_UpdateFirmware_clicked();
+    void on_pushButton_UpdateFirmware_2_clicked();
+    void on_pushButton_SetFixedCoord_clicked();
+    void onFixedPlatformMarkerSelected(std::shared_ptr<ChartMarker> marker);
     // AHRS.
     void setNavAHRSUserConfig();
     void onStatusChanged();
@@ -258,6 +266,9 @@ protected:
 
 private:
     void buildForm();
+    // The AHRS quality lamps grey and their labels "N/A", as without an AHRS.
+    void greyAhrsQuality();
+    void showAhrsTab();
     void buildGeneralTab();
     void buildConfigurationTab();
     void buildHubTab();
@@ -372,6 +383,8 @@ private:
     QWidget* m_tabGeneral = nullptr;
     QWidget* m_tabConfiguration = nullptr;
     QWidget* m_tabAhrs = nullptr;
+    // The chart marker chooser of the fixed position, while it is open.
+    QPointer<views::MarkerSelectionPanel> m_markerPanel;
     QWidget* m_tabHub = nullptr;
     QWidget* m_tabIO = nullptr;
     QWidget* m_tabDisplay = nullptr;

@@ -155,6 +155,44 @@ TEST_F(NavAhrsTab, TheTabComesWithTheAhrsConfigurationAndShowsIt)
     EXPECT_EQ(child<widgets::ColourButton>("widget_AHRSFilter")->colour(), QColor(Qt::gray));
 }
 
+TEST_F(NavAhrsTab, AHub200BringsTheTabAndAPlainAttitudeSensorTakesItAway)
+{
+    positioning::WayholdBBUserMsg hub;
+    hub.bytes[5] = 6;
+    hub.bytes[7] = positioning::kHubNode;
+    hub.bytes[8 + 46] = 0x30;   // the 200 model
+    model->onProcessWayholdBBUserMsg(hub);
+    positioning::VersionMsg version;
+    version.bytes[8] = 3;
+    version.bytes[18] = positioning::kHubNode;
+    model->onProcessNavVersionMsg(version);
+    ASSERT_EQ(panel->tabWidget()->indexOf(ahrsPage()), 2) << "the 200 model carries an AHRS";
+
+    // A plain attitude sensor answers: its version names it 'K', its block follows.
+    model->onSetV4Status({90, 90, 0x66, QByteArray(20, '\0')});
+    version.bytes[18] = positioning::kAttitudeNode;
+    model->onProcessNavVersionMsg(version);
+    for (const char* group : {"groupBox_AHRSInfo", "groupBox_AHRSConfigData", "groupBox_AHRSSelfTest",
+                              "groupBox_AHRSDataQuality", "groupBox_AHRSFilterStatus"})
+        EXPECT_FALSE(child<QGroupBox>(group)->isEnabled()) << group;
+    EXPECT_EQ(child<QLabel>("label_MagQuality")->text(), "N/A");
+    positioning::NavPipitSenBBUserMsg attitude;
+    attitude.bytes[5] = 6;
+    attitude.bytes[7] = positioning::kAttitudeNode;
+    model->onProcessNavPipitSenBBUserMsg(attitude);
+    EXPECT_LT(panel->tabWidget()->indexOf(ahrsPage()), 0) << "no AHRS page for a plain attitude sensor";
+    EXPECT_FALSE(child<QPushButton>("pushButton_UpdateFirmware_2")->isHidden());
+}
+
+TEST_F(NavAhrsTab, TheHeadingDiagnosticsBoxShowsWhatTheModelSends)
+{
+    EXPECT_FALSE(child<QCheckBox>("disableHeadingDiagCheckBox")->isChecked());
+    child<QCheckBox>("disableHeadingDiagCheckBox")->click();
+    EXPECT_FALSE(model->sendsHeadingDiagnostics());
+    panel = std::make_unique<DeviceZephalNavProps>(model);
+    EXPECT_TRUE(child<QCheckBox>("disableHeadingDiagCheckBox")->isChecked()) << "a new panel shows the model's choice";
+}
+
 TEST_F(NavAhrsTab, EachControlWritesItsFieldsAndApplySendsThePendingConfiguration)
 {
     ahrsAnswers(ahrsBlock());

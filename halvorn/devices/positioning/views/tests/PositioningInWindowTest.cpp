@@ -24,6 +24,7 @@
 #include "framework/base/DeviceFactory.h"
 #include "framework/base/tests/ManualTimers.h"
 #include "framework/base/tests/ScopedRunMode.h"
+#include "framework/firmware/FirmwareUpdateDialog.h"
 #include "framework/controller/DeviceController.h"
 #include "framework/controller/DeviceControllerNode.h"
 #include "views/DeviceListViewSource.h"
@@ -39,6 +40,8 @@
 #include "views/ViewFrame.h"
 #include "devices/chart/views/DeviceChartWidget.h"
 #include "devices/chart/model/DeviceChart.h"
+#include "devices/chart/views/markers/MarkersPanels.h"
+#include "charts/records/ChartMarker.h"
 #include "devices/positioning/geometry/UnitFix.h"
 
 #include "console/devices/generic/GenericFactory.h"
@@ -60,6 +63,8 @@
 #include <QOpenGLWidget>
 #include <QGraphicsScene>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QTableView>
 #include <QDoubleSpinBox>
 #include <QToolButton>
 #include <QGroupBox>
@@ -602,6 +607,76 @@ TEST_F(PositioningInWindow, ItsRateRangeOffsetSpeedOfSoundAndOnlineReachTheHub)
     EXPECT_EQ(last->pingRate, 5.0f) << "each later change carries the earlier ones";
     EXPECT_EQ(last->offsetX, 2.5f);
     EXPECT_EQ(last->unitMask, 0x2u);
+}
+
+// A fixed platform's position set from a chart marker chosen in the chooser
+// the panel opens: the position the hub is sent, and the panel's fields.
+TEST_F(PositioningInWindow, SetFromChartMarkerPutsTheChosenMarkersPositionAtTheHub)
+{
+    app::ProjectSettings project;
+    auto wreck = std::make_shared<ChartMarker>();
+    wreck->setPosition(CLatLong(56.75, -3.5, 0.0));
+    wreck->setId(QStringLiteral("Wreck"));
+    project.addChartMarker(wreck);
+    std::shared_ptr<gui::DeviceZephalNav> nav;
+    gui::DeviceZephalNavProps* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openLivePanel(nav, panel));
+    panel->tabWidget()->setCurrentWidget(panel->findChild<QWidget*>(QStringLiteral("tabConfiguration")));
+    auto* platform = panel->findChild<QComboBox*>(QStringLiteral("comboBox_PlatformType"));
+    QTest::mouseClick(platform, Qt::LeftButton);
+    platform->setCurrentIndex(1);
+    platform->hidePopup();
+    auto* set = panel->findChild<QPushButton*>(QStringLiteral("pushButton_SetFixedCoord"));
+    ASSERT_TRUE(set->isEnabled());
+    QTest::mouseClick(set, Qt::LeftButton);
+    auto* chooser = panel->findChild<views::MarkerSelectionPanel*>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(chooser));
+    EXPECT_EQ(chooser->windowTitle(), "Set USBL Fixed Position");
+    QTableView* table = chooser->table();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(1, 1)).center());
+    QPushButton* ok = chooser->buttonBox()->button(QDialogButtonBox::Ok);
+    ASSERT_TRUE(ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(nav->settings().fixedPosition.latitude(), 56.75);
+    EXPECT_DOUBLE_EQ(nav->settings().fixedPosition.longitude(), -3.5);
+    EXPECT_EQ(panel->findChild<QComboBox*>(QStringLiteral("comboBox_EW"))->currentIndex(), 1) << "west";
+    EXPECT_TRUE(processUntil([&] {
+        const auto processing = hub->processing();
+        return processing && processing->fixedPlatform && processing->latitude == 56.75 &&
+               processing->longitude == -3.5;
+    })) << "the hub has the fixed position";
+}
+
+// The attitude sensor's Update opens the firmware update for the sensor, whose
+// reboot request reaches the sensor behind the hub.
+TEST_F(PositioningInWindow, TheAttitudeSensorsUpdateRunsItsFirmwareUpdateThroughTheHub)
+{
+    devicestest::ScopedRunMode engineeringMode(app::RunMode::engineering, true);   // shows the button
+    std::shared_ptr<gui::DeviceZephalNav> nav;
+    gui::DeviceZephalNavProps* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openLivePanel(nav, panel));
+    panel->tabWidget()->setCurrentWidget(panel->findChild<QWidget*>(QStringLiteral("tabGeneral")));
+    auto* update = panel->findChild<QPushButton*>(QStringLiteral("pushButton_UpdateFirmware_2"));
+    ASSERT_NE(update, nullptr);
+    ASSERT_TRUE(update->isVisible());
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<gui::FirmwareUpdateDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (auto* message = dialog->findChild<QLabel*>(QStringLiteral("label_Message")))
+            title = message->text();
+        emit dialog->requestReboot();
+        dialog->reject();
+    });
+    QTest::mouseClick(update, Qt::LeftButton);
+    EXPECT_TRUE(title.endsWith("PipitSen?") || title.endsWith("PipitSen.")) << "the sensor's update: "
+                                                                            << title.toStdString();
+    navhubsim::Command reboot;
+    ASSERT_TRUE(processUntil([&] { return hub->waitForCommand(navhubsim::CommandReboot, 0ms, &reboot); }));
+    EXPECT_EQ(reboot.node, 75) << "the attitude sensor is rebooted, not the hub";
 }
 
 // In engineering mode: the hub's receiver calibration shown on the
