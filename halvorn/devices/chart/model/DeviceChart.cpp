@@ -28,11 +28,6 @@ std::shared_ptr<app::ProjectSettings> currentProject()
     return {};
 }
 
-bool hasSnapshotSignal(const QObject& device)
-{
-    return device.metaObject()->indexOfSignal("imageSnapshotCreated(std::shared_ptr<RasterChartData>)") >= 0;
-}
-
 } // namespace
 
 app::CLatLong toAppLatLong(const CLatLong& position)
@@ -128,10 +123,6 @@ void DeviceChart::addDeviceToChart(const DeviceBasePtr& device)
     emit deviceAddedToChart(device);
     if (device->typeId() == TypeGps && settings.targetType == TypeChart)
         setFocus(TypeGps, static_cast<int>(device->getDeviceID()));
-    // The scanning sonar's snapshot signal is bound by name: its model lives in another family.
-    if (device->typeId() == 7 && hasSnapshotSignal(*device))
-        connect(device.get(), SIGNAL(imageSnapshotCreated(std::shared_ptr<RasterChartData>)), this,
-                SLOT(onMechanicalSonarSnapshot(std::shared_ptr<RasterChartData>)), Qt::UniqueConnection);
 }
 
 void DeviceChart::removeDeviceFromChart(const DeviceBasePtr& device)
@@ -142,9 +133,6 @@ void DeviceChart::removeDeviceFromChart(const DeviceBasePtr& device)
     m_chartDevices.erase(found);
     if (isFocus(device->typeId(), static_cast<int>(device->getDeviceID())))
         setFocus(TypeChart, static_cast<int>(getDeviceID()));
-    if (device->typeId() == 7 && hasSnapshotSignal(*device))
-        disconnect(device.get(), SIGNAL(imageSnapshotCreated(std::shared_ptr<RasterChartData>)), this,
-                   SLOT(onMechanicalSonarSnapshot(std::shared_ptr<RasterChartData>)));
     emit deviceRemovedFromChart(device);
 }
 

@@ -17,7 +17,11 @@
 #include "devices/mechanical/render/MechanicalSonarGeoRefMarkers.h"
 #include "devices/mechanical/render/MechanicalSonarRenderer.h"
 #include "devices/mechanical/render/MechanicalSonarSceneCentreSupplier.h"
+#include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/views/ChartRendererMakers.h"
+#include "framework/controller/DeviceController.h"
+
+#include <algorithm>
 
 namespace views {
 
@@ -65,6 +69,31 @@ void registerMechanicalSonarGui()
         return model && gridShowsDevice(model);
     });
     setSnapshotTaker([](gui::DeviceMechanicalSonar& sonar) { takeSonarSnapshot(sonar); });
+    // "Import as Raster Data" offers the device list's charts, in list order; a
+    // chart that mosaics the scanning sonar's scans and shows this sonar starts chosen.
+    SnapshotDialog::setChartLister([](const gui::DeviceMechanicalSonar& sonar) {
+        std::vector<SnapshotDialog::ChartEntry> charts;
+        gui::DeviceController* controller = gui::DeviceController::instance();
+        if (!controller)
+            return charts;
+        for (const gui::DeviceBasePtr& device : controller->deviceList().devices()) {
+            auto chart = std::dynamic_pointer_cast<gui::DeviceChart>(device);
+            if (!chart)
+                continue;
+            SnapshotDialog::ChartEntry entry;
+            entry.name = chart->displayName(true);
+            const auto& shown = chart->chartDevices();
+            const bool holdsSonar = std::any_of(shown.begin(), shown.end(),
+                                                [&](const gui::DeviceBasePtr& d) { return d.get() == &sonar; });
+            entry.checked = chart->settings.mosaicingCalderwyn && holdsSonar;
+            entry.take = [weak = std::weak_ptr<gui::DeviceChart>(chart)](std::shared_ptr<RasterChartData> record) {
+                if (const auto taker = weak.lock())
+                    taker->onMechanicalSonarSnapshot(std::move(record));
+            };
+            charts.push_back(std::move(entry));
+        }
+        return charts;
+    });
     gui::DeviceMechanicalSonar::setGeoRefMarkersMaker([](std::shared_ptr<gui::DeviceMechanicalSonar> sonar) {
         return std::unique_ptr<opengl::GeoRefMarkers>(new opengl::MechanicalSonarGeoRefMarkers(std::move(sonar)));
     });

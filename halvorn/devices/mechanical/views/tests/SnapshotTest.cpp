@@ -9,6 +9,8 @@
 
 #include "framework/base/DeviceCatalogue.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
+#include "devices/chart/model/DeviceChart.h"
+#include "framework/controller/DeviceController.h"
 
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/geodesy/UTMZone.h"
@@ -30,6 +32,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -273,4 +276,76 @@ TEST(SonarSnapshot, At50MetresItBecomesATiffWithAWorldFileOnTheExpectedUtmCorner
     SnapshotDialog::setFolderOpener({});
 }
 
+} // namespace views
+
+namespace views {
+namespace {
+
+// The program's charts as "Import as Raster Data" offers them: every chart of
+// the device list, the one mosaicing this sonar's scans chosen; on OK the
+// chosen chart lies the snapshot among its raster charts, the other does not.
+TEST(SonarSnapshot, TheDeviceListsChartsAreOfferedAndTheChosenOneTakesTheSnapshot)
+{
+    registerMechanicalSonarGui();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SnapshotDialog::setSavePathChooser([&](QWidget*, const QString&) { return folder.path() + "/scan.tfw"; });
+    SnapshotDialog::setFolderOpener([](const QString&) {});
+    gui::DeviceController controller;
+    auto sonar = std::make_shared<Sonar>(gui::DeviceCatalogue().findType(7));
+    auto mosaic = std::make_shared<gui::DeviceChart>(gui::DeviceCatalogue().findType(48));
+    auto other = std::make_shared<gui::DeviceChart>(gui::DeviceCatalogue().findType(48));
+    mosaic->setDeviceID(1);
+    other->setDeviceID(2);
+    controller.deviceList().addDevice(mosaic, false);
+    controller.deviceList().addDevice(other, false);
+    controller.deviceList().addDevice(sonar, false);
+    mosaic->settings.mosaicingCalderwyn = true;
+    mosaic->addDeviceToChart(sonar);
+    other->settings.mosaicingCalderwyn = true;   // but without this sonar on it
+
+    sonar->getStatus().onSetEnabled(true);
+    sonar->onProcessDigSonarBBUserMsg(mechsonar::DigSonarBBUserMsg{});
+    sonar->onSetHeadingSource("None");
+    sonar->onSetFixedPosition(app::CLatLong(57.0, -2.0, 0.0));
+    sonar->onSetContinuousScan(true);
+    for (std::uint16_t at = 0; at < 6400; at += 64) {
+        mechsonar::SonarDataReplyMsg ping;
+        mechsonar::putAt<std::uint16_t>(ping.head.data(), 15, 500);
+        mechsonar::putAt<std::uint16_t>(ping.head.data(), 32, 6399);
+        ping.head[34] = 64;
+        mechsonar::putAt<std::uint16_t>(ping.head.data(), 35, at);
+        mechsonar::putAt<std::uint16_t>(ping.head.data(), 37, 100);
+        ping.samples.assign(100, 200);
+        sonar->onProcessSonarDataReplyMsg(ping);
+    }
+    MechanicalSonarToolBar bar;
+    bar.onDeviceAdded(sonar);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    QTest::mouseClick(bar.form().toolButton_Snapshot, Qt::LeftButton);
+    SnapshotDialog* dialog = openSnapshotDialog(*sonar);
+    ASSERT_NE(dialog, nullptr);
+    auto* list = dialog->findChild<QListWidget*>("listWidget_Charts");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), mosaic->displayName(true));
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(list->item(1)->text(), other->displayName(true));
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+    const std::shared_ptr<RasterChartData> record = dialog->record();
+    const std::size_t before = other->settings.charts.size();
+    QTest::mouseClick(dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    app::diskwork::finish();
+    ASSERT_FALSE(mosaic->settings.charts.empty());
+    EXPECT_EQ(mosaic->settings.charts.back(), record) << "the snapshot lies on the chosen chart";
+    EXPECT_EQ(other->settings.charts.size(), before);
+    // The dialog goes once it is done, so that the sonar takes its surface along.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openSnapshotDialog(*sonar), nullptr);
+    SnapshotDialog::setSavePathChooser({});
+    SnapshotDialog::setFolderOpener({});
+}
+
+} // namespace
 } // namespace views
