@@ -3,6 +3,8 @@
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "framework/alerts/DeviceAlertsWidget.h"
+#include "framework/base/AuxPortHost.h"
+#include "framework/base/DeviceAux.h"
 #include "framework/base/NameBoxHint.h"
 #include "framework/controller/DeviceController.h"
 #include "widgets/ColourButton.h"
@@ -49,6 +51,8 @@ int DeviceAltimeterProps::s_lastTabIndex = 0;
 
 namespace {
 
+// The port index of an altimeter whose sonar port is not known.
+constexpr std::uint32_t kUnknownAuxPort = 0xFFFFFFFFu;
 constexpr int kFastestStandardBaud = 6;   // 115200
 const int kBaudRates[] = {2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800};
 
@@ -147,7 +151,7 @@ DeviceAltimeterProps::DeviceAltimeterProps(std::shared_ptr<DeviceAltimeter> devi
         f.comboBox_ConnPort->hide();
         f.label_DevBaudRate->setEnabled(false);
         f.comboBox_ConnBaudRate->setEnabled(false);
-        f.label_SonarDeviceID->setText(QStringLiteral("N/A"));
+        linkAuxPortParent();
     } else {
         f.label_SonarDevice->hide();
         f.label_SonarDeviceID->hide();
@@ -580,6 +584,9 @@ void DeviceAltimeterProps::fillGeneralPage()
     fillBaudRates(f.comboBox_ConnBaudRate, true);
     app::setComboDataNoSignals(f.comboBox_ConnBaudRate, s.baudRate);
     fillPortCombo(m_device->portList());
+    // The line speed of a sonar's port is the sonar's, not the model's copy.
+    if (m_device->isAttachedThroughHub())
+        linkAuxPortParent();
     QString name = QString::fromStdString(s.name);
     if (name.isEmpty())
         name = m_device->labelSuffix(m_device->displayName(false));
@@ -588,6 +595,46 @@ void DeviceAltimeterProps::fillGeneralPage()
     const auto& mk2 = s.config.mk2;
     f.lineEdit_FirmwareVersion->setText(QStringLiteral("S%1  F%2").arg(mk2.firmwareVersion[0]).arg(mk2.secondVersion[0]));
     f.lineEdit_ID->setText(QString::fromUtf8(mk2.infoText, static_cast<int>(strnlen(mk2.infoText, sizeof mk2.infoText))));
+}
+
+DeviceAltimeterProps::ParentHost DeviceAltimeterProps::parentHost() const
+{
+    const auto* aux = dynamic_cast<const DeviceAux*>(m_device.get());
+    if (!aux || aux->portIndex() == kUnknownAuxPort)
+        return {};
+    ParentHost found;
+    found.device = aux->lockParent();
+    found.host = dynamic_cast<AuxPortHost*>(found.device.get());
+    found.port = aux->portIndex();
+    return found;
+}
+
+void DeviceAltimeterProps::linkAuxPortParent()
+{
+    auto& f = m_form;
+    const ParentHost parent = parentHost();
+    if (!parent.device) {
+        f.label_SonarDeviceID->setText(QStringLiteral("N/A"));
+        return;
+    }
+    const AuxPortHost::Kind kind = parent.host ? parent.host->auxHostKind() : AuxPortHost::Kind::Other;
+    if (kind == AuxPortHost::Kind::Other)
+        return;
+    if (kind == AuxPortHost::Kind::ScanningSonar)
+        f.label_SonarDevice->setText(tr("Sonar Node"));
+    f.label_SonarDeviceID->setText(QString::number(parent.device->getDeviceID()));
+    const int baud = f.comboBox_ConnBaudRate->findText(QString::number(parent.host->auxPortBaudRate(parent.port)));
+    if (baud >= 0)
+        app::setCurrentIndexNoSignals(f.comboBox_ConnBaudRate, baud);
+    disconnect(m_parentRemoved);
+    m_parentRemoved =
+        connect(parent.device.get(), &DeviceBase::deviceRemoved, this, &DeviceAltimeterProps::onParentDeviceRemoved);
+}
+
+void DeviceAltimeterProps::onParentDeviceRemoved()
+{
+    disconnect(m_parentRemoved);
+    m_form.label_SonarDeviceID->setText(QStringLiteral("N/A"));
 }
 
 void DeviceAltimeterProps::fillConfigurationPage()

@@ -28,7 +28,9 @@ class QSpinBox;
 
 namespace gui {
 
+class AuxPortHost;
 class DeviceAltimeter;
+class DeviceBase;
 
 class DeviceAltimeterProps : public QWidget {
     Q_OBJECT
@@ -69,6 +71,8 @@ public slots:
     void setAltimeterConfig();
     void onProcessAltMk2ProgStatusMsg(const gui::altimeter::FirmwareUpgradeStatus* status);
     void onAltimeterStatusChanged();
+    // The parent sonar of an altimeter on its auxiliary port has gone.
+    void onParentDeviceRemoved();
 
 private slots:
     void on_pushButton_ApplyChanges_clicked();
@@ -80,6 +84,16 @@ private:
     void setupPages();
     void updateStandaloneControls(bool enabled);
     void fillPortCombo(const QStringList& ports);
+    // For an altimeter on a sonar's port: the sonar's id and the port's line
+    // speed, followed until the sonar is removed.
+    void linkAuxPortParent();
+    struct ParentHost {
+        std::shared_ptr<DeviceBase> device;
+        AuxPortHost* host = nullptr;
+        unsigned port = 0;
+    };
+    // The sonar and port; no device for another altimeter or an unknown port.
+    ParentHost parentHost() const;
     // Whether the pending record differs from the model's in a field the user edits.
     bool configChanged() const;
     void removePage(QWidget* page);
@@ -118,6 +132,7 @@ private:
     Question m_question;
     Warning m_warning;
     DialogRunner m_runDialog;
+    QMetaObject::Connection m_parentRemoved;
     static int s_lastTabIndex;
 };
 

@@ -2,8 +2,12 @@
 // and mode shows, the Apply buttons that light while an edit is pending, the
 // serial-line questions of Apply, the firmware guard and the programming
 // feedback on every Apply row; the Engineering page's active channel, sent at
-// once and once a choice, and its calibration data.
+// once and once a choice, and its calibration data; the parent sonar of an
+// altimeter on a sonar's port.
 #include "devices/altimeter/model/DeviceAltimeter.h"
+#include "devices/altimeter/model/DeviceAuxAltimeter.h"
+#include "devices/lumora/model/DeviceLumora.h"
+#include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/altimeter/panel/DeviceAltimeterProps.h"
 #include "framework/base/DeviceCatalogue.h"
 #include "framework/controller/DeviceController.h"
@@ -27,6 +31,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 
 using namespace gui;
 
@@ -361,3 +366,58 @@ TEST_F(AltimeterPanel, TheActiveChannelIsSentAtOnceOnceAChoiceWithTheCalibration
 }
 
 } // namespace
+
+namespace {
+
+constexpr int kImagingSonarType = 41;
+constexpr int kScanningSonarType = 8;
+
+struct AuxPanel {
+    std::shared_ptr<DeviceAuxAltimeter> altimeter;
+    std::unique_ptr<DeviceAltimeterProps> panel;
+    std::string id() const { return panel->form().label_SonarDeviceID->text().toStdString(); }
+    std::string device() const { return panel->form().label_SonarDevice->text().toStdString(); }
+    std::string baud() const { return panel->form().comboBox_ConnBaudRate->currentText().toStdString(); }
+};
+
+AuxPanel openOnPort(const std::shared_ptr<DeviceBase>& sonar, std::uint32_t port)
+{
+    AuxPanel a;
+    a.altimeter = std::make_shared<DeviceAuxAltimeter>(DeviceCatalogue().findType(DeviceAuxAltimeter::kTypeId), sonar);
+    a.altimeter->setPortIndex(port);
+    a.panel = std::make_unique<DeviceAltimeterProps>(a.altimeter, nullptr);
+    return a;
+}
+
+} // namespace
+
+// An altimeter on a sonar's port shows the sonar's id and the line speed the
+// sonar gives that port, and "N/A" once the sonar is removed or without a
+// known port; the sonar's own port box is no choice of the altimeter's.
+TEST(AltimeterAuxPanel, TheParentSonarAndItsPortSpeedAreShownUntilItIsRemoved)
+{
+    auto imaging = std::make_shared<DeviceLumora>(DeviceCatalogue().findType(kImagingSonarType));
+    imaging->setDeviceID(317);
+    imaging->changeAuxPortBaudRate(1, 38400);
+    AuxPanel a = openOnPort(imaging, 1);
+    ASSERT_NE(a.altimeter->settings().baudRate, 38400) << "the model's own copy would pass for the sonar's";
+    EXPECT_EQ(a.id(), "317");
+    EXPECT_EQ(a.device(), "Lumora Device");
+    EXPECT_EQ(a.baud(), "38400");
+    EXPECT_TRUE(a.panel->form().comboBox_ConnPort->isHidden());
+    EXPECT_FALSE(a.panel->form().comboBox_ConnBaudRate->isEnabled());
+    imaging->emitDeviceRemoved();
+    EXPECT_EQ(a.id(), "N/A");
+
+    auto scanning = std::make_shared<DeviceMechanicalSonar>(DeviceCatalogue().findType(kScanningSonarType));
+    scanning->setDeviceID(42);
+    AuxPanel s = openOnPort(scanning, 0);
+    EXPECT_EQ(s.device(), "Sonar Node");
+    EXPECT_EQ(s.id(), "42");
+    EXPECT_EQ(s.baud(), std::to_string(scanning->auxPortBaudRate(0)));
+    scanning->emitDeviceRemoved();
+    EXPECT_EQ(s.id(), "N/A");
+
+    AuxPanel unknown = openOnPort(imaging, 0xFFFFFFFFu);
+    EXPECT_EQ(unknown.id(), "N/A");
+}
