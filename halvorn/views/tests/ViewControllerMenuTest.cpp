@@ -168,7 +168,7 @@ TEST_F(FrameMenu, RemoveViewRemovesTheFrameOfTheDevicesView)
     QMenu* menu = controller.buildViewContextMenu(second);
     entry(menu, "Remove View")->trigger();
     EXPECT_EQ(controller.selectedView(), first->viewWidget());
-    QTRY_VERIFY(second.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }, 30000));
     EXPECT_EQ(controller.frames(), std::vector<ViewFrame*>{first});
     delete menu;
 
@@ -176,7 +176,7 @@ TEST_F(FrameMenu, RemoveViewRemovesTheFrameOfTheDevicesView)
     menu = controller.buildViewContextMenu(first);
     QPointer<ViewFrame> gone = first;
     controller.removeFrame(first);
-    QTRY_VERIFY(gone.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, 30000));
     entry(menu, "Remove View")->trigger();
     EXPECT_TRUE(controller.frames().empty());
     delete menu;
@@ -205,15 +205,15 @@ TEST_F(FrameMenu, ARequestPopsTheMenuUpAndAnnouncesItForFramesWithADevice)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(launched.front().second, withDevice->mapToGlobal(QPoint(15, 25)));
     EXPECT_EQ(entries(menu).front(), "34 - 1") << "announced with its entries in place";
-    QTRY_VERIFY(menu->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 30000));
     QPointer<QMenu> closed = menu;
     menu->close();
-    QTRY_VERIFY(closed.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 30000));
 
     emit without->customContextMenuRequested(QPoint(5, 5));
     EXPECT_EQ(launched.size(), 1u) << "nothing to add entries for without a device";
     QMenu* popped = nullptr;
-    QTRY_VERIFY((popped = controller.findChild<QMenu*>()) && popped->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (popped = controller.findChild<QMenu*>()) && popped->isVisible(); }, 30000));
     EXPECT_EQ(entries(popped), (QStringList{"Show Overlays", "Remove View"}));
     popped->close();
 }

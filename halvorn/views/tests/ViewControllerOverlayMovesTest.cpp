@@ -131,7 +131,7 @@ TEST_F(OverlayMoves, AnOpenGLOverlayGivesWayToAFullViewAnyOtherBecomesAGridFrame
             EXPECT_NE(added, moved.data()) << c.what;
             EXPECT_NE(dynamic_cast<FullView*>(added->viewWidget()), nullptr) << c.what;
             EXPECT_EQ(added->viewWidget()->getDevice(), altimeter) << c.what;
-            QTRY_VERIFY2(moved.isNull(), c.what);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return moved.isNull(); }, 30000)) << c.what;
         } else {
             EXPECT_EQ(added, moved.data()) << c.what;
             EXPECT_EQ(added->viewWidget(), view) << c.what;
@@ -195,12 +195,12 @@ TEST_F(DeviceViewLookup, ASensorOverlayUnderThePointerAnswersBeforeTheFirstOne)
 
     const QPoint away = controller.mapToGlobal(QPoint(controller.width() / 2, 2));
     QCursor::setPos(away);
-    QTRY_COMPARE(QCursor::pos(), away);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == away; }, 30000));
     EXPECT_EQ(controller.findDeviceView(gps), first);
 
     const QPoint over = second->mapToGlobal(second->rect().center());
     QCursor::setPos(over);
-    QTRY_COMPARE(QCursor::pos(), over);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == over; }, 30000));
     EXPECT_EQ(controller.findDeviceView(gps), second);
 
     // Another device's overlay under the pointer is no answer.

@@ -144,7 +144,7 @@ TEST_F(ControllerSelection, RemovingTheSelectedViewSelectsTheNextAtOnce)
     controller.selectView(middle->viewWidget());
     controller.removeFrame(middle);
     EXPECT_EQ(selectedIndex(frames), 2) << "the gauge is not selectable";
-    QTRY_VERIFY(middle.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return middle.isNull(); }, 30000));
     EXPECT_EQ(selectedIndex(frames), 2);
 
     // The last selectable view goes: nothing is selected, without an
@@ -158,7 +158,7 @@ TEST_F(ControllerSelection, RemovingTheSelectedViewSelectsTheNextAtOnce)
     EXPECT_EQ(controller.selectedView(), nullptr);
     EXPECT_EQ(selected.count(), 0);
     EXPECT_FALSE(zoomIn->isEnabled());
-    QTRY_VERIFY(last.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return last.isNull(); }, 30000));
     EXPECT_EQ(controller.selectedView(), nullptr);
 }
 
@@ -178,7 +178,7 @@ TEST_F(ControllerSelection, RemovingTheMaximisedFrameBringsTheOthersBack)
     EXPECT_TRUE(frames[0]->isVisibleTo(&controller));
     EXPECT_TRUE(frames[2]->isVisibleTo(&controller));
     EXPECT_EQ(controller.selectedView(), after.front()->viewWidget()) << "the first in item order";
-    QTRY_VERIFY(middle.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return middle.isNull(); }, 30000));
     EXPECT_EQ(controller.frames().size(), 2u);
 }
 

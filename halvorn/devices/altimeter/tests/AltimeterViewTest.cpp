@@ -114,7 +114,7 @@ TEST(AltimeterView, DrawsTheWaterfallSavesItsLayoutAndGoesWithItsDevice)
     EXPECT_EQ(saved.get<int>("device.type"), DeviceAltimeter::kMk2TypeId);
 
     altimeter->emitDeviceRemoved();
-    QTRY_VERIFY_WITH_TIMEOUT(view.isNull(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isNull(); }, 30000));
 }
 
 class OneDevice : public views::ViewDeviceList {

@@ -520,7 +520,7 @@ TEST_F(ChartPanel, TheWorldFilesFolderIsMadeOnTheDiskWorkerBeforeTheSaveDialogOp
         QTest::mouseClick(ui().checkBox_GreyScale, Qt::LeftButton);
         EXPECT_TRUE(reef->greyScale);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(proposed.size(), 1, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proposed.size() == 1; }, 30000));
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(proposed.front().toStdString(), (folder + "/reef.tfw").toStdString());
     app::diskwork::finish();

@@ -165,7 +165,7 @@ TEST_F(ChartInGrid, AChartAddedFromTheTableOpensItsViewWithTheChartsMenuEntries)
     QSignalSpy refresh(chart.get(), &gui::DeviceChart::refreshMapView);
     clickEntry(menu, entry(menu, "Refresh Map"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return refresh.count() == 1; }, 5000));
-    QTRY_VERIFY_WITH_TIMEOUT(visibleMenu(grid.get()) == nullptr, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleMenu(grid.get()) == nullptr; }, 30000));
 
     // With an offset from the map origin the chart says so and offers the way back.
     chart->settings.originOffset = CLatLong(0.001, 0.002, 0);

@@ -106,7 +106,7 @@ TEST_F(ChartView, TheChartsRenderersDrawInTheirLayersAndTheViewIsKeptAsAScreensh
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 10000));
     tick.advance(20);
-    QTRY_VERIFY_WITH_TIMEOUT(paints.size() >= int(std::size(kKinds)), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.size() >= int(std::size(kKinds)); }, 30000));
     EXPECT_EQ(paints.mid(0, 7), layered) << "painted in ascending layer";
 
     const QImage shot = view.glWidget()->grabFramebuffer();
