@@ -284,7 +284,9 @@ QWidget* DeviceVehicleProps::setupModelsTab()
     auto* modelTree = new widgets::TreeWidget(layoutGroup);
     m_modelTree = modelTree;
     m_modelTree->setObjectName(QStringLiteral("treeWidget_Models"));
-    m_modelTree->setHeaderLabels({QStringLiteral("Model"), QStringLiteral("Triangles")});
+    m_modelTree->setColumnCount(1);
+    m_modelTree->setHeaderLabels({QStringLiteral("1")});
+    m_modelTree->setHeaderHidden(true);
     m_modelTree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_modelTree->setDragEnabled(true);
     m_modelTree->viewport()->setAcceptDrops(true);
@@ -679,8 +681,7 @@ void DeviceVehicleProps::onModelListUpdated()
     vehicle::refuseBadParents(models);
     std::vector<QTreeWidgetItem*> items(models.size(), nullptr);
     for (std::size_t i = 0; i < models.size(); ++i) {
-        items[i] = new QTreeWidgetItem({QString::fromStdString(models[i]->name),
-                                        QString::number(models[i]->indices.size() / 3)});
+        items[i] = new QTreeWidgetItem({QString::fromStdString(models[i]->name)});
         items[i]->setData(0, Qt::UserRole, static_cast<int>(i));
     }
     for (std::size_t i = 0; i < models.size(); ++i) {

@@ -100,6 +100,10 @@ TEST_F(VehicleModelTree, TreeShowsModelsUnderTheirParents)
     EXPECT_EQ(item(QStringLiteral("arm"))->parent(), item(QStringLiteral("hull")));
     EXPECT_EQ(item(QStringLiteral("light"))->parent(), nullptr);
     EXPECT_EQ(tree->dragDropMode(), QAbstractItemView::InternalMove);
+    // Each row is the model's name alone, under no header.
+    EXPECT_EQ(tree->columnCount(), 1);
+    EXPECT_TRUE(tree->isHeaderHidden());
+    EXPECT_EQ(item(QStringLiteral("gripper"))->columnCount(), 1);
 }
 
 TEST_F(VehicleModelTree, DroppingOnAnotherModelMakesItTheParent)

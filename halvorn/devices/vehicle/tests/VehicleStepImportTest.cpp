@@ -112,7 +112,7 @@ TEST_F(StepImport, TheRealConverterMakesACubeThatThePanelImports)
     EXPECT_EQ(vehicle->models()[0]->indices.size(), 36u);
     auto* tree = panel->findChild<QTreeWidget*>(QStringLiteral("treeWidget_Models"));
     ASSERT_EQ(tree->topLevelItemCount(), 1);
-    EXPECT_EQ(tree->topLevelItem(0)->text(1), QStringLiteral("12"));
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("cube"));
 }
 
 TEST_F(StepImport, AFailureShowsItsExitCodeAndOutputAndOpensNothing)
