@@ -45,7 +45,8 @@ void Device3DSonar::loadSettings(const boost::property_tree::ptree& node)
 }
 
 // A project edited by hand or damaged must not hand the renderer a zero or
-// non-finite cell size, nor a camera kind that has no camera.
+// non-finite cell size, a camera kind that has no camera, nor a display kind
+// that has no pass.
 void Device3DSonar::keepSettingsInRange()
 {
     const devset::Device3DSonarSettings defaults;
@@ -55,6 +56,8 @@ void Device3DSonar::keepSettingsInRange()
     if (m_settings.cameraType < devset::Device3DSonarSettings::eEyeCamera
         || m_settings.cameraType > devset::Device3DSonarSettings::eFreeCamera)
         m_settings.cameraType = defaults.cameraType;
+    if (m_settings.pointDisplayType < 0 || m_settings.pointDisplayType > 2)
+        m_settings.pointDisplayType = defaults.pointDisplayType;
 }
 
 void Device3DSonar::onSetProperty(EPropertyType key, QVariant value)

@@ -154,20 +154,25 @@ TEST(Sonar3DModel, AProjectWithoutTheNodeLoadsTheDefaultsAndBadValuesAreHeldInRa
         const char* voxel;
         const char* sprite;
         const char* camera;
+        const char* display;
         float voxelAfter, spriteAfter;
+        int displayAfter;
     };
-    for (const Bad& b : {Bad{"nan", "inf", "7", 0.125f, 0.1f}, Bad{"0", "9", "-1", 0.01f, 0.5f},
-                         Bad{"1e9", "0.0001", "1", 5.0f, 0.01f}}) {
+    // A display kind the renderer has no pass for would show no point at all.
+    for (const Bad& b : {Bad{"nan", "inf", "7", "3", 0.125f, 0.1f, 1}, Bad{"0", "9", "-1", "-1", 0.01f, 0.5f, 1},
+                         Bad{"1e9", "0.0001", "1", "2", 5.0f, 0.01f, 2}}) {
         boost::property_tree::ptree node;
         node.put("3d_sonar_settings.voxel_size", b.voxel);
         node.put("3d_sonar_settings.point_sprite_size", b.sprite);
         node.put("3d_sonar_settings.camera_type", b.camera);
+        node.put("3d_sonar_settings.point_display_type", b.display);
         const auto loaded = makeSonar();
         loaded->loadSettings(node);
         EXPECT_FLOAT_EQ(loaded->settings().voxelSize, b.voxelAfter) << b.voxel;
         EXPECT_FLOAT_EQ(loaded->settings().pointSpriteSize, b.spriteAfter) << b.sprite;
         const int camera = loaded->settings().cameraType;
         EXPECT_TRUE(camera >= 0 && camera <= 2) << b.camera;
+        EXPECT_EQ(loaded->settings().pointDisplayType, b.displayAfter) << b.display;
     }
 }
 
