@@ -189,6 +189,8 @@ QString DeviceLumoraFanSource::rendererMode() const { return m_model->renderer()
 
 bool DeviceLumoraFanSource::drawDualDisplay() const { return m_model->dualDisplay(); }
 
+bool DeviceLumoraFanSource::twoFrequencyFans() const { return m_model->supportsFeature(DualFrequencyDisplay); }
+
 int DeviceLumoraFanSource::frequencyMode() const { return m_model->frequencyMode(); }
 
 double DeviceLumoraFanSource::combinedDistance() const { return m_model->combinedDistance(); }

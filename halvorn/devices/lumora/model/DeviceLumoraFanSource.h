@@ -53,6 +53,7 @@ public:
     void changeAperture(double width) override;
     QString rendererMode() const override;
     bool drawDualDisplay() const override;
+    bool twoFrequencyFans() const override;
     int frequencyMode() const override;
     double combinedDistance() const override;
     bool transmitting() const override;

@@ -14,6 +14,7 @@
 #include <QVector3D>
 
 #include <memory>
+#include <vector>
 
 class CTgtImg;
 class QMouseEvent;
@@ -38,7 +39,11 @@ public:
                          const CTgtImg* image);
     virtual void cleanup(GLContext& gl);
 
-    const GridImageState& state() const { return m_state; }
+    // The grid of the first frequency's fan, or of `frequencyIndex` (1 or 2;
+    // the second exists only for a sonar that shows two fans).
+    const GridImageState& state() const { return m_fans.front().state; }
+    const GridImageState* state(int frequencyIndex) const;
+    bool fanVisible(int frequencyIndex) const;
     int builds() const { return m_builds; }
     // Where the last frame drew the sonar's name: its box in normalised
     // device coordinates (empty when it drew none) and its row below the
@@ -53,9 +58,9 @@ public:
     void mouseMoveEvent(QMouseEvent* event, QVector3D world, Qt::CursorShape& cursor);
     void mouseReleaseEvent(QMouseEvent* event);
     void mouseFocusRelease();
-    bool isDragging() const { return m_state.dragging; }
-    bool isHovering() const { return m_state.hover; }
-    void setHover(bool hover) { m_state.hover = hover; }
+    bool isDragging() const;
+    bool isHovering() const;
+    void setHover(bool hover);
 
 public slots:
     // The aperture key (16): the model's new edges are drawn until the images show them.
@@ -65,16 +70,45 @@ public slots:
     void onDeviceLabelChanged();
 
 private:
+    // One frequency's fan: its grid, what the images last showed of it and
+    // the edges the user set that they have not shown yet.
+    struct Fan {
+        explicit Fan(int index, int segments) : frequencyIndex(index), state(segments) {}
+        int frequencyIndex;
+        GridImageState state;
+        bool imageDriven = false;
+        double imageStart = 60.0;
+        double imageEnd = -60.0;
+        double imageRange = 0.0;
+        bool dirty = false;
+        bool pendingActive = false;
+        double pendingStart = 0.0;
+        double pendingEnd = 0.0;
+    };
     // Takes the fan's limits from the image (or the model) and rebuilds when
     // they changed.
-    void updateFromImage(const CTgtImg* image);
-    void rebuild(double start, double end, double range);
-    void drawLines(GLContext& gl, const QMatrix4x4& modelView);
-    void drawLabels(GLContext& gl, const QMatrix4x4& modelMatrix, const QMatrix4x4& viewMatrix);
+    void updateFromImage(Fan& fan, const CTgtImg* image);
+    // The other frequency's fan of a two-fan sonar.
+    void updateWithoutImage(Fan& fan);
+    void rebuildIfChanged(Fan& fan, double high, double low, double range, bool force);
+    void rebuild(Fan& fan, double start, double end, double range);
+    // Both fans drawn side by side: the dual display of a sonar alone in its view.
+    bool dualActive() const;
+    // The fan the frequency in use names (1 or 2).
+    int frequencyRuleIndex() const;
+    bool visible(const Fan& fan) const;
+    double scaleOf(const Fan& fan) const;
+    QVector3D offsetOf(const Fan& fan) const;
+    // The view point as the fan's own grid sees it: without its offset and scale.
+    QPointF fanPoint(const Fan& fan, QVector3D world) const;
+    void resetToModel(Fan& fan);
+    void drawLines(GLContext& gl, const Fan& fan, const QMatrix4x4& modelView);
+    void drawLabels(GLContext& gl, const Fan& fan, const QMatrix4x4& modelMatrix, const QMatrix4x4& viewMatrix);
 
     std::shared_ptr<LumoraFanSource> m_device;
     LumoraRenderer* m_imageRenderer;
-    GridImageState m_state;
+    std::vector<Fan> m_fans;
+    int m_currentIndex = 0;
     std::unique_ptr<GLText> m_text;
     unsigned m_program = 0;
     int m_modelViewLocation = -1;
@@ -82,10 +116,6 @@ private:
     int m_colourLocation = -1;
     int m_positionLocation = -1;
     bool m_rebuildRequested = false;
-    // Edges the user set that the images have not yet shown.
-    bool m_pendingActive = false;
-    double m_pendingStart = 0.0;
-    double m_pendingEnd = 0.0;
     int m_builds = 0;
     QRectF m_nameBox;
     int m_nameRow = 0;

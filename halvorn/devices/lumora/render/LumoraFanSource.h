@@ -101,6 +101,8 @@ public:
     // metres, at which the blended fan turns from the high to the low
     // frequency (draw_combined_dist).
     virtual bool drawDualDisplay() const { return false; }
+    // The sonar pings two frequencies and shows them as two fans (feature 20).
+    virtual bool twoFrequencyFans() const { return false; }
     virtual int frequencyMode() const { return 0; }
     virtual double combinedDistance() const { return 7.5; }
     // The sonar transmits (its DeviceStatus).

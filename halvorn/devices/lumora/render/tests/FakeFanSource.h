@@ -61,6 +61,7 @@ public:
     void changeAperture(double value) override { changes.push_back({'a', value}); }
     QString rendererMode() const override { return mode; }
     bool drawDualDisplay() const override { return dual; }
+    bool twoFrequencyFans() const override { return twoFans; }
     int frequencyMode() const override { return frequency; }
     double combinedDistance() const override { return blendDistance; }
     bool transmitting() const override { return sending; }
@@ -110,6 +111,7 @@ public:
     std::vector<std::pair<char, double>> changes;
     QString mode;
     bool dual = false;
+    bool twoFans = false;
     int frequency = 0;
     double blendDistance = 7.5;
     bool sending = false;

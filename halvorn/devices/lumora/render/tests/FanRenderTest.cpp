@@ -301,5 +301,47 @@ TEST_F(GridRender, ANewApertureIsDrawnBeforeTheImagesShowItAndARenameReachesTheN
     grid.cleanup(gl);
 }
 
+// A sonar that pings two frequencies keeps a grid for each fan: the image of
+// one frequency moves only that fan's grid, which alone is drawn, and both
+// are drawn side by side in the dual display of a sonar alone in its view.
+TEST_F(GridRender, EachFrequencyOfATwoFanSonarHasItsOwnGrid)
+{
+    ASSERT_TRUE(m_gl.valid());
+    m_source.twoFans = true;
+    m_source.start = 45.0;
+    m_source.end = -45.0;
+    LumoraRenderer image;
+    image.setAloneInView(true);
+    DeviceLumoraGridRenderer grid(std::shared_ptr<LumoraFanSource>(&m_source, [](LumoraFanSource*) {}), &image, 360);
+    GLContext& gl = m_gl.gl();
+    m_view.set(gl);
+    grid.initialiseGL(gl);
+    ASSERT_NE(grid.state(2), nullptr);
+    CTgtImg high = frameBetween(40.0, -40.0);
+    high.m_header.m_modeHigh = std::uint16_t(high.m_header.m_modeHigh | (1u << 8));
+    ASSERT_EQ(high.getFrequencyIndex(), 2);
+    m_gl.begin(Qt::black);
+    grid.paintGL(gl, QMatrix4x4(), QMatrix4x4(), &high);
+    EXPECT_NEAR(grid.state(2)->start, 40.0, 1e-6) << "the high frequency's grid follows its image";
+    EXPECT_NEAR(grid.state(1)->start, 45.0, 1e-6) << "the other keeps the sonar's aperture";
+    EXPECT_TRUE(grid.fanVisible(2));
+    EXPECT_FALSE(grid.fanVisible(1));
+    const CTgtImg low = frameBetween(30.0, -30.0);
+    grid.paintGL(gl, QMatrix4x4(), QMatrix4x4(), &low);
+    EXPECT_NEAR(grid.state(1)->start, 30.0, 1e-6);
+    EXPECT_NEAR(grid.state(2)->start, 40.0, 1e-6) << "an image-driven fan keeps what its images showed";
+    EXPECT_TRUE(grid.fanVisible(1));
+    EXPECT_FALSE(grid.fanVisible(2));
+    m_source.dual = true;
+    EXPECT_TRUE(grid.fanVisible(1) && grid.fanVisible(2)) << "the dual display shows both fans";
+    image.setAloneInView(false);
+    EXPECT_FALSE(grid.fanVisible(2)) << "not when the fan shares its view";
+    grid.cleanup(gl);
+
+    m_source.twoFans = false;
+    DeviceLumoraGridRenderer single(std::shared_ptr<LumoraFanSource>(&m_source, [](LumoraFanSource*) {}), &image, 360);
+    EXPECT_EQ(single.state(2), nullptr);
+}
+
 } // namespace
 } // namespace opengl
