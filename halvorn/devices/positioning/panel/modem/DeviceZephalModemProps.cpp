@@ -8,6 +8,7 @@
 #include "framework/base/NameBoxHint.h"
 #include "framework/alerts/DeviceAlertsWidget.h"
 #include "framework/base/DeviceFactory.h"
+#include "framework/controller/DeviceController.h"
 #include "framework/firmware/FirmwareUpdateDialog.h"
 #include "widgets/dialogs/MessageBoxWithDisable.h"
 #include "widgets/ColourButton.h"
@@ -89,11 +90,15 @@ DeviceZephalModemProps::DeviceZephalModemProps(std::shared_ptr<DeviceZephalModem
     connect(this, &P::updateConfig, d, &M::onModemCfgUpdated);
     connect(this, &P::findDevice, d, &M::onFindDevice);
     m_portsInUse = [d] {
-        QStringList used;
+        // The ports the back end reports held, by any device, and those other modems are set to.
+        const DeviceController* controller = DeviceController::instance();
+        QStringList used = controller ? controller->secondPorts() : QStringList();
         for (const DeviceBasePtr& other : d->listedDevices())
             if (auto* modem = dynamic_cast<DeviceZephalModem*>(other.get()); modem && modem != d)
                 if (!modem->settings().port.empty())
                     used << QString::fromStdString(modem->settings().port);
+        used.removeAll(QString::fromStdString(d->settings().port));
+        used.removeDuplicates();
         return used;
     };
     // 3.

@@ -41,6 +41,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "framework/controller/DeviceController.h"
+#include <QStandardItemModel>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -465,6 +467,35 @@ TEST_F(ModemPanel, ANameAnotherModemUsesIsRefused)
     emit name->editingFinished();
     EXPECT_EQ(model->displayName(false), "Zephal Modem - Stern");
     EXPECT_EQ(model->settings().name, "Stern");
+}
+
+TEST_F(ModemPanel, PortsAnotherDeviceHoldsAreGreyedAndTheModemsOwnStaysChosen)
+{
+    gui::DeviceController controller;
+    const auto entry = [](const char* name, std::uint16_t number, std::uint8_t busy) {
+        rdx::CommPortEntry e;
+        e.name = name;
+        e.portNumber = number;
+        e.busy = busy;
+        return e;
+    };
+    controller.onUpdateComPortsOnDevices({entry("COM3", 3, 1), entry("COM4", 4, 0), entry("COM5", 5, 1)});
+    model->onPortsUpdated({"<None>", "COM3", "COM4", "COM5"});
+    makePanel();
+    auto* port = child<QComboBox>("comboBox_Port");
+    port->setCurrentIndex(port->findText("COM5"));
+    model->onPortsUpdated({"<None>", "COM3", "COM4", "COM5"});
+    auto* items = qobject_cast<QStandardItemModel*>(port->model());
+    ASSERT_NE(items, nullptr);
+    const auto enabled = [&](const char* name) {
+        const int at = port->findText(QString::fromLatin1(name));
+        EXPECT_GE(at, 0) << name;
+        return at >= 0 && items->item(at)->isEnabled();
+    };
+    EXPECT_FALSE(enabled("COM3")) << "held by another device, not a modem";
+    EXPECT_TRUE(enabled("COM4"));
+    EXPECT_TRUE(enabled("COM5")) << "the modem's own port";
+    EXPECT_EQ(port->currentText(), "COM5");
 }
 
 TEST_F(ModemPanel, FindDeviceUsesTheMenusRateAfterItsWait)
