@@ -100,7 +100,6 @@ public slots:
     void onManageChartData();
     void onShowLumoraOverlay();
     void onShowZephalNavOverlay();
-    void onShowMechSonarOverlay() {}
     void onSetFixedPosition();
     void onGenericNodeAdded(ushort nodeID);
     void onDeviceListChanged(gui::DeviceBasePtr devicePtr);

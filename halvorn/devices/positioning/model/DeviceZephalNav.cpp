@@ -123,8 +123,6 @@ void DeviceZephalNav::applyNavConfig()
 
 // ---- Processing settings.
 
-void DeviceZephalNav::onSetAttitudeEnabled(bool enabled) { m_settings.attitudeEnabled = enabled, applyNavConfig(); }
-void DeviceZephalNav::onSetUsblEnabled(bool enabled) { m_settings.usblEnabled = enabled, applyNavConfig(); }
 void DeviceZephalNav::onSetHeadingSource(std::string source) { m_settings.headingSource = source, applyNavConfig(); }
 void DeviceZephalNav::onSetAttitudeSource(std::string source) { m_settings.attitudeSource = source, applyNavConfig(); }
 void DeviceZephalNav::onSetGpsSource(std::string source) { m_settings.gpsSource = source, applyNavConfig(); }

@@ -228,8 +228,6 @@ signals:
 
 public slots:
     // Processing settings: stored, then the configuration is applied again.
-    void onSetAttitudeEnabled(bool enabled);
-    void onSetUsblEnabled(bool enabled);
     void onSetHeadingSource(std::string source);
     void onSetAttitudeSource(std::string source);
     void onSetGpsSource(std::string source);

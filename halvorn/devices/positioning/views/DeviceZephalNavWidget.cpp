@@ -1054,12 +1054,6 @@ void DeviceZephalNavWidget::onGuiConfigUpdated()
     drawStaticScene(true);
 }
 
-void DeviceZephalNavWidget::onUnitTrailsCleared()
-{
-    for (int u = 0; u < kUnitCount; ++u)
-        clearUnit(u);
-}
-
 void DeviceZephalNavWidget::onUnitTrailsPaused(bool paused)
 {
     m_trailsPaused = paused;

@@ -146,7 +146,6 @@ public slots:
     void onSetNavConfig(Processor::NavConfig config);
     void onGenericUpdate(bool) { m_dirty = true; }
     void onGuiConfigUpdated();
-    void onUnitTrailsCleared();
     void onUnitTrailsPaused(bool paused);
     void onUnitSystemChanged() {}
     void onEllipsoidChanged(app::CEllipsoid::eEllipsoid ellipsoid);
