@@ -1,5 +1,7 @@
 #include "devices/mechanical/render/DeviceMechanicalSonarGeoRenderer.h"
 
+#include "framework/controller/DeviceController.h"
+
 #include "devices/mechanical/render/MechanicalSonarRenderer.h"
 
 #include "devices/chart/model/DeviceChart.h"
@@ -55,6 +57,10 @@ DeviceMechanicalSonarGeoRenderer::DeviceMechanicalSonarGeoRenderer(std::shared_p
         connect(d, &Sonar::gpsOffsetChanged, this, &DeviceMechanicalSonarGeoRenderer::onSetGpsOffset);
         connect(d, &gui::DeviceBase::propertyChanged, this, &DeviceMechanicalSonarGeoRenderer::onPropertyChanged);
     }
+    // A sonar disabled from the window's device list leaves the chart at once.
+    if (gui::DeviceController* controller = gui::DeviceController::instance())
+        connect(&controller->deviceList(), &gui::DeviceList::DisableDevice, this,
+                &DeviceMechanicalSonarGeoRenderer::onDeviceListChanged);
     connect(gui::AppUnits::instance(), &gui::AppUnits::unitSystemChanged, this,
             &DeviceMechanicalSonarGeoRenderer::onUnitSystemChanged);
 }
@@ -89,6 +95,7 @@ void DeviceMechanicalSonarGeoRenderer::onUnitSystemChanged()
 void DeviceMechanicalSonarGeoRenderer::onApertureChanged(double, double) { updateView(); }
 void DeviceMechanicalSonarGeoRenderer::onRangeChanged(ushort) { updateView(); }
 void DeviceMechanicalSonarGeoRenderer::onSetGpsOffset(double, double, double) { updateView(); }
+void DeviceMechanicalSonarGeoRenderer::onDeviceListChanged(gui::DeviceBasePtr) { updateView(); }
 
 void DeviceMechanicalSonarGeoRenderer::onPropertyChanged(int key, QVariant)
 {

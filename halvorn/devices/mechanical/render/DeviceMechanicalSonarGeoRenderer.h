@@ -6,6 +6,7 @@
 // scaled into chart display units, with the sector's range rings and bearing
 // lines and the device's label. GUI thread, the chart view's context current.
 
+#include "framework/base/DeviceBase.h"
 #include "opengl/chart/ChartRendererBase.h"
 #include "opengl/chart/OffscreenImage.h"
 #include "devices/mechanical/render/ScanGrid.h"
@@ -65,6 +66,7 @@ public slots:
     void onUpdate() override;
     void onUnitSystemChanged();
     void onApertureChanged(double startBearing, double endBearing);
+    void onDeviceListChanged(gui::DeviceBasePtr device);
     void onRangeChanged(ushort rangeDm);
     void onSetGpsOffset(double x, double y, double z);
     void onPropertyChanged(int key, QVariant value) override;

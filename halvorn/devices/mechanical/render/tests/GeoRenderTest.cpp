@@ -4,6 +4,8 @@
 // headings, moved by the antenna offset, drawn at the sonar's transparency,
 // and the chart's scene centre follows the sonar.
 #include "devices/mechanical/render/DeviceMechanicalSonarGeoRenderer.h"
+#include "framework/controller/DeviceController.h"
+#include "opengl/widget/GLWidget.h"
 #include "devices/mechanical/render/MechanicalSonarSceneCentreSupplier.h"
 #include "devices/mechanical/render/tests/ScanRenderSupport.h"
 #include "opengl/testsupport/OffscreenGL.h"
@@ -201,6 +203,24 @@ TEST_F(ChartScan, TheScanIsDrawnAtTheSonarsTransparency)
     const QColor expected(int(0.8 * lit.red() + 0.5), int(0.8 * lit.green() + 0.5), int(0.8 * lit.blue() + 0.2 * 200 + 0.5));
     EXPECT_LE(test::distance(seen, expected), 6) << seen.name().toStdString() << " for " << expected.name().toStdString();
     EXPECT_EQ(QColor(image.pixel(m_view.pixelOf(0.0, -10.0))), QColor(0, 0, 200));
+}
+
+// The chart view's repaints, counted where the renderer asks for them.
+class CountingView : public GLWidget {
+public:
+    void requestUpdate() override { ++asked; }
+    int asked = 0;
+};
+
+TEST_F(ChartScan, ASonarDisabledInTheDeviceListAsksTheChartToRepaint)
+{
+    gui::DeviceController controller;
+    controller.deviceList().addDevice(sonar, false);
+    DeviceMechanicalSonarGeoRenderer onChart(sonar);
+    CountingView view;
+    onChart.setView(&view);
+    controller.deviceList().OnDisableDevice(sonar);
+    EXPECT_EQ(view.asked, 1) << "the scan leaves the chart";
 }
 
 TEST_F(ChartScan, TheGridFollowsTheSectorAndTheDisabledSonarDrawsNothing)
