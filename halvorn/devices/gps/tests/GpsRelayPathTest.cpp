@@ -3,7 +3,7 @@
 // once its node is up, joins the navigation unit's node through the GUI
 // client, and the vessel position and heading the hub reports reach the GPS
 // model, its view and its chart outline.
-#include "gui/tests/ClientFixture.h"
+#include "gui/tests/NavHubFixture.h"
 
 #include "framework/base/DeviceCatalogue.h"
 #include "devices/gps/model/DeviceGps.h"
@@ -46,26 +46,12 @@ constexpr std::uint16_t kGpsNode = 251;
 constexpr int kGpsType = 34;
 constexpr int kNavigationType = 24;
 
-class GpsRelayPath : public guitest::ClientFixture {
+class GpsRelayPath : public guitest::NavHubFixture {
 protected:
     void SetUp() override
     {
-        ClientFixture::SetUp();
-        // The hub's lines are the simulator's local sockets: their opens need no pause before them.
-        hal::setSerialOpenPause(std::chrono::milliseconds(0));
-        console::DeviceFactories factories;
-        console::installGenericSensorDevice(factories);
-        console::installHubDevices(factories);
-        console::installDummyDevice(factories);
-        auto& backEnd = console::DeviceController::instance();
-        backEnd.setFactories(factories);
-        hub = std::make_unique<navhubsim::NavHubSim>(runtime.path() + "/halvorn");
-        backEnd.setState(console::runstate::SimulatorNavigation);
-        backEnd.setState(console::runstate::ResumeLive);
-        ASSERT_TRUE(testsupport::eventually([&] {
-            return std::dynamic_pointer_cast<console::Wayhold>(backEnd.nodeTable().at(kHubNode)) != nullptr;
-        }));
-        ASSERT_TRUE(hub->waitForConnection(30s));
+        NavHubFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         nav = std::make_shared<DeviceZephalNav>(DeviceCatalogue().findType(kNavigationType));
         navNode = std::make_shared<DeviceZephalNavNode>(nav, kHubNode);
         addNode(kHubNode, navNode);
@@ -86,9 +72,7 @@ protected:
             removeNode(gpsNode);
         if (navNode)
             removeNode(navNode);
-        console::DeviceController::instance().setState(console::runstate::Stop);
-        ClientFixture::TearDown();
-        hub.reset();
+        NavHubFixture::TearDown();
     }
     template <typename Condition>
     bool arrives(Condition condition)
@@ -99,10 +83,7 @@ protected:
         });
     }
 
-    testsupport::TempDir runtime;
-    testsupport::ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.path()};
     app::ProjectSettings project;
-    std::unique_ptr<navhubsim::NavHubSim> hub;
     std::shared_ptr<DeviceZephalNav> nav;
     std::shared_ptr<DeviceZephalNavNode> navNode;
     std::shared_ptr<DeviceGps> gps;

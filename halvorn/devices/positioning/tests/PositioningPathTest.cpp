@@ -5,7 +5,7 @@
 // asks arrives at the hub as the hub's commands with their bytes, among them
 // what the hub's data outputs are given: the routing, and during a replay
 // the replayed fixes and heading records.
-#include "gui/tests/ClientFixture.h"
+#include "gui/tests/NavHubFixture.h"
 
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/modem/DeviceZephalModem.h"
@@ -48,27 +48,12 @@ namespace {
 
 constexpr std::uint16_t kHubNode = 90;
 
-class PositioningPath : public guitest::ClientFixture {
+class PositioningPath : public guitest::NavHubFixture {
 protected:
     void SetUp() override
     {
-        ClientFixture::SetUp();
-        // The hub's lines are the simulator's local sockets: their opens need no pause before them.
-        hal::setSerialOpenPause(std::chrono::milliseconds(0));
-        console::DeviceFactories factories;
-        console::installGenericSensorDevice(factories);
-        console::installHubDevices(factories);
-        console::installDummyDevice(factories);
-        auto& backEnd = console::DeviceController::instance();
-        backEnd.setFactories(factories);
-        hub = std::make_unique<navhubsim::NavHubSim>(runtime.path() + "/halvorn");
-        // The simulator navigation mode makes the hub's device when live data resumes.
-        backEnd.setState(console::runstate::SimulatorNavigation);
-        backEnd.setState(console::runstate::ResumeLive);
-        ASSERT_TRUE(testsupport::eventually([&] {
-            return std::dynamic_pointer_cast<console::Wayhold>(backEnd.nodeTable().at(kHubNode)) != nullptr;
-        }));
-        ASSERT_TRUE(hub->waitForConnection(30s));
+        NavHubFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         model = std::make_shared<DeviceZephalNav>(DeviceCatalogue().findType(24));
         node = std::make_shared<DeviceZephalNavNode>(model, kHubNode);
         addNode(kHubNode, node);
@@ -77,9 +62,7 @@ protected:
     {
         if (node)
             removeNode(node);
-        console::DeviceController::instance().setState(console::runstate::Stop);
-        ClientFixture::TearDown();
-        hub.reset();
+        NavHubFixture::TearDown();
     }
 
     template <typename Condition>
@@ -97,9 +80,6 @@ protected:
         return arrives([&] { return hub->waitForCommand(code, 0ms, &out); });
     }
 
-    testsupport::TempDir runtime;
-    testsupport::ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.path()};
-    std::unique_ptr<navhubsim::NavHubSim> hub;
     std::shared_ptr<DeviceZephalNav> model;
     std::shared_ptr<DeviceZephalNavNode> node;
 };

@@ -3,7 +3,7 @@
 // sonar's node, attached to the hub's node as the model asks, receives the
 // hub's fixes through the GUI client, and the model publishes the position of
 // its chosen navigation unit, converted with the project's ellipsoid.
-#include "gui/tests/ClientFixture.h"
+#include "gui/tests/NavHubFixture.h"
 
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/navigation/UtmGrid.h"
@@ -41,25 +41,12 @@ namespace {
 constexpr std::uint16_t kHubNode = 90;
 constexpr std::uint16_t kSonarNode = 12;
 
-class LumoraNavigationHub : public guitest::ClientFixture {
+class LumoraNavigationHub : public guitest::NavHubFixture {
 protected:
     void SetUp() override
     {
-        ClientFixture::SetUp();
-        hal::setSerialOpenPause(std::chrono::milliseconds(0));
-        console::DeviceFactories factories;
-        console::installGenericSensorDevice(factories);
-        console::installHubDevices(factories);
-        console::installDummyDevice(factories);
-        auto& backEnd = console::DeviceController::instance();
-        backEnd.setFactories(factories);
-        hub = std::make_unique<navhubsim::NavHubSim>(runtime.path() + "/halvorn");
-        backEnd.setState(console::runstate::SimulatorNavigation);
-        backEnd.setState(console::runstate::ResumeLive);
-        ASSERT_TRUE(testsupport::eventually([&] {
-            return std::dynamic_pointer_cast<console::Wayhold>(backEnd.nodeTable().at(kHubNode)) != nullptr;
-        }));
-        ASSERT_TRUE(hub->waitForConnection(30s));
+        NavHubFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         project.coordinates.onSetEllipsoid(app::CEllipsoid::Airy);
         sonar = std::make_shared<DeviceLumora>(DeviceCatalogue().findType(14));
         node = std::make_shared<DeviceLumoraNode>(sonar, kSonarNode);
@@ -71,9 +58,7 @@ protected:
     {
         if (node)
             removeNode(node);
-        console::DeviceController::instance().setState(console::runstate::Stop);
-        ClientFixture::TearDown();
-        hub.reset();
+        NavHubFixture::TearDown();
     }
 
     // The node takes the hub's messages once the console thread has run the model's request.
@@ -92,10 +77,7 @@ protected:
         });
     }
 
-    testsupport::TempDir runtime;
-    testsupport::ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.path()};
     app::ProjectSettings project;
-    std::unique_ptr<navhubsim::NavHubSim> hub;
     std::shared_ptr<DeviceLumora> sonar;
     std::shared_ptr<DeviceLumoraNode> node;
     QObject receiver;

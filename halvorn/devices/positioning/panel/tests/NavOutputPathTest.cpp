@@ -3,7 +3,7 @@
 // and the real back end (in the program's simulator navigation mode, with
 // the simulated hub on its local sockets), the back end opens the typed
 // pseudo-terminal, which no COM name maps to, at the rate chosen in the row.
-#include "gui/tests/ClientFixture.h"
+#include "gui/tests/NavHubFixture.h"
 
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/node/DeviceZephalNavNode.h"
@@ -60,26 +60,12 @@ unsigned lineSpeed(const std::string& path)
     return result == 0 ? tio.c_ospeed : 0;
 }
 
-class NavOutputPath : public guitest::ClientFixture {
+class NavOutputPath : public guitest::NavHubFixture {
 protected:
     void SetUp() override
     {
-        ClientFixture::SetUp();
-        // The line is a pseudo-terminal: its opens need no pause before them.
-        hal::setSerialOpenPause(std::chrono::milliseconds(0));
-        console::DeviceFactories factories;
-        console::installGenericSensorDevice(factories);
-        console::installHubDevices(factories);
-        console::installDummyDevice(factories);
-        auto& backEnd = console::DeviceController::instance();
-        backEnd.setFactories(factories);
-        hub = std::make_unique<navhubsim::NavHubSim>(runtime.path() + "/halvorn");
-        backEnd.setState(console::runstate::SimulatorNavigation);
-        backEnd.setState(console::runstate::ResumeLive);
-        ASSERT_TRUE(testsupport::eventually([&] {
-            return std::dynamic_pointer_cast<console::Wayhold>(backEnd.nodeTable().at(kHubNode)) != nullptr;
-        }));
-        ASSERT_TRUE(hub->waitForConnection(30s));
+        NavHubFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         model = std::make_shared<DeviceZephalNav>(DeviceCatalogue().findType(24));
         model->getStatus().onSetEnabled(true);
         node = std::make_shared<DeviceZephalNavNode>(model, kHubNode);
@@ -92,9 +78,7 @@ protected:
         panel.reset();
         if (node)
             removeNode(node);
-        console::DeviceController::instance().setState(console::runstate::Stop);
-        ClientFixture::TearDown();
-        hub.reset();
+        NavHubFixture::TearDown();
     }
     template <typename Condition>
     bool arrives(Condition condition)
@@ -105,9 +89,6 @@ protected:
         });
     }
 
-    testsupport::TempDir runtime;
-    testsupport::ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.path()};
-    std::unique_ptr<navhubsim::NavHubSim> hub;
     std::shared_ptr<DeviceZephalNav> model;
     std::shared_ptr<DeviceZephalNavNode> node;
     std::unique_ptr<DeviceZephalNavProps> panel;

@@ -3,7 +3,7 @@
 // the hub reports stays in the table, the warning and the model when the hub
 // then falls silent, and a click on the unit's status button still reaches
 // the hub, whose answer the table shows.
-#include "gui/tests/ClientFixture.h"
+#include "gui/tests/NavHubFixture.h"
 
 #include "devices/positioning/views/ZephalNavUnitTable.h"
 
@@ -40,26 +40,12 @@ namespace {
 
 constexpr std::uint16_t kHubNode = 90;
 
-class UnitTableAgainstHub : public guitest::ClientFixture {
+class UnitTableAgainstHub : public guitest::NavHubFixture {
 protected:
     void SetUp() override
     {
-        ClientFixture::SetUp();
-        // The hub's lines are the simulator's local sockets: their opens need no pause before them.
-        hal::setSerialOpenPause(std::chrono::milliseconds(0));
-        console::DeviceFactories factories;
-        console::installGenericSensorDevice(factories);
-        console::installHubDevices(factories);
-        console::installDummyDevice(factories);
-        auto& backEnd = console::DeviceController::instance();
-        backEnd.setFactories(factories);
-        hub = std::make_unique<navhubsim::NavHubSim>(runtime.path() + "/halvorn");
-        backEnd.setState(console::runstate::SimulatorNavigation);
-        backEnd.setState(console::runstate::ResumeLive);
-        ASSERT_TRUE(testsupport::eventually([&] {
-            return std::dynamic_pointer_cast<console::Wayhold>(backEnd.nodeTable().at(kHubNode)) != nullptr;
-        }));
-        ASSERT_TRUE(hub->waitForConnection(30s));
+        NavHubFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         model = std::make_shared<gui::DeviceZephalNav>(gui::DeviceCatalogue().findType(24));
         node = std::make_shared<gui::DeviceZephalNavNode>(model, kHubNode);
         addNode(kHubNode, node);
@@ -74,9 +60,7 @@ protected:
         table.reset();
         if (node)
             removeNode(node);
-        console::DeviceController::instance().setState(console::runstate::Stop);
-        ClientFixture::TearDown();
-        hub.reset();
+        NavHubFixture::TearDown();
     }
 
     template <typename Condition>
@@ -88,9 +72,6 @@ protected:
         });
     }
 
-    testsupport::TempDir runtime;
-    testsupport::ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.path()};
-    std::unique_ptr<navhubsim::NavHubSim> hub;
     std::shared_ptr<gui::DeviceZephalNav> model;
     std::shared_ptr<gui::DeviceZephalNavNode> node;
     std::unique_ptr<views::ZephalNavUnitTable> table;
