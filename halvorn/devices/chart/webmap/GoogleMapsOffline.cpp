@@ -4,6 +4,7 @@
 
 #include "devices/chart/webmap/WebMapCacheIndex.h"
 
+#include "application/project/Notification.h"
 #include "application/settings/GoogleMapsAppSettings.h"
 #include "application/shell/MainWindowAccess.h"
 #include "charts/geodesy/Ellipsoid.h"
@@ -123,6 +124,7 @@ void GoogleMaps::downloadOfflineMap(const app::CLatLong& centre, const QSizeF& a
     if (m_dialog)
         return;   // one download at a time
     SYS_LOG(info) << "Calculating Space Requirements...";
+    gui::postNotification(gui::information, text("Calculating Space Requirements..."), -1);
     const OfflinePlan plan = planOfflineDownload(centre, areaMetres, viewPixels);
     // Without a usable cache folder nothing downloaded could be kept.
     if (!m_index) {

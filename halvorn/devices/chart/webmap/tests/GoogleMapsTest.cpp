@@ -23,6 +23,8 @@
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/threading/DiskWork.h"
 
+#include "application/project/Notification.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -500,11 +502,29 @@ TEST_F(WebMaps, AnOfflineDownloadIsRefusedForTheQuotaTheCacheLimitOrTheSpaceLeft
     EXPECT_EQ(served(), 0);
 }
 
+// The notifications the program would show, as the window's handler receives them.
+class NotificationsSeen : public QObject {
+public:
+    NotificationsSeen() { gui::setNotificationReceiver(this); }
+    ~NotificationsSeen() override { gui::unregisterNotificationReceiver(this); }
+    bool event(QEvent* e) override
+    {
+        if (e->type() != gui::NotificationEvent::eventType())
+            return QObject::event(e);
+        texts << static_cast<gui::NotificationEvent*>(e)->text;
+        return true;
+    }
+    QStringList texts;
+};
+
 TEST_F(WebMaps, AnOfflineDownloadFillsTheCacheBehindItsDialogWhichThenCloses)
 {
     auto maps = service();
     const GoogleMaps::OfflinePlan plan = maps->planOfflineDownload(kHarbour, kArea, kView);
+    NotificationsSeen notifications;
     maps->downloadOfflineMap(kHarbour, kArea, kView);
+    QCoreApplication::sendPostedEvents(&notifications);
+    EXPECT_TRUE(notifications.texts.contains("Calculating Space Requirements...")) << "the user is told of the wait";
     QPointer<QProgressDialog> dialog = maps->offlineDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), "Downloading");
