@@ -3,7 +3,7 @@
 #include "devices/mechanical/panel/MarkersFix.h"
 #include "devices/mechanical/panel/PositionTexts.h"
 
-#include "devices/chart/views/MarkerSelectionPanel.h"
+#include "devices/chart/views/markers/MarkersPanels.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 #include "devices/mechanical/scan/ScanTiming.h"
@@ -227,15 +227,15 @@ void MechanicalSonarPositionTab::bindFixedPosition()
 void MechanicalSonarPositionTab::showMarkerSelection()
 {
     if (!m_markerSelection) {
-        m_markerSelection = new gui::MarkerSelectionPanel(m_page);
-        connect(m_markerSelection.data(), &gui::MarkerSelectionPanel::markerSelected, this,
+        m_markerSelection = new views::MarkerSelectionPanel(m_page);
+        connect(m_markerSelection.data(), &views::MarkerSelectionPanel::markerSelected, this,
                 &MechanicalSonarPositionTab::onFixedPlatformMarkerSelected);
     }
     m_markerSelection->show();
     m_markerSelection->raise();
 }
 
-gui::MarkerSelectionPanel* MechanicalSonarPositionTab::markerSelection() const { return m_markerSelection.data(); }
+views::MarkerSelectionPanel* MechanicalSonarPositionTab::markerSelection() const { return m_markerSelection.data(); }
 
 void MechanicalSonarPositionTab::hideMarkerSelection()
 {

@@ -22,9 +22,11 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 
+namespace views {
+class MarkerSelectionPanel;
+}
 namespace gui {
 class DeviceMechanicalSonar;
-class MarkerSelectionPanel;
 }
 
 namespace devset {
@@ -47,7 +49,7 @@ public:
     const QTimer& messageTimer() const { return m_messageTimer; }
     // The chart markers' list "Set From Chart Marker" opens (null until then); the panel hides
     // it when it is hidden itself.
-    gui::MarkerSelectionPanel* markerSelection() const;
+    views::MarkerSelectionPanel* markerSelection() const;
     void hideMarkerSelection();
 
 public slots:
@@ -97,7 +99,7 @@ private:
     QComboBox* m_heading = nullptr;
     QComboBox* m_gps = nullptr;
     QTimer m_messageTimer;
-    QPointer<gui::MarkerSelectionPanel> m_markerSelection;
+    QPointer<views::MarkerSelectionPanel> m_markerSelection;
 };
 
 } // namespace devset

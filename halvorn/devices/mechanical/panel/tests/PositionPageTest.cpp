@@ -6,7 +6,7 @@
 #include "devices/mechanical/panel/MechanicalSonarPositionTab.h"
 
 #include "framework/base/DeviceCatalogue.h"
-#include "devices/chart/views/MarkerSelectionPanel.h"
+#include "devices/chart/views/markers/MarkersPanels.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 
@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QDialogButtonBox>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -309,13 +311,14 @@ TEST_F(PositionPage, SetFromChartMarkerTakesTheChosenMarkersPositionAndHidesWith
     auto* set = w<QPushButton>("pushButton_SetFixedCoord");
     ASSERT_TRUE(set->isEnabled());
     QTest::mouseClick(set, Qt::LeftButton);
-    gui::MarkerSelectionPanel* selection = panel->positionTab().markerSelection();
+    views::MarkerSelectionPanel* selection = panel->positionTab().markerSelection();
     ASSERT_NE(selection, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(selection));
-    QTreeWidget* list = selection->list();
-    ASSERT_EQ(list->topLevelItemCount(), 1) << "the project's markers are listed";
-    list->setCurrentItem(list->topLevelItem(0));
-    QTest::mouseClick(selection->findChild<QPushButton*>("pushButton_Select"), Qt::LeftButton);
+    EXPECT_EQ(selection->windowTitle(), "Set USBL Fixed Position");
+    QTableView* table = selection->table();
+    ASSERT_EQ(table->model()->rowCount(), 2) << "the heading row and the project's marker";
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 1)).center());
+    QTest::mouseClick(selection->buttonBox()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     EXPECT_DOUBLE_EQ(sonar->settings().fixedPosition.latitude(), 56.5);
     EXPECT_DOUBLE_EQ(sonar->settings().fixedPosition.longitude(), -3.25);
     EXPECT_EQ(w<QLineEdit>("lineEdit_Lat")->text(), "56.500000");
@@ -323,6 +326,8 @@ TEST_F(PositionPage, SetFromChartMarkerTakesTheChosenMarkersPositionAndHidesWith
     EXPECT_EQ(w<QLineEdit>("lineEdit_MGRSZone")->text().left(2), "30") << "the grid position follows";
 
     QTest::mouseClick(set, Qt::LeftButton);
+    selection = panel->positionTab().markerSelection();
+    ASSERT_NE(selection, nullptr) << "a chooser again";
     ASSERT_TRUE(selection->isVisible());
     panel->hide();
     EXPECT_FALSE(selection->isVisible()) << "hiding the panel hides the marker list";
