@@ -269,19 +269,6 @@ void ZephalNavControls::onProcessNavCompassRec(const VQF::CompassDataRecord* r)
         app::setTextIfChanged(m_roll, degrees(r->roll));
 }
 
-void ZephalNavControls::onSetAttitudeRecord(void* attitudeRec)
-{
-    if (!attitudeRec)
-        return;
-    const auto* v = static_cast<const double*>(attitudeRec);
-    const auto cut = [](double x) {
-        return QString::number(static_cast<float>(std::trunc(x * 100.0) / 100.0), 'g', 6) + QChar(0x00B0);
-    };
-    app::setTextIfChanged(m_heading, cut(v[0]));
-    app::setTextIfChanged(m_pitch, cut(v[1]));
-    app::setTextIfChanged(m_roll, cut(v[2]));
-}
-
 void ZephalNavControls::onSetStatus(QString status) { app::setTextIfChanged(m_status, status); }
 
 void ZephalNavControls::on_comboBox_UnitSel_currentIndexChanged(int)

@@ -46,7 +46,6 @@ public slots:
     void onProcessNavDataMsg(const positioning::ZeRavQXNavDataMsg* message);
     void onProcessNavCompassRec(const VQF::CompassDataRecord* record);
     // Three doubles: heading, pitch, roll.
-    void onSetAttitudeRecord(void* attitudeRec);
     void onSetNavConfig(Processor::NavConfig);
     void onSetStatus(QString status);
     void on_comboBox_UnitSel_currentIndexChanged(int index);

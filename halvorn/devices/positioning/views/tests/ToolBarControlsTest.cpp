@@ -234,12 +234,6 @@ TEST_F(PositioningControls, AttitudeFieldsFollowTheirOwnFlags)
     EXPECT_TRUE(text("lineEdit_Hdg").isEmpty());
     EXPECT_EQ(text("lineEdit_Pitch"), QString("5.0") + QChar(0x00B0));
     EXPECT_TRUE(text("lineEdit_Roll").isEmpty());
-    double attitude[3] = {123.456, -1.239, 0.5};
-    controls->onSetAttitudeRecord(attitude);
-    EXPECT_EQ(text("lineEdit_Hdg"), QString("123.45") + QChar(0x00B0));
-    EXPECT_EQ(text("lineEdit_Pitch"), QString("-1.23") + QChar(0x00B0));
-    controls->onSetAttitudeRecord(nullptr);
-    EXPECT_EQ(text("lineEdit_Roll"), QString("0.5") + QChar(0x00B0));
 }
 
 TEST_F(PositioningControls, TheStatusLineFollowsTheDevice)
