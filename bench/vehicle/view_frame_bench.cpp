@@ -9,6 +9,7 @@
 // 1920x1080x24". Arguments: frames per case (default 20).
 
 #include "framework/base/DeviceCatalogue.h"
+#include "framework/controller/DeviceController.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/render/DeviceVehicleChartRenderer.h"
 #include "devices/vehicle/render/DeviceVehicleRenderer.h"
@@ -99,6 +100,10 @@ int main(int argc, char** argv)
     chart->settings.googleMaps.enabled = true;
     chart->settings.googleMaps.terrainType = ::GoogleMapsChartSettings::ETerrainType(3);
     constexpr int kChartId = 7;
+    // The vehicle's renderer finds its chart in the program's device list.
+    gui::DeviceController controller;
+    chart->setDeviceID(kChartId);
+    controller.deviceList().addDevice(chart, false);
 
     // At 45 degrees a zoom-19 tile is 54 m: placed four fifths into its tile,
     // the vehicle's 300 m square needs 6 x 6 of them, the most it may take.
@@ -137,7 +142,6 @@ int main(int argc, char** argv)
     vehicle::DeviceVehicleWidget vehicleView(nullptr, &tick, [&now] { return now; });
     vehicleView.addDevice(vehicle);
     vehicle::DeviceVehicleRenderer* renderer = vehicleView.renderer();
-    renderer->setChartLookup([&](int id) { return id == kChartId ? chart : nullptr; });
     renderer->setWebMapFactory([&](std::shared_ptr<gui::DeviceChart> c) {
         gui::GoogleMaps::Options o;
         o.endpoint = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));

@@ -4,6 +4,7 @@
 // auxiliary compass that is its imaging sonar's AHRS unit cannot be removed
 // from its tile nor from the device manager.
 #include "mainwindow/MainWindow.h"
+#include "views/ViewFrame.h"
 
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/threading/DiskWork.h"

@@ -4,6 +4,7 @@
 // the splash's minimum time; the crash notice a start gives after a run that
 // did not close.
 #include "mainwindow/LoggerControllerInterface.h"
+#include "views/ViewFrame.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowForm.h"
 #include "mainwindow/settings/AppSettingsWidget.h"

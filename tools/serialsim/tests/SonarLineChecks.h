@@ -116,7 +116,10 @@ inline void expectZeroCrcFragmentsTaken(SerialSonarSim& sim, Delivered& delivere
     const size_t before = delivered.count();
     const Bytes inner = rdx::buildSerialFrame(typed(0x45, 12, 7).data(), 12);
     Bytes first = typed(0xDC, 40, 0x11);
-    first.insert(first.end(), inner.begin(), inner.end());
+    // Appended a byte at a time: GCC 12 at -O3 takes the range insert for a
+    // copy past the 40 bytes it knows of (a false -Warray-bounds).
+    for (const uint8_t byte : inner)
+        first.push_back(byte);
     const Bytes other = typed(0x44, 20, 0x22);
     const Bytes wrong = typed(0xDC, 24, 0x33);
     const Bytes checked = typed(0xDC, 30, 0x44);

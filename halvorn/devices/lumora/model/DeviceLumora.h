@@ -6,6 +6,7 @@
 // image path, status, navigation, outputs, zoom and diver logic are their
 // own components, which the hooks below hand over to.
 
+#include "devices/lumora/model/DiverRecorder.h"
 #include "framework/base/AuxPortHost.h"
 #include "framework/base/DeviceBase.h"
 #include "framework/firmware/DeviceFirmware.h"
@@ -733,13 +734,8 @@ public:
     // Keeps the tool (releasing an earlier one), gives it the model's settings
     // and switch, and follows its dragged points.
     void setDistanceMarkerTool(QSharedPointer<DistanceMarkerTool> tool);
-    // The program's recording control as every sonar's diver menu uses it
-    // (RECORD, and the shutdown that stops a recording first); without one
-    // the menu records nothing. GUI thread.
-    struct DiverRecorder {
-        std::function<bool()> recordingInProgress;
-        std::function<void(bool)> record;
-    };
+    // The program's recording control as every sonar's diver menu uses it.
+    using DiverRecorder = LumoraDiverRecorder;
     static void setDiverRecorder(DiverRecorder recorder);
     // A finished recording has been archived: a shutdown a diver confirmed
     // while it ran goes ahead (on success).

@@ -7,6 +7,7 @@
 // GUI thread, except the tracker's results (see LumoraTrackingControl).
 
 #include "devices/lumora/diver/DiverExchange.h"
+#include "devices/lumora/model/DiverRecorder.h"
 #include "devices/lumora/diver/DiverMenu.h"
 #include "devices/lumora/imagepath/ImagePath.h"
 #include "devices/lumora/outputs/LumoraDataOutputs.h"
@@ -52,7 +53,7 @@ signals:
 
 class DeviceLumoraImageFlow {
 public:
-    using Recorder = DeviceLumora::DiverRecorder;
+    using Recorder = LumoraDiverRecorder;
 
     explicit DeviceLumoraImageFlow(DeviceLumora& model);
     ~DeviceLumoraImageFlow();

@@ -51,7 +51,7 @@ const SceneTerrainData* SceneTerrainGrid::add(const app::GeoPosition& position, 
     } else {
         if (capReached())
             return nullptr;
-        m_records.push_back(SceneTerrainData{position, {}, {}});
+        m_records.push_back(SceneTerrainData{position, {}, {}, {}, {}});
         m_cells[cellOf(p)].push_back(m_records.size() - 1);
         record = &m_records.back();
     }

@@ -3,6 +3,7 @@
 // the window's replay clock, so that a unit whose ping was lost tells in its
 // tool tip when the replay last heard it.
 #include "WindowSession.h"
+#include <QToolButton>
 
 #include "DeviceManagerSteps.h"
 

@@ -3,6 +3,7 @@
 // numbers, and in the minified modes the attached compass on the sonar's
 // second auxiliary port.
 #include "framework/base/tests/ScopedRunMode.h"
+#include "framework/base/DeviceFactory.h"
 #include "framework/controller/DeviceController.h"
 #include "framework/controller/DeviceList.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
