@@ -216,9 +216,13 @@ void DeviceAltimeter::onConnectedToNode()
 {
     if (!isAttachedThroughHub())
         selectPort(m_settings.port, m_settings.baudRate);
-    // "Altimeter - Keel" is named Keel.
-    m_settings.name = labelSuffix(displayName(false)).toStdString();
-    m_ownFields.mark(AltimeterOwnFields::Name);
+    // "Altimeter - Keel" is named Keel. A name the project stored is kept: the
+    // display name carries the id only while another altimeter is listed,
+    // which a project's devices reach in no fixed order.
+    if (!m_ownFields.marked(AltimeterOwnFields::Name)) {
+        m_settings.name = labelSuffix(displayName(false)).toStdString();
+        m_ownFields.mark(AltimeterOwnFields::Name);
+    }
     if (isMk2()) {
         // Asked first: the unit on this line may not be the one reported before.
         m_configReceived = false;
