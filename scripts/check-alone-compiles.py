@@ -24,8 +24,12 @@ the check as one fails the flavours CI builds (scripts/build.sh).
     check-alone-compiles.py BUILD [--base COMMIT | --all] [-j N]
 
 The base is $HALVORN_ALONE_BASE when set, else where HEAD left the main line
-(origin/main, or main), else, on the main line itself, the commit before
-HEAD. Without git history every merged file is compiled alone and every bench
+(origin/main, or main), else, on the main line itself, the commit named in
+.ci/alone-base when it is an ancestor of HEAD, else the commit before HEAD.
+CI tests a clone of the main line, which may hold many commits since the last
+one CI checked: .ci/alone-base names a commit known to compile alone (its
+release flavour built), so that every file changed since is checked, not only
+those of the newest commit. A base left behind only checks more files. Without git history every merged file is compiled alone and every bench
 program built. Each file is compiled with its compile command in the build
 folder (the build's flags, the flavour's sanitizers and definitions), without
 the folder through which a merged compile finds its files by their path from
@@ -63,7 +67,26 @@ def default_base(root):
             if fork and fork != head:
                 return fork
             break
+    recorded = recorded_base(root, head)
+    if recorded:
+        return recorded
     return git(root, 'rev-parse', '--verify', '-q', 'HEAD^1')
+
+
+def recorded_base(root, head):
+    """The commit .ci/alone-base names, when it is an ancestor of HEAD, or None."""
+    try:
+        with open(os.path.join(root, '.ci', 'alone-base'), encoding='utf-8') as f:
+            name = f.read().strip()
+    except OSError:
+        return None
+    commit = git(root, 'rev-parse', '--verify', '-q', name + '^{commit}') if name else None
+    if not commit or commit == head:
+        return commit
+    if subprocess.run(['git', '-C', root, 'merge-base', '--is-ancestor', commit, head],
+                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
+        return None
+    return commit
 
 
 def changes_since(root, base):

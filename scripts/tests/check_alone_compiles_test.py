@@ -237,5 +237,24 @@ class CheckAloneCompiles(unittest.TestCase):
         self.assertIn('b.cpp does not compile on its own', on_main.stdout)
 
 
+    def test_on_main_the_recorded_base_checks_every_commit_since_it(self):
+        # Two commits on main since the recorded one: the file broken in the first is still found.
+        self.tree.files({'.ci/alone-base': self.base + '\n'})
+        self.tree.files(NEEDS_VECTOR)
+        self.tree.commit()
+        self.tree.files({'sub/a.cpp': '#include "vec.h"\nstd::vector<int> a;   // again\n'})
+        self.tree.commit()
+        self.assertTrue(self.tree.built())
+        result = self.tree.check()
+        self.assertEqual(result.returncode, 1, result.stdout)
+        self.assertIn(f'changed since {self.base[:12]}', result.stdout)
+        self.assertIn('b.cpp does not compile on its own', result.stdout)
+        # A name that is no ancestor of HEAD is not taken: back to the commit before HEAD.
+        self.tree.files({'.ci/alone-base': '0' * 40 + '\n'})
+        last = self.tree.commit()
+        result = self.tree.check()
+        self.assertIn(f'changed since {self.tree.git("rev-parse", last + "^1")[:12]}', result.stdout)
+
+
 if __name__ == '__main__':
     unittest.main()
