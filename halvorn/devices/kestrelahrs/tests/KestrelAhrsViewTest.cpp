@@ -298,6 +298,47 @@ TEST(KestrelAhrsView, ZoomKeysAndTheWheelMoveTheChartWindow)
     gui::clearDeviceFamilies();
 }
 
+// A view whose unit was removed draws the unit added next with renderers of
+// its own, and the first unit's going no longer takes the view with it; the
+// toolbar then shows only the new unit's readings.
+TEST(KestrelAhrsView, AUnitAddedAfterARemovalIsTheOneShown)
+{
+    auto first = makeUnit();
+    auto second = makeUnit();
+    gui::DeviceKestrelAHRSWidget view;
+    view.addDevice(first);
+    QPointer<opengl::GLWidget> oldGl = view.glWidget();
+    ASSERT_FALSE(oldGl.isNull());
+    view.removeDevice(first);
+    ASSERT_TRUE(view.acceptsDevice(second));
+    view.addDevice(second);
+    ASSERT_NE(view.glWidget(), nullptr) << "nothing bound after the removal";
+    EXPECT_TRUE(oldGl.isNull()) << "the removed unit's chart still draws";
+    ASSERT_NE(view.altitudeRenderer(), nullptr);
+    EXPECT_EQ(view.getDevice(), views::ViewDevicePtr(second));
+    EXPECT_EQ(view.devices().size(), 1);
+    EXPECT_EQ(view.altitudeRenderer()->chart().range(), 50.0f);
+    view.onPropertyChanged(gui::DeviceKestrelAHRSWidget::ZoomOut, true);
+    EXPECT_EQ(view.altitudeRenderer()->chart().range(), 45.0f) << "the zoom keys reach the new unit's chart";
+
+    gui::DeviceKestrelToolbar toolbar;
+    toolbar.addDevice(first);
+    toolbar.removeDevice(first);
+    toolbar.addDevice(second);
+    auto* a200 = toolbar.findChild<QLineEdit*>(QStringLiteral("lineEdit_Altitude200"));
+    first->onProcessAltimeterRecord(reading('A', 7.0, 1));
+    EXPECT_EQ(a200->text(), QString()) << "a removed unit's reading reached the toolbar";
+    second->onProcessAltimeterRecord(reading('A', 9.0, 1));
+    EXPECT_EQ(a200->text(), "9m");
+
+    QPointer<gui::DeviceKestrelAHRSWidget> viewAlive(&view);
+    QPointer<gui::DeviceKestrelToolbar> toolbarAlive(&toolbar);
+    first->emitDeviceRemoved();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(viewAlive.isNull());
+    EXPECT_FALSE(toolbarAlive.isNull());
+}
+
 TEST(KestrelAhrsToolbar, TakesItsSizesAndShowsTheReadouts)
 {
     gui::registerKestrelAhrsFamily();

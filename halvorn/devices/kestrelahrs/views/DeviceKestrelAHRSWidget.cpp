@@ -54,11 +54,19 @@ bool DeviceKestrelAHRSWidget::acceptsDevice(const views::ViewDevicePtr& device)
 
 void DeviceKestrelAHRSWidget::addDevice(const views::ViewDevicePtr& device)
 {
-    if (m_gl)
+    if (m_device)
         return;   // one unit a view
     m_device = std::dynamic_pointer_cast<DeviceKestrelAHRS>(modelOf(device));
     if (!m_device)
         return;
+    // The chart of a unit removed earlier goes with its renderers: the view
+    // draws only the unit it is bound to.
+    if (m_gl) {
+        delete m_gl;
+        m_gl = nullptr;
+        m_altitude = nullptr;
+        m_heading = nullptr;
+    }
     m_viewDevice = device;
     connect(m_device.get(), &DeviceBase::deviceRemoved, this, &QObject::deleteLater);
     connect(m_device.get(), &DeviceBase::propertyChanged, this, &DeviceKestrelAHRSWidget::onPropertyChanged);
@@ -80,6 +88,7 @@ void DeviceKestrelAHRSWidget::addDevice(const views::ViewDevicePtr& device)
 void DeviceKestrelAHRSWidget::removeDevice(const views::ViewDevicePtr& device)
 {
     if (m_device && modelOf(device) == m_device) {
+        disconnect(m_device.get(), nullptr, this, nullptr);
         m_device.reset();
         m_viewDevice.reset();
     }

@@ -134,7 +134,8 @@ void DeviceKestrelToolbar::addDevice(const views::ViewDevicePtr& device)
     connect(model.get(), &Model::sendParams, this, &DeviceKestrelToolbar::onReceivedKestrelAHRSParams);
     connect(model.get(), &Model::setSize4Display, this, &DeviceKestrelToolbar::onAdjustSize4Display);
     connect(model.get(), &DeviceBase::deviceRemoved, this, &QObject::deleteLater);
-    connect(AppUnits::instance(), &AppUnits::unitSystemChanged, this, &DeviceKestrelToolbar::onUnitSystemChanged);
+    connect(AppUnits::instance(), &AppUnits::unitSystemChanged, this, &DeviceKestrelToolbar::onUnitSystemChanged,
+            Qt::UniqueConnection);
     m_devices.append(device);
     onReceivedKestrelAHRSParams(model->params());
     onReceivedKestrelAHRSGuiConfig(model->guiConfig());
@@ -143,6 +144,8 @@ void DeviceKestrelToolbar::addDevice(const views::ViewDevicePtr& device)
 void DeviceKestrelToolbar::removeDevice(const views::ViewDevicePtr& device)
 {
     if (m_device && modelOf(device) == m_device) {
+        // A removed unit's readings and its removal no longer reach the toolbar.
+        disconnect(m_device.get(), nullptr, this, nullptr);
         m_device.reset();
         m_viewDevice.reset();
     }

@@ -47,6 +47,7 @@
 #include <QToolButton>
 #include <QDir>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QSlider>
@@ -122,6 +123,32 @@ TEST(ProfilerViews, TheGridMakesThemByNameAndTheViewTakesOneProfiler)
     view->saveSettings(saved);
     EXPECT_EQ(saved.get<std::string>("type"), "subbottomprofiler_widget");
     clearDeviceFamilies();
+}
+
+// A view whose profiler was removed draws the profiler added next with a
+// renderer of its own, and the first profiler's going no longer takes the
+// view with it.
+TEST(ProfilerViews, AProfilerAddedAfterARemovalIsTheOneDrawn)
+{
+    const auto first = newProfiler();
+    const auto second = newProfiler();
+    DeviceSubBottomProfilerWidget view;
+    view.addDevice(first);
+    QPointer<opengl::GLWidget> oldGl = view.glWidget();
+    ASSERT_FALSE(oldGl.isNull());
+    view.removeDevice(first);
+    ASSERT_TRUE(view.acceptsDevice(second));
+    view.addDevice(second);
+    ASSERT_NE(view.glWidget(), nullptr) << "nothing bound after the removal";
+    EXPECT_TRUE(oldGl.isNull()) << "the removed profiler's picture still draws";
+    ASSERT_NE(view.renderer(), nullptr);
+    EXPECT_EQ(view.glWidget()->objectName(), "subbottomprofiler_glWidget");
+    EXPECT_EQ(view.getDevice(), views::ViewDevicePtr(second));
+    EXPECT_EQ(view.devices().size(), 1);
+    QPointer<DeviceSubBottomProfilerWidget> alive(&view);
+    emit first->deviceRemoved();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive.isNull());
 }
 
 TEST(ProfilerViews, TheIndicatorsSliderShowsTheDynamicRangeAndACtrlDragStretchesIt)

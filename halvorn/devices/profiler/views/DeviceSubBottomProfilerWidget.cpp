@@ -47,11 +47,18 @@ bool DeviceSubBottomProfilerWidget::acceptsDevice(const views::ViewDevicePtr& de
 
 void DeviceSubBottomProfilerWidget::addDevice(const views::ViewDevicePtr& device)
 {
-    if (m_gl)
+    if (m_device)
         return;   // one profiler a view
     m_device = std::dynamic_pointer_cast<DeviceSubBottomProfiler>(modelOf(device));
     if (!m_device)
         return;
+    // The picture of a profiler removed earlier goes with its renderer: the
+    // view draws only the profiler it is bound to.
+    if (m_gl) {
+        delete m_gl;
+        m_gl = nullptr;
+        m_renderer = nullptr;
+    }
     m_viewDevice = device;
     connect(m_device.get(), &DeviceBase::deviceRemoved, this, &QObject::deleteLater);
     connect(m_device.get(), &DeviceSubBottomProfiler::rangeChanged, this, &DeviceSubBottomProfilerWidget::onRangeChanged);
@@ -82,6 +89,7 @@ void DeviceSubBottomProfilerWidget::onPropertyChanged(int key, QVariant value)
 void DeviceSubBottomProfilerWidget::removeDevice(const views::ViewDevicePtr& device)
 {
     if (m_device && modelOf(device) == m_device) {
+        disconnect(m_device.get(), nullptr, this, nullptr);
         m_device.reset();
         m_viewDevice.reset();
     }
