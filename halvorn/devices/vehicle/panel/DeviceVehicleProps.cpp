@@ -101,10 +101,22 @@ DeviceVehicleProps::DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QW
     : QWidget(parent), m_device(std::move(device)), m_dialogs(std::move(dialogs))
 {
     if (!m_dialogs.openFile)
-        m_dialogs.openFile = [](QWidget* parent, const QString& caption, const QString& filter) {
-            const QString folder = app::store::value(QStringLiteral("vehicles/load_directory")).toString();
-            QString selected = app::store::value(QStringLiteral("vehicles/default_format")).toString();
-            return filechooser::openFileName(parent, caption, folder, filter, &selected);
+        m_dialogs.openFile = [](QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                                QString* selectedFilter) {
+            filechooser::Question question;
+            question.caption = caption;
+            question.folder = folder;
+            question.filter = filter;
+            if (selectedFilter)
+                question.selectedFilter = *selectedFilter;
+            question.fileMode = QFileDialog::ExistingFile;
+            question.viewMode = QFileDialog::Detail;
+            const filechooser::Answer answer = filechooser::ask(parent, question);
+            if (!answer.accepted || answer.files.isEmpty())
+                return QString();
+            if (selectedFilter)
+                *selectedFilter = answer.selectedFilter;
+            return answer.files.first();
         };
     if (!m_dialogs.saveFile)
         m_dialogs.saveFile = [](QWidget* parent, const QString& caption, const QString& filter) {
@@ -296,12 +308,13 @@ QWidget* DeviceVehicleProps::setupModelsTab()
     connect(modelTree, &widgets::TreeWidget::itemDropped, this, &DeviceVehicleProps::onModelTreeDrop);
     connect(m_modelTree, &QTreeWidget::currentItemChanged, this, &DeviceVehicleProps::onModelTreeSelectionChanged);
     treeColumn->addWidget(m_modelTree);
+    m_modelEditor = new VehicleModelEditor(m_device, layoutGroup);
+    treeColumn->addWidget(m_modelEditor->visibilityButtons());
     m_deleteModel = new QPushButton(QStringLiteral("Delete"), layoutGroup);
     m_deleteModel->setObjectName(QStringLiteral("pushButton_deleteModel"));
     m_deleteModel->setEnabled(false);
     treeColumn->addWidget(m_deleteModel);
     layoutRow->addLayout(treeColumn, 1);
-    m_modelEditor = new VehicleModelEditor(m_device, layoutGroup);
     connect(m_modelEditor, &VehicleModelEditor::linksChanged, m_display, &VehicleDisplayTab::refreshDisplaySettings);
     layoutRow->addWidget(m_modelEditor);
     modelsLayout->addWidget(layoutGroup);
@@ -402,12 +415,16 @@ void DeviceVehicleProps::onModelTreeSelectionChanged(QTreeWidgetItem* selected, 
 
 QString DeviceVehicleProps::askForModelFile(const QString& filter)
 {
-    const QString path = m_dialogs.openFile(nullptr, QStringLiteral("Load Model"), filter);
+    // Models are looked for where the last one came from; a configuration file has no start folder.
+    QString selected = app::store::value(QStringLiteral("vehicles/default_format")).toString();
+    const QString path =
+        m_dialogs.openFile(nullptr, QStringLiteral("Load Model"),
+                           app::store::value(QStringLiteral("vehicles/load_directory")).toString(), filter, &selected);
     if (path.isEmpty())
         return path;
     // Written on the disk worker: the GUI thread never waits for the store's file.
     app::store::writeLater({{QStringLiteral("vehicles/load_directory"), QFileInfo(path).absolutePath()},
-                            {QStringLiteral("vehicles/default_format"), filter}});
+                            {QStringLiteral("vehicles/default_format"), selected.isEmpty() ? filter : selected}});
     return path;
 }
 
@@ -660,8 +677,8 @@ void DeviceVehicleProps::on_toolButton_SaveConfig_clicked()
 
 void DeviceVehicleProps::on_toolButton_LoadConfig_clicked()
 {
-    const QString path = m_dialogs.openFile(nullptr, QStringLiteral("Open Vehicle Config File"),
-                                            QStringLiteral("Vehicle Config File (*.VehCfg)"));
+    const QString path = m_dialogs.openFile(nullptr, QStringLiteral("Open Vehicle Config File"), QString(),
+                                            QStringLiteral("Vehicle Config File (*.VehCfg)"), nullptr);
     if (path.isEmpty())
         return;
     // Read on the disk worker; the models are taken from the bytes here.

@@ -35,8 +35,12 @@ class DeviceVehicleProps : public QWidget {
 public:
     // What the panel asks the user; the platform's dialogs for those left empty.
     struct Dialogs {
-        // A file to open or to save (caption, filter); an empty text when none was chosen.
-        std::function<QString(QWidget* parent, const QString& caption, const QString& filter)> openFile;
+        // A file to open (caption, start folder, filter; the filter shown first, and
+        // then the one the user chose, when given) or to save (caption, filter); an
+        // empty text when none was chosen.
+        std::function<QString(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                              QString* selectedFilter)>
+            openFile;
         std::function<QString(QWidget* parent, const QString& caption, const QString& filter)> saveFile;
         // A yes-or-no question (title, text).
         std::function<bool(QWidget* parent, const QString& title, const QString& text)> confirm;

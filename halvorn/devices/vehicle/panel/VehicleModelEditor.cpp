@@ -119,14 +119,17 @@ void VehicleModelEditor::setupUi()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    auto* visibility = new QHBoxLayout();
-    m_hide = new QPushButton(QStringLiteral("Hide"), this);
+    // The panel lays this row under its model tree.
+    m_visibility = new QWidget(this);
+    m_visibility->setObjectName(QStringLiteral("widget_ModelVisibility"));
+    auto* visibility = new QHBoxLayout(m_visibility);
+    visibility->setContentsMargins(0, 0, 0, 0);
+    m_hide = new QPushButton(QStringLiteral("Hide"), m_visibility);
     m_hide->setObjectName(QStringLiteral("pushButton_hideModel"));
-    m_show = new QPushButton(QStringLiteral("Show"), this);
+    m_show = new QPushButton(QStringLiteral("Show"), m_visibility);
     m_show->setObjectName(QStringLiteral("pushButton_showModel"));
     visibility->addWidget(m_hide);
     visibility->addWidget(m_show);
-    layout->addLayout(visibility);
 
     m_rotation = new QGroupBox(QStringLiteral("Rotation"), this);
     m_rotation->setObjectName(QStringLiteral("groupBox_Rotation"));

@@ -51,6 +51,8 @@ public:
     // Shows the model (null: none picked, the editors cleared and disabled).
     void showModel(const std::shared_ptr<devset::VellmoraModel>& model);
     const std::shared_ptr<devset::VellmoraModel>& model() const { return m_model; }
+    // The "Hide" and "Show" buttons side by side, for the panel to lay out.
+    QWidget* visibilityButtons() const { return m_visibility; }
 
 signals:
     // A link to the model followed an edit: the Display tab reloads.
@@ -83,6 +85,7 @@ private:
     widgets::ColourButton* m_colour = nullptr;
     QPushButton* m_show = nullptr;
     QPushButton* m_hide = nullptr;
+    QWidget* m_visibility = nullptr;
 };
 
 } // namespace gui

@@ -190,6 +190,34 @@ TEST_F(VehicleModelEditing, WithoutModelsTheEditorsAreClearedAndDisabled)
     EXPECT_EQ(find<widgets::ColourButton>("colourButton_ModelColour")->colour(), QColor(Qt::white));
 }
 
+TEST_F(VehicleModelEditing, HideAndShowSitSideBySideUnderTheTreeAboveDelete)
+{
+    makeVehicle();
+    model("hull", -1);
+    openPanel();
+    const auto at = [&](const char* name) {
+        auto* w = panel->findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w ? QRect(w->mapTo(panel.get(), QPoint(0, 0)), w->size()) : QRect();
+    };
+    const QRect treeBox = at("treeWidget_Models");
+    const QRect hide = at("pushButton_hideModel");
+    const QRect show = at("pushButton_showModel");
+    const QRect del = at("pushButton_deleteModel");
+    const QRect rotation = at("groupBox_Rotation");
+    EXPECT_EQ(hide.center().y(), show.center().y());
+    EXPECT_LT(hide.right(), show.left());
+    EXPECT_GT(hide.top(), treeBox.bottom());
+    EXPECT_LT(hide.bottom(), del.top());
+    EXPECT_GE(hide.left(), treeBox.left());
+    EXPECT_LE(show.right(), treeBox.right());
+    EXPECT_LT(show.right(), rotation.left());
+    // Still the picked model's buttons.
+    EXPECT_TRUE(find<QPushButton>("pushButton_hideModel")->isEnabled());
+    click("pushButton_hideModel");
+    EXPECT_FALSE(vehicle->models()[0]->visible);
+}
+
 TEST_F(VehicleModelEditing, TheLastRootIsShownAndEditsGoIntoItsRecordAndItsLinks)
 {
     makeVehicle();

@@ -4,10 +4,13 @@
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
 #include "devices/vehicle/panel/VehicleSourceLists.h"
+#include "application/settings/StoreWrites.h"
 #include "application/threading/DiskWork.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -221,6 +224,69 @@ TEST_F(VehiclePanel, DeletingAModelMovesTheLinksAndParentsUp)
     EXPECT_EQ(tree->topLevelItemCount(), 3);
 }
 
+TEST_F(VehiclePanel, ModelDialogsStartWhereTheLastModelCameFromAndTheConfigurationDialogHasNoStartFolder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString models = folder.filePath(QStringLiteral("models"));
+    const QString other = folder.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(models) && QDir().mkpath(other));
+    const QString vlmFilter = QStringLiteral("Vellmora model format (*.vlm)");
+    const QString stepFilter = QStringLiteral("STEP files (*.stp *.step)");
+    app::store::writeLater({{QStringLiteral("vehicles/load_directory"), models},
+                            {QStringLiteral("vehicles/default_format"), stepFilter}});
+
+    struct Asked {
+        QString caption, folder, filter, shownFirst;
+        bool filterAsked;
+    };
+    std::vector<Asked> asked;
+    QString answer;
+    DeviceVehicleProps::Dialogs dialogs;
+    dialogs.openFile = [&](QWidget*, const QString& caption, const QString& start, const QString& filter,
+                           QString* selected) {
+        asked.push_back({caption, start, filter, selected ? *selected : QString(), selected != nullptr});
+        if (selected && !answer.isEmpty())
+            *selected = filter;   // the user's pick: the dialog's only filter
+        return answer;
+    };
+    DeviceVehicleProps panel(vehicle, nullptr, dialogs);
+
+    const struct {
+        const char* button;
+        const char* caption;
+        QString filter;
+        bool inModels;
+    } cases[] = {
+        {"pushButton_importModel", "Load Model", vlmFilter, true},
+        {"pushButton_convertModel", "Load Model", stepFilter, true},
+        {"toolButton_LoadConfig", "Open Vehicle Config File", QStringLiteral("Vehicle Config File (*.VehCfg)"), false},
+    };
+    for (const auto& c : cases) {
+        asked.clear();
+        panel.findChild<QAbstractButton*>(QString::fromLatin1(c.button))->click();
+        ASSERT_EQ(asked.size(), 1u) << c.button;
+        EXPECT_EQ(asked[0].caption, QString::fromLatin1(c.caption)) << c.button;
+        EXPECT_EQ(asked[0].filter, c.filter) << c.button;
+        EXPECT_EQ(asked[0].folder, c.inModels ? models : QString()) << c.button;
+        EXPECT_EQ(asked[0].filterAsked, c.inModels) << c.button;
+        EXPECT_EQ(asked[0].shownFirst, c.inModels ? stepFilter : QString()) << c.button;
+    }
+
+    // A model taken from another folder: the next model dialog starts there with its filter.
+    answer = QDir(other).filePath(QStringLiteral("hull.vlm"));
+    panel.findChild<QAbstractButton*>(QStringLiteral("pushButton_importModel"))->click();
+    app::diskwork::finish();
+    EXPECT_EQ(app::store::value(QStringLiteral("vehicles/load_directory")).toString(), other);
+    EXPECT_EQ(app::store::value(QStringLiteral("vehicles/default_format")).toString(), vlmFilter);
+    answer.clear();
+    asked.clear();
+    panel.findChild<QAbstractButton*>(QStringLiteral("pushButton_convertModel"))->click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].folder, other);
+    EXPECT_EQ(asked[0].shownFirst, vlmFilter);
+}
+
 TEST_F(VehiclePanel, AConfigurationFileOfThreeModelsIsReadByAnIndependentReaderAndLoadsBack)
 {
     QTemporaryDir folder;
@@ -230,7 +296,7 @@ TEST_F(VehiclePanel, AConfigurationFileOfThreeModelsIsReadByAnIndependentReaderA
     vehicle->models()[1]->visible = false;
     DeviceVehicleProps::Dialogs dialogs;
     dialogs.saveFile = [&](QWidget*, const QString&, const QString&) { return file; };
-    dialogs.openFile = [&](QWidget*, const QString&, const QString&) { return file; };
+    dialogs.openFile = [&](QWidget*, const QString&, const QString&, const QString&, QString*) { return file; };
     DeviceVehicleProps panel(vehicle, nullptr, dialogs);
     panel.findChild<QToolButton*>(QStringLiteral("toolButton_SaveConfig"))->click();
     app::diskwork::finish();   // written on the disk worker

@@ -51,7 +51,7 @@ protected:
     {
         vehicle = std::make_shared<DeviceVehicle>(DeviceCatalogue().findType(DeviceVehicle::kTypeVehicle), surroundings);
         DeviceVehicleProps::Dialogs dialogs;
-        dialogs.openFile = [this](QWidget*, const QString&, const QString&) { return chosen; };
+        dialogs.openFile = [this](QWidget*, const QString&, const QString&, const QString&, QString*) { return chosen; };
         panel = std::make_unique<DeviceVehicleProps>(vehicle, nullptr, dialogs);
     }
 
