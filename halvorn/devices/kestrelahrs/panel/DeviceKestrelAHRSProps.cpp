@@ -334,8 +334,12 @@ void DeviceKestrelAHRSProps::setupUi()
     altimeterLayout->addStretch();
 
     // Display
-    QWidget* display = tab(tabWidget, "tabDisplay", tr("Display"));
+    QWidget* displayTab = tab(tabWidget, "tabDisplay", tr("Display"));
+    auto* displayTabLayout = new QVBoxLayout(displayTab);
+    auto* display = named(new QGroupBox(tr("Display Options"), displayTab), "groupBox_DisplayOptions");
     auto* displayLayout = new QVBoxLayout(display);
+    displayTabLayout->addWidget(display);
+    displayTabLayout->addStretch();
     auto* outputs = named(new QGroupBox(tr("Altitude Outputs"), display), "groupBox_AltitudeOutputs");
     auto* outputsLayout = new QVBoxLayout(outputs);
     radioButton_RangeToSeabed = named(new QRadioButton(tr("Range To Seabed"), outputs), "radioButton_RangeToSeabed");
@@ -382,7 +386,6 @@ void DeviceKestrelAHRSProps::setupUi()
     checkBox_3DView->setFont(small);
     toolbarLayout->addWidget(checkBox_3DView);
     displayLayout->addWidget(toolbar);
-    displayLayout->addStretch();
 
     // Diagnostics
     QWidget* diagnostics = tab(tabWidget, "tabDiagnostics", tr("Diagnostics"));

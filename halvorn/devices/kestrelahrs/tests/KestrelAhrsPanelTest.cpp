@@ -41,6 +41,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -318,6 +319,20 @@ TEST(KestrelAhrsPanel, PeriodEntriesRunTimesAndTabs)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     ASSERT_EQ(panel.tabWidget->count(), 6);
     EXPECT_EQ(panel.tabWidget->tabText(5), "Engineering");
+    // The Display tab's four groups sit, top to bottom, in its "Display Options" group.
+    auto* options = panel.findChild<QGroupBox*>(QStringLiteral("groupBox_DisplayOptions"));
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->title(), "Display Options");
+    int previous = -1;
+    for (const char* name : {"groupBox_AltitudeOutputs", "groupBox_FrequencySelection", "groupBox_Vertical_Range",
+                             "groupBox_Toolbar_Options"}) {
+        auto* group = panel.findChild<QGroupBox*>(QString::fromLatin1(name));
+        ASSERT_NE(group, nullptr) << name;
+        EXPECT_EQ(group->parentWidget(), options) << name;
+        ASSERT_NE(options->layout(), nullptr);
+        EXPECT_GT(options->layout()->indexOf(group), previous) << name;
+        previous = options->layout()->indexOf(group);
+    }
     panel.tabWidget->setCurrentIndex(1);
     panel.groupBox_Configuration->setEnabled(true);   // as when the unit has reported itself
     struct Case {
