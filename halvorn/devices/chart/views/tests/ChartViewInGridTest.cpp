@@ -114,9 +114,15 @@ protected:
     }
 
     // Right-clicks the chart's OpenGL view through its window and waits for the menu.
+    // The window is made active first: a focus change the window system
+    // reports late (a dialog just closed, another window shown) closes a
+    // popup, and so deletes the menu this returns.
     QMenu* openMenu(DeviceChartWidget* view)
     {
         QWidget* gl = view->glWidget();
+        gl->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(gl->window(), 10000))
+            return nullptr;
         const QPoint inWindow = gl->mapTo(gl->window(), gl->rect().center());
         QTest::mouseClick(gl->window()->windowHandle(), Qt::RightButton, {}, inWindow);
         QMenu* menu = nullptr;
@@ -172,12 +178,12 @@ TEST_F(ChartInGrid, AChartAddedFromTheTableOpensItsViewWithTheChartsMenuEntries)
     menu = openMenu(view);
     ASSERT_NE(menu, nullptr);
     EXPECT_NE(entry(menu, "Reset Zoom (Chart, Custom Focus)"), nullptr) << entries(menu).join(", ").toStdString();
-    QMenu* viewMenu = entry(menu, "View")->menu();
+    const QPointer<QMenu> viewMenu = entry(menu, "View")->menu();
     QAction* reset = entry(viewMenu, "Reset to map origin");
     ASSERT_NE(reset, nullptr);
     QSignalSpy zoomReset(chart.get(), &gui::DeviceChart::resetCameraZoom);
     clickEntry(menu, entry(menu, "View"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return viewMenu->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewMenu && viewMenu->isVisible(); }, 5000));
     clickEntry(viewMenu, reset);
     EXPECT_TRUE(QTest::qWaitFor([&] { return zoomReset.count() == 1; }, 5000));
     EXPECT_FALSE(chart->hasOriginOffset());
@@ -254,9 +260,9 @@ TEST_F(ChartInGrid, TheMarkersMenuAddsAMarkerWhereItWasOpenedAndDeletesItThere)
 
     QMenu* menu = openMenu(view);
     ASSERT_NE(menu, nullptr);
-    QMenu* markers = entry(menu, "Markers")->menu();
+    QPointer<QMenu> markers = entry(menu, "Markers")->menu();
     clickEntry(menu, entry(menu, "Markers"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return markers->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markers && markers->isVisible(); }, 5000));
     clickEntry(markers, entry(markers, "Add Marker"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return project.chartMarkers().size() == 1; }, 5000));
     ChartMarkerProps* dialog = nullptr;
@@ -287,7 +293,7 @@ TEST_F(ChartInGrid, TheMarkersMenuAddsAMarkerWhereItWasOpenedAndDeletesItThere)
                                              "Save Markers", "|", "Show Markers Table"}));
     EXPECT_TRUE(entry(markers, "Save Markers")->isEnabled());
     clickEntry(menu, entry(menu, "Markers"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return markers->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markers && markers->isVisible(); }, 5000));
     clickEntry(markers, entry(markers, "Delete Marker"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return project.chartMarkers().empty(); }, 5000));
 }
