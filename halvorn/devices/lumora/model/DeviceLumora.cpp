@@ -10,7 +10,6 @@
 #include "application/project/ProjectSettings.h"
 #include "application/widgets/DynamicRange.h"
 
-#include <QTimer>
 
 #include <cmath>
 
@@ -63,9 +62,6 @@ DeviceLumora::DeviceLumora(const DeviceType& type, QObject* parent)
     m_position = std::make_unique<DevicePosition>();
     m_dynamicRange = std::make_unique<app::DynamicRange>(10);
     connect(m_position.get(), &DevicePosition::DevicePositionChanged, this, &DeviceLumora::onDevicePositionChanged);
-    m_serialTimer = new QTimer(this);
-    m_serialTimer->setSingleShot(true);
-    connect(m_serialTimer, &QTimer::timeout, this, &DeviceLumora::onTimer);
     connectProjectSettings();
     applyModelDefaults();
     m_imageFlow->outputs().storeRouting(lumora::toModelRouting(m_settingsRecord.routing, {}));

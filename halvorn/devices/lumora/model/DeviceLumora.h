@@ -50,8 +50,6 @@
 #include <optional>
 #include <vector>
 
-class QTimer;
-
 namespace app {
 class DynamicRange;
 class QueuedHandOff;
@@ -386,7 +384,6 @@ public:
     static void setRecordingStarter(std::function<void()> start);
     // The last replayed frame shown, 0 until a replay showed one.
     int replayFrameIndex() const;
-    bool serialTimerRunning() const;
     // Quietly, as a snap does: the geometry is recomputed, nothing announced.
     void setMountingHeadingQuietly(double degrees);
 public slots:
@@ -394,7 +391,6 @@ public slots:
     void onDeviceLabelChanged(QString label, QString oldLabel);
     void onCoordTypeChanged(int coordType);
     void onGenericNodeAdded(ushort nodeID);
-    void onTimer();
 
 signals:
     void processGPSRec(VQF::GpsDataRecord record, TP3S offsets);
@@ -415,7 +411,6 @@ private:
     DeviceFirmware m_firmware;
     QStringList m_ethPorts;
     bool m_compassAttached = false;
-    QTimer* m_serialTimer = nullptr;
 
 protected:
     void announce(int key, const QVariant& value);

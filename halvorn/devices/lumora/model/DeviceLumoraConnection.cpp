@@ -76,14 +76,6 @@ void DeviceLumora::onPortsUpdated(QStringList ports)
     }
 }
 
-bool DeviceLumora::serialTimerRunning() const { return m_serialTimer && m_serialTimer->isActive(); }
-
-void DeviceLumora::onTimer()
-{
-    emit serialConfigChanged(m_serial);
-    m_links->statusMonitor->updateBusyState();
-}
-
 void DeviceLumora::onSetSonarIpAddress(uint address, uint subnetMask, bool connectOnly)
 {
     // The checks compare with the status record and the host's adapters, which hold the first octet high.

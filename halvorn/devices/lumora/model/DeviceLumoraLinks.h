@@ -33,7 +33,6 @@ public:
     bool hasSerialLink() const override;
     bool hasLinkState() const override;
     lumora::LumoraSerialLink serialLink() const override;
-    bool serialTimerRunning() const override;
     std::optional<QString> comPortName(int number) const override;
     void changeSerialPort(const QString& name) override;
     void lumoraStatusChanged() override;

@@ -137,9 +137,6 @@ lumora::LumoraSerialLink DeviceLumoraStatusHost::serialLink() const
     return link;
 }
 
-bool DeviceLumoraStatusHost::serialTimerRunning() const { return m_model.serialTimerRunning(); }
-
-
 void DeviceLumoraStatusHost::changeSerialPort(const QString& name)
 {
     console::LumoraMainPortConfig& serial = m_model.m_serial;

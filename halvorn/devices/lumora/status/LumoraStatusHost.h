@@ -55,7 +55,6 @@ public:
     virtual bool hasSerialLink() const = 0;
     virtual bool hasLinkState() const = 0;
     virtual LumoraSerialLink serialLink() const = 0;
-    virtual bool serialTimerRunning() const = 0;
     // The device controller's COM port list: the name of port `number`.
     virtual std::optional<QString> comPortName(int number) const = 0;
     // Store the port name and emit serialConfigChanged.

@@ -153,7 +153,8 @@ void LumoraStatusMonitor::applySerialLink(const LumoraStatusFields& s)
 {
     const std::uint16_t line = s.line();
     const LumoraSerialLink serial = m_host.serialLink();
-    if (m_connectionType == 1 && !m_host.serialTimerRunning() && line != kEthernetLine) {
+    // Only noted: nothing resends the serial configuration on these.
+    if (m_connectionType == 1 && line != kEthernetLine) {
         if (line == kRs232Line && serial.serialMode != 0) {
             SYS_LOG(debug) << "Starting Lumora serial resend time - should be RS232";
         } else if (line == kRs485Line && serial.serialMode != 1) {
@@ -284,7 +285,7 @@ void LumoraStatusMonitor::applyTransmitInhibit()
 void LumoraStatusMonitor::updateBusyState()
 {
     const std::uint16_t link = m_last ? m_last->linkStatus : 0;
-    const bool linkBusy = (link & 0x1000) || m_host.serialTimerRunning() || (m_host.hasLinkState() && (link & 9) == 9);
+    const bool linkBusy = (link & 0x1000) || (m_host.hasLinkState() && (link & 9) == 9);
     m_status.setBusy(m_status.isAlive() && linkBusy);
 }
 

@@ -25,7 +25,6 @@ struct FakeStatusHost : gui::lumora::LumoraStatusHost {
     bool serial = false;
     bool linkState = false;
     gui::lumora::LumoraSerialLink link;
-    bool serialTimer = false;
     std::map<int, QString> comPorts;
     std::vector<QString> portChanges;
     int statusChanges = 0;
@@ -63,7 +62,6 @@ struct FakeStatusHost : gui::lumora::LumoraStatusHost {
     bool hasSerialLink() const override { return serial; }
     bool hasLinkState() const override { return linkState; }
     gui::lumora::LumoraSerialLink serialLink() const override { return link; }
-    bool serialTimerRunning() const override { return serialTimer; }
     std::optional<QString> comPortName(int number) const override
     {
         const auto it = comPorts.find(number);

@@ -236,9 +236,6 @@ TEST_F(StatusSequence, BusyFollowsNegotiationWhileAlive)
     EXPECT_TRUE(status.isBusy());
     send(record().linkStatus(0x0001));
     EXPECT_FALSE(status.isBusy());
-    host.serialTimer = true;
-    monitor.updateBusyState();
-    EXPECT_TRUE(status.isBusy());
 }
 
 TEST_F(StatusSequence, ASonarControlledElsewhereTurnsPassive)
