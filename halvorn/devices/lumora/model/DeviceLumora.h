@@ -403,6 +403,7 @@ signals:
 private:
     friend class DeviceLumoraStatusHost;
     void applyPendingFixedPosition();
+    void placeAtStoredFixedPosition();
 
     void connectProjectSettings();
 

@@ -82,6 +82,16 @@ void DeviceLumora::onSetGpsOffsetY(double metres) { m_links->navigation->onSetGp
 
 void DeviceLumora::onSetGpsOffsetZ(double metres) { m_links->navigation->onSetGpsOffsetZ(metres); }
 
+// A loaded project places the sonar at its stored fixed position whatever the
+// switch holds, so its views show it there before any fix comes; a position
+// never set is no place and is not announced.
+void DeviceLumora::placeAtStoredFixedPosition()
+{
+    lumora::LumoraNavigationInputs& n = *m_links->navigation;
+    if (n.fixedPosition().isSet())
+        n.applyFixedPosition(n.fixedPosition(), true);
+}
+
 void DeviceLumora::applyPendingFixedPosition()
 {
     lumora::LumoraNavigationInputs& n = *m_links->navigation;

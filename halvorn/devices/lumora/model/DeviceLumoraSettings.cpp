@@ -194,6 +194,7 @@ void DeviceLumora::loadSettings(const ptree& node)
     m_config.stayAlivePeriodMs = node.get<uint16_t>("stay_alive_time", m_config.stayAlivePeriodMs);
     if (supportsFeature(H264Compression))
         m_config.h264 = flag("R140_compression", m_config.h264);
+    placeAtStoredFixedPosition();
     if (app::getDeveloperMode()) {
         if (supportsFeature(GainCurves)) {
             console::LumoraGainConfigArray curves = gainConfig();

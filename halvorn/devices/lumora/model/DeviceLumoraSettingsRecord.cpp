@@ -130,7 +130,7 @@ void DeviceLumora::loadSettingsRecord(const ptree& node)
     app::CLatLong fixed = n.fixedPosition();
     // A position outside the earth's ranges keeps the one the model had.
     fixed.set(r.fixedReference.latitude(), r.fixedReference.longitude(), fixed.altitude());
-    n.onSetFixedPosition(fixed);
+    n.setFixedPosition(fixed);
     m_distanceMarkerEnabled = r.distanceMarkerEnabled;
     m_showFreezeButton = r.showFreezeButton;
     m_depthAsTextOnly = r.showDepthAsTextOnly;

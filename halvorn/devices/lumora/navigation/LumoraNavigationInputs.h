@@ -52,6 +52,8 @@ public:
     void onSetHeadingSource(const std::string& source) { m_headingSource = source; }
     void onSetModemSource(int unit) { m_navigationUnit = unit; }
     void setUseFixedReference(bool use) { m_useFixed = use; }
+    // Kept without placing the sonar there (a project's load places it later).
+    void setFixedPosition(const app::CLatLong& position) { m_fixed = position; }
     void onSetGpsOffsetX(double metres);
     void onSetGpsOffsetY(double metres);
     void onSetGpsOffsetZ(double metres);

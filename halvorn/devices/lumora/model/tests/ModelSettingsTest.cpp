@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 using namespace gui;
@@ -324,6 +325,41 @@ TEST(LumoraModelSettings, PositionSourcesAndOffsetsComeBackFromTheProjectFile)
     EXPECT_FLOAT_EQ(offsets[0].x, 1.5f);
     EXPECT_FLOAT_EQ(offsets[0].y, -2.25f);
     EXPECT_FLOAT_EQ(offsets[0].z, 0.5f);
+}
+
+// A reopened project's sonar stands at its stored fixed position at once,
+// with or without the switch, and again when its node is bound (the views of
+// the project's window are made after the load); a position never set is none.
+TEST(LumoraModelSettings, AReopenedProjectPlacesTheSonarAtItsFixedPositionAndAgainWhenItsNodeIsBound)
+{
+    struct Case {
+        const char* name;
+        bool useFixed;
+        bool positionSet;
+    };
+    for (const Case c : {Case{"switch on", true, true}, Case{"switch off", false, true},
+                         Case{"no position", true, false}}) {
+        SCOPED_TRACE(c.name);
+        auto saved = model(14);
+        saved->onSetUseFixedReference(c.useFixed);
+        if (c.positionSet)
+            saved->onSetFixedPosition(app::CLatLong(57.125, -2.0625, 0.0));
+        ptree tree;
+        saved->saveSettings(tree);
+
+        auto loaded = model(14);
+        std::vector<std::pair<double, double>> places;
+        QObject::connect(loaded.get(), &DeviceLumora::processGPSRec, [&places](VQF::GpsDataRecord r, TP3S) {
+            places.emplace_back(r.latitudeDeg, r.longitudeDeg);
+        });
+        using Places = std::vector<std::pair<double, double>>;
+        const std::pair<double, double> place {57.125, -2.0625};
+        loaded->loadSettings(tree);
+        EXPECT_EQ(loaded->useFixedReference(), c.useFixed);
+        EXPECT_EQ(places, c.positionSet ? Places(1, place) : Places());
+        loaded->onConnectedToNode();
+        EXPECT_EQ(places, c.positionSet ? Places(2, place) : Places());
+    }
 }
 
 // The sonar's own settings record: every field a crew changes goes into the
