@@ -115,7 +115,7 @@ QWidget* closingMainWindow()
 
 } // namespace
 
-bool DeviceVehicle::convertStepFile(const QString& path)
+void DeviceVehicle::convertStepFile(const QString& path)
 {
     if (!m_conversionWindow) {
         StepConversionWindow::Settings settings;
@@ -131,7 +131,7 @@ bool DeviceVehicle::convertStepFile(const QString& path)
     // The window has no parent: it goes when the main window does.
     if (QWidget* main = closingMainWindow())
         connect(main, SIGNAL(closing()), this, SLOT(onClosing()), Qt::UniqueConnection);
-    return m_conversionWindow->convert(path);
+    m_conversionWindow->convert(path);
 }
 
 void DeviceVehicle::onClosing()

@@ -103,8 +103,8 @@ public:
     // when it could be read; false (and nothing read) for anything else.
     bool importModel(const QString& path);
     // Starts converting a STEP file into a model file beside it, shown in the
-    // conversion window; false while another conversion runs.
-    bool convertStepFile(const QString& path);
+    // conversion window beside any conversion still running.
+    void convertStepFile(const QString& path);
     StepConversionWindow* conversionWindow() const;
     // Where embedded models are written and stored model files are looked for.
     QString modelsFolder() const;

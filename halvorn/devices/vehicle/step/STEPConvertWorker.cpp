@@ -47,8 +47,8 @@ void STEPConvertWorker::convert()
         ended = m_process->waitForFinished(kLookMs);
         if (ended)
             break;
-        if (m_cancelled || deadline.hasExpired()) {
-            outcome = m_cancelled ? Outcome::Cancelled : Outcome::TimedOut;
+        if (*m_cancelled || deadline.hasExpired()) {
+            outcome = *m_cancelled ? Outcome::Cancelled : Outcome::TimedOut;
             m_process->kill();
             m_process->waitForFinished(-1);
             break;

@@ -27,7 +27,10 @@ public:
     ~STEPConvertWorker() override;
 
     // Any thread: the running conversion ends at its next look, within a tenth of a second.
-    void cancel() { m_cancelled = true; }
+    void cancel() { *m_cancelled = true; }
+    // The flag cancel() sets, for a caller that may outlive the worker: the
+    // worker deletes itself with its thread, maybe before its end is heard of.
+    std::shared_ptr<std::atomic<bool>> cancelFlag() const { return m_cancelled; }
 
 public slots:
     void convert();
@@ -44,7 +47,7 @@ private:
     std::string m_stepFile;
     QString m_program;
     int m_timeLimitMs;
-    std::atomic<bool> m_cancelled {false};
+    std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace gui

@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace gui {
 
 namespace {
@@ -44,40 +46,41 @@ StepConversionWindow::StepConversionWindow(Settings settings, QWidget* parent)
 
 StepConversionWindow::~StepConversionWindow()
 {
-    if (m_worker)
-        m_worker->cancel();
-    if (m_thread) {
-        m_thread->quit();
-        m_thread->wait();
+    for (const Run& run : m_runs)
+        *run.cancelled = true;
+    for (const Run& run : m_runs) {
+        run.thread->quit();
+        run.thread->wait();
     }
 }
 
-bool StepConversionWindow::convert(const QString& stepFile)
+void StepConversionWindow::convert(const QString& stepFile)
 {
-    if (m_worker)
-        return false;
-    m_stepFile = stepFile;
     m_list->clear();
     m_frame = 0;
     setWindowTitle(kTitle);
     m_list->addItem(QStringLiteral("Processing '") + stepFile + QStringLiteral("'"));
     show();
 
-    m_thread = new QThread;
-    m_worker = new STEPConvertWorker(stepFile.toStdString(), m_settings.converter, m_settings.timeLimitMs);
-    m_worker->moveToThread(m_thread);
-    connect(m_worker, &STEPConvertWorker::progress, this, &StepConversionWindow::onSTEPConvertProgress,
+    auto* thread = new QThread;
+    auto* worker = new STEPConvertWorker(stepFile.toStdString(), m_settings.converter, m_settings.timeLimitMs);
+    worker->moveToThread(thread);
+    connect(worker, &STEPConvertWorker::progress, this, &StepConversionWindow::onSTEPConvertProgress,
             Qt::QueuedConnection);
-    connect(m_worker, &STEPConvertWorker::finished, this, &StepConversionWindow::onSTEPConvertComplete,
-            Qt::QueuedConnection);
-    connect(m_thread, &QThread::started, m_worker, &STEPConvertWorker::convert);
-    connect(m_worker, &STEPConvertWorker::finished, m_thread, &QThread::quit);
-    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
-    m_thread->start();
+    connect(
+        worker, &STEPConvertWorker::finished, this,
+        [this, id = ++m_lastRun](bool result, STEPConvertWorker::Outcome outcome, int exitCode) {
+            onSTEPConvertComplete(id, result, outcome, exitCode);
+        },
+        Qt::QueuedConnection);
+    connect(thread, &QThread::started, worker, &STEPConvertWorker::convert);
+    connect(worker, &STEPConvertWorker::finished, thread, &QThread::quit);
+    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_runs.push_back({m_lastRun, worker->cancelFlag(), thread, stepFile});
+    thread->start();
     m_cancel->setEnabled(true);
     m_spinner.start();
-    return true;
 }
 
 void StepConversionWindow::onSTEPConvertProgress(QString output)
@@ -86,14 +89,21 @@ void StepConversionWindow::onSTEPConvertProgress(QString output)
     m_list->scrollToBottom();
 }
 
-void StepConversionWindow::onSTEPConvertComplete(bool result, STEPConvertWorker::Outcome outcome, int exitCode)
+void StepConversionWindow::onSTEPConvertComplete(quint64 id, bool result, STEPConvertWorker::Outcome outcome,
+                                                 int exitCode)
 {
-    m_spinner.stop();
-    m_cancel->setEnabled(false);
-    setWindowTitle(kTitle);
+    const auto run = std::find_if(m_runs.begin(), m_runs.end(), [id](const Run& r) { return r.id == id; });
+    if (run == m_runs.end())
+        return;
+    const QString stepFile = run->stepFile;
     // The worker and its thread delete themselves once the thread's loop has ended.
-    m_worker = nullptr;
-    m_thread = nullptr;
+    m_runs.erase(run);
+    setWindowTitle(kTitle);
+    // The title spins on while another conversion still runs.
+    if (m_runs.empty()) {
+        m_spinner.stop();
+        m_cancel->setEnabled(false);
+    }
     switch (outcome) {
     case STEPConvertWorker::Outcome::Converted:
         m_list->addItem(QStringLiteral("...complete"));
@@ -115,7 +125,7 @@ void StepConversionWindow::onSTEPConvertComplete(bool result, STEPConvertWorker:
     }
     m_list->scrollToBottom();
     if (result) {
-        const QUrl folder = QUrl::fromLocalFile(QFileInfo(m_stepFile).absolutePath());
+        const QUrl folder = QUrl::fromLocalFile(QFileInfo(stepFile).absolutePath());
         if (m_settings.openFolder)
             m_settings.openFolder(folder);
         else
@@ -134,8 +144,8 @@ void StepConversionWindow::onSTEPConvertTimeout()
 
 void StepConversionWindow::onCancel()
 {
-    if (m_worker)
-        m_worker->cancel();
+    for (const Run& run : m_runs)
+        *run.cancelled = true;
 }
 
 } // namespace gui

@@ -1,10 +1,11 @@
 #pragma once
-// The window "STEP file conversion" of a vehicle: one STEP file's conversion
-// at a time, run by a STEPConvertWorker on its own thread. Its list shows the
-// converter's messages and the end ("...complete" after a success only; a
-// failure with its exit code); its title spins while the converter runs; its
-// Cancel button ends the conversion. The converted file's folder is opened
-// on the GUI thread after a success. GUI thread only.
+// The window "STEP file conversion" of a vehicle: each STEP file's conversion
+// runs in a STEPConvertWorker on a thread of its own, and several may run at
+// once. A new one clears the list, which then shows the converters' messages
+// and each end ("...complete" after a success only; a failure with its exit
+// code); the title spins while any converter runs; the Cancel button ends them
+// all. A converted file's folder is opened on the GUI thread after its
+// success. GUI thread only.
 
 #include "devices/vehicle/step/STEPConvertWorker.h"
 
@@ -13,7 +14,10 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QListWidget;
 class QPushButton;
@@ -35,9 +39,9 @@ public:
     explicit StepConversionWindow(Settings settings, QWidget* parent = nullptr);
     ~StepConversionWindow() override;
 
-    // Starts the conversion of a file; false while another one still runs.
-    bool convert(const QString& stepFile);
-    bool running() const { return m_worker != nullptr; }
+    // Starts the conversion of a file beside those still running.
+    void convert(const QString& stepFile);
+    bool running() const { return !m_runs.empty(); }
     QListWidget* list() const { return m_list; }
     QPushButton* cancelButton() const { return m_cancel; }
 
@@ -49,7 +53,7 @@ signals:
 
 private slots:
     void onSTEPConvertProgress(QString output);
-    void onSTEPConvertComplete(bool result, gui::STEPConvertWorker::Outcome outcome, int exitCode);
+    void onSTEPConvertComplete(quint64 run, bool result, gui::STEPConvertWorker::Outcome outcome, int exitCode);
     void onSTEPConvertTimeout();
     void onCancel();
 
@@ -59,9 +63,17 @@ private:
     QPushButton* m_cancel = nullptr;
     QTimer m_spinner;
     int m_frame = 0;
-    QString m_stepFile;
-    QThread* m_thread = nullptr;
-    STEPConvertWorker* m_worker = nullptr;
+    // The worker may be gone before its end arrives, so a run knows it by a
+    // number of its own; the thread lives on the GUI thread and goes only
+    // after the end is heard of.
+    struct Run {
+        quint64 id;
+        std::shared_ptr<std::atomic<bool>> cancelled;
+        QThread* thread;
+        QString stepFile;
+    };
+    std::vector<Run> m_runs;   // the conversions still running, oldest first
+    quint64 m_lastRun = 0;
 };
 
 } // namespace gui

@@ -12,6 +12,8 @@
 #include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QListWidget>
 #include <QMainWindow>
@@ -142,20 +144,76 @@ TEST_F(StepImport, AConverterThatNeverEndsIsCancelledWhileTheWindowSpins)
         return lines().contains(QStringLiteral("started")) &&
                window->windowTitle().endsWith(StepConversionWindow::spinnerFrame(1));
     }));
-    EXPECT_FALSE(vehicle->convertStepFile(folder.filePath(QStringLiteral("other.stp"))));
     QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(ends(ended));
     EXPECT_FALSE(ended.at(0).at(0).toBool());
     EXPECT_EQ(lines().last(), QStringLiteral("...cancelled"));
     EXPECT_TRUE(opened.empty());
     // The window takes the next conversion, its list cleared.
-    EXPECT_TRUE(vehicle->convertStepFile(folder.filePath(QStringLiteral("other.stp"))));
+    vehicle->convertStepFile(folder.filePath(QStringLiteral("other.stp")));
     EXPECT_EQ(lines().size(), 1);
     QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(testsupport::eventually([&] {
         QCoreApplication::processEvents();
         return ended.count() == 2;
     }));
+}
+
+TEST_F(StepImport, ASecondConversionWhileOneRunsClearsTheListAndBothRunToTheirEnds)
+{
+    // Each converter says which file it has and ends once the test lets it.
+    surroundings.stepConverter =
+        stub("gated", QStringLiteral("echo \"converting $2\"\nwhile [ ! -e \"$2.go\" ]; do sleep 0.02; done\necho \"done $2\""));
+    makeVehicle();
+    const QString first = folder.filePath(QStringLiteral("hull.stp"));
+    const QString second = folder.filePath(QStringLiteral("sub") + QStringLiteral("/arm.stp"));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("sub"))));
+    const auto shows = [&](const QString& text) {
+        return testsupport::eventually([&] {
+            QCoreApplication::processEvents();
+            return lines().contains(text);
+        });
+    };
+    const auto release = [](const QString& stepFile) {
+        QFile go(stepFile + QStringLiteral(".go"));
+        return go.open(QIODevice::WriteOnly);
+    };
+    clickConvert(first);
+    StepConversionWindow* window = vehicle->conversionWindow();
+    QSignalSpy ended(window, &StepConversionWindow::conversionEnded);
+    ASSERT_TRUE(shows(QStringLiteral("converting ") + first));
+
+    clickConvert(second);
+    EXPECT_EQ(vehicle->conversionWindow(), window) << "one window for both";
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("Processing '") + second + QStringLiteral("'")});
+    ASSERT_TRUE(shows(QStringLiteral("converting ") + second));
+
+    // The second ends first; the first still runs and the title still spins.
+    ASSERT_TRUE(release(second));
+    ASSERT_TRUE(ends(ended));
+    EXPECT_TRUE(ended.at(0).at(0).toBool());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(QFileInfo(second).absolutePath()));
+    EXPECT_TRUE(window->running());
+    EXPECT_TRUE(window->cancelButton()->isEnabled());
+    ASSERT_TRUE(testsupport::eventually([&] {
+        QCoreApplication::processEvents();
+        return window->windowTitle() != QStringLiteral("STEP file conversion... ");
+    })) << "spins on";
+
+    ASSERT_TRUE(release(first));
+    ASSERT_TRUE(testsupport::eventually([&] {
+        QCoreApplication::processEvents();
+        return ended.count() == 2;
+    }));
+    EXPECT_TRUE(ended.at(1).at(0).toBool());
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], QUrl::fromLocalFile(folder.path()));
+    EXPECT_FALSE(window->running());
+    EXPECT_FALSE(window->cancelButton()->isEnabled());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("STEP file conversion... "));
+    EXPECT_EQ(lines().filter(QStringLiteral("...complete")).size(), 2) << lines().join('|').toStdString();
+    EXPECT_EQ(lines().last(), QStringLiteral("...complete"));
 }
 
 TEST_F(StepImport, AConverterThatNeverEndsHitsTheTimeLimit)
