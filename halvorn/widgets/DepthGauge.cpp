@@ -4,6 +4,7 @@
 
 #include "application/units/AppUnits.h"
 #include "framework/base/DeviceBase.h"
+#include "views/ViewFrame.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -11,6 +12,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -39,6 +41,8 @@ DepthGauge::DepthGauge(bool hidden, QWidget* parent) : ViewWidget(parent)
     resize(52, 602);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     setMinimumSize(52, 256);
+    // Fixed across: a frame fitting itself to the gauge takes this width.
+    setMaximumWidth(52);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_outer = new QVBoxLayout(this);
@@ -46,6 +50,7 @@ DepthGauge::DepthGauge(bool hidden, QWidget* parent) : ViewWidget(parent)
     m_outer->setSpacing(0);
     m_outer->setContentsMargins(0, 0, 0, 0);
     auto* controls = new QFrame(this);
+    m_controls = controls;
     controls->setObjectName("frame_Controls");
     controls->setMinimumSize(46, 30);
     auto* column = new QVBoxLayout(controls);
@@ -121,8 +126,18 @@ void DepthGauge::addDevice(const views::ViewDevicePtr& device)
         connect(this, &DepthGauge::propertyChanged, model.get(), &gui::DeviceBase::onSetProperty,
                 Qt::UniqueConnection);
     }
-    if (isVehicle(device->deviceType()))
+    if (isVehicle(device->deviceType())) {
         setTemperatureShown(false);
+        // A vehicle's model answers its text-only setting, which may have
+        // been made (or loaded with the project) before this gauge was bound.
+        const gui::DeviceBasePtr model = gui::modelOf(device);
+        const QVariant textOnly = model ? model->onGetProperty(keyDepthTextOnly) : QVariant();
+        if (textOnly.isValid()) {
+            m_textOnly = textOnly.toBool();
+            applyTextMode();
+            relayout();
+        }
+    }
 }
 
 void DepthGauge::removeDevice(const views::ViewDevicePtr& device)
@@ -208,7 +223,43 @@ void DepthGauge::applyTextMode()
     m_bar->setVisible(!m_textOnly);
 }
 
+views::ViewFrame* DepthGauge::enclosingFrame() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<views::ViewFrame*>(w))
+            return frame;
+    return nullptr;
+}
+
 void DepthGauge::relayout()
+{
+    if (views::ViewFrame* frame = enclosingFrame()) {
+        frame->setMinimumSize(0, 0);
+        frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const int w = m_textOnly ? 66 : 52;
+        int h = m_depthValue->height() + m_depthCaption->height() + 20;
+        if (!m_tempValue->isHidden())
+            h += m_tempValue->height();
+        // The frame's handles and header come around the gauge's own size;
+        // and a frame fitting itself to its view keeps the gauge's width.
+        const QSize border = frame->borderSize();
+        setMaximumWidth(w);
+        frame->setMinimumSize(w + border.width(), h + border.height());
+        int frameHeight = h + border.height();
+        if (!m_textOnly) {
+            // With its bar the gauge spans the whole height of the view; a
+            // frame not yet in a view keeps the height it has.
+            const auto* watched = qobject_cast<const QWidget*>(m_watchedWidget.data());
+            frameHeight = watched ? watched->contentsRect().height() : frame->height();
+        }
+        frame->resize(w + border.width(), frameHeight);
+        m_controls->setFixedWidth(w - 6);
+        frame->setFixedSize(frame->size());
+    }
+    rescale();
+}
+
+void DepthGauge::rescale()
 {
     m_scene->setSceneRect(QRectF(m_bar->rect()));
     m_stepPixels = depthStepPixels(m_scene->height());
@@ -261,6 +312,50 @@ void DepthGauge::redraw()
     }
 }
 
+void DepthGauge::followFrame()
+{
+    if (m_watchedWidget)
+        m_watchedWidget->removeEventFilter(this);
+    if (m_watchedFrame)
+        m_watchedFrame->removeEventFilter(this);
+    m_watchedWidget = nullptr;
+    m_watchedFrame = nullptr;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        auto* frame = qobject_cast<views::ViewFrame*>(w);
+        if (!frame)
+            continue;
+        // A frame that has no parent yet, or moves on (a new frame into
+        // the view it overlays), is followed to where it goes.
+        if (!m_watchedFrame) {
+            m_watchedFrame = frame;
+            frame->installEventFilter(this);
+        }
+        if (QWidget* parent = frame->parentWidget()) {
+            m_watchedWidget = parent;
+            parent->installEventFilter(this);
+            relayout();
+            return;
+        }
+    }
+}
+
+void DepthGauge::changeEvent(QEvent* event)
+{
+    ViewWidget::changeEvent(event);
+    if (event->type() == QEvent::ParentChange)
+        followFrame();
+}
+
+bool DepthGauge::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedFrame.data() && event->type() == QEvent::ParentChange)
+        followFrame();
+    else if (watched == m_watchedWidget.data() && (event->type() == QEvent::Resize || event->type() == QEvent::Drop ||
+              event->type() == QEvent::UpdateLater))
+        relayout();
+    return ViewWidget::eventFilter(watched, event);
+}
+
 void DepthGauge::showEvent(QShowEvent* event)
 {
     ViewWidget::showEvent(event);
@@ -270,7 +365,8 @@ void DepthGauge::showEvent(QShowEvent* event)
 void DepthGauge::resizeEvent(QResizeEvent* event)
 {
     ViewWidget::resizeEvent(event);
-    relayout();
+    // The bar's height changed with the gauge's: the scale follows it.
+    rescale();
 }
 
 } // namespace widgets

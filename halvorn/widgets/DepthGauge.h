@@ -6,6 +6,7 @@
 #include "views/ViewWidget.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QVariant>
 
 class QGraphicsScene;
@@ -14,6 +15,10 @@ class QLabel;
 class QFrame;
 class QSpacerItem;
 class QVBoxLayout;
+
+namespace views {
+class ViewFrame;
+}
 
 namespace widgets {
 
@@ -46,8 +51,14 @@ public slots:
 
 private:
     void applyTextMode();
+    // Sizes the enclosing frame to the gauge's layout, then rescales.
     void relayout();
+    // The scale's step and marker from the bar's height.
+    void rescale();
     void redraw();
+    views::ViewFrame* enclosingFrame() const;
+    // Watches the parent of the enclosing frame, and the frame itself for a move to another parent.
+    void followFrame();
     void setTemperatureShown(bool shown);
 
     QLabel* m_depthCaption = nullptr;
@@ -57,6 +68,7 @@ private:
     QLabel* m_tempCaption = nullptr;
     QLabel* m_tempValue = nullptr;
     QSpacerItem* m_spacer = nullptr;
+    QFrame* m_controls = nullptr;
     QVBoxLayout* m_outer = nullptr;
     QGraphicsScene* m_scene = nullptr;
     QColor m_scaleColour{255, 255, 255};
@@ -66,8 +78,13 @@ private:
     float m_stepPixels = 20;
     float m_markerY = 160;
     bool m_textOnly = false;
+    // Kept as objects: events may reach the filter while one is being destroyed.
+    QPointer<QObject> m_watchedWidget;
+    QPointer<QObject> m_watchedFrame;
 
 protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 };

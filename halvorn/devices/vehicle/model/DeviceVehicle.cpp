@@ -513,6 +513,13 @@ void DeviceVehicle::onSetShowDepthTextOnly(bool enabled)
     emit propertyChanged(kPropertyShowDepthAsText, enabled);
 }
 
+QVariant DeviceVehicle::onGetProperty(gui::EPropertyType key)
+{
+    if (key == kPropertyShowDepthAsText)
+        return m_settings.guiConfig.showDepthAsText;
+    return DeviceGeneric::onGetProperty(key);
+}
+
 void DeviceVehicle::onSetAttachToNode(rdx::UInt16 nodeID) { emit attachToNode(nodeID); }
 
 void DeviceVehicle::onDeviceAdded()

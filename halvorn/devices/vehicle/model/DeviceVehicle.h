@@ -118,6 +118,8 @@ public:
     void processGenericData(const void* record) override;
     void setDeviceConfig(const void*) override {}
     void sendConfiguration() override;
+    // Answers whether the depth shows as text only (93), for a gauge bound after the setting was made.
+    QVariant onGetProperty(gui::EPropertyType key) override;
 
 public slots:
     void onConnectedToNode() override;

@@ -25,6 +25,7 @@
 #include "support/ScopedEnv.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
+#include "widgets/DepthGauge.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -357,6 +358,54 @@ TEST_F(VehicleInWindow, TheDepthGaugeShowsTheVehiclesDepthAndComesBackWhenItRepo
     EXPECT_FALSE(gauge->isHidden());
     QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS "/vehicle"));
     grid->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/vehicle/in_window_depth_gauge.png"));
+}
+
+// The gauge sizes its frame: with its bar a narrow strip as tall as the
+// view, following the view's height; as text only a short box. A view added
+// after the user chose text only shows its gauge so at once.
+TEST_F(VehicleInWindow, TheDepthGaugeSizesItsFrameAndAGaugeAddedLaterTakesTheTextOnlySetting)
+{
+    std::shared_ptr<gui::DeviceVehicle> vehicle;
+    vehicle::DeviceVehicleWidget* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(addVehicleFromTable(vehicle, view));
+    views::ViewFrame* frame = frameOf(view);
+    ASSERT_NE(frame, nullptr);
+    views::ViewFrame* gaugeFrame = frame->findOverlayFrame("DepthGauge");
+    ASSERT_NE(gaugeFrame, nullptr);
+    ASSERT_TRUE(processUntil([&] { return gaugeFrame->isVisible(); }));
+    QWidget* gauge = gaugeFrame->viewWidget();
+    QWidget* centre = gaugeFrame->parentWidget();
+    ASSERT_NE(centre, nullptr);
+    const int border = gaugeFrame->borderSize().width();
+    const auto spansTheView = [&] {
+        return gaugeFrame->height() == centre->height() && gaugeFrame->width() == 52 + border &&
+               gauge->width() == 52;
+    };
+    ASSERT_TRUE(processUntil(spansTheView)) << gaugeFrame->width() << "x" << gaugeFrame->height() << " in "
+                                            << centre->height();
+    const int tall = centre->height();
+    grid->resize(900, 520);
+    ASSERT_TRUE(processUntil([&] { return centre->height() < tall && spansTheView(); }))
+        << gaugeFrame->height() << " in " << centre->height();
+
+    vehicle->onSetShowDepthTextOnly(true);
+    ASSERT_TRUE(processUntil([&] { return gaugeFrame->width() == 66 + border && gaugeFrame->height() < 100; }))
+        << gaugeFrame->width() << "x" << gaugeFrame->height();
+
+    // A second view of the vehicle, as an icon dropped beside the first brings it.
+    grid->onAddDeviceView(vehicle->getDeviceType().id(), vehicle->getDeviceID(), frame, views::SideRight);
+    views::ViewFrame* second = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        for (views::ViewFrame* f : grid->frames())
+            if (f != frame && qobject_cast<vehicle::DeviceVehicleWidget*>(f->viewWidget()))
+                second = f;
+        return second && second->findOverlayFrame("DepthGauge");
+    }));
+    auto* later = qobject_cast<widgets::DepthGauge*>(second->findOverlayView("DepthGauge"));
+    ASSERT_NE(later, nullptr);
+    EXPECT_TRUE(later->textOnly());
+    EXPECT_TRUE(later->findChild<QWidget*>(QStringLiteral("graphicsView_Bar"))->isHidden());
+    EXPECT_FALSE(later->reservesEdgeStrip());
 }
 
 } // namespace
