@@ -19,7 +19,7 @@ struct ImageExtractionSettings {
 // Asked at every new image, so a change on the settings page applies at once.
 using ImageExtractionSource = std::function<ImageExtractionSettings()>;
 
-// What the program installs once its settings exist; views take it when created.
+// What the program installs once its settings exist; views ask it at every new image.
 void setDefaultImageExtractionSource(ImageExtractionSource source);
 ImageExtractionSource defaultImageExtractionSource();
 

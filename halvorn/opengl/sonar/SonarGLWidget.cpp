@@ -16,8 +16,6 @@ namespace opengl {
 SonarGLWidget::SonarGLWidget(QWidget* parent, RefreshTick* tick)
     : GLWidget(parent, tick),
       m_trackerFactory(tracking::defaultTrackerFactory()),
-      m_applicationTracking(tracking::defaultApplicationTrackingSource()),
-      m_imageExtraction(defaultImageExtractionSource()),
       m_text(std::make_unique<GLText>()),
       m_pictureWriter(std::make_unique<PictureWriter>())
 {

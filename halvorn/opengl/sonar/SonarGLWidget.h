@@ -66,11 +66,6 @@ public:
 
     // Replace what the program installed (tests, other programs).
     void setTrackerFactory(tracking::TrackerFactory factory) { m_trackerFactory = std::move(factory); }
-    void setApplicationTrackingSource(tracking::ApplicationTrackingSource source)
-    {
-        m_applicationTracking = std::move(source);
-    }
-    void setImageExtractionSource(ImageExtractionSource source) { m_imageExtraction = std::move(source); }
     bool trackerRunning() const { return m_tracker != nullptr; }
     tracking::TargetTracker* tracker() const { return m_tracker.get(); }
     const tracking::TargetTrackingStatus& lastStatus() const { return m_lastStatus; }
@@ -146,8 +141,6 @@ private:
     bool m_pipeGraphicEnabled = false;
 
     tracking::TrackerFactory m_trackerFactory;
-    tracking::ApplicationTrackingSource m_applicationTracking;
-    ImageExtractionSource m_imageExtraction;
     tracking::TargetTrackingSettings m_trackingSettings;
     tracking::TargetTrackingStatus m_lastStatus;
     std::unique_ptr<tracking::TargetTracker> m_tracker;

@@ -122,8 +122,10 @@ void SonarGLWidget::paintGL()
     if (m_tracker)
         drawTargets(gl);
     if (m_newImage) {
-        if (m_imageExtraction) {
-            const ImageExtractionSettings extraction = m_imageExtraction();
+        // Asked of what the program installed at every image: the source
+        // follows the settings page, and is gone once the program removes it.
+        if (const ImageExtractionSource source = defaultImageExtractionSource()) {
+            const ImageExtractionSettings extraction = source();
             if (extraction.on)
                 extractImage(gl, extraction);
         }
@@ -193,7 +195,8 @@ void SonarGLWidget::drawTargets(GLContext& gl)
 
 tracking::TargetTrackingSettings SonarGLWidget::applicationTracking() const
 {
-    return m_applicationTracking ? m_applicationTracking() : tracking::TargetTrackingSettings();
+    const tracking::ApplicationTrackingSource source = tracking::defaultApplicationTrackingSource();
+    return source ? source() : tracking::TargetTrackingSettings();
 }
 
 QImage SonarGLWidget::renderOffscreen(GLContext& screen, const QRect& r, bool topRowFirst)

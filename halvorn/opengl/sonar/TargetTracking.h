@@ -87,7 +87,8 @@ using TrackerFactory = std::function<std::unique_ptr<TargetTracker>(int type, Ta
 // The application's tracking settings (training-image collection).
 using ApplicationTrackingSource = std::function<TargetTrackingSettings()>;
 
-// What the program installs once at start; views take it when created.
+// What the program installs once at start; views take the factory when
+// created and ask the application's settings at every new image.
 void setDefaultTrackerFactory(TrackerFactory factory);
 TrackerFactory defaultTrackerFactory();
 void setDefaultApplicationTrackingSource(ApplicationTrackingSource source);

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <cmath>
 
 namespace opengl {
@@ -97,6 +98,12 @@ tracking::TrackedTarget target(double x, double y, double size, bool tracked, bo
     t.label = std::move(label);
     return t;
 }
+
+// Takes away at the end of a test the source it installed for every view.
+struct Uninstall {
+    std::function<void()> clear;
+    ~Uninstall() { clear(); }
+};
 
 class SonarViewPaint : public ::testing::Test {
 protected:
@@ -242,13 +249,15 @@ TEST_F(SonarViewPaint, CollectingWritesATrainingPicturePerNewImage)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    view.setApplicationTrackingSource([path = dir.path()] {
+    // Installed as the program installs the project's settings, after the view was made.
+    tracking::setDefaultApplicationTrackingSource([path = dir.path()] {
         tracking::TargetTrackingSettings app;
         app.collectTrainingImages = true;
         app.trainingImagesFolder = path;
         app.trainedFrameSize = 64;
         return app;
     });
+    const Uninstall uninstall{[] { tracking::setDefaultApplicationTrackingSource({}); }};
     view.addRenderer(new SquareRenderer(QRectF(0, 0, 40, 20), QRectF(), QRectF(0, 0, 20, 20), nullptr));
     ASSERT_TRUE(test::showAndWait(view));
     view.grabFramebuffer();
@@ -275,7 +284,8 @@ TEST_F(SonarViewPaint, ExtractionWritesEachNewImageAtTheFrameSizeWhileSwitchedOn
     opengl::ImageExtractionSettings extraction;
     extraction.folder = dir.path();
     extraction.frameSize = 100;
-    view.setImageExtractionSource([&extraction] { return extraction; });
+    opengl::setDefaultImageExtractionSource([&extraction] { return extraction; });
+    const Uninstall uninstall{[] { opengl::setDefaultImageExtractionSource({}); }};
     view.addRenderer(new SquareRenderer(QRectF(0, 0, 40, 20), QRectF(), QRectF(0, 0, 20, 20), nullptr));
     ASSERT_TRUE(test::showAndWait(view));
 
