@@ -37,7 +37,6 @@ public:
     void attach() override;
     void processDataRecord(const void*) override {}
     void processConfigRecord(const void*) override {}
-    std::size_t waitingCommands() const { return m_waiting.size(); }
 
 public slots:
     void onOpenKestrel(std::string portName, int baudRate);

@@ -100,7 +100,6 @@ public:
 
     // Positions.
     app::CLatLong lastGpsPosition() const { return m_lastGpsPosition; }
-    const VQF::GpsDataRecord& referenceFix() const { return m_referenceFix; }
 
     // The fixed speed of sound of the environment settings, m/s.
     static double environmentSpeedOfSound();

@@ -84,8 +84,6 @@ public:
     int zoomSteps() const { return m_zoomSteps; }
     double topZoomMs() const { return m_topZoom; }
     double bottomZoomMs() const { return m_bottomZoom; }
-    int verticalLineCount() const { return m_verticalLines; }
-    int horizontalLineCount() const { return m_horizontalLines; }
     float labelMargin() const { return m_labelMargin; }
     bool viewWiggle() const { return m_viewWiggle; }
     bool bothChannels() const { return m_both; }

@@ -22,7 +22,6 @@ void SubBottomWaterfallGeometry::reset()
     m_passColumns.clear();
     m_olderColumns.clear();
     m_newestTime = 0;
-    m_dropped = false;
 }
 
 std::size_t SubBottomWaterfallGeometry::olderStart() const
@@ -46,13 +45,6 @@ bool SubBottomWaterfallGeometry::oldestTime(std::uint32_t& time) const
         return false;
     time = m_passColumns.front().time;
     return true;
-}
-
-bool SubBottomWaterfallGeometry::takeDropped()
-{
-    const bool dropped = m_dropped;
-    m_dropped = false;
-    return dropped;
 }
 
 void SubBottomWaterfallGeometry::uploaded()
@@ -183,7 +175,6 @@ bool SubBottomWaterfallGeometry::build(const TraceRing::Reader& ring, int pendin
     while (m_staged.size() > 1 && m_stagedIndices - m_staged.front().indices.size() >= m_capacity) {
         m_stagedIndices -= m_staged.front().indices.size();
         m_staged.erase(m_staged.begin());
-        m_dropped = true;
     }
     return m_highWater != 0;
 }

@@ -73,8 +73,6 @@ public:
     bool oldestTime(std::uint32_t& time) const;
     // The newest trace joined into the geometry: the next column starts there.
     std::uint32_t newestTime() const { return m_newestTime; }
-    // True once after staged batches were overwritten before their upload.
-    bool takeDropped();
 
 private:
     std::size_t m_capacity;
@@ -95,7 +93,6 @@ private:
     std::vector<ColumnStart> m_passColumns;
     std::vector<ColumnStart> m_olderColumns;
     std::uint32_t m_newestTime = 0;
-    bool m_dropped = false;
     const Staged& last() const;
 };
 
