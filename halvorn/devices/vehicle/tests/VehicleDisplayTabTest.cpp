@@ -1,6 +1,7 @@
 // The Display and Diagnostics tabs of the vehicle's panel on the test's own X
 // server: the user's clicks and typing reach the vehicle's configuration;
 // charts, links to models, the rounding of typed values; the diagnostic lines.
+#include "application/testsupport/ComboClicks.h"
 #include "framework/base/DeviceCatalogue.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
@@ -102,21 +103,9 @@ protected:
         });
     }
 
-    void pick(QComboBox* combo, int index)
+    static void pick(QComboBox* combo, int index)
     {
-        QTest::mouseClick(combo, Qt::LeftButton);
-        QAbstractItemView* view = combo->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-        view->scrollTo(combo->model()->index(index, 0));
-        const QPoint item = view->visualRect(combo->model()->index(index, 0)).center();
-        // The list follows the pointer; each move is a fresh one so that it is delivered.
-        ASSERT_TRUE(arrives([&] {
-            QTest::mouseMove(view->viewport(), item + QPoint(0, 1));
-            QTest::mouseMove(view->viewport(), item);
-            return view->currentIndex().row() == index;
-        }));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item);
-        ASSERT_TRUE(arrives([&] { return combo->currentIndex() == index && !view->isVisible(); }));
+        ASSERT_TRUE(apptest::pickFromList(combo, index)) << "entry " << index << ", shown " << combo->currentIndex();
     }
 
     static void clickGroupCheck(QGroupBox* group)

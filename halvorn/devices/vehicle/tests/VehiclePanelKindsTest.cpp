@@ -112,18 +112,7 @@ protected:
 
     static void pick(QComboBox* combo, int index)
     {
-        QTest::mouseClick(combo, Qt::LeftButton, {}, apptest::listOpeningPoint(combo));
-        QAbstractItemView* view = combo->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-        view->scrollTo(combo->model()->index(index, 0));
-        const QPoint item = view->visualRect(combo->model()->index(index, 0)).center();
-        ASSERT_TRUE(arrives([&] {
-            QTest::mouseMove(view->viewport(), item + QPoint(0, 1));
-            QTest::mouseMove(view->viewport(), item);
-            return view->currentIndex().row() == index;
-        }));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item);
-        ASSERT_TRUE(arrives([&] { return combo->currentIndex() == index && !view->isVisible(); }));
+        ASSERT_TRUE(apptest::pickFromList(combo, index)) << "entry " << index << ", shown " << combo->currentIndex();
     }
 
     testsupport::TempDir program;

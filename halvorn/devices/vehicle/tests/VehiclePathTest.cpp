@@ -200,17 +200,7 @@ protected:
     {
         const int index = combo->findText(text);
         ASSERT_GE(index, 0) << text.toStdString();
-        QTest::mouseClick(combo, Qt::LeftButton, {}, apptest::listOpeningPoint(combo));
-        QAbstractItemView* view = combo->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-        view->scrollTo(combo->model()->index(index, 0));
-        const QPoint item = view->visualRect(combo->model()->index(index, 0)).center();
-        // The list follows the pointer; the click on the entry then picks it.
-        QTest::mouseMove(view->viewport(), item);
-        ASSERT_TRUE(arrives([&] { return view->currentIndex().row() == index; }));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item);
-        ASSERT_TRUE(arrives([&] { return combo->currentIndex() == index && !view->isVisible(); }))
-            << combo->currentIndex();
+        ASSERT_TRUE(apptest::pickFromList(combo, index)) << text.toStdString() << ", shown " << combo->currentIndex();
     }
 
     static void showTab(QTabWidget* tabs, int index)
