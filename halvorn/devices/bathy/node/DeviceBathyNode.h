@@ -67,7 +67,6 @@ public:
     void attach() override;
     void onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value) override;
 
-    bool routesThroughHub() const { return m_throughHub.load(); }
     rdx::UInt16 hubNode() const { return m_hubNode.load(); }
 
 public slots:

@@ -24,7 +24,6 @@ public:
     ~DeviceBathyProps() override;
 
     const DeviceBathyPropsForm& form() const { return *m_ui; }
-    const BatUserCfg& editCopy() const { return m_v3Copy; }
     const BatV7UserCfg& editV7Copy() const { return m_v7Copy; }
     bool editsV3() const { return m_v3; }
 

@@ -59,7 +59,6 @@ public:
     const DeviceCompassPropsForm& form() const { return m_form; }
     // True while the panel's one timer runs one of its flows.
     bool timerActive() const;
-    opengl::Compass3DRenderer* calibrationRenderer() const { return m_renderer; }
     opengl::DeviceZephalNavDiagnosticsGraphRenderer* magneticGraph() const { return m_magneticGraph; }
 
 public slots:

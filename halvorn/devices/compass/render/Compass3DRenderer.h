@@ -63,9 +63,6 @@ public:
     // Notes a paint's time; paintGL does it for each frame.
     void notePaint();
 
-    bool magneticCalibrationView() const { return m_magneticCalibrationMode; }
-    bool calibrationRunning() const { return m_calibrationInProgress; }
-    bool calibration3D() const { return m_calibration3D; }
     const CalibrationCoverage& coverage() const { return m_calibration3D ? m_sphereCoverage : m_ringCoverage; }
     // The sensor's turn as drawn: identity rotated by the record's attitude.
     const QMatrix4x4& objectModel() const { return m_objectModel; }

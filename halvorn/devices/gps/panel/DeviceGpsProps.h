@@ -40,7 +40,6 @@ public:
     ~DeviceGpsProps() override;
 
     const GpsPropsForm& form() const { return ui; }
-    QGraphicsScene* vesselScene() const { return m_scene; }
     // The outline last drawn in the plan view.
     const QPolygonF& outline() const { return m_outline; }
     // Replaces the file dialog of the custom icon (tests); an empty text is a cancel.
