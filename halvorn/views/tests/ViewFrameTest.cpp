@@ -492,6 +492,11 @@ TEST_F(FrameWindow, TheDepthGaugeTakesAStripUnlessItShowsTextOnly)
     gaugeFrame->resize(52, 200);
     host->onAddOverlay(gaugeFrame, SideLeft, SideTop, SideBottom);
     settle();
+    // A frame that had no parent when it took the gauge (as a layout brings
+    // it back) is followed into the view: it spans the view's height.
+    ASSERT_NE(gaugeFrame->parentWidget(), nullptr);
+    EXPECT_EQ(gaugeFrame->height(), gaugeFrame->parentWidget()->height());
+    EXPECT_EQ(gauge->width(), 52);
     EXPECT_EQ(inCentre(other).left() - alone.left(), gaugeFrame->width()) << "with its bar";
     gauge->onPropertyChanged(widgets::keyDepthTextOnly, true);
     settle();
