@@ -1,6 +1,7 @@
 // Serial connections through the HAL exports, on pseudo-terminal pairs.
 
 #include "transport/LumoraHal.h"
+#include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedEnv.h"
 #include "tests/Collector.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <thread>
@@ -169,6 +171,67 @@ TEST_F(SerialConnection, ARateChangeHeldBackByBytesThatNeverLeaveIsToldAsNotMade
     expected.insert(expected.end(), after.begin(), after.end());
     EXPECT_EQ(m_pty.readFromSlave(expected.size(), 10s), expected);
     EXPECT_EQ(haltest::lineSpeed(m_pty.slavePath()), 4000000);
+    EXPECT_TRUE(m_errors.notified().empty());
+}
+
+// Whether the transport's I/O thread is running, by the name it is given.
+bool ioThreadRunning()
+{
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks)
+        return false;
+    bool found = false;
+    while (const dirent* task = ::readdir(tasks)) {
+        std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
+        std::string name;
+        if (std::getline(comm, name) && name == "lumorahal-io")
+            found = true;
+    }
+    ::closedir(tasks);
+    return found;
+}
+
+// Stops the transport's I/O thread and starts a new one: on it, setting a
+// line's speed fails as with a driver that refuses the rate, or, once more,
+// works. The earlier thread has ended before the start, so the start makes
+// the new one.
+bool restartIoThread(HalHandle hal, bool refusingLineSpeed)
+{
+    if (HAL_Stop(hal) != 0 || !testsupport::eventually([] { return !ioThreadRunning(); }))
+        return false;
+    uint32_t started = 1;
+    if (!refusingLineSpeed)
+        started = HAL_Start(hal);
+    else if (!haltest::runWithLineSpeedRefused([&] { started = HAL_Start(hal); }))
+        return false;
+    return started == 0 && testsupport::eventually(ioThreadRunning);
+}
+
+// A rate change behind queued output is made on the port's I/O thread; a
+// driver refusing it there gives the caller its failure as the call's
+// result, not a success followed by an error report.
+TEST_F(SerialConnection, ARateRefusedOnTheIoThreadIsTheCallsFailure)
+{
+    ASSERT_EQ(open("COM5"), 0u);
+    ASSERT_TRUE(restartIoThread(m_hal, true));
+    struct Restore {
+        HalHandle hal;
+        ~Restore() { EXPECT_TRUE(restartIoThread(hal, false)); }
+    } restore { m_hal };
+
+    const std::vector<uint8_t> before = moreThanTheLineHolds();
+    const std::vector<uint8_t> after { 'o', 'l', 'd' };
+    ASSERT_EQ(HAL_SerialSend(m_hal, m_connection, before.data(), static_cast<uint32_t>(before.size())), 0u);
+    std::vector<uint8_t> read;
+    std::thread reader([&] { read = m_pty.readFromSlave(before.size(), 30s); });
+    const uint32_t setup = HAL_SerialSetup(m_hal, m_connection, 9600);
+    reader.join();
+    EXPECT_EQ(setup, 0x80000005u);
+    EXPECT_EQ(read, before);
+    EXPECT_EQ(haltest::lineSpeed(m_pty.slavePath()), 115200);
+    // The port goes on at its old rate, and nothing else was told.
+    ASSERT_EQ(HAL_SerialSend(m_hal, m_connection, after.data(), static_cast<uint32_t>(after.size())), 0u);
+    EXPECT_EQ(m_pty.readFromSlave(after.size(), 10s), after);
     EXPECT_TRUE(m_errors.notified().empty());
 }
 
