@@ -7,6 +7,8 @@
 #include "FakeTransport.h"
 #include "HandlerRecorder.h"
 #include "network/LumoraNetwork.h"
+#include "serial/SerialFrame.h"
+#include "sonarsim/PingScript.h"
 #include "sonar/LmrSonar.h"
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <unistd.h>
 
@@ -170,6 +173,51 @@ TEST_F(MainPort, ASilentSonarEndsItsNegotiationThroughTheNetworksPeriodicCheck)
         },
         30s, 50ms));
     EXPECT_EQ(lastStatusWord() & 0x1000, 0);
+}
+
+// A serial sonar that leaves its H.264 image fragments unchecked (a CRC
+// field of 0) has its images decoded: the host gets every line of the ping
+// the coded frame holds, sample for sample.
+TEST_F(MainPort, ImageFragmentsWithAZeroCrcBecomeAPing)
+{
+    // The key the coded frames are scrambled with, whatever the caller's shell holds.
+    const testsupport::ScopedEnv key("HALVORN_H264_FRAME_KEY", "5A3C96E10F");
+    const uint8_t frameKey[5] = {0x5A, 0x3C, 0x96, 0xE1, 0x0F};
+    const std::string name = "Lumora R140 sonar";
+    adapterArrives(name);
+    auto sonar = network->findSonar(0xFFFF);
+    ASSERT_NE(sonar, nullptr);
+    ASSERT_TRUE(sonar->ConfigureMainPort(0, 1, 115200, name));
+    ASSERT_TRUE(testsupport::eventually(
+        [&] {
+            sim.sendStatus(31, 0x0042, 0);
+            return sonar->linkKind() == LinkKind::SerialLink && sonar->GetDeviceID() == 0x0042;
+        },
+        30s, 50ms));
+
+    sonarsim::H264PingScript script;
+    script.deviceId = 0x0042;
+    script.frameNumber = 0x205;
+    script.maxFragmentData = 700;
+    sonarsim::BuiltH264Ping built = sonarsim::buildH264Ping(script);
+    ASSERT_GT(built.fragments.size(), 1u);
+    std::size_t offset = 0;
+    for (auto& fragment : built.fragments) {
+        for (std::size_t i = 36; i < fragment.size(); ++i, ++offset)
+            fragment[i] ^= frameKey[offset % 5];
+        sim.sendRaw(rdx::buildSerialFrame(fragment.data(), static_cast<uint32_t>(fragment.size()), 0));
+    }
+
+    ASSERT_TRUE(testsupport::eventually([] { return HandlerRecorder::instance().count(handler::PingTail) > 0; }));
+    const auto lines = HandlerRecorder::instance().callsOfType(handler::PingLine);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(script.height));
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        const auto& line = lines[row].bytes;
+        ASSERT_EQ(line[9], 0x05);
+        ASSERT_EQ(readU16(line.data(), 10), row);
+        const auto first = built.image.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(script.width));
+        ASSERT_TRUE(std::equal(first, first + script.width, line.begin() + 16)) << "row " << row;
+    }
 }
 
 TEST_F(MainPort, ConfigurationWaitsForItsPortAndAnUnlistedNameClosesTheLine)
