@@ -33,10 +33,13 @@ namespace widgets {
 class IpAddressWidget;
 }
 
+namespace views {
+class MarkerSelectionPanel;
+} // namespace views
+
 namespace gui {
 
 class DevicePositionPage;
-class MarkerSelectionPanel;
 
 class DeviceLumoraProps : public QWidget {
     Q_OBJECT
@@ -362,8 +365,8 @@ private:
     std::unique_ptr<LumoraPanelForm> m_ui;
     std::shared_ptr<DeviceLumora> m_device;
     DevicePositionPage* m_positionPage = nullptr;   // owned by the tab widget
-    // The chart-marker window, a child; null until first opened and after it goes.
-    QPointer<MarkerSelectionPanel> m_markerSelection;
+    // The chart-marker chooser, a child; null until first opened and after it goes.
+    QPointer<views::MarkerSelectionPanel> m_markerSelection;
     // Set once the user edits a broadcast switch, never cleared.
     bool m_broadcastEdited = false;
     // The last status of each head of a three-head group.

@@ -13,7 +13,7 @@
 #include "application/units/AppUnits.h"
 #include "application/widgets/NoSignals.h"
 #include "charts/records/ChartMarker.h"
-#include "devices/chart/views/MarkerSelectionPanel.h"
+#include "devices/chart/views/markers/MarkersPanels.h"
 #include "framework/controller/DeviceController.h"
 #include "framework/base/DevicePosition.h"
 #include "widgets/position/DevicePositionPage.h"
@@ -140,8 +140,8 @@ void DeviceLumoraProps::setFixedPositionEditable(bool editable)
 void DeviceLumoraProps::on_pushButton_SetFixedCoord_clicked()
 {
     if (!m_markerSelection) {
-        m_markerSelection = new MarkerSelectionPanel(this);
-        connect(m_markerSelection.data(), &MarkerSelectionPanel::markerSelected, this,
+        m_markerSelection = new views::MarkerSelectionPanel(this);
+        connect(m_markerSelection.data(), &views::MarkerSelectionPanel::markerSelected, this,
                 &DeviceLumoraProps::onFixedPlatformMarkerSelected);
     }
     m_markerSelection->show();
