@@ -75,8 +75,10 @@ void DeviceChartWidget::connectToGrid()
 
 void DeviceChartWidget::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ParentChange)
+    if (event->type() == QEvent::ParentChange) {
         connectToGrid();
+        takeUpListedDevices();
+    }
     ViewWidget::changeEvent(event);
 }
 

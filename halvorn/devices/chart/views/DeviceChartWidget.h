@@ -132,6 +132,8 @@ private:
     gui::DeviceBasePtr deviceOnChart(int type, int id) const;
     int projectMarkerCount() const;
     void connectToApplication();
+    // The devices of the application's list that the chart can show join it, with their overlays.
+    void takeUpListedDevices();
     void addOverlaysHere(const gui::DeviceBasePtr& device);
     void removeOverlaysHere(const gui::DeviceBasePtr& device);
     void fillOverlayMenu(QMenu* menu);

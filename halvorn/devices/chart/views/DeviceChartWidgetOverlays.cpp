@@ -157,6 +157,20 @@ void DeviceChartWidget::onDeviceListChanged(gui::DeviceBasePtr devicePtr)
         addOverlaysHere(devicePtr);
 }
 
+void DeviceChartWidget::takeUpListedDevices()
+{
+    // A project being loaded puts its devices on the chart from its layout.
+    // The other devices' renderers draw for the bound chart.
+    gui::DeviceController* controller = gui::DeviceController::instance();
+    if (!m_chart || !controller || app::getMainWindowStateFlag() || !ViewWidget::getViewFrame(this))
+        return;
+    // Copied: adding a device's overlays may list devices.
+    const std::vector<gui::DeviceBasePtr> listed = controller->deviceList().devices();
+    for (const gui::DeviceBasePtr& device : listed)
+        if (acceptsDevice(device))
+            addOverlaysHere(device);
+}
+
 void DeviceChartWidget::onDeviceDisabled(gui::DeviceBasePtr devicePtr) { removeDevice(devicePtr); }
 
 void DeviceChartWidget::onDeviceRestored(gui::DeviceBasePtr devicePtr)

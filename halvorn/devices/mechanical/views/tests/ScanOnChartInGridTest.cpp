@@ -1,7 +1,8 @@
 // The user's way to a scanning sonar's scan on the chart: with a chart and a
 // scanning sonar in the device list, each opens its view in the window's
-// grid; the sonar's icon dropped on the chart's frame puts the sonar on the
-// chart, which then draws the scan in the sonar's palette at its fixed
+// grid, and the chart's view takes up the sonar listed before it; a sonar
+// taken off the chart comes back by its icon dropped on the chart's frame,
+// and the chart then draws the scan in the sonar's palette at its fixed
 // position, north of the head for a sector ahead.
 
 #include "devices/chart/views/DeviceChartWidget.h"
@@ -62,7 +63,7 @@ Lit litPixels(const QImage& shot, QColor colour)
     return lit;
 }
 
-TEST(ScanOnChartInGrid, TheSonarsIconDroppedOnTheChartsFrameDrawsItsScanAtItsFixedPosition)
+TEST(ScanOnChartInGrid, TheChartTakesUpTheListedSonarAndItsDroppedIconDrawsItsScanAtItsFixedPosition)
 {
     gui::registerFrameworkFamilies();
     auto controller = std::make_unique<gui::DeviceController>();
@@ -73,7 +74,7 @@ TEST(ScanOnChartInGrid, TheSonarsIconDroppedOnTheChartsFrameDrawsItsScanAtItsFix
     grid->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
 
-    // The sonar first: a device added while a chart is shown goes onto the chart by itself.
+    // The sonar first, listed before the chart's view is made.
     const auto sonar =
         std::dynamic_pointer_cast<gui::DeviceMechanicalSonar>(controller->deviceList().addDevice(7, false));
     ASSERT_TRUE(sonar);
@@ -105,7 +106,14 @@ TEST(ScanOnChartInGrid, TheSonarsIconDroppedOnTheChartsFrameDrawsItsScanAtItsFix
                 return found;
         return nullptr;
     };
-    ASSERT_EQ(onChart(), nullptr) << "the sonar is on the chart before it was put there";
+    ASSERT_NE(onChart(), nullptr) << "the chart's view did not take up the sonar listed before it";
+    EXPECT_TRUE(chartView->devices().contains(sonar));
+
+    // Taken off the chart (as the chart panel's device list does), the sonar
+    // comes back by its icon.
+    grid->removeDeviceFromFrame(chartFrame, sonar);
+    ASSERT_EQ(onChart(), nullptr) << "the sonar is still on the chart";
+    ASSERT_FALSE(chartView->devices().contains(sonar));
 
     const std::unique_ptr<QMimeData> icon = gui::makeDeviceDragData(7, int(sonar->getDeviceID()));
     const QWidget* view = chartFrame->viewWidget();
