@@ -164,7 +164,7 @@ bool S57Cell::decodeField(RecordState& state)
         selectField();
         int prim = 0, objl = 0;
         reader().getEnum("PRIM", s57tables::Primitive, prim);
-        reader().getEnum("OBJL", nullptr, objl);
+        reader().getEnum("OBJL", s57tables::ObjectClass, objl);
         state.feature.setPrimitive(prim);
         state.feature.setObjectClass(objl);
         break;
@@ -287,8 +287,7 @@ bool S57Cell::readATTF(RecordState& state)
     if (logger::wouldLog(logger::Channel::System, logger::Severity::trace)) {
         SYS_LOG(trace) << "ATTF: Feature type: " << state.feature.getCode() << " count=" << codes.size();
         for (size_t i = 0; i < codes.size() && i < texts.size(); ++i) {
-            const S57CodeEntry* entry = findCode(s57tables::Attribute, codes[i]);
-            SYS_LOG(trace) << " -- " << (entry ? entry->description : std::to_string(codes[i])) << ": " << texts[i];
+            SYS_LOG(trace) << " -- " << codeDescription(s57tables::Attribute, codes[i]) << ": " << texts[i];
         }
     }
     return true;

@@ -14,7 +14,7 @@ extern const S57CodeEntry Primitive[];       // PRIM
 extern const S57CodeEntry Relationship[];    // RIND
 extern const S57CodeEntry Topology[];        // TOPI
 extern const S57CodeEntry RecordName[];      // record name mnemonics
-// The attributes the decoding keeps (ATTL); other codes print by number.
-extern const S57CodeEntry Attribute[];
+extern const S57CodeEntry ObjectClass[];     // OBJL: acronyms, no descriptions
+extern const S57CodeEntry Attribute[];       // ATTL: acronyms and names
 
 } // namespace s57tables

@@ -2,10 +2,15 @@
 
 #include "charts/s57/S57Cell.h"
 
+#include "logger/Logger.h"
+
+#include <boost/log/core/core.hpp>
+#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 using namespace chartstest;
 using S57::Feature;
@@ -144,6 +149,56 @@ TEST(S57Cell, ChainNodeCellDecodesEveryKind)
     const GeoBounds area = cell.getArea();
     EXPECT_NEAR(area.west, 10.0, 1e-9);
     EXPECT_NEAR(area.north, 50.1, 1e-9);
+}
+
+// The decoding's commentary, taken synchronously for the test's length.
+class CapturedCommentary {
+public:
+    CapturedCommentary() { logger::addDebuggerSink("SYSLF", logger::severity_level::trace, m_stream); }
+    ~CapturedCommentary() { boost::log::core::get()->remove_all_sinks(); }
+    std::string text() const { return m_stream->str(); }
+
+private:
+    boost::shared_ptr<std::ostringstream> m_stream = boost::make_shared<std::ostringstream>();
+};
+
+TEST(S57Cell, CommentaryNamesEveryAttributeOfTheCatalogue)
+{
+    // Code, value and the name the commentary gives: attributes the decoding
+    // keeps and those it only prints, national ones, and a code the
+    // catalogue does not hold, which prints without a name.
+    const struct {
+        int code;
+        const char* value;
+        const char* name;
+    } attributes[] = {
+        {75, "1,3", "Colour"},
+        {1, "HO", "Agency responsible for production"},
+        {37, "8", "Category of light"},
+        {107, "2", "Light characteristic"},
+        {142, "4.5", "Signal period"},
+        {157, "Fl(2)", "Text string"},
+        {189, "1", "Positional accuracy units"},
+        {301, "Fyr", "Object name in national language"},
+        {304, "Leuchtfeuer", "Textual description in national language"},
+        {402, "1", "Quality of position"},
+        {30, "5", ""},
+    };
+    std::vector<std::pair<int, std::string>> attf;
+    for (const auto& a : attributes)
+        attf.emplace_back(a.code, a.value);
+    S57FixtureCell c(2);
+    c.isolatedNode(2, 10.05, 50.05);
+    c.feature(2, 1, LIGHTS, {isolated(2)}, attf);
+    TempFile file(c.bytes());
+    S57Cell cell(file.path(), GeoBounds(), "TEST");
+    CapturedCommentary commentary;
+    ASSERT_TRUE(cell.decode()) << cell.errorText();
+    const std::string text = commentary.text();
+    EXPECT_NE(text.find("ATTF: Feature type: 75 count=11"), std::string::npos) << text;
+    for (const auto& a : attributes)
+        EXPECT_NE(text.find(std::string(" -- ") + a.name + ": " + a.value + ")"), std::string::npos)
+            << a.code << " in\n" << text;
 }
 
 TEST(S57Cell, DrawingOrder)
