@@ -223,7 +223,6 @@ public slots:
     void setAuxPortProcessor(unsigned port, int processor);
     // Acoustic zoom.
     void onZoomOn(bool zoom);
-    void onZoomParams(devset::ZoomParamsInfo zoomParams);
     void onZoomArea(QRectF area) { setZoomArea(area, false); }
     void onZoomScroll(QVector3D world, int delta) { emit zoomScroll(world, delta); }
     void onZoomPan(QVector3D world) { emit zoomPan(world); }

@@ -98,14 +98,4 @@ void DeviceMechanicalSonar::onZoomOn(bool zoom)
     announce(KeyZoomOn, zoom);
 }
 
-void DeviceMechanicalSonar::onZoomParams(devset::ZoomParamsInfo zoomParams)
-{
-    m_settings.zoom = zoomParams;
-    if (m_settings.zoomOn) {
-        devset::ZoomParamsInfo sent = m_settings.zoom;
-        sent.endBin = static_cast<std::uint16_t>(std::min<std::uint32_t>(sent.endBin, m_scan.binCount()));
-        emit zoomOn(sent);
-    }
-}
-
 } // namespace gui

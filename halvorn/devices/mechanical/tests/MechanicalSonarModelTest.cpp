@@ -322,20 +322,26 @@ TEST(MechanicalSonarModel, APassiveModelFollowsTheRangeGainAndChannelOfThePings)
 
 TEST(MechanicalSonarModel, WithZoomOnPingsInsideTheZoomSectorAskForItAgainThreeTimes)
 {
-    struct Case {
-        std::uint16_t bearing;
-        bool asks;
-    };
-    // Zoom sector 6300..100 through step 0: 50 counts as 6450, 200 as 6600.
-    const Case cases[] = {{50, true}, {6350, true}, {200, false}, {6299, false}};
-    for (const Case& c : cases) {
+    // A zoom area drawn astern of the head gives a sector through step 0;
+    // a bearing past it counts on from 6400.
+    const auto sectorAstern = [] {
         auto sonar = sonarOfType(8);
         sonar->getStatus().onSetAlive(true);
         sonar->onProcessDigSonarBBUserMsg(mechsonar::DigSonarBBUserMsg{});
-        devset::ZoomParamsInfo zoom;
-        zoom.leftLimit = 6300;
-        zoom.rightLimit = 100;
-        sonar->onZoomParams(zoom);
+        sonar->onZoomArea(QRectF(-2.0, -10.0, 4.0, 8.0));
+        return sonar;
+    };
+    const devset::ZoomParamsInfo zoom = sectorAstern()->settings().zoom;
+    ASSERT_GT(zoom.leftLimit, zoom.rightLimit) << "the sector does not pass step 0";
+    const struct {
+        std::uint16_t bearing;
+        bool asks;
+    } bearings[] = {{std::uint16_t((zoom.leftLimit + 10) % 6400), true},
+                    {std::uint16_t(zoom.rightLimit - 10), true},
+                    {std::uint16_t(zoom.rightLimit + 100), false},
+                    {std::uint16_t(zoom.leftLimit - 1), false}};
+    for (const auto& c : bearings) {
+        auto sonar = sectorAstern();
         sonar->onZoomOn(true);
         QSignalSpy asked(sonar.get(), &DeviceMechanicalSonar::zoomOn);
         mechsonar::SonarDataReplyMsg ping;

@@ -293,11 +293,6 @@ void DeviceZephalNav::onSetTrailLinks(bool on)
 }
 
 void DeviceZephalNav::onSetVesselOverlayOn(bool on) { m_settings.gui.vesselOverlayOn = on, emit setVesselOverlayOn(on); }
-void DeviceZephalNav::onSetVesselColour(QColor colour)
-{
-    m_settings.gui.vesselOverlayColour = colour;
-    emit setVesselColour(colour);
-}
 void DeviceZephalNav::onSetIsNorthUp(bool on) { m_settings.gui.northUp = on, emit setIsNorthUp(on); }
 void DeviceZephalNav::onSetWorldDisplayOn(bool on) { m_settings.gui.worldDisplayOn = on, emit setWorldDisplayOn(on); }
 void DeviceZephalNav::onSetGridLinesOn(bool on) { m_settings.gui.gridLinesOn = on, emit setGridLinesOn(on); }
@@ -312,31 +307,6 @@ void DeviceZephalNav::onSetGridLinesColour(QColor colour)
     emit setGridLinesColour(colour);
 }
 void DeviceZephalNav::onSetGridScaleOn(bool on) { m_settings.gui.gridScaleOn = on, emit setGridScaleOn(on); }
-
-namespace {
-positioning::VesselParams vesselParamsOf(const devset::NavGUIConfig& gui)
-{
-    return {static_cast<int>(gui.vesselLength), static_cast<int>(gui.vesselBeam), static_cast<int>(gui.bowAngle)};
-}
-} // namespace
-
-void DeviceZephalNav::onSetVesselLengthDm(int length)
-{
-    m_settings.gui.vesselLength = static_cast<std::uint32_t>(length);
-    emit setVesselParams(vesselParamsOf(m_settings.gui));
-}
-
-void DeviceZephalNav::onSetVesselBeamDm(int beam)
-{
-    m_settings.gui.vesselBeam = static_cast<std::uint32_t>(beam);
-    emit setVesselParams(vesselParamsOf(m_settings.gui));
-}
-
-void DeviceZephalNav::onSetVesselBowAngleDegrees(int angle)
-{
-    m_settings.gui.bowAngle = static_cast<std::uint32_t>(angle);
-    emit setVesselParams(vesselParamsOf(m_settings.gui));
-}
 
 void DeviceZephalNav::onSetFocusedUnit(uchar unit)
 {

@@ -144,8 +144,6 @@ signals:
     void setSubTrailDisplayOn(bool en);
     void setSubTrailLinksOn(bool en);
     void setVesselOverlayOn(bool en);
-    void setVesselColour(QColor newColour);
-    void setVesselParams(positioning::VesselParams vesselDim);
     void setGridLinesOn(bool gridLinesOn);
     void setNumGridLines(ushort num);
     void setGridLinesColour(QColor newColour);
@@ -260,16 +258,12 @@ public slots:
     void onSetTrailDisplayOn(bool on);
     void onSetTrailLinks(bool on);
     void onSetVesselOverlayOn(bool on);
-    void onSetVesselColour(QColor colour);
     void onSetIsNorthUp(bool on);
     void onSetWorldDisplayOn(bool on);
     void onSetGridLinesOn(bool on);
     void onSetNumGridLines(int lines);
     void onSetGridLinesColour(QColor colour);
     void onSetGridScaleOn(bool on);
-    void onSetVesselLengthDm(int length);
-    void onSetVesselBeamDm(int beam);
-    void onSetVesselBowAngleDegrees(int angle);
     void onSetFocusedUnit(uchar unit);
     void onUpdateGuiConfig();
     void onMagFilterPeriodChanged(uint timeSecs);

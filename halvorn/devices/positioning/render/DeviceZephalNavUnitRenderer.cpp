@@ -76,7 +76,6 @@ DeviceZephalNavUnitRenderer::DeviceZephalNavUnitRenderer(std::shared_ptr<gui::De
     using R = DeviceZephalNavUnitRenderer;
     using M = gui::DeviceZephalNav;
     connect(d, &gui::DeviceBase::updated, this, &R::onUpdate);
-    connect(d, &M::setVesselParams, this, [this](positioning::VesselParams) { onSetVesselParams(); });
     connect(d, &M::setSubTrailPoints, this, &R::onSetSubTrailPoints);
     connect(d, &M::setNavConfig, this, &R::onSetNavConfig);
     connect(d, &M::setUnitSubName, this, &R::onSetSubName);
@@ -114,7 +113,6 @@ void DeviceZephalNavUnitRenderer::buildVesselOutline()
     m_vesselOutline = {{0, L / 2}, {B / 2, f}, {B / 2, -L / 2}, {-B / 2, -L / 2}, {-B / 2, f}};
 }
 
-void DeviceZephalNavUnitRenderer::onSetVesselParams() { buildVesselOutline(); }
 
 void DeviceZephalNavUnitRenderer::onProcessNavDataMsg(const positioning::ZeRavQXNavDataMsg* message)
 {

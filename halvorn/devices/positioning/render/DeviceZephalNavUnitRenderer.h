@@ -107,7 +107,6 @@ public slots:
     void onProcessNavDataMsg(const positioning::ZeRavQXNavDataMsg* message);
     void onProcessNavCompassRec(const VQF::CompassDataRecord* record);
     void onSetNavConfig(Processor::NavConfig config);
-    void onSetVesselParams();
     void onSetSubTrailPoints(ushort trailPoints);
     void onSetSubName(int, std::string) { updateView(); }
     void onEllipsoidChanged(app::CEllipsoid::eEllipsoid ellipsoid);

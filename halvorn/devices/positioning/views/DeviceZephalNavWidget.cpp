@@ -174,7 +174,6 @@ void DeviceZephalNavWidget::addDevice(const ViewDevicePtr& device)
     connect(d, &M::setSubTrailPoints, this, &W::onSetSubTrailPoints);
     connect(d, &M::setSubTrailLinksOn, this, &W::onSetSubTrailLinksOn);
     connect(d, &M::setVesselOverlayOn, this, &W::onSetVesselOverlayOn);
-    connect(d, &M::setVesselParams, this, &W::onSetVesselParams);
     connect(d, &M::setNumGridLines, this, &W::onSetNumGridLines);
     connect(d, &M::setIsNorthUp, this, &W::onSetIsNorthUp);
     connect(d, &M::setNavConfig, this, &W::onSetNavConfig);
@@ -819,8 +818,6 @@ void DeviceZephalNavWidget::onProcessNavDataMsg(const positioning::ZeRavQXNavDat
 
 void DeviceZephalNavWidget::addFix()
 {
-    if (m_trailsPaused)
-        return;
     const CLatLong reference = isFixed() ? fixedPosition() : m_vesselPosition;
     const CLatLong unitPosition(m_lastMsg.latitude(), m_lastMsg.longitude(), m_lastMsg.depth());
     positioning::UnitFixRec fix(unitPosition, reference, m_lastMsg.offsetX(), m_lastMsg.offsetY(),
@@ -1032,14 +1029,6 @@ void DeviceZephalNavWidget::onSetSubTrailLinksOn(bool on)
     m_dirty = true;
 }
 
-void DeviceZephalNavWidget::onSetVesselParams(positioning::VesselParams)
-{
-    if (m_device && m_device->guiConfig().vesselOverlayOn) {
-        drawStaticScene(true);
-        m_dirty = true;
-    }
-}
-
 void DeviceZephalNavWidget::onSetNumGridLines(ushort)
 {
     if (worldDisplay()) {
@@ -1052,12 +1041,6 @@ void DeviceZephalNavWidget::onGuiConfigUpdated()
 {
     m_dirty = true;
     drawStaticScene(true);
-}
-
-void DeviceZephalNavWidget::onUnitTrailsPaused(bool paused)
-{
-    m_trailsPaused = paused;
-    m_dirty = true;
 }
 
 void DeviceZephalNavWidget::onEllipsoidChanged(app::CEllipsoid::eEllipsoid e)

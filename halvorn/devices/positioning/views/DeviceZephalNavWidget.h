@@ -138,7 +138,6 @@ public slots:
     void onSetSubTrailPoints(ushort points);
     void onSetSubTrailLinksOn(bool on);
     void onSetVesselOverlayOn(bool on);
-    void onSetVesselParams(positioning::VesselParams params);
     void onSetNumGridLines(ushort lines);
     void onSetIsNorthUp(bool) { m_dirty = true; }
     void onSetPingRate(float) { m_dirty = true; }
@@ -146,7 +145,6 @@ public slots:
     void onSetNavConfig(Processor::NavConfig config);
     void onGenericUpdate(bool) { m_dirty = true; }
     void onGuiConfigUpdated();
-    void onUnitTrailsPaused(bool paused);
     void onUnitSystemChanged() {}
     void onEllipsoidChanged(app::CEllipsoid::eEllipsoid ellipsoid);
     void onRefreshTimeout(qint64 msecsElapsed);
@@ -203,7 +201,6 @@ private:
     positioning::PlanLayout m_layout;
     QColor m_lineColour;
     QColor m_labelColour;
-    bool m_trailsPaused = false;
     std::array<PlanUnitSlot, kUnitCount> m_units;
     std::bitset<kUnitCount> m_unitEnabled;
     QPolygonF m_vesselShape;

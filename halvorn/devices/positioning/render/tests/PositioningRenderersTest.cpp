@@ -118,8 +118,9 @@ TEST_F(Renderers, TheVesselOutlineNeedsAVesselAndAFixedPlatformHasItsSquare)
     DeviceZephalNavUnitRenderer renderer(device);
     EXPECT_EQ(renderer.vesselOutline().size(), 5u);
     EXPECT_EQ(renderer.platformMarker().size(), 7u);
-    device->onSetVesselLengthDm(0);   // 0.05 m is no whole decimetre
-    EXPECT_TRUE(renderer.vesselOutline().empty());
+    device->editableGuiConfig().vesselLength = 0;   // 0.05 m is no whole decimetre
+    DeviceZephalNavUnitRenderer noVessel(device);
+    EXPECT_TRUE(noVessel.vesselOutline().empty());
 }
 
 TEST_F(Renderers, TheHeadingOverlayScalesDownInNarrowViews)

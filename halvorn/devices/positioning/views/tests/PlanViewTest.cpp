@@ -199,22 +199,6 @@ TEST_F(PlanView, TheWorldDisplayHasNoRingsLettersTapeOrHorizon)
     EXPECT_EQ(inScene(plan->unit(1).pointItems), 2);
 }
 
-TEST_F(PlanView, PausedTrailsTakeNoFixButTheVesselTrailGoesOn)
-{
-    device->editableGuiConfig().shipPointsOn = true;
-    device->onUpdateGuiConfig();
-    fixes(1, 2);
-    plan->onUnitTrailsPaused(true);
-    fixes(1, 3);
-    gps(57.1, -2.1, 1000);
-    draw();
-    EXPECT_EQ(plan->unit(1).fixes.size(), 2u);
-    EXPECT_EQ(plan->vesselTrail().size(), 1u);
-    plan->onUnitTrailsPaused(false);
-    fixes(1, 1);
-    EXPECT_EQ(plan->unit(1).fixes.size(), 3u);
-}
-
 TEST_F(PlanView, AFixedPlatformDrawsItsSquareAndNoVesselTrail)
 {
     device->editableGuiConfig().shipPointsOn = true;
