@@ -142,6 +142,10 @@ VQF::GpsDataRecord LumoraNavigationInputs::gridRecord(const app::CLatLong& posit
     record.northing = grid.northing;
     record.gridHeight = grid.zone;   // the zone value travels in this slot
     record.gridLetter = 'E';
+    // The chart and the scene move the sonar only by a fix whose latitude and
+    // longitude are marked valid, as a receiver's are: a fixed position and a
+    // navigation unit's fix are both.
+    record.flags = VQF::GpsDataRecord::PositionValid;
     return record;
 }
 

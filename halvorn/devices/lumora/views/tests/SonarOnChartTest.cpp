@@ -25,6 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace views {
 namespace test {
@@ -265,6 +269,58 @@ TEST_F(SonarOnChart, TheChartCentresOnTheSonarsFixAndTheSceneGetsItsRenderer)
     sonar->onSetHeadingSource("Compass");
     sonar->onSetCompassRecord(heading);
     EXPECT_EQ(scene->heading(), 45.0);
+}
+
+// A sonar stands where its fixed position or a navigation unit's fix puts it,
+// as it does by a GPS: on the chart, as the chart's centre and in the scene.
+TEST_F(SonarOnChart, AFixedPositionAndANavigationUnitsFixPlaceTheSonarOnTheChartAndInTheScene)
+{
+    struct Case {
+        const char* name;
+        void (*place)(gui::DeviceLumora& sonar, const app::CLatLong& at);
+    } cases[] = {
+        {"fixed position",
+         [](gui::DeviceLumora& s, const app::CLatLong& at) {
+             s.onSetUseFixedReference(true);
+             s.onSetFixedPosition(at);
+         }},
+        {"navigation unit",
+         [](gui::DeviceLumora& s, const app::CLatLong& at) {
+             s.onSetGpsSource("ZephalNav");
+             s.onSetModemSource(3);
+             QByteArray message(199, '\0');
+             const std::uint16_t unit = 3;
+             const double longitude = at.longitude(), latitude = at.latitude();
+             std::memcpy(message.data() + 85, &unit, sizeof unit);
+             std::memcpy(message.data() + 167, &longitude, sizeof longitude);
+             std::memcpy(message.data() + 175, &latitude, sizeof latitude);
+             s.onSetNavDataMsg(message);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto placed = std::dynamic_pointer_cast<gui::DeviceLumora>(gui::createDevice(11));
+        ASSERT_TRUE(placed);
+        std::vector<opengl::GLRendererBase*> onChart = makeChartDeviceRenderers(placed);
+        ASSERT_EQ(onChart.size(), 1u);
+        std::unique_ptr<opengl::GLRendererBase> owned(onChart[0]);
+        auto* chartRenderer = qobject_cast<opengl::DeviceLumoraChartRenderer*>(owned.get());
+        ASSERT_NE(chartRenderer, nullptr);
+        const opengl::SceneCentreSourcePtr centre = makeSceneCentreSupplier(placed, nullptr);
+        ASSERT_TRUE(centre);
+        const auto scene =
+            std::dynamic_pointer_cast<opengl::DeviceLumoraSceneRenderer>(gui::createSceneRenderer(placed));
+        ASSERT_TRUE(scene);
+
+        const app::CLatLong at(57.2, -2.1, 0.0);
+        c.place(*placed, at);
+        app::CLatLong centreAt;
+        centre->getSceneCentre(centreAt);
+        for (const app::CLatLong& got : {chartRenderer->position(), centreAt, scene->position()}) {
+            EXPECT_DOUBLE_EQ(got.latitude(), 57.2);
+            EXPECT_DOUBLE_EQ(got.longitude(), -2.1);
+        }
+    }
 }
 
 } // namespace
