@@ -99,7 +99,6 @@ void PaletteWidget::mousePressEvent(QMouseEvent* event)
     connect(menu, &PaletteMenu::paletteChanged, this, &PaletteWidget::onSetPalette);
     connect(menu, &QMenu::triggered, this, &PaletteWidget::onPaletteSelected);
     connect(this, &PaletteWidget::closeMenu, menu, &QMenu::close);
-    emit menuOpened(menu);
     menu->popup(mapToGlobal(rect().topRight()));
 }
 

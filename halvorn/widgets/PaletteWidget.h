@@ -31,8 +31,6 @@ public slots:
 signals:
     void propertyChanged(int key, QVariant value);
     void closeMenu();
-    // The menu a press opened (tests and screenshots look at it).
-    void menuOpened(QWidget* menu);
 
 protected:
     bool event(QEvent* event) override;

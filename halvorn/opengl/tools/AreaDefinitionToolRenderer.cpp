@@ -131,7 +131,6 @@ void AreaDefinitionToolRenderer::mousePressEvent(QMouseEvent*, QVector3D world, 
                 lanes.word = static_cast<std::uint32_t>(lane);
                 project->setLanesMatrix(lanes);
             }
-            emit lanePointSelected(lane);
         }
         return;
     }

@@ -49,12 +49,6 @@ public:
 public slots:
     void onLanesMatrixUpdated(devset::AreaDefinitionSettings lanesMatrix);
 
-signals:
-    // A lane point picked while the area is not being edited; the owner
-    // keeps it in the project's lane settings, which come back through
-    // onLanesMatrixUpdated.
-    void lanePointSelected(int index);
-
 private:
     bool survey() const;
     // The tool's points as the view shows them.

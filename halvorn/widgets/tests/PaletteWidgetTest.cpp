@@ -43,11 +43,14 @@ TEST(PaletteWidget, TheMenuPreviewsOnHoverRestoresOnLeaveAndKeepsAClick)
     chooser.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
     QPointer<QWidget> menu;
-    QObject::connect(&chooser, &PaletteWidget::menuOpened, [&](QWidget* m) { menu = m; });
     QSignalSpy spy(&chooser, &PaletteWidget::propertyChanged);
 
     QTest::mouseClick(&chooser, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return menu && menu->isVisible(); }));
+    // The chooser owns the menu it opens.
+    ASSERT_TRUE(waitUntil([&] {
+        menu = chooser.findChild<QMenu*>();
+        return menu && menu->isVisible();
+    }));
     const QList<PaletteItem*> items = menu->findChildren<PaletteItem*>();
     ASSERT_EQ(items.size(), 14);   // every palette the program carries
     PaletteItem* bronze = nullptr;

@@ -9,7 +9,6 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -152,14 +151,11 @@ TEST_F(AreaRenderer, ALanePointIsPickedWhileTheAreaIsNotEdited)
     m_tool->onPointsChanged(
         m_renderer->displayToGeo({at(-6, -6), at(-6, 6), at(6, 6), at(6, -6), at(0, 0)}));
     ASSERT_EQ(m_tool->lanePoints().size(), 8u);
-    QSignalSpy picked(m_renderer.get(), &AreaDefinitionToolRenderer::lanePointSelected);
     const std::vector<CV3> lanes = m_renderer->geoToDisplay(m_tool->lanePoints());
     press(float(lanes[3].x) + 0.1f, float(lanes[3].y));
-    ASSERT_EQ(picked.count(), 1);
-    EXPECT_EQ(picked.front().front().toInt(), 3);
     EXPECT_EQ(m_renderer->selectedLanePoint(), 3);
     press(100, 100);
-    EXPECT_EQ(picked.count(), 1) << "nothing near: nothing picked";
+    EXPECT_EQ(m_renderer->selectedLanePoint(), 3) << "nothing near: nothing picked";
     devset::AreaDefinitionSettings settings;
     settings.word = 5;
     m_renderer->onLanesMatrixUpdated(settings);
