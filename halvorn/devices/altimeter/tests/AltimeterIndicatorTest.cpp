@@ -111,6 +111,28 @@ struct AutoRangedIndicator {
 // Readings taken by the model reach the bars each time, a repeated one as
 // well as a changed one, and with the automatic dynamic range its limits
 // place the handle.
+// An altimeter dropped from the view no longer moves its indicator; the
+// one that stays still does.
+TEST(AltimeterSignalIndicator, AnAltimeterThatLeftTheViewNoLongerMovesTheBars)
+{
+    const auto makeMk2 = [] {
+        return std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(DeviceAltimeter::kMk2TypeId));
+    };
+    auto staying = makeMk2();
+    auto leaving = makeMk2();
+    AltimeterSignalIndicator indicator;
+    indicator.addDevice(staying);
+    indicator.addDevice(leaving);
+    indicator.removeDevice(leaving);
+    EXPECT_EQ(indicator.devices().size(), 1);
+    emit leaving->propertyChanged(DeviceAltimeter::ScanMeanPeak, QVariantList{255u, 255u});
+    EXPECT_EQ(indicator.average()->value(), 0) << "the removed altimeter's scan reached the bars";
+    EXPECT_EQ(indicator.peak()->value(), 0);
+    emit staying->propertyChanged(DeviceAltimeter::ScanMeanPeak, QVariantList{51u, 255u});
+    EXPECT_EQ(indicator.average()->value(), 20);
+    EXPECT_EQ(indicator.peak()->value(), 100);
+}
+
 TEST(AltimeterSignalIndicator, FollowsEachReadingTheModelTakes)
 {
     AutoRangedIndicator shown;

@@ -150,6 +150,17 @@ void AltimeterSignalIndicator::addDevice(const views::ViewDevicePtr& device)
     connect(this, &ViewWidget::propertyChanged, model, &DeviceBase::onSetProperty, Qt::UniqueConnection);
 }
 
+void AltimeterSignalIndicator::removeDevice(const views::ViewDevicePtr& device)
+{
+    // An altimeter that left the view no longer moves the bars, nor the slider it.
+    if (m_devices.contains(device))
+        if (DeviceBase* model = modelOf(device).get()) {
+            disconnect(model, nullptr, this, nullptr);
+            disconnect(this, &ViewWidget::propertyChanged, model, nullptr);
+        }
+    ViewWidget::removeDevice(device);
+}
+
 void AltimeterSignalIndicator::saveSettings(boost::property_tree::ptree& node)
 {
     node.put("type", kLayoutType);

@@ -151,6 +151,44 @@ TEST(ProfilerViews, AProfilerAddedAfterARemovalIsTheOneDrawn)
     EXPECT_FALSE(alive.isNull());
 }
 
+// A profiler dropped from a view's overlays no longer moves the indicator's
+// bars, nor is it driven by the toolbar, whose indications then follow the
+// profiler that stays.
+TEST(ProfilerViews, AProfilerThatLeftTheOverlaysIsNeitherShownNorDriven)
+{
+    const auto staying = newProfiler();
+    const auto leaving = newProfiler();
+    PSBPSignalIndicator indicator;
+    indicator.addDevice(staying);
+    indicator.addDevice(leaving);
+    indicator.removeDevice(leaving);
+    EXPECT_EQ(indicator.devices().size(), 1);
+    emit leaving->propertyChanged(DeviceSubBottomProfiler::KeyMeanPeak, QVariantList{255u, 255u});
+    EXPECT_EQ(indicator.average()->value(), 0) << "the removed profiler's trace reached the bars";
+    EXPECT_EQ(indicator.peak()->value(), 0);
+    emit staying->propertyChanged(DeviceSubBottomProfiler::KeyMeanPeak, QVariantList{51u, 255u});
+    EXPECT_EQ(indicator.average()->value(), 20);
+    EXPECT_EQ(indicator.peak()->value(), 100);
+
+    staying->setDrawGrid(false);
+    staying->setDrawLabels(false);
+    leaving->setDrawGrid(true);
+    leaving->setDrawLabels(true);
+    SubBottomProfilerToolBar bar;
+    bar.addDevice(staying);
+    bar.addDevice(leaving);
+    ASSERT_TRUE(bar.gridAction(true, true)->isChecked()) << "either profiler's grid shows";
+    bar.removeDevice(leaving);
+    EXPECT_EQ(bar.devices().size(), 1);
+    EXPECT_TRUE(bar.gridAction(false, false)->isChecked()) << "the indications stayed the removed profiler's";
+    bar.gridAction(true, false)->trigger();
+    EXPECT_TRUE(staying->drawGrid());
+    EXPECT_FALSE(staying->drawLabels());
+    EXPECT_TRUE(leaving->drawLabels()) << "the toolbar still drives the removed profiler";
+    leaving->setDrawGrid(false);
+    EXPECT_TRUE(bar.gridAction(true, false)->isChecked()) << "the removed profiler's settings still reach the toolbar";
+}
+
 TEST(ProfilerViews, TheIndicatorsSliderShowsTheDynamicRangeAndACtrlDragStretchesIt)
 {
     testsupport::ServerPointer pointer;

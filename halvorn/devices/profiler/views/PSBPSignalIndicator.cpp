@@ -99,6 +99,17 @@ void PSBPSignalIndicator::addDevice(const views::ViewDevicePtr& device)
     connect(this, &ViewWidget::propertyChanged, model, &DeviceBase::onSetProperty, Qt::UniqueConnection);
 }
 
+void PSBPSignalIndicator::removeDevice(const views::ViewDevicePtr& device)
+{
+    // A profiler that left the view no longer moves the bars, nor the slider it.
+    if (m_devices.contains(device))
+        if (DeviceBase* model = modelOf(device).get()) {
+            disconnect(model, nullptr, this, nullptr);
+            disconnect(this, &ViewWidget::propertyChanged, model, nullptr);
+        }
+    ViewWidget::removeDevice(device);
+}
+
 void PSBPSignalIndicator::saveSettings(boost::property_tree::ptree& node)
 {
     node.put("type", kLayoutType);

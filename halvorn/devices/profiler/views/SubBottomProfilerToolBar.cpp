@@ -180,6 +180,21 @@ void SubBottomProfilerToolBar::addDevice(const views::ViewDevicePtr& device)
     refreshState();
 }
 
+void SubBottomProfilerToolBar::removeDevice(const views::ViewDevicePtr& device)
+{
+    // A profiler that left the view is no longer driven by the buttons, and
+    // they show the state of the profilers that stay.
+    if (!m_devices.contains(device))
+        return;
+    if (DeviceBase* model = modelOf(device).get()) {
+        disconnect(model, nullptr, this, nullptr);
+        disconnect(this, &ViewWidget::propertyChanged, model, nullptr);
+    }
+    ViewWidget::removeDevice(device);
+    if (!m_devices.isEmpty())
+        refreshState();
+}
+
 void SubBottomProfilerToolBar::saveSettings(boost::property_tree::ptree& node)
 {
     node.put("type", kLayoutType);
