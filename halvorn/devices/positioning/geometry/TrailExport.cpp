@@ -10,7 +10,6 @@ namespace positioning {
 std::string trailExportText(const UnitTrails& trails, bool latLong, int ellipsoid)
 {
     std::string text;
-    char line[160];
     for (std::size_t unit = 0; unit < trails.size(); ++unit) {
         for (const UnitFixRec& fix : trails[unit]) {
             const CLatLong geo = fix.geoPosition();
@@ -30,7 +29,14 @@ std::string trailExportText(const UnitTrails& trails, bool latLong, int ellipsoi
                 x = fix.offsetX;
                 y = fix.offsetY;
             }
-            std::snprintf(line, sizeof(line), "%zu,%.*f,%.*f,%.3f\n", unit, decimals, x, decimals, y, z);
+            // Sized by the values: an offset from the hub may be any double,
+            // and a fixed buffer would cut its line short, line feed and all.
+            const int length = std::snprintf(nullptr, 0, "%zu,%.*f,%.*f,%.3f\n", unit, decimals, x, decimals, y, z);
+            if (length <= 0)
+                continue;
+            std::string line(static_cast<std::size_t>(length) + 1, '\0');
+            std::snprintf(line.data(), line.size(), "%zu,%.*f,%.*f,%.3f\n", unit, decimals, x, decimals, y, z);
+            line.pop_back();
             text += line;
         }
     }

@@ -183,4 +183,22 @@ TEST(TrailExport, TheTextMatchesTheFixture)
     EXPECT_EQ(trailExportText(UnitTrails(), true, kWgs84), "") << "an empty export is an empty text";
 }
 
+TEST(TrailExport, AnyOffsetTheHubSendsIsWrittenWhole)
+{
+    // The offsets are the hub's own doubles: the largest writes out in full.
+    UnitTrails trails;
+    trails[1] = {relativeFix(1e300, -1e300)};
+    trails[3] = {relativeFix(1.5, 2.5)};
+    const QStringList lines = QString::fromStdString(trailExportText(trails, true, kWgs84)).split('\n');
+    ASSERT_EQ(lines.size(), 3) << "two lines, each ended by a line feed";
+    const QStringList huge = lines[0].split(',');
+    ASSERT_EQ(huge.size(), 4);
+    EXPECT_EQ(huge[0], "1");
+    EXPECT_DOUBLE_EQ(huge[1].toDouble(), 1e300);
+    EXPECT_DOUBLE_EQ(huge[2].toDouble(), -1e300);
+    EXPECT_EQ(huge[3], "0.000");
+    EXPECT_EQ(lines[1], "3,1.500000,2.500000,0.000");
+    EXPECT_EQ(lines[2], "");
+}
+
 } // namespace
