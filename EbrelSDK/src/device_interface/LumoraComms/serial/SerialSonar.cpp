@@ -183,7 +183,7 @@ bool SerialSonar::setAdapterMode(bool fullDuplex, uint32_t baud)
         m_adapters->IoCtrl(device, IUsbAdapterLibrary::LineModeCode, sizeof value, &value);
         if (m_adapters->Close(device) == IUsbAdapterLibrary::Success)
             return true;
-        SYS_LOG(warning) << "Failed to close the serial adapter " << m_deviceName;
+        SYS_LOG(warning) << "Failed to close Ftdi Device ";
     }
     return false;
 }

@@ -2,6 +2,7 @@
 // stamps, and the adapter's line-mode switch through a fake adapter library.
 #include "serial/Crc16.h"
 #include "serial/SerialSonar.h"
+#include "tests/LogRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -123,25 +124,28 @@ TEST(PlainSerialSonar, AdapterLineModeOpensSetsAndClosesWithOneRetry)
         std::deque<bool> opens, closes;
         bool result;
         std::vector<std::string> calls;
+        std::vector<std::string> warnings;
     };
     const Case cases[] = {
-        {"half duplex", "R140 Lumora", false, {}, {}, true, {"Open R140 Lumora 460800", "IoCtrl 4 4 1", "Close"}},
-        {"full duplex", "R140 Lumora", true, {}, {}, true, {"Open R140 Lumora 460800", "IoCtrl 4 4 0", "Close"}},
+        {"half duplex", "R140 Lumora", false, {}, {}, true, {"Open R140 Lumora 460800", "IoCtrl 4 4 1", "Close"}, {}},
+        {"full duplex", "R140 Lumora", true, {}, {}, true, {"Open R140 Lumora 460800", "IoCtrl 4 4 0", "Close"}, {}},
         {"close fails once",
          "R140 Lumora",
          true,
          {},
          {false},
          true,
-         {"Open R140 Lumora 460800", "IoCtrl 4 4 0", "Close", "Open R140 Lumora 460800", "IoCtrl 4 4 0", "Close"}},
+         {"Open R140 Lumora 460800", "IoCtrl 4 4 0", "Close", "Open R140 Lumora 460800", "IoCtrl 4 4 0", "Close"},
+         {"Failed to close Ftdi Device "}},
         {"open fails twice",
          "R140 Lumora",
          true,
          {false, false},
          {},
          false,
-         {"Open R140 Lumora 460800", "Pause 300", "Open R140 Lumora 460800"}},
-        {"not an adapter", "USB Serial Port", true, {}, {}, false, {}},
+         {"Open R140 Lumora 460800", "Pause 300", "Open R140 Lumora 460800"},
+         {}},
+        {"not an adapter", "USB Serial Port", true, {}, {}, false, {}, {}},
     };
     for (const auto& c : cases) {
         auto adapters = std::make_shared<FakeAdapters>();
@@ -150,8 +154,10 @@ TEST(PlainSerialSonar, AdapterLineModeOpensSetsAndClosesWithOneRetry)
         SerialSonar sonar(nullptr, adapters);
         sonar.setPause([&](std::chrono::milliseconds d) { adapters->calls.push_back("Pause " + std::to_string(d.count())); });
         ASSERT_TRUE(sonar.openByEntry({c.description, 0}, 0, c.fullDuplex));
+        const haltest::LogRecorder log;
         EXPECT_EQ(sonar.setAdapterMode(c.fullDuplex, 460800), c.result) << c.name;
         EXPECT_EQ(adapters->calls, c.calls) << c.name;
+        EXPECT_EQ(log.messages(logger::Severity::warning), c.warnings) << c.name;
     }
 }
 
