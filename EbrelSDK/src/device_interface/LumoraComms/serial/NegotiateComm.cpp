@@ -145,8 +145,7 @@ bool NegotiateR140Comm::onMessage(const uint8_t* message, uint32_t length)
         }
     } else if (m_state == WaitEcho && wholeSecondsSince(m_lastReply) >= 2) {
         lowerRate();
-        SYS_LOG(warning) << "Serial sonar: no echo at the new rate, lowering the baud rate to "
-                         << Rates[static_cast<size_t>(m_rateIndex.load())];
+        SYS_LOG(warning) << "****** Lowering down baud rate " << Rates[static_cast<size_t>(m_rateIndex.load())];
     }
     if (wholeSecondsSince(m_stageStart) > 10)
         m_state = Finished;

@@ -1,10 +1,12 @@
 // Baud negotiation against a scripted sonar on a test clock: the climb to
 // the top of each table, and every way a step can fail.
 #include "serial/NegotiateComm.h"
+#include "tests/LogRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace rdx {
@@ -98,26 +100,30 @@ struct R140Case {
     Script script;
     uint32_t finalRate;
     bool searching;
+    std::vector<std::string> warnings;   // what the negotiator tells
 };
 
 TEST(NegotiateR140Comm, ClimbsTheTableAndFallsBackOneRate)
 {
     const R140Case cases[] = {
-        {"echoes at every rate", [](uint32_t) { return Answer::Echo; }, 8000000, true},
+        {"echoes at every rate", [](uint32_t) { return Answer::Echo; }, 8000000, true, {}},
         {"corrupted echo at 460800", [](uint32_t r) { return r == 460800 ? Answer::CorruptEcho : Answer::Echo; },
-         230400, false},
+         230400, false, {}},
         {"other rate answered for 921600", [](uint32_t r) { return r == 921600 ? Answer::OtherRate : Answer::Echo; },
-         460800, true},
+         460800, true, {}},
         {"no echo at 2000000", [](uint32_t r) { return r == 2000000 ? Answer::NoEcho : Answer::Echo; }, 921600,
-         false},
-        {"no echo at the first step", [](uint32_t) { return Answer::NoEcho; }, 115200, false},
+         false, {"****** Lowering down baud rate 921600"}},
+        {"no echo at the first step", [](uint32_t) { return Answer::NoEcho; }, 115200, false,
+         {"****** Lowering down baud rate 115200"}},
     };
     for (const auto& c : cases) {
         FakeLine line;
         TestClock clock;
         NegotiateR140Comm n(line, true, clock.clock());
         ASSERT_EQ(line.bauds, std::vector<uint32_t>{115200}) << c.name;
+        const haltest::LogRecorder log;
         EXPECT_TRUE(climb(n, line, clock, c.script)) << c.name;
+        EXPECT_EQ(log.messages(logger::Severity::warning), c.warnings) << c.name;
         EXPECT_EQ(n.state(), NegotiateComm::Finished) << c.name;
         EXPECT_EQ(n.currentRate(), c.finalRate) << c.name;
         EXPECT_EQ(line.bauds.back(), c.finalRate) << c.name;   // the line follows, down to the first rate
