@@ -22,6 +22,7 @@
 #include "application/shell/QtLeakSuppressions.h"
 #include "application/theme/AppThemes.h"
 #include "console/BackEndShutdown.h"
+#include "framework/controller/FirmwareRecheck.h"
 #include "framework/firmware/FirmwareLoader.h"
 #include "framework/firmware/FirmwareRegistry.h"
 #include "gui/Client.h"
@@ -147,6 +148,7 @@ int main(int argc, char** argv)
     }
 
     gui::FirmwareLoader firmwareLoader(gui::FirmwareRegistry::instance());
+    gui::recheckFirmwareWhenLoaded(firmwareLoader);
     firmwareLoader.start();
 
     app::AppThemes::setDefaultPalette(QApplication::style()->standardPalette());

@@ -2,6 +2,8 @@
 
 #include "framework/base/AliveTimer.h"
 
+#include <utility>
+
 namespace gui {
 
 DeviceStatus::DeviceStatus(QObject* parent) : QObject(parent), m_timer(makeAliveTimer([this] { onTimer(); })) {}
@@ -145,6 +147,19 @@ void DeviceStatus::setFirmwareUpdateNeeded(bool needed)
         m_alerts.onAddAlert(alert::FirmwareUpdate);
     else
         m_alerts.onRemoveAlert(alert::FirmwareUpdate);
+}
+
+void DeviceStatus::checkFirmware(std::function<bool()> updateNeeded)
+{
+    m_firmwareCheck = std::move(updateNeeded);
+    setFirmwareUpdateNeeded(m_firmwareCheck && m_firmwareCheck());
+}
+
+void DeviceStatus::recheckFirmware()
+{
+    // Only ever raises: the files can only have added a reason for the update.
+    if (m_firmwareCheck && !m_firmwareUpdateNeeded && m_firmwareCheck())
+        setFirmwareUpdateNeeded(true);
 }
 
 void DeviceStatus::setReplayMode(bool replay)

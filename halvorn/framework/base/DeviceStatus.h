@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace gui {
@@ -49,6 +50,14 @@ public:
     void setTransmitInhibited(bool inhibited);
     void setBusy(bool busy);
     void setFirmwareUpdateNeeded(bool needed);
+    // The firmware alert from the comparison of what the device reported with
+    // the firmware files. A comparison made while the start-up scan of the
+    // files still ran knew none of them: recheckFirmware, once the scan has
+    // ended, raises the alert when the files make the reported firmware old.
+    // `updateNeeded` is the comparison; it is kept, and may reach the model
+    // that owns this status.
+    void checkFirmware(std::function<bool()> updateNeeded);
+    void recheckFirmware();
     void setReplayMode(bool replay);
     void setTransmitStatusMode(bool on) { m_transmitStatusMode = on; }
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
@@ -81,6 +90,7 @@ private:
     bool m_firmwareUpdateNeeded = false;
     bool m_replay = false;
     int m_timeoutMs = 5000;
+    std::function<bool()> m_firmwareCheck;
     DeviceAlerts m_alerts;
     std::unique_ptr<AliveTimer> m_timer;
 };

@@ -271,4 +271,10 @@ void DeviceController::updateTransmitterCount()
             d->onSetProperty(15, QVariant::fromValue(uint(count)));
 }
 
+void DeviceController::recheckFirmware()
+{
+    for (const DeviceBasePtr& d : m_list.devices())
+        d->getStatus().recheckFirmware();
+}
+
 } // namespace gui

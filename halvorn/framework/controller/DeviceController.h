@@ -76,6 +76,8 @@ public:
     // The imaging sonar's AHRS switched on or off: its auxiliary sensors come back or are disabled.
     void onEnableAhrs(ushort nodeID, ushort deviceID, bool enable);
     void updateTransmitterCount();
+    // Every listed device compares the firmware it reported with the files again.
+    void recheckFirmware();
     const QStringList& comPorts() const { return m_comPorts; }
     const QStringList& secondPorts() const { return m_secondPorts; }
     // The display name of the listed device that has asked for the serial

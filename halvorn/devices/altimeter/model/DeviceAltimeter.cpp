@@ -458,7 +458,7 @@ void DeviceAltimeter::onProcessAltimeterCfg(Processor::AltimeterConfig altimeter
                                               mk2.firmwareVersion[1], mk2.firmwareVersion[2]));
     m_firmware->setVersion(5, FirmwareVersion(static_cast<std::uint16_t>(mk2.secondVersion[0]), 0, mk2.secondVersion[1]));
     if (!isPassive())
-        getStatus().setFirmwareUpdateNeeded(m_firmware->isUpdateNeeded());
+        getStatus().checkFirmware([this] { return m_firmware->isUpdateNeeded(); });
 }
 
 Processor::AltimeterConfig DeviceAltimeter::takeFirstReport(const Processor::AltimeterConfig& reported)

@@ -200,7 +200,7 @@ void DeviceBathy::updateFirmwareVersions()
         return;
     }
     if (!isPassive())
-        getStatus().setFirmwareUpdateNeeded(m_firmware.isUpdateNeeded());
+        getStatus().checkFirmware([this] { return m_firmware.isUpdateNeeded(); });
     m_firmware.forceCheck = false;
 }
 

@@ -66,7 +66,7 @@ void DeviceCompass::onProcessVersionMsg(sensorhub::VersionMsg verMsg)
         m_firmware.setVersion(kFirmwareProgram, FirmwareVersion(verMsg.programVersion(), verMsg.programSize(),
                                                                 verMsg.programChecksum()));
         if (!isPassive())
-            getStatus().setFirmwareUpdateNeeded(m_firmware.isUpdateNeeded());
+            getStatus().checkFirmware([this] { return m_firmware.isUpdateNeeded(); });
     }
     emit processVersionInfo();
     emit displayDiagnosticsString(QStringLiteral("<< Version Reply, Node = %1").arg(verMsg.nodeAddress()));

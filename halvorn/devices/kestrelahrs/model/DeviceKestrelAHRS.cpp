@@ -205,7 +205,7 @@ void DeviceKestrelAHRS::checkFirmwareVersion()
     std::memcpy(&size, m_versionData + 4, sizeof size);   // offset 12 of the reply
     m_firmware.setVersion(3, FirmwareVersion(m_versionData[0], size, m_versionWord));
     if (!isPassive())
-        getStatus().setFirmwareUpdateNeeded(m_firmware.isUpdateNeeded());
+        getStatus().checkFirmware([this] { return m_firmware.isUpdateNeeded(); });
     m_firmware.forceCheck = false;
 }
 

@@ -65,7 +65,7 @@ void DeviceMechanicalSonar::updateFirmwareVersions()
                               FirmwareVersion(m_fpgaVersion[9], mechsonar::getAt<std::uint16_t>(m_fpgaVersion.data(), 7),
                                               0));
     if (!isPassive())
-        getStatus().setFirmwareUpdateNeeded(m_firmware.isUpdateNeeded());
+        getStatus().checkFirmware([this] { return m_firmware.isUpdateNeeded(); });
 }
 
 } // namespace gui

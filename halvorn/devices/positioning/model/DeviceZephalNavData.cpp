@@ -292,7 +292,7 @@ void DeviceZephalNav::refreshFirmwareVersions()
     if (m_wayholdCfgReceived)
         m_hubFirmware.setVersion(kFirmwareHub, FirmwareVersion(m_wayholdCfg.hubRevision(), 0, m_wayholdCfg.hubBuild()));
     if (!isPassive())
-        getStatus().setFirmwareUpdateNeeded(m_hubFirmware.isUpdateNeeded());
+        getStatus().checkFirmware([this] { return m_hubFirmware.isUpdateNeeded(); });
     m_hubFirmware.forceCheck = false;
 }
 

@@ -186,7 +186,7 @@ void DeviceZephalModem::updateFirmwareParts()
     if (m_fpgaReceived)
         m_firmware.setVersion(kFirmwareFpga, FirmwareVersion(m_fpgaVersion.version(), 0, m_fpgaVersion.checksum()));
     if (!isPassive())
-        getStatus().setFirmwareUpdateNeeded(m_firmware.isUpdateNeeded());
+        getStatus().checkFirmware([this] { return m_firmware.isUpdateNeeded(); });
     m_firmware.forceCheck = false;
 }
 

@@ -156,7 +156,7 @@ void DeviceSubBottomProfiler::updateFirmwareVersions()
         m_firmware.setVersion(kFirmwareFpga,
                               FirmwareVersion(m_fpgaVersion[9], 0, mechsonar::getAt<std::uint16_t>(m_fpgaVersion.data(), 7)));
     if (!isPassive())
-        getStatus().setFirmwareUpdateNeeded(m_firmware.isUpdateNeeded());
+        getStatus().checkFirmware([this] { return m_firmware.isUpdateNeeded(); });
 }
 
 } // namespace gui

@@ -129,7 +129,7 @@ void DeviceTidewell::updateFirmwareVersions()
         m_firmware.setVersion(kFirmwareFpga,
                               FirmwareVersion(m_fpgaVersion.fpgaVersion(), 0, m_fpgaVersion.fpgaChecksum()));
     if (!isPassive())
-        getStatus().setFirmwareUpdateNeeded(m_firmware.isUpdateNeeded());
+        getStatus().checkFirmware([this] { return m_firmware.isUpdateNeeded(); });
     m_firmware.forceCheck = false;
 }
 
