@@ -189,7 +189,8 @@ void AppProjects::writeProjectFile(const QString& path, const QByteArray& bytes,
 
 void AppProjects::openProjectFile(const QString& path, bool askToSave, std::function<void()> done)
 {
-    readProject(path, [this, path, askToSave, done = std::move(done)](const ProjectRead& read) {
+    const quint64 asked = askToSave ? ++m_switchesAsked : 0;
+    readProject(path, [this, path, askToSave, asked, done = std::move(done)](const ProjectRead& read) {
         if (!read.exists) {
             if (path != m_defaultFile) {
                 m_prompts->showLoadFailed(tr("Unable to load project. No file was found at: ") + path);
@@ -200,7 +201,7 @@ void AppProjects::openProjectFile(const QString& path, bool askToSave, std::func
             applyProjectFile(path, read);
         } else {
             // Read again once the changes are saved: the save may have written this very file.
-            afterSavingChanges([this, path] {
+            afterSavingChanges(asked, [this, path] {
                 readProject(path, [this, path](const ProjectRead& again) {
                     if (again.exists)
                         applyProjectFile(path, again);
@@ -330,30 +331,42 @@ AppProjects::SaveStep AppProjects::saveProject(const QString& path, bool ask, st
     return SaveStep::handedOver;
 }
 
-void AppProjects::afterSavingChanges(std::function<void()> then)
+void AppProjects::afterSavingChanges(quint64 asked, std::function<void()> then)
 {
-    if (m_switchWaitsForSave)
+    if (m_switchWaitsForSave) {
+        // The project in use is being saved for another request already: the
+        // one the user asked for last is what the save goes on to.
+        if (asked < m_switchStepAsked) {
+            SYS_LOG(info) << "Project switch dropped: a later one waits for the save of the project in use";
+            return;
+        }
+        SYS_LOG(info) << "Project switch asked for while the project in use is saved: it replaces the earlier one";
+        m_switchStep = std::move(then);
+        m_switchStepAsked = asked;
         return;
+    }
     m_switchWaitsForSave = true;
+    m_switchStep = std::move(then);
+    m_switchStepAsked = asked;
     const QString inUse = m_currentFile;
-    checkModified(inUse, [this, inUse, then](bool modified) {
+    checkModified(inUse, [this, inUse](bool modified) {
         if (!modified) {
-            then();
+            runSwitchStep();
             switchEnded();
             return;
         }
         // The switch goes on only once the changes are on the disk: after a failed
         // write the project in use stays, so the user can free space and try again.
-        const auto written = [self = QPointer<AppProjects>(this), then](bool whole) {
+        const auto written = [self = QPointer<AppProjects>(this)](bool whole) {
             if (!self)
                 return;
             if (whole)
-                then();
+                self->runSwitchStep();
             self->switchEnded();
         };
         switch (saveProject(inUse, true, written)) {
         case SaveStep::nothing:
-            then();
+            runSwitchStep();
             switchEnded();
             break;
         case SaveStep::cancelled:
@@ -365,9 +378,18 @@ void AppProjects::afterSavingChanges(std::function<void()> then)
     });
 }
 
+void AppProjects::runSwitchStep()
+{
+    const std::function<void()> step = std::move(m_switchStep);
+    m_switchStep = nullptr;
+    if (step)
+        step();
+}
+
 void AppProjects::switchEnded()
 {
     m_switchWaitsForSave = false;
+    m_switchStep = nullptr;
     std::vector<std::function<void()>> waiting;
     waiting.swap(m_afterSwitch);
     for (const std::function<void()>& step : waiting)
@@ -430,7 +452,7 @@ void AppProjects::onNewProject(bool saveProjectInUse)
         emit newProject();
     };
     if (saveProjectInUse)
-        afterSavingChanges(startNew);
+        afterSavingChanges(++m_switchesAsked, startNew);
     else
         startNew();
 }

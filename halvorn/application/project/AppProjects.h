@@ -118,7 +118,9 @@ private:
     // Saves the project in use when it changed (asking first) and runs `then`
     // once that is done: at once, or from the write's follow-up when the file
     // is on the disk; never when the user cancelled or the write failed.
-    void afterSavingChanges(std::function<void()> then);
+    // `asked` orders the requests by when the user made them (an open reads
+    // its file first, so they may come here in another order).
+    void afterSavingChanges(quint64 asked, std::function<void()> then);
     // Hands the project's bytes to the disk worker; false when the window
     // gave no project. `saved` runs here once the file is written or has failed.
     bool storeProject(const QString& path, const QString& folderIfNew, std::function<void(bool)> saved);
@@ -127,6 +129,8 @@ private:
     // file's folder are made first for a new file).
     void writeProjectFile(const QString& path, const QByteArray& bytes, const QString& folderIfNew,
                           std::function<void(bool)> written);
+    // The switch asked for last goes ahead (the save it waited for is done).
+    void runSwitchStep();
     // The switch's save is done (written, failed or let go): the closes
     // that waited for it go on.
     void switchEnded();
@@ -160,9 +164,12 @@ private:
     QHash<QString, PendingWrite> m_pendingWrites;
     quint64 m_writeSerial = 0;
     // A project switch waiting for the check and the save of the project in
-    // use: a further switch starts no second save, and a close waits for it
-    // (m_afterSwitch).
+    // use: a further switch starts no second save but takes the place of the
+    // waiting one (m_switchStep), and a close waits for it (m_afterSwitch).
     bool m_switchWaitsForSave = false;
+    std::function<void()> m_switchStep;
+    quint64 m_switchStepAsked = 0;
+    quint64 m_switchesAsked = 0;
     std::vector<std::function<void()>> m_afterSwitch;
 };
 

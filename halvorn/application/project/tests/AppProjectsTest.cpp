@@ -649,6 +649,56 @@ TEST_F(AppProjectsTest, ASwitchWhoseSaveFailsKeepsTheProjectInUse)
     }
 }
 
+// The user asks for one project switch, then for another while the changes
+// of the project in use are on their way to the disk: the save is made once,
+// and the switch asked for last is the one that goes ahead.
+TEST_F(AppProjectsTest, ASwitchAskedForDuringTheSaveOfAnEarlierOneGoesAheadInItsPlace)
+{
+    struct Case {
+        const char* name;
+        std::function<void(AppProjects&)> first;
+        std::function<void(AppProjects&)> second;
+        QString after;   // empty: the default project
+        int clears;
+    };
+    const auto newProject = [](AppProjects& p) { p.onNewProject(); };
+    const auto openTwo = [this](AppProjects& p) { p.onLoadProject(path("two.nrp")); };
+    const std::vector<Case> cases {
+        {"new, then open another", newProject, openTwo, path("two.nrp"), 0},
+        {"open another, then new", openTwo, newProject, QString(), 1},
+    };
+    window.devices = {{"two", {}}};
+    saveAs(path("two.nrp"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = PromptLog();
+        window.devices = {{"one", {}}};
+        window.settings.environment.onSetLatitude(0.0);
+        saveAs(path("one.nrp"));
+        auto projects = makeProjects();
+        load(*projects, path("one.nrp"));
+        window.clears = 0;
+        window.settings.environment.onSetLatitude(4.0);
+
+        std::promise<void> release;
+        diskwork::post([held = release.get_future().share()] { held.wait(); });
+        log.answers.push_back(Answer::save);
+        c.first(*projects);
+        c.second(*projects);
+        release.set_value();
+        diskwork::finish();
+        EXPECT_EQ(log.questions.size(), 1) << log.questions.join("|").toStdString();
+        EXPECT_EQ(projects->currentFile(), c.after.isEmpty() ? projects->defaultFile() : c.after);
+        EXPECT_EQ(window.clears, c.clears);
+        ASSERT_EQ(window.devices.size(), c.clears ? 0u : 1u);
+        if (!c.clears) {
+            EXPECT_EQ(window.devices[0].label, "two");
+        }
+        const ProjectFileData one = readProjectFile(path("one.nrp").toStdString());
+        EXPECT_EQ(one.tree.get<double>("project.application.environment.latitude", 0.0), 4.0);
+    }
+}
+
 // The close of a named project, saved as it is or with the default project's
 // copy: a failed write is told and the close is not to go on; once the fault
 // has gone a later close writes the file and may go on.
