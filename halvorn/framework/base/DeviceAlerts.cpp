@@ -126,10 +126,4 @@ void DeviceAlerts::onRemoveAlert(EDeviceAlertType type)
     emit alertsChanged(*this);
 }
 
-void DeviceAlerts::onClearAlerts()
-{
-    m_entries.clear();
-    emit alertsChanged(*this);
-}
-
 } // namespace gui

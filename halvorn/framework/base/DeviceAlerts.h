@@ -62,7 +62,6 @@ public slots:
     void onAddAlert(gui::EDeviceAlertType type);
     void onAddAlert(gui::EDeviceAlertType type, gui::EDeviceAlertLevel level, const QString& message);
     void onRemoveAlert(gui::EDeviceAlertType type);
-    void onClearAlerts();
 
 signals:
     void alertsChanged(const gui::DeviceAlerts& alerts);

@@ -96,7 +96,6 @@ public slots:
     virtual void onSetTargetsInView(bool, bool) {}
     virtual void onSetCursorCoordinateOutput(QVector3D, QVector3D, QVector3D) {}
     virtual void onEthPortsUpdated(QStringList) {}
-    void onUpdated() { emit updated(); }
 
 signals:
     void updated();

@@ -59,7 +59,9 @@ TEST_F(AlertsWidget, MarksItsTabWithTheMostSevereAlert)
     EXPECT_EQ(widget->markIcon(), ":/icons/alerts/warning.png");
     status.alerts().onAddAlert(alert::CommsLost);
     EXPECT_EQ(widget->markIcon(), ":/icons/alerts/error.png");
-    status.alerts().onClearAlerts();
+    status.alerts().onRemoveAlert(alert::CommsLost);
+    EXPECT_EQ(widget->markIcon(), ":/icons/alerts/warning.png");
+    status.alerts().onRemoveAlert(alert::InvalidData);
     EXPECT_TRUE(widget->markIcon().isEmpty());
     EXPECT_TRUE(tabs.tabIcon(index).isNull());
 

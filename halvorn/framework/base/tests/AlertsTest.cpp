@@ -38,16 +38,14 @@ TEST_F(Alerts, OneEntryPerCodeKeepsItsFirstTime)
     EXPECT_EQ(alerts.entries()[0].text, "The device has been disconnected or lost comms");
 }
 
-TEST_F(Alerts, RemovingAnAbsentCodeIsSilentAndClearingAlwaysTells)
+TEST_F(Alerts, RemovingAnAbsentCodeIsSilentAndRemovingAPresentOneTells)
 {
     QSignalSpy changed(&alerts, &DeviceAlerts::alertsChanged);
     alerts.onRemoveAlert(7);
     EXPECT_EQ(changed.size(), 0);
-    alerts.onClearAlerts();
-    EXPECT_EQ(changed.size(), 1);
     alerts.onAddAlert(7);
     alerts.onRemoveAlert(7);
-    EXPECT_EQ(changed.size(), 3);
+    EXPECT_EQ(changed.size(), 2);
     EXPECT_FALSE(alerts.hasAlert(7));
 }
 
