@@ -237,6 +237,30 @@ TEST(AltimeterView, TheControlsBindOnceAndKeepTheRangeLimitsThroughAUnitChange)
     EXPECT_EQ(sent.count(), 0) << "a change of unit sends nothing to the altimeter";
 }
 
+// An altimeter dropped from the view's controls is no longer driven by them,
+// and its going no longer takes the controls from the altimeter that stays.
+TEST(AltimeterView, TheControlsLetGoOfAnAltimeterThatLeftTheView)
+{
+    auto staying = makeAltimeter(DeviceAltimeter::kMk2TypeId);
+    auto leaving = makeAltimeter(DeviceAltimeter::kMk2TypeId);
+    auto controls = std::make_unique<DeviceAltimeterControls>();
+    controls->addDevice(staying);
+    controls->addDevice(leaving);
+    controls->removeDevice(leaving);
+    EXPECT_EQ(controls->devices().size(), 1);
+    const double leavingRange = leaving->onGetProperty(DeviceAltimeter::RangeMetres).toDouble();
+    emit controls->propertyChanged(DeviceAltimeter::RangeMetres, 12.0);
+    EXPECT_DOUBLE_EQ(staying->onGetProperty(DeviceAltimeter::RangeMetres).toDouble(), 12.0);
+    EXPECT_DOUBLE_EQ(leaving->onGetProperty(DeviceAltimeter::RangeMetres).toDouble(), leavingRange)
+        << "the controls still drive the removed altimeter";
+    QPointer<DeviceAltimeterControls> alive(controls.get());
+    emit leaving->deviceRemoved();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive.isNull()) << "the removed altimeter's going took the controls";
+    if (alive.isNull())
+        controls.release();
+}
+
 // An overlay frame over `host` holding `widget`, as the view grid adds a device's overlays.
 views::ViewFrame* addOverlay(views::ViewFrame& host, views::ViewWidget* widget, const DeviceBasePtr& device,
                              int horizontal, int vertical, int edge)

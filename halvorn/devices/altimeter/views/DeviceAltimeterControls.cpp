@@ -50,11 +50,9 @@ bool DeviceAltimeterControls::acceptsDevice(const views::ViewDevicePtr& device)
 void DeviceAltimeterControls::addDevice(const views::ViewDevicePtr& device)
 {
     auto altimeter = std::dynamic_pointer_cast<DeviceAltimeter>(modelOf(device));
-    if (!altimeter)
+    if (!altimeter || !acceptsDevice(device) || m_devices.contains(device))
         return;
     m_device = altimeter;
-    if (!acceptsDevice(device) || m_devices.contains(device))
-        return;
     m_devices.append(device);
     DeviceAltimeter* model = m_device.get();
     connect(model, &DeviceBase::deviceRemoved, this, &QObject::deleteLater);
@@ -66,6 +64,26 @@ void DeviceAltimeterControls::addDevice(const views::ViewDevicePtr& device)
     m_controls->onSetRange(static_cast<double>(model->endRangeMm() / 1000));
     QString name = model->paletteName();
     m_palette->onSetPalette(name);
+}
+
+void DeviceAltimeterControls::removeDevice(const views::ViewDevicePtr& device)
+{
+    if (!m_devices.contains(device))
+        return;
+    // An altimeter that left the view is no longer driven by the controls,
+    // and its going no longer takes them away from the altimeters that stay.
+    const DeviceBasePtr model = modelOf(device);
+    if (model) {
+        disconnect(model.get(), nullptr, this, nullptr);
+        disconnect(this, &ViewWidget::propertyChanged, model.get(), nullptr);
+    }
+    ViewWidget::removeDevice(device);
+    if (m_device && m_device == model)
+        m_device = m_devices.isEmpty() ? nullptr : std::dynamic_pointer_cast<DeviceAltimeter>(modelOf(m_devices.last()));
+    if (!m_devices.isEmpty()) {
+        m_controls->setDevice(m_devices.last());
+        m_controls->updateRangeLimits(devices());
+    }
 }
 
 void DeviceAltimeterControls::saveSettings(boost::property_tree::ptree& node)

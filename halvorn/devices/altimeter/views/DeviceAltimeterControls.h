@@ -35,6 +35,7 @@ public:
 
     bool acceptsDevice(const views::ViewDevicePtr& device) override;
     void addDevice(const views::ViewDevicePtr& device) override;
+    void removeDevice(const views::ViewDevicePtr& device) override;
     void saveSettings(boost::property_tree::ptree& node) override;
     void loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices) override;
     bool isDeviceView() const override { return false; }

@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -166,6 +167,37 @@ TEST_F(BathyToolbar, ACastsProfileIsSavedReadByAnotherReaderAndLoadedBack)
     QTest::mouseClick(button("pushButton_Load"), Qt::LeftButton);
     app::diskwork::finish();
     EXPECT_EQ(toolbar->profilesTitle(), "Bathy Profiles");
+}
+
+// The toolbar shows one sensor: once another is bound, or the one it showed
+// has left the view, that one's readings and its going no longer reach it.
+TEST(BathyToolbarBinding, OnlyTheSensorBoundLastReachesTheToolbar)
+{
+    const auto make = [] { return std::make_shared<DeviceBathy>(DeviceCatalogue().findType(DeviceBathy::kTypeId)); };
+    const auto first = make();
+    const auto second = make();
+    auto toolbar = std::make_unique<bathy::DeviceBathyToolbar>();
+    toolbar->addDevice(first);
+    toolbar->addDevice(second);
+    VQF::DuskfinBathyRec reading{};
+    reading.depthValid = 1;
+    reading.depthM = 42.0;
+    emit first->processBathyDataRec(reading);
+    EXPECT_FALSE(toolbar->readout("lineEdit_Depth").startsWith("42")) << "the sensor bound before still shows";
+    reading.depthM = 7.0;
+    emit second->processBathyDataRec(reading);
+    EXPECT_TRUE(toolbar->readout("lineEdit_Depth").startsWith("7")) << toolbar->readout("lineEdit_Depth").toStdString();
+
+    toolbar->removeDevice(second);
+    reading.depthM = 9.0;
+    emit second->processBathyDataRec(reading);
+    EXPECT_TRUE(toolbar->readout("lineEdit_Depth").startsWith("7")) << "a removed sensor's reading reached the toolbar";
+    QPointer<bathy::DeviceBathyToolbar> alive(toolbar.get());
+    emit first->deviceRemoved();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive.isNull()) << "the sensor bound before took the toolbar with it";
+    if (alive.isNull())
+        toolbar.release();
 }
 
 TEST(BathyProfileFile, RowsBeyondTheTableAndTheCountAreRefusedAndNumbersSplit)

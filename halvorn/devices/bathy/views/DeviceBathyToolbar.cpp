@@ -196,16 +196,20 @@ bool DeviceBathyToolbar::acceptsDevice(const views::ViewDevicePtr& device)
 
 void DeviceBathyToolbar::addDevice(const views::ViewDevicePtr& device)
 {
-    m_device = std::dynamic_pointer_cast<gui::DeviceBathy>(gui::modelOf(device));
-    if (!m_device)
+    auto bathy = std::dynamic_pointer_cast<gui::DeviceBathy>(gui::modelOf(device));
+    if (!bathy)
         return;
+    // The toolbar shows one sensor, bound once: the one it showed before no longer reaches it.
+    if (m_device)
+        disconnect(m_device.get(), nullptr, this, nullptr);
+    m_device = bathy;
     m_devices.clear();
     m_devices.append(device);
     applyDeviceSettings();
     gui::DeviceBathy* d = m_device.get();
     connect(d, &gui::DeviceBase::deviceRemoved, this, &QObject::deleteLater);
     connect(gui::AppUnits::instance(), &gui::AppUnits::unitSystemChanged, this,
-            &DeviceBathyToolbar::onUnitSystemChanged);
+            &DeviceBathyToolbar::onUnitSystemChanged, Qt::UniqueConnection);
     connect(d, &gui::DeviceBathy::processBathyDataRec, this, &DeviceBathyToolbar::onProcessBathyRec);
     connect(d, &gui::DeviceBathy::setSize4Display, this, &DeviceBathyToolbar::onAdjustSize4Display);
     connect(d, &gui::DeviceBathy::displayCTData, this, &DeviceBathyToolbar::onDisplayCTData);
@@ -214,6 +218,14 @@ void DeviceBathyToolbar::addDevice(const views::ViewDevicePtr& device)
     connect(d, &gui::DeviceBathy::bathyProfilePtr, this, &DeviceBathyToolbar::onBathyProfilePtr);
     if (!d->bathyProfile())
         emit d->queryBathyProfile();
+}
+
+void DeviceBathyToolbar::removeDevice(const views::ViewDevicePtr& device)
+{
+    // A sensor that left the view no longer reaches the toolbar.
+    if (m_device && gui::modelOf(device) == m_device)
+        disconnect(m_device.get(), nullptr, this, nullptr);
+    ViewWidget::removeDevice(device);
 }
 
 void DeviceBathyToolbar::saveSettings(boost::property_tree::ptree& node)
