@@ -26,6 +26,19 @@ bool onGuiThread()
     return app && QThread::currentThread() == app->thread();
 }
 
+// In double quotes, a quote or an ampersand inside preceded by an ampersand,
+// so the path reads back whole whatever characters it holds.
+std::string quotedPath(const std::string& path)
+{
+    std::string quoted = "\"";
+    for (const char c : path) {
+        if (c == '"' || c == '&')
+            quoted += '&';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
 } // namespace
 
 FirmwareRegistry::FirmwareRegistry(std::string folder, RqzHeaderMask mask, FirmwareFileReaderFunction reader)
@@ -87,7 +100,7 @@ std::unique_ptr<FirmwareTable> FirmwareRegistry::scan()
     const QDir dir(QString::fromStdString(m_folder));
     if (!QFileInfo(dir.path()).isDir())
         return files;
-    SYS_LOG(info) << "Parsing firmware files (" << kExtensionList << ") from: \"" << m_folder << "\"";
+    SYS_LOG(info) << "Parsing firmware files (" << kExtensionList << ") from: " << quotedPath(m_folder);
     const QStringList extensions = QString::fromLatin1(kExtensionList).split(QLatin1Char(','));
     std::set<std::pair<int, int>> conflicts;
     // By name, so which files meet is the same on every file system.

@@ -2,6 +2,7 @@
 
 #include "framework/firmware/FirmwareLoader.h"
 #include "framework/firmware/FirmwareRegistry.h"
+#include "support/LoggedText.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -59,6 +60,20 @@ protected:
     QTemporaryDir root;
     std::string folder;
 };
+
+// The scan names the folder it reads in quotes; a quote or an ampersand in
+// the folder's name is preceded by an ampersand.
+TEST_F(FirmwareFolder, TheScanNamesItsFolderQuotedWhateverCharactersItHolds)
+{
+    const std::string odd = root.path().toStdString() + "/fw \"new\" & old";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(odd)));
+    testsupport::LoggedText log;
+    FirmwareRegistry registry(odd);
+    EXPECT_EQ(registry.fileCount(6), 0);
+    const std::string expected = std::string("Parsing firmware files (") + FirmwareRegistry::kExtensionList +
+                                 ") from: \"" + root.path().toStdString() + "/fw &\"new&\" && old\"\n";
+    EXPECT_NE(log.text().find(expected), std::string::npos) << log.text();
+}
 
 TEST_F(FirmwareFolder, ScanGivesTheTableOfEveryAcceptedFile)
 {
