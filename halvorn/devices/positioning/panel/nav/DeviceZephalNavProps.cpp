@@ -216,6 +216,7 @@ void DeviceZephalNavProps::buildForm()
     buildDiagnosticsTab();
     buildEngineeringTab();
     buildMfmTab();
+    setFocusChain();
     // The indexes the form starts with, before any slot is connected.
     m_tabs->setCurrentIndex(0);
     ui<QComboBox>("comboBox_ControlBrightness")->setCurrentIndex(14);
@@ -223,6 +224,37 @@ void DeviceZephalNavProps::buildForm()
     ui<QComboBox>("comboBox_AuxBaudRate")->setCurrentIndex(1);
     ui<QComboBox>("comboBox_UnitID")->setCurrentIndex(0);
     ui<QComboBox>("comboBox_FocusedUnitID")->setCurrentIndex(-1);
+}
+
+void DeviceZephalNavProps::setFocusChain()
+{
+    // Tab walks the fields in the order they are filled in, across the tabs;
+    // the widgets left out keep the order they were made in.
+    QStringList chain = {QStringLiteral("lineEdit_DeviceNode"), QStringLiteral("lineEdit_Status"),
+                         QStringLiteral("lineEdit_FirmwareVersionHub"), QStringLiteral("pushButton_UpdateFirmware"),
+                         QStringLiteral("lineEdit_DeviceNode_2"), QStringLiteral("lineEdit_Status_2"),
+                         QStringLiteral("lineEdit_FirmwareVersionAtt"), QStringLiteral("pushButton_UpdateFirmware_2"),
+                         QStringLiteral("checkBox_AttitudeSensorEn"), QStringLiteral("checkBox_USBLReceiversEn"),
+                         QStringLiteral("comboBox_UseHeading"), QStringLiteral("comboBox_UseAttitude"),
+                         QStringLiteral("comboBox_UseGPS"), QStringLiteral("checkBox_R0")};
+    for (int unit = 1; unit <= 15; ++unit)
+        chain << QStringLiteral("checkBox_T%1").arg(unit);
+    chain << QStringLiteral("comboBox_PlatformType") << QStringLiteral("lineEdit_Lat") << QStringLiteral("lineEdit_Lon")
+          << QStringLiteral("doubleSpinBox_XOffset") << QStringLiteral("doubleSpinBox_YOffset")
+          << QStringLiteral("doubleSpinBox_ZOffset") << QStringLiteral("checkBox_FilterOn")
+          << QStringLiteral("comboBox_UseFixed") << QStringLiteral("doubleSpinBox_FixedVOS")
+          << QStringLiteral("comboBox_PortAMode") << QStringLiteral("comboBox_PortBMode")
+          << QStringLiteral("comboBox_PortCMode") << QStringLiteral("pushButton_ApplyChanges")
+          << QStringLiteral("plainTextEdit_RawData") << QStringLiteral("pauseDisplayCheckBox")
+          << QStringLiteral("clearButton");
+    QWidget* previous = nullptr;
+    for (const QString& name : chain) {
+        QWidget* next = findChild<QWidget*>(name);
+        if (previous && next)
+            QWidget::setTabOrder(previous, next);
+        if (next)
+            previous = next;
+    }
 }
 
 void DeviceZephalNavProps::retranslate()

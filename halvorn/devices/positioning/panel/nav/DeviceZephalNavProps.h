@@ -266,6 +266,7 @@ protected:
 
 private:
     void buildForm();
+    void setFocusChain();
     // The AHRS quality lamps grey and their labels "N/A", as without an AHRS.
     void greyAhrsQuality();
     void showAhrsTab();

@@ -182,6 +182,38 @@ TEST_F(NavPanel, BuildingItCallsNoSlotAndStartsAsTheFormSays)
     EXPECT_EQ(child<QLineEdit>("lineEdit_MGRSZone")->maxLength(), 3);
 }
 
+TEST_F(NavPanel, TabWalksTheConfigurationFieldsInTheirFillingOrder)
+{
+    model->onSetIsFixedPlatform(true);   // the fixed position's fields take part
+    makePanel();
+    panel->tabWidget()->setCurrentWidget(child<QWidget>("tabConfiguration"));
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get())) << "focus moves need the active window";
+    QStringList expected;
+    for (int unit = 1; unit <= 15; ++unit)
+        expected << QStringLiteral("checkBox_T%1").arg(unit);
+    expected << "comboBox_PlatformType" << "lineEdit_Lat" << "lineEdit_Lon" << "doubleSpinBox_XOffset"
+             << "doubleSpinBox_YOffset" << "doubleSpinBox_ZOffset" << "checkBox_FilterOn" << "comboBox_UseFixed";
+    // A spin box's own line edit takes the focus: it is named by its box.
+    const auto focusedName = [] {
+        QWidget* w = QApplication::focusWidget();
+        while (w && !w->objectName().contains('_'))
+            w = w->parentWidget();
+        return w && w->objectName() == "qt_spinbox_lineedit" ? w->parentWidget()->objectName()
+                                                              : w ? w->objectName() : QString();
+    };
+    auto* first = child<QCheckBox>("checkBox_R0");
+    first->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }, 5000));
+    QStringList walked;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << focusedName();
+    }
+    EXPECT_EQ(walked.join(" ").toStdString(), expected.join(" ").toStdString())
+        << "the sixteenth transponder is not on the way";
+}
+
 TEST_F(NavPanel, EachHubControlWritesItsBytesOfThePendingBlock)
 {
     makePanel();
