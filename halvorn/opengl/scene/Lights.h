@@ -22,7 +22,6 @@ public:
     virtual void Read(GLContext& gl, GLuint textureUnit = 0) = 0;
     void cleanup(GLContext& gl);
     GLuint getShadowMap() const { return m_shadowMap; }
-    GLuint getFramebuffer() const { return m_FBO; }
     int getShadowWidth() const { return m_shadowWidth; }
     int getShadowHeight() const { return m_shadowHeight; }
     bool complete() const { return m_complete; }

@@ -17,9 +17,6 @@ public:
     explicit VellmoraMesh(std::shared_ptr<const ModelArrays> model);
 
     bool initialised() const { return m_initialised; }
-    void markForDeletion() { m_markForDelete = true; }
-    bool markedForDeletion() const { return m_markForDelete; }
-    const std::shared_ptr<const ModelArrays>& modelPtr() const { return m_model; }
     bool drawable() const { return m_drawable; }
 
     void initialise(GLContext& gl);
@@ -34,7 +31,6 @@ protected:
 private:
     std::shared_ptr<const ModelArrays> m_model;
     bool m_initialised = false;
-    bool m_markForDelete = false;
     bool m_drawable;
     int m_indexCount = 0;
 };

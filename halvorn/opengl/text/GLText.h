@@ -80,7 +80,6 @@ public:
 
     bool ready() const { return m_program != 0 && m_textureID != 0; }
     std::size_t cachedGlyphCount() const { return m_cachedGlyphMap.size(); }
-    std::size_t freeSlotCount() const { return m_freeGlyphSlots.size(); }
     int glyphUploads() const { return m_glyphUploads; }
     // The count of non-newline characters, 0 when one could not be cached.
     int preloadGlyphs(GLContext& gl, const QString& text);

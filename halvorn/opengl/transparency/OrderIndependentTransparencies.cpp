@@ -188,8 +188,8 @@ void OrderIndependentTransparencies::end(GLContext& gl)
 
     f->glDisable(GL_BLEND);
     f->glUseProgram(m_shaderTransparenciesBlit);
-    m_lastScale = fragCoordScale({w, h, m_viewportSet}, m_storedViewport[2], m_storedViewport[3]);
-    f->glUniform2f(m_fragCoordScaleUniform, m_lastScale.x(), m_lastScale.y());
+    const QVector2D scale = fragCoordScale({w, h, m_viewportSet}, m_storedViewport[2], m_storedViewport[3]);
+    f->glUniform2f(m_fragCoordScaleUniform, scale.x(), scale.y());
     f->glActiveTexture(GL_TEXTURE0);
     f->glBindTexture(GL_TEXTURE_2D, m_solidsFramebufferTex);
     f->glUniform1i(m_framebufferTexUniform, 0);

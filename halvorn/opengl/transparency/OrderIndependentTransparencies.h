@@ -24,8 +24,6 @@ public:
     void end(GLContext& gl);
     void cleanup(GLContext& gl);
 
-    bool viewportClamped() const { return m_viewportSet; }
-    QVector2D lastFragCoordScale() const { return m_lastScale; }
 
 private:
     bool createBuffers(GLContext& gl);
@@ -33,7 +31,6 @@ private:
     bool m_orderIndependentTransparencySupported = false;
     bool m_viewportSet = false;
     GLint m_storedViewport[4] = {0, 0, 0, 0};
-    QVector2D m_lastScale{1.0f, 1.0f};
     GLuint m_solidsFbo = 0;
     GLuint m_solidsFramebufferTex = 0;
     GLuint m_solidsDepthTex = 0;

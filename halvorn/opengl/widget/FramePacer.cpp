@@ -95,7 +95,6 @@ bool FramePacer::holdRequest()
         if (now < due) {
             if (!m_holding) {
                 m_holding = true;
-                ++m_requestsHeld;
                 m_schedule(int(std::max<qint64>(1, due - now)), [this, frames = m_framesLetThrough] {
                     // A frame let through since has shown what was held.
                     if (frames == m_framesLetThrough)

@@ -76,7 +76,6 @@ public:
     bool viewsWaitTheirTurn() const;
 
     int framesLetThrough() const { return m_framesLetThrough; }
-    int requestsHeld() const { return m_requestsHeld; }
     int turns() const { return m_turns; }
 
 protected:
@@ -114,7 +113,6 @@ private:
     qint64 m_lastInput = 0;
     qint64 m_lastTurn = 0;
     int m_framesLetThrough = 0;
-    int m_requestsHeld = 0;
     int m_turns = 0;
 };
 
