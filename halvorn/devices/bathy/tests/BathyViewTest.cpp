@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,32 @@ VQF::DuskfinBathyRec reading(double depth, double seabed, std::uint32_t timeMs)
     r.altitudeValid = 1;
     r.timeOfDayMs = timeMs;
     return r;
+}
+
+// A view whose sensor was removed draws the sensor added next with a chart
+// of its own, and the first sensor's going no longer takes the view.
+TEST(BathyView, ASensorAddedAfterARemovalIsTheOneDrawn)
+{
+    const auto make = [] { return std::make_shared<DeviceBathy>(DeviceCatalogue().findType(DeviceBathy::kTypeId)); };
+    const auto first = make();
+    const auto second = make();
+    auto view = std::make_unique<bathy::DeviceBathyWidget>();
+    view->addDevice(first);
+    QPointer<opengl::GLWidget> oldGl = view->glWidget();
+    ASSERT_FALSE(oldGl.isNull());
+    view->removeDevice(first);
+    ASSERT_TRUE(view->acceptsDevice(second));
+    view->addDevice(second);
+    EXPECT_TRUE(oldGl.isNull()) << "the removed sensor's chart still draws";
+    EXPECT_EQ(view->findChildren<opengl::GLWidget*>().size(), 1);
+    ASSERT_NE(view->renderer(), nullptr);
+    EXPECT_EQ(view->devices().size(), 1);
+    QPointer<bathy::DeviceBathyWidget> alive(view.get());
+    emit first->deviceRemoved();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive.isNull()) << "the removed sensor's going took the view";
+    if (alive.isNull())
+        view.release();
 }
 
 TEST(BathyView, ADescentIsDrawnAsTheDepthLineOverTheShadedSeabed)

@@ -49,9 +49,17 @@ bool DeviceBathyWidget::acceptsDevice(const views::ViewDevicePtr& device)
 
 void DeviceBathyWidget::addDevice(const views::ViewDevicePtr& device)
 {
-    m_device = std::dynamic_pointer_cast<gui::DeviceBathy>(gui::modelOf(device));
-    if (!m_device)
-        return;
+    auto bathy = std::dynamic_pointer_cast<gui::DeviceBathy>(gui::modelOf(device));
+    if (!bathy || m_device)
+        return;   // one sensor a view
+    m_device = bathy;
+    // The chart of a sensor removed earlier goes with its renderer: the view
+    // draws only the sensor it is bound to.
+    if (m_gl) {
+        delete m_gl;
+        m_gl = nullptr;
+        m_renderer = nullptr;
+    }
     connect(m_device.get(), &gui::DeviceBase::deviceRemoved, this, &QObject::deleteLater);
     connect(m_device.get(), &gui::DeviceBase::propertyChanged, this, &ViewWidget::onPropertyChanged);
     m_devices.append(device);
@@ -66,8 +74,10 @@ void DeviceBathyWidget::addDevice(const views::ViewDevicePtr& device)
 
 void DeviceBathyWidget::removeDevice(const views::ViewDevicePtr& device)
 {
-    if (m_device && gui::modelOf(device) == m_device)
+    if (m_device && gui::modelOf(device) == m_device) {
+        disconnect(m_device.get(), nullptr, this, nullptr);
         m_device.reset();
+    }
     ViewWidget::removeDevice(device);
 }
 

@@ -219,6 +219,30 @@ TEST(CompassView, MadeByItsLayoutNameAndAsTheDefaultViewOfBothCompassKinds)
     }
 }
 
+// A view whose compass was removed shows the compass added next, and the
+// first compass's readings and going no longer reach it.
+TEST(CompassView, ACompassAddedAfterARemovalIsTheOneShown)
+{
+    warmUpQuick();
+    auto first = std::make_shared<DeviceCompass>(DeviceCatalogue().findType(kCompassType));
+    auto second = std::make_shared<DeviceCompass>(DeviceCatalogue().findType(kCompassType));
+    auto view = std::make_unique<compass::DeviceCompassWidget>();
+    view->addDevice(first);
+    view->removeDevice(first);
+    ASSERT_TRUE(view->acceptsDevice(second));
+    view->addDevice(second);
+    EXPECT_EQ(view->devices().size(), 1);
+    emit second->processCompassRec(attitude(42.0, 0, 0, Compass::HeadingValid));
+    emit first->processCompassRec(attitude(99.0, 0, 0, Compass::HeadingValid));
+    EXPECT_EQ(edit(*view, "lineEdit_Heading"), "42.0" + kDeg) << "the removed compass's heading is shown";
+    QPointer<compass::DeviceCompassWidget> alive(view.get());
+    emit first->deviceRemoved();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive.isNull()) << "the removed compass's going took the view";
+    if (alive.isNull())
+        view.release();
+}
+
 class CompassViewOnLine : public CompassPath {
 protected:
     void SetUp() override

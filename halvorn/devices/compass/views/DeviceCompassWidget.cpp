@@ -312,9 +312,10 @@ bool DeviceCompassWidget::acceptsDevice(const views::ViewDevicePtr& device)
 
 void DeviceCompassWidget::addDevice(const views::ViewDevicePtr& device)
 {
-    m_device = std::dynamic_pointer_cast<gui::DeviceCompass>(gui::modelOf(device));
-    if (!m_device)
-        return;
+    auto compass = std::dynamic_pointer_cast<gui::DeviceCompass>(gui::modelOf(device));
+    if (!compass || m_device)
+        return;   // one compass a view
+    m_device = compass;
     m_devices.append(device);
     connect(m_device.get(), &gui::DeviceCompass::processCompassRec, this, &DeviceCompassWidget::onProcessCompassRec);
     connect(m_device.get(), &gui::DeviceBase::deviceRemoved, this, &QObject::deleteLater);
@@ -324,8 +325,11 @@ void DeviceCompassWidget::addDevice(const views::ViewDevicePtr& device)
 
 void DeviceCompassWidget::removeDevice(const views::ViewDevicePtr& device)
 {
-    if (m_device && gui::modelOf(device) == m_device)
+    if (m_device && gui::modelOf(device) == m_device) {
+        // A removed compass's readings and its going no longer reach the view.
+        disconnect(m_device.get(), nullptr, this, nullptr);
         m_device.reset();
+    }
     ViewWidget::removeDevice(device);
 }
 
