@@ -331,6 +331,7 @@ private:
 
     // Display
     void loadDisplayTab();
+    void showRangeLineFilterMode();
     void connectDisplayTab();
     void resetOtherFilters(const char* keptCombo);
 

@@ -11,6 +11,7 @@
 #include "application/cmdline/RunModes.h"
 #include "application/widgets/DynamicRange.h"
 #include "application/widgets/NoSignals.h"
+#include "devices/lumora/model/LumoraDefaults.h"
 #include "framework/base/LumoraModelTables.h"
 
 #include <QCheckBox>
@@ -68,6 +69,23 @@ void DeviceLumoraProps::loadDisplayTab()
                                   model.lumoraConfig().saturationOn != 0);
     app::setIntValueNoSignals(m_ui->spinBox_SatFiltSensitivity, int(model.lumoraConfig().saturationSensitivity));
     app::setIntValueNoSignals(m_ui->spinBox_SatFiltStrength, int(model.lumoraConfig().saturationLevel));
+    showRangeLineFilterMode();
+}
+
+// The engineering level is offered, and shown, in engineering mode only.
+void DeviceLumoraProps::showRangeLineFilterMode()
+{
+    QComboBox* modes = m_ui->comboBox_RangeLineFilterMode;
+    const bool engineering = app::getEngineeringMode();
+    {
+        const QSignalBlocker blocker(modes);
+        modes->clear();
+        modes->addItems({tr("Normal"), tr("High")});
+        if (engineering)
+            modes->addItem(tr("Engineering"));
+    }
+    const std::uint32_t mode = lumorarecord::rangeLineFilterMode(m_device->lumoraConfig());
+    app::setCurrentIndexNoSignals(modes, mode < std::uint32_t(modes->count()) ? int(mode) : 0);
 }
 
 void DeviceLumoraProps::connectDisplayTab()

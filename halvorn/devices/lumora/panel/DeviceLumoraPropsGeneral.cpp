@@ -39,6 +39,13 @@ void DeviceLumoraProps::loadGeneralAndEngineering()
     const DeviceLumora& model = *m_device;
     fillConnectionPorts();
     app::setComboDataNoSignals(ui.comboBox_SerialMode, int(model.serialConfig().mode));
+    if (model.supportsFeature(SerialLink)) {
+        // The link negotiates its rate ("Auto"), or runs at the stored one.
+        if (model.serialConfig().port != 0)
+            app::setCurrentIndexNoSignals(ui.comboBox_SerialBaudRate, 0);
+        else
+            app::setComboDataNoSignals(ui.comboBox_SerialBaudRate, int(model.serialConfig().baud));
+    }
     app::setCurrentIndexNoSignals(ui.comboBox_VDSLNoise, model.vdslNoiseLevel());
     app::setCheckedNoSignals(ui.checkBox_statusBroadcast, model.lumoraConfig().keepAlive != 0);
     if (model.autoPingRunMode())

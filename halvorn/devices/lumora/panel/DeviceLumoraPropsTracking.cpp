@@ -53,6 +53,10 @@ bool gateApplied(const lumora::TrackerParameters& p)
     return p.further.value(QStringLiteral("applyGate"), false).toBool();
 }
 
+// An output entry's format: the tracking sentence ($PKRVTR), which only the
+// pipe-lay applications send.
+constexpr int kTrackingSentenceFormat = 1;
+
 int trackingPage(int type)
 {
     if (lumora::isPipeDetection(type))
@@ -275,6 +279,13 @@ void DeviceLumoraProps::on_comboBox_TrackingType_currentIndexChanged(int index)
     // routing table offers it, or takes it away, with the new application.
     const console::RemV4OutputRequest stored = m_device->remV4Config();
     devset::OutputRouting routing = lumora::toTableRouting(stored);
+    if (!lumora::isPipeDetection(m_device->targetTrackingType()))
+        for (devset::OutputSlot& entry : routing.entries)
+            if (entry.outputFormat == kTrackingSentenceFormat) {
+                // The sentence's output goes back to images, over UDP.
+                entry.outputFormat = 0;
+                entry.commsMode = int(lumora::kUdpComms);
+            }
     if (routeOutputs(routing))
         m_device->storeAndSendRemV4Config(lumora::toModelRouting(routing, stored));
 }

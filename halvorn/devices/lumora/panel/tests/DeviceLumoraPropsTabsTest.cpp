@@ -21,10 +21,12 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -229,6 +231,48 @@ TEST(DeviceLumoraPropsTabs, UdpDestinationAndImageFormatGoToEveryOutput)
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(console::routingEntry(routing, i).imageCompression, 2u) << "output " << i;
         EXPECT_EQ(console::routingEntry(routing, i).udpAddress, address) << "output " << i;
+    }
+}
+
+// The stored range-line filter level shows when the panel opens; the
+// engineering level is offered and shown in engineering mode only.
+TEST(DeviceLumoraPropsTabs, TheStoredRangeLineFilterLevelShowsAndEngineeringOnlyInItsMode)
+{
+    const struct {
+        uint stored;
+        bool engineering;
+        int shownIndex;
+        const char* shownText;
+        int entries;
+    } cases[] = {{1, false, 1, "High", 2}, {2, false, 0, "Normal", 2}, {2, true, 2, "Engineering", 3},
+                 {0, true, 0, "Normal", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.stored << (c.engineering ? " engineering" : ""));
+        ModeFlag engineering(app::RunMode::engineering, c.engineering);
+        auto model = modelOfType(16);
+        model->changeRangeLineFilterMode(c.stored);
+        Panel p(model);
+        QComboBox* level = p.panel.form().comboBox_RangeLineFilterMode;
+        EXPECT_EQ(level->count(), c.entries);
+        EXPECT_EQ(level->currentIndex(), c.shownIndex);
+        EXPECT_EQ(level->currentText(), QString::fromLatin1(c.shownText));
+    }
+}
+
+// A serial sonar's link rate shows as stored: "Auto" while it negotiates.
+TEST(DeviceLumoraPropsTabs, TheStoredSerialLinkRateShowsWhenThePanelOpens)
+{
+    const struct {
+        bool automatic;
+        int baud;
+        const char* shown;
+    } cases[] = {{false, 460800, "460800 bps"}, {false, 921600, "921600 bps"}, {true, 460800, "Auto"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        auto model = modelOfType(15);
+        model->changeSerialConfig(c.automatic, c.baud);
+        Panel p(model);
+        EXPECT_EQ(p.panel.form().comboBox_SerialBaudRate->currentText(), QString::fromLatin1(c.shown));
     }
 }
 
@@ -543,6 +587,54 @@ TEST(DeviceLumoraPropsTabs, TheRoutingTableOffersTheSerialPorts)
     ASSERT_GE(port->findText(QStringLiteral("/dev/ttyUSB3")), 0) << "a port that appears later is offered too";
     p.choose(port, QStringLiteral("/dev/ttyUSB3"));
     EXPECT_EQ(lumora::toTableRouting(model->remV4Config()).entries[0].port, "/dev/ttyUSB3");
+}
+
+// Only the pipe-lay applications send the tracking sentence: leaving them
+// turns a sentence output back into an image output over UDP in the table.
+TEST(DeviceLumoraPropsTabs, LeavingPipeLayTrackingTurnsTheSentenceOutputIntoImagesOverUdp)
+{
+    const auto model = modelOfType(16);
+    model->onPortsUpdated({QStringLiteral("<None>"), QStringLiteral("/dev/ttyUSB2")});
+    model->onSetTargetTrackingType(lumora::PipeLayStinger);
+    devset::OutputRouting routing = lumora::toTableRouting(model->remV4Config());
+    routing.entries[0].enabled = true;
+    routing.entries[0].outputFormat = 1;
+    routing.entries[0].port = "/dev/ttyUSB2";
+    routing.entries[0].commsMode = 4;
+    model->storeAndSendRemV4Config(lumora::toModelRouting(routing, model->remV4Config()));
+    Panel p(model);
+    widgets::RemV4Widget* table = p.panel.form().remv4table_widget;
+    auto* port = p.find<QComboBox>("Port1");
+    ASSERT_NE(port, nullptr);
+    ASSERT_EQ(port->currentText(), QStringLiteral("/dev/ttyUSB2")) << "the sentence goes out on the serial port";
+
+    // A refusal the table shows is noted and closed, so that it cannot hold the test.
+    bool refused = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&refused] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            refused = true;
+            box->reject();
+        }
+    });
+    closer.start(10);
+    // Picked from the list, as a click does: the keys would step through the
+    // applications between.
+    QComboBox* applications = p.panel.form().comboBox_TrackingType;
+    applications->setCurrentIndex(applications->findText(QStringLiteral("Pipe Lay Monitoring - Moonpool")));
+    EXPECT_EQ(table->routing().entries[0].outputFormat, 1) << "the other pipe-lay application keeps the sentence";
+
+    applications->setCurrentIndex(applications->findText(QStringLiteral("Korrant Tracking")));
+    ASSERT_EQ(p.model->targetTrackingType(), lumora::KorrantTracking);
+    EXPECT_FALSE(refused) << "the table refused the output it was shown";
+    EXPECT_TRUE(table->routing().entries[0].enabled);
+    EXPECT_EQ(table->routing().entries[0].outputFormat, 0);
+    EXPECT_EQ(table->routing().entries[0].commsMode, int(lumora::kUdpComms));
+    // The table builds its boxes anew; the old ones go at the next turn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    port = p.find<QComboBox>("Port1");
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->currentText(), QStringLiteral("UDP"));
 }
 
 } // namespace
