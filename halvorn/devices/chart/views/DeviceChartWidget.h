@@ -11,6 +11,7 @@
 
 #include "framework/base/DeviceBase.h"
 #include "framework/base/DeviceTypeIds.h"
+#include "application/units/Units.h"
 
 #include "opengl/chart/ChartRendererBase.h"
 #include "opengl/widget/GLWidget.h"
@@ -87,6 +88,7 @@ public slots:
     void onSelectShowMarkersTable();
     void onGenericUpdate(bool);
     void onUpdateChartSettings();
+    void onSetUnitSystem(units::UnitSystem) { m_glWidget->requestUpdate(); }
     void onCursorCoordinateChanged(QVector3D coord);
     void onToolCoordinateChanged(QVector3D coord) { emit propertyChanged(kToolPoint, coord); }
     void onToolCoordinateDragged(QVector3D coord) { emit propertyChanged(kToolPointDragged, coord); }

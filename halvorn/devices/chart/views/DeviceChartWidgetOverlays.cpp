@@ -14,6 +14,7 @@
 #include "application/project/ProjectSettings.h"
 #include "application/shell/MainShell.h"
 #include "application/shell/MainWindowAccess.h"
+#include "application/units/AppUnits.h"
 #include "framework/base/DeviceFactory.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "framework/controller/DeviceController.h"
@@ -50,6 +51,9 @@ void DeviceChartWidget::connectToApplication()
         connect(project, &app::ProjectSettings::chartMarkersCleared, this, &DeviceChartWidget::onMarkerDeleted,
                 Qt::UniqueConnection);
     }
+    // The grid scale and the devices' texts read in the unit system.
+    connect(gui::AppUnits::instance(), &gui::AppUnits::unitSystemChanged, this, &DeviceChartWidget::onSetUnitSystem,
+            Qt::UniqueConnection);
     if (gui::DeviceController* controller = gui::DeviceController::instance()) {
         connect(controller, &gui::DeviceController::genericNodeConnected, this, &DeviceChartWidget::onGenericNodeAdded,
                 Qt::UniqueConnection);

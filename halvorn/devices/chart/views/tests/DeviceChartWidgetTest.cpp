@@ -9,6 +9,7 @@
 #include "devices/chart/model/DeviceChart.h"
 
 #include "opengl/widget/RefreshTick.h"
+#include "application/units/AppUnits.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,28 @@ TEST_F(ChartView, FocusHereCentresOnTheClickedPointInEitherProjection)
         EXPECT_NEAR(view.getSceneCentre().latitude(), expected.latitude(), 1e-9) << "the view follows";
         ASSERT_EQ(target.count(), 1);
         EXPECT_EQ(target.at(0).at(0).value<gui::EDeviceTypeID>(), gui::TypeChart);
+    }
+}
+
+TEST_F(ChartView, AUnitSystemSwitchRepaintsTheChart)
+{
+    DeviceChartWidget view(nullptr, &tick);
+    view.addDevice(chart);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 10000));
+    tick.advance(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.size() >= int(std::size(kKinds)); }, 30000));
+    ASSERT_FALSE(view.glWidget()->updateRequested());
+
+    // The grid scale reads in the unit system: a switch either way draws the chart again.
+    gui::AppUnits* units = gui::AppUnits::instance();
+    const units::UnitSystem before = units->system();
+    for (units::UnitSystem system : {before == units::imperial ? units::metric : units::imperial, before}) {
+        paints.clear();
+        units->onSetUnitSystem(system);
+        EXPECT_TRUE(view.glWidget()->updateRequested()) << int(system);
+        tick.advance(20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.size() >= int(std::size(kKinds)); }, 30000)) << int(system);
     }
 }
 
