@@ -1,7 +1,8 @@
 // The user's way to the sonar on the chart: with a chart and an imaging
-// sonar in the device list, each opens its view in the window's grid; the
-// sonar's icon dropped in the middle of the chart's frame puts the sonar on
-// the chart, which then draws the sonar's frames at its fix.
+// sonar in the device list, each opens its view in the window's grid, and the
+// chart's view takes up the sonar listed before it; a sonar taken off the
+// chart comes back by its icon dropped in the middle of the chart's frame,
+// and the chart then draws the sonar's frames at its fix.
 
 #include "devices/chart/views/DeviceChartWidget.h"
 
@@ -60,7 +61,7 @@ bool drop(QWidget* target, const QMimeData& data, const QPoint& point)
     return dropped.isAccepted();
 }
 
-TEST(SonarOnChartInGrid, TheSonarsIconDroppedOnTheChartsFramePutsItsImageOnTheChart)
+TEST(SonarOnChartInGrid, TheChartTakesUpTheListedSonarAndItsDroppedIconPutsItsImageOnTheChart)
 {
     gui::registerFrameworkFamilies();
     auto controller = std::make_unique<gui::DeviceController>();
@@ -71,7 +72,7 @@ TEST(SonarOnChartInGrid, TheSonarsIconDroppedOnTheChartsFramePutsItsImageOnTheCh
     grid->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
 
-    // The sonar first: a device added while a chart is shown goes onto the chart by itself.
+    // The sonar first, listed before the chart's view is made.
     const auto sonar = std::dynamic_pointer_cast<gui::DeviceLumora>(controller->deviceList().addDevice(11, false));
     ASSERT_TRUE(sonar);
     sonar->changePalette(QStringLiteral("Grey Scale"));
@@ -99,7 +100,13 @@ TEST(SonarOnChartInGrid, TheSonarsIconDroppedOnTheChartsFramePutsItsImageOnTheCh
                 return found;
         return nullptr;
     };
-    ASSERT_EQ(onChart(), nullptr) << "the sonar is on the chart before it was put there";
+    ASSERT_NE(onChart(), nullptr) << "the chart's view did not take up the sonar listed before it";
+
+    // Taken off the chart (as the chart panel's device list does), the sonar
+    // comes back by its icon.
+    grid->removeDeviceFromFrame(chartFrame, sonar);
+    ASSERT_EQ(onChart(), nullptr) << "the sonar is still on the chart";
+    ASSERT_FALSE(chartView->devices().contains(sonar));
 
     const std::unique_ptr<QMimeData> icon = gui::makeDeviceDragData(11, int(sonar->getDeviceID()));
     const QWidget* view = chartFrame->viewWidget();
