@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace widgets {
@@ -308,7 +309,10 @@ void DepthGauge::redraw()
         auto* text = new QGraphicsSimpleTextItem(l.text, clip);
         text->setFont(labelFont);
         text->setBrush(l.zero ? QColor(255, 64, 0) : QColor(0, 255, 0));
-        text->setPos(w - 5 - width, y);
+        // Right-aligned 5 pixels in from the edge, but never past the bar's
+        // left side, which clips it: a wide label (a depth above the
+        // surface, or of 100 m and more) would lose its sign or first digit.
+        text->setPos(std::max(0.0, w - 5 - width), y);
     }
 }
 

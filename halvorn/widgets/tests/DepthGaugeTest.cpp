@@ -54,6 +54,30 @@ TEST(DepthGauge, ShowsDepthAndTemperatureAndSlidesItsScale)
     EXPECT_TRUE(gauge.findChild<QGraphicsView*>("graphicsView_Bar")->isHidden());
 }
 
+// Labels of depths above the surface, and of 100 m and more, are wider than
+// the room right of the bar's left edge, which clips the scale: they start at
+// that edge, so the minus sign and the leading digit show.
+TEST(DepthGauge, EveryScaleLabelStartsInsideTheBar)
+{
+    DepthGauge gauge(false);
+    gauge.resize(52, 400);
+    gauge.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gauge));
+    gauge.onDeviceAdded(std::make_shared<Device>(15));
+    for (const double depth : {0.0, 23.4, -13.0, 150.0}) {
+        gauge.onPropertyChanged(keyDepth, depth);
+        const QRectF bar = gauge.scene()->sceneRect();
+        QStringList texts;
+        for (QGraphicsItem* item : gauge.scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item)) {
+                texts << text->text();
+                EXPECT_GE(text->sceneBoundingRect().left(), bar.left()) << depth << ": " << text->text().toStdString();
+            }
+        const char* wide = depth <= 0.0 ? "-10.0 m" : depth > 100.0 ? "150.0 m" : "20.0 m";
+        EXPECT_TRUE(texts.contains(wide)) << depth << ": " << texts.join("|").toStdString();
+    }
+}
+
 TEST(DepthGauge, TemperatureLabelsForVehiclesAppearOnlyWithATemperature)
 {
     DepthGauge gauge(false);
