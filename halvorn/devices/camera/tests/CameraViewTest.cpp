@@ -110,6 +110,28 @@ TEST_F(CameraView, ShowsTheCapturedFramesAndHandsThemToTheModel)
     saveScreenshot(view, QStringLiteral("camera-test-pattern-small"));
 }
 
+// A camera removed from its view is handed none of the frames of the camera
+// the view shows next.
+TEST_F(CameraView, ACameraRemovedFromItsViewGetsNoneOfTheNextCamerasFrames)
+{
+    views::DeviceCameraWidget view(nullptr, patternOpener());
+    view.resize(480, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.addDevice(camera);
+    ASSERT_TRUE(processUntil([&] { return framesToModel >= 1; }));
+    view.removeDevice(camera);
+    const int before = framesToModel;
+    auto next = std::make_shared<DeviceCamera>(DeviceCatalogue().findType(TypeCamera));
+    next->onSetVideoInputDevice(QStringLiteral("Test Pattern"));
+    int framesToNext = 0;
+    QObject::connect(next.get(), &DeviceCamera::setCurrentImage, [&framesToNext](const cv::Mat&) { ++framesToNext; });
+    ASSERT_TRUE(view.acceptsDevice(next));
+    view.addDevice(next);
+    ASSERT_TRUE(processUntil([&] { return framesToNext >= 5; }));
+    EXPECT_EQ(framesToModel, before) << "the removed camera was handed the next camera's frames";
+}
+
 TEST_F(CameraView, ALiveFrameIsShownInItsOwnColours)
 {
     // A solid source of one colour (ARGB 0xff2060c0): the view must show red

@@ -124,8 +124,10 @@ void DeviceCameraWidget::addDevice(const ViewDevicePtr& device)
     auto camera = std::dynamic_pointer_cast<gui::DeviceCamera>(gui::modelOf(device));
     if (!camera)
         return;
-    if (m_camera)
+    if (m_camera) {
         disconnect(m_camera.get(), nullptr, this, nullptr);
+        disconnect(this, nullptr, m_camera.get(), nullptr);
+    }
     m_camera = camera;
     connect(camera.get(), &gui::DeviceBase::updated, this, &DeviceCameraWidget::onUpdate);
     connect(camera.get(), &gui::DeviceCamera::setImage, this, &DeviceCameraWidget::onSetImage);
@@ -249,7 +251,9 @@ CLatLong DeviceCameraWidget::ownPosition() const
 void DeviceCameraWidget::removeDevice(const ViewDevicePtr& device)
 {
     if (m_camera && gui::modelOf(device) == m_camera) {
+        // Neither way: the frames of a camera shown later are not handed to this one.
         disconnect(m_camera.get(), nullptr, this, nullptr);
+        disconnect(this, nullptr, m_camera.get(), nullptr);
         m_camera.reset();
         endCapture();
         m_stack->setCurrentIndex(kTextPage);
