@@ -186,6 +186,10 @@ void DeviceLumoraProps::loadSonarTab()
     if (model.supportsFeature(ApertureControl))
         onApertureChanged(model.apertureConfig());
     app::setSliderValueNoSignals(ui.horizontalSlider_Performance, model.lumoraConfig().performanceLevel);
+    // The finest range resolution takes the top performance level.
+    app::setCheckedNoSignals(ui.checkBox_ImprovedRangeResolution,
+                             model.lumoraConfig().improvedRangeResolution != 0 &&
+                                 model.lumoraConfig().performanceLevel == 3);
     app::setCheckedNoSignals(ui.checkBox_DataCompression, model.lumoraConfig().dataCompression != 0);
     ui.horizontalSlider_Compression->setEnabled(model.lumoraConfig().dataCompression != 0);
     app::setSliderValueNoSignals(ui.horizontalSlider_Compression, model.lumoraConfig().rleThresholdPercent);

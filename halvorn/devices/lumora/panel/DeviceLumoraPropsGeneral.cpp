@@ -62,6 +62,8 @@ void DeviceLumoraProps::loadGeneralAndEngineering()
     app::setCheckedNoSignals(ui.checkBox_triggerSimultaneously, model.simultaneousPing());
     if (auto* ahrs = control<QCheckBox>("checkBox_DisableAHRS"))
         app::setCheckedNoSignals(ahrs, model.ahrsDisabled());
+    if (auto* adc = control<QCheckBox>("checkBox_SimulateADC"))
+        app::setCheckedNoSignals(adc, model.lumoraConfig().simulateAdc != 0);
     const bool rxOverride = model.lumoraConfig().outOfWaterOverride != 0;
     const bool txOverride = model.lumoraConfig().multiBeamOverride != 0;
     for (const char* name : {"checkBox_OutOfWaterOverride", "checkBox_OutOfWaterOverride_2"})

@@ -276,6 +276,39 @@ TEST(DeviceLumoraPropsTabs, TheStoredSerialLinkRateShowsWhenThePanelOpens)
     }
 }
 
+// Switches stored in the model show when the panel opens: the finest range
+// resolution only at the top performance level, and the simulated ADC.
+TEST(DeviceLumoraPropsTabs, StoredSonarSwitchesShowWhenThePanelOpens)
+{
+    const struct {
+        const char* label;
+        std::function<void(DeviceLumora&)> store;
+        const char* box;
+        bool checked;
+    } cases[] = {
+        {"resolution at level 3",
+         [](DeviceLumora& m) { m.changePerformanceLevel(3), m.changeImprovedRangeResolution(true); },
+         "checkBox_ImprovedRangeResolution", true},
+        {"resolution at level 2",
+         [](DeviceLumora& m) { m.changePerformanceLevel(2), m.changeImprovedRangeResolution(true); },
+         "checkBox_ImprovedRangeResolution", false},
+        {"resolution off", [](DeviceLumora& m) { m.changePerformanceLevel(3), m.changeImprovedRangeResolution(false); },
+         "checkBox_ImprovedRangeResolution", false},
+        {"simulated ADC", [](DeviceLumora& m) { m.changeSimulateAdc(true); }, "checkBox_SimulateADC", true},
+        {"real ADC", [](DeviceLumora& m) { m.changeSimulateAdc(false); }, "checkBox_SimulateADC", false},
+    };
+    ModeFlag engineering(app::RunMode::engineering, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto model = modelOfType(16);
+        c.store(*model);
+        Panel p(model);
+        auto* box = p.find<QCheckBox>(c.box);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->isChecked(), c.checked);
+    }
+}
+
 // --- Position ---
 
 struct OffsetCase {
