@@ -385,17 +385,23 @@ TEST_P(ProgramCommandLineReplay, TheNamedRecordingIsPlayedWhenTheWindowOpens)
     constexpr int kChangesInARow = 6;
     QImage last;
     int changesInARow = 0;
+    int changes = 0;
+    int grabs = 0;
     const bool playing = testsupport::eventually(
         [&] {
             const QImage now = xtest::grab(window->id);
             if (now.isNull())
                 return false;
-            changesInARow = (!last.isNull() && now != last) ? changesInARow + 1 : 0;
+            ++grabs;
+            const bool changed = !last.isNull() && now != last;
+            changes += changed ? 1 : 0;
+            changesInARow = changed ? changesInARow + 1 : 0;
             last = now;
             return changesInARow >= kChangesInARow;
         },
         kWindowWait, 300ms);
-    EXPECT_TRUE(playing) << "the picture changed " << changesInARow << " times in a row\n"
+    EXPECT_TRUE(playing) << "the picture changed " << changesInARow << " times in a row at the end, " << changes
+                         << " times in " << grabs << " pictures\n"
                          << player.errorOutput().toStdString();
     EXPECT_TRUE(player.errorOutput().contains("Opening: " + recording)) << player.errorOutput().toStdString();
     ASSERT_TRUE(closeUntilGone(window->id));
