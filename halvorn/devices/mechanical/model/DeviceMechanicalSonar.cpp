@@ -348,8 +348,13 @@ bool DeviceMechanicalSonar::auxPortHasDevice(unsigned port) const
 
 void DeviceMechanicalSonar::onSetIsNorthUp(bool northUp)
 {
+    const bool changed = northUp != m_settings.northUp;
     m_settings.northUp = northUp;
     emit setIsNorthUp(northUp);
+    // The views turn the scan at their next paint: without one a paused
+    // replay or a silent head would leave the choice unseen.
+    if (changed)
+        emit updated();
 }
 
 void DeviceMechanicalSonar::setDrawSweep(bool on)
@@ -376,7 +381,14 @@ void DeviceMechanicalSonar::setDrawSmooth(bool on)
     emit updated();
 }
 
-void DeviceMechanicalSonar::setImageTransparency(float transparency) { m_imageTransparency = transparency; }
+void DeviceMechanicalSonar::setImageTransparency(float transparency)
+{
+    if (transparency == m_imageTransparency)
+        return;
+    m_imageTransparency = transparency;
+    // The chart draws the scan with it at its next paint.
+    emit updated();
+}
 
 void DeviceMechanicalSonar::onSetProperty(gui::EPropertyType key, QVariant value)
 {

@@ -378,8 +378,13 @@ TEST_F(Panel, ScanAndDisplayControlsReachTheModel)
     EXPECT_FALSE(sonar->drawSweep());
     sonar->setDrawGrid(false);
     EXPECT_FALSE(panel->control<QCheckBox>("checkBox_DrawGrid")->isChecked()) << "the model's key 18 is mirrored";
-    panel->control<QDoubleSpinBox>("doubleSpinBox_Transparency")->setValue(0.35);
-    EXPECT_FLOAT_EQ(sonar->imageTransparency(), 0.35f);
+    {
+        // The chart draws the scan with the new transparency now, not at the next ping.
+        QSignalSpy repaints(sonar.get(), &gui::DeviceBase::updated);
+        panel->control<QDoubleSpinBox>("doubleSpinBox_Transparency")->setValue(0.35);
+        EXPECT_FLOAT_EQ(sonar->imageTransparency(), 0.35f);
+        EXPECT_EQ(repaints.count(), 1);
+    }
     // The automatic dynamic range's levels: chosen here, kept by the model, shown by the next panel.
     auto* contrast = panel->control<QComboBox>("comboBox_DynamicRangeContrast");
     auto* sensitivity = panel->control<QComboBox>("comboBox_DynamicRangeSensitivity");

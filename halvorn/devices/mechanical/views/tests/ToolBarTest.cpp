@@ -152,6 +152,24 @@ TEST_F(ToolBar, TypesWithoutASecondChannelShowNoFrequencyNorthUpOrSnapshot)
     EXPECT_EQ(bar.form().toolButton_NorthUp->toolTip(), "North Up Enabled");
 }
 
+// The views turn the scan when they paint; the click has them paint now,
+// not at the head's next ping (there is none in a paused replay).
+TEST_F(ToolBar, NorthUpRepaintsTheSonarsViewsEachTimeItChanges)
+{
+    auto calderwyn = sonarOf(7);
+    bind(calderwyn);
+    QSignalSpy repaints(calderwyn.get(), &gui::DeviceBase::updated);
+    for (const bool northUp : {true, false}) {
+        repaints.clear();
+        QTest::mouseClick(bar.form().toolButton_NorthUp, Qt::LeftButton);
+        EXPECT_EQ(calderwyn->isNorthUp(), northUp);
+        EXPECT_EQ(repaints.count(), 1) << northUp;
+    }
+    repaints.clear();
+    calderwyn->onSetIsNorthUp(false);
+    EXPECT_EQ(repaints.count(), 0) << "an unchanged choice asks for no paint";
+}
+
 TEST_F(ToolBar, GridChoicesEmitGridThenLabelsAndModelChangesAreMirroredSilently)
 {
     auto sonar = sonarOf(8);
