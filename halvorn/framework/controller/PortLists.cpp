@@ -2,6 +2,8 @@
 // RemV4 units and the sonar-network notice.
 #include "framework/controller/DeviceController.h"
 
+#include "framework/base/DeviceCatalogue.h"
+
 #include <QMetaObject>
 
 #include <algorithm>
@@ -44,6 +46,8 @@ void DeviceController::onSetV4DeviceNodeChange(ushort deviceID, rdx::UInt16 newN
 
 void DeviceController::onLumoraCommsUnavailable()
 {
+    // Sonars that cannot be reached are no longer offered for adding.
+    DeviceCatalogue::setLumoraUnavailable();
     emit showWarning(QStringLiteral("Lumora Network Unavailable"),
                      QStringLiteral("The Ethernet port used to communicate with Lumora sonars is being used by another "
                                     "program or is unavailable. Lumora sonars will not be available in Halvorn. To "

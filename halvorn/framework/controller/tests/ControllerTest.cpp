@@ -6,8 +6,12 @@
 
 #include "devices/annotate/model/DeviceAnnotate.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
+#include "framework/base/DeviceCatalogue.h"
 #include "framework/controller/DeviceController.h"
+#include "framework/controller/DeviceControllerNode.h"
 #include "gui/ClientNode.h"
+
+#include "console/ConsoleMessages.h"
 
 #include <QSignalSpy>
 
@@ -168,6 +172,24 @@ TEST_F(Controller, PortListStartsWithNoneAndSortsWithoutCase)
     EXPECT_EQ(number, 9);
     std::string name;
     EXPECT_FALSE(controller.findPortEntry(7, name));
+}
+
+TEST_F(Controller, AnUnreachableSonarNetworkWarnsAndTheSonarsAreNoLongerOffered)
+{
+    struct Reoffer {
+        ~Reoffer() { DeviceCatalogue::resetLumoraAvailability(); }
+    } reoffer;
+    DeviceControllerNode node(&controller);
+    node.attach();
+    QSignalSpy warnings(&controller, &DeviceController::showWarning);
+    const char header[21] = {};
+    node.onMessage(255, console::MsgSonarNetworkUnavailable, sizeof(header), header);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings[0][0].toString(), "Lumora Network Unavailable");
+    const DeviceCatalogue catalogue;
+    EXPECT_EQ(catalogue.findType(11).enabled(), 0);
+    EXPECT_EQ(catalogue.findType(64).enabled(), 0);
+    EXPECT_EQ(catalogue.findType(7).enabled(), 1);
 }
 
 TEST_F(Controller, AnAuxiliaryDeviceSavedWithAnUnknownParentTypeIsReusedForItsParent)
