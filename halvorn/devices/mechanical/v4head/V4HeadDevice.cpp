@@ -51,6 +51,8 @@ void V4HeadDevice::onSetDynamicRangeOn(bool on)
     announce(kDynamicRangeOnKey, on);
     if (on)
         announce(kDynamicRangeAutoKey, m_dynamicRange.automatic());
+    // The scan is drawn through the window or the fixed one at the next paint.
+    emit updated();
 }
 
 void V4HeadDevice::onSetDynamicRangeAuto(bool) { announce(kDynamicRangeAutoKey, m_dynamicRange.automatic()); }

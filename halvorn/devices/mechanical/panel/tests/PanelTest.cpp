@@ -397,6 +397,22 @@ TEST_F(Panel, ScanAndDisplayControlsReachTheModel)
     EXPECT_EQ(panel->control<QComboBox>("comboBox_DynamicRangeSensitivity")->currentIndex(), 0);
 }
 
+// The scan is drawn through the dynamic range's window or through the fixed
+// one: a switch the views did not paint would show at the next ping only.
+TEST_F(Panel, SwitchingTheDynamicRangeRepaintsTheScan)
+{
+    showTab(panel->control<QWidget>("tabDisplay"));
+    auto* box = panel->control<QGroupBox>("groupBox_DynamicRange");
+    box->setFocus();
+    QSignalSpy repaints(sonar.get(), &gui::DeviceBase::updated);
+    for (const bool on : {!box->isChecked(), box->isChecked()}) {
+        repaints.clear();
+        QTest::keyClick(box, Qt::Key_Space);
+        EXPECT_EQ(sonar->dynamicRange().enabled(), on);
+        EXPECT_EQ(repaints.count(), 1) << on;
+    }
+}
+
 TEST_F(Panel, PortsAnotherDeviceHoldsAreListedGreyedAndTheSonarsOwnStaysChosen)
 {
     // The window's controller keeps the back end's port table; a port it marks busy is held.
