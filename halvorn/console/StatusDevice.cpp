@@ -3,6 +3,7 @@
 #include "console/CommPortMapping.h"
 #include "console/ConsoleMessages.h"
 #include "console/DeviceController.h"
+#include "console/HostAddressRequest.h"
 #include "console/StatusWords.h"
 
 #include "LumoraComms/LumoraComms.h"
@@ -135,8 +136,12 @@ void StatusDevice::configureMainPort(const LumoraR140Config& config)
     {
         std::lock_guard<std::mutex> lock(m_mainPortMutex);
         m_mainPort = config;
-        if (m_mainPort.mode == kMainPortModeNone)
-            m_mainPort.name = "None";
+        // The name comes from the GUI's block: keep it terminated whatever it holds.
+        m_mainPort.name[sizeof m_mainPort.name - 1] = '\0';
+        if (m_mainPort.mode == kMainPortModeNone) {
+            std::memset(m_mainPort.name, 0, sizeof m_mainPort.name);
+            std::memcpy(m_mainPort.name, "None", 4);
+        }
         stored = m_mainPort;
         sonarId = 0xFFFFu - m_mainPortCounter;
         if (m_mainPort.mode != kMainPortModeNone)
@@ -167,10 +172,10 @@ uint32_t StatusDevice::configureSonarDevice(const uint8_t* data)
 
 uint32_t StatusDevice::forwardSonarText(uint32_t size, const void* data)
 {
-    if (size < sizeof(SonarTextProperty))
+    if (size < sizeof(HostAddressRequest))
         return status::Ok;
-    const auto* property = static_cast<const SonarTextProperty*>(data);
-    if (const DevicePtr sonar = findImagingSonar(static_cast<uint16_t>(property->sonarId)))
+    const auto* request = static_cast<const HostAddressRequest*>(data);
+    if (const DevicePtr sonar = findImagingSonar(static_cast<uint16_t>(request->value)))
         return sonar->setProperty(kSonarTextPropertyId, size, data);
     return status::Ok;
 }

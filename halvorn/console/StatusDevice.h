@@ -12,12 +12,6 @@
 
 namespace console {
 
-// Property 58 of the status device: a text followed by the sonar id.
-struct SonarTextProperty {
-    std::string text;
-    uint32_t sonarId = 0;
-};
-
 class StatusDevice : public CommonDevice {
 public:
     // (sonar id, first byte, mode flag, baud rate, name) -> success

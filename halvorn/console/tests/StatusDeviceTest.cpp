@@ -6,12 +6,16 @@
 #include "console/DeviceController.h"
 #include "console/StatusDevice.h"
 #include "console/StatusWords.h"
+#include "console/devices/lumora/LumoraConfig.h"
+#include "console/devices/lumora/LumoraMessages.h"
 
 #include "LumoraComms/LmrTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -45,7 +49,7 @@ protected:
         config.firstByte = first;
         config.mode = mode;
         config.baudRate = 921600;
-        config.name = name;
+        std::snprintf(config.name, sizeof config.name, "%s", name.c_str());
         ASSERT_EQ(device.setProperty(3, sizeof(config), &config), status::Ok);
     }
 };
@@ -87,7 +91,7 @@ TEST_F(MainPort, ModeTableGivesFlagNameAndCounterStep)
         EXPECT_EQ(calls.back().id, expectedId);
         EXPECT_EQ(calls.back().modeFlag, c.flag);
         EXPECT_EQ(calls.back().name, c.name);
-        EXPECT_EQ(device.mainPortConfig().name, c.name);
+        EXPECT_STREQ(device.mainPortConfig().name, c.name);
         expectedId = c.nextId;
     }
 }
@@ -222,6 +226,57 @@ TEST_F(StatusNode, AClientWaitingForAnotherThreadWhileALibraryPortListIsPublishe
     controller.onLumoraMessage(lmr::handler::ComPortList, 1, &reported);
     EXPECT_EQ(answered, 1);
     EXPECT_EQ(controller.adapterList(), std::vector<std::string> {"10.0.0.2  (eth0)"});
+}
+
+// The imaging-sonar model's serial-link record, as its unbound node sends it
+// to node 255, configures the main port.
+TEST_F(StatusNode, TheGuisSerialLinkRecordConfiguresTheMainPort)
+{
+    const uint8_t counter = status->mainPortCounter();
+    LumoraMainPortConfig serial;
+    serial.port = 1;
+    serial.mode = 0;
+    serial.baud = 460800;
+    std::snprintf(serial.name, sizeof serial.name, "%s", "/dev/ttyUSB3");
+    ASSERT_EQ(setProperty(client, kStatusNode, 3, sizeof serial, &serial), 0u);
+    const LumoraR140Config stored = status->mainPortConfig();
+    EXPECT_EQ(stored.firstByte, 1);
+    EXPECT_EQ(stored.mode, 0u);
+    EXPECT_EQ(stored.baudRate, 460800u);
+    EXPECT_STREQ(stored.name, "/dev/ttyUSB3");
+    EXPECT_EQ(status->mainPortCounter(), (counter + 1) % 15);
+
+    // A name that fills its field unterminated is cut at the field's end.
+    std::memset(serial.name, 'A', sizeof serial.name);
+    ASSERT_EQ(setProperty(client, kStatusNode, 3, sizeof serial, &serial), 0u);
+    EXPECT_EQ(std::strlen(status->mainPortConfig().name), sizeof serial.name - 1);
+}
+
+// The model's host address goes to node 255 as well; the status device hands
+// it to the imaging sonar whose id the request carries, and to no other.
+TEST_F(StatusNode, HostAddressReachesTheImagingSonarItNames)
+{
+    auto named = std::make_shared<TestDevice>(301, 12);
+    auto other = std::make_shared<TestDevice>(300, 12);
+    DevicePtr placedNamed = named;
+    DevicePtr placedOther = other;
+    ASSERT_TRUE(CommonDevice::addToNodeTable(placedNamed));
+    ASSERT_TRUE(CommonDevice::addToNodeTable(placedOther));
+
+    HostAddressRequest request;
+    std::snprintf(request.text, sizeof request.text, "%s", "10.0.0.5  (eth0)");
+    request.value = 301;
+    EXPECT_EQ(setProperty(client, kStatusNode, 58, sizeof request, &request), 0u);
+    EXPECT_EQ(named->properties(), std::vector<uint32_t> {58});
+    EXPECT_TRUE(other->properties().empty());
+
+    request.value = 302;   // no such sonar
+    EXPECT_EQ(setProperty(client, kStatusNode, 58, sizeof request, &request), 0u);
+    EXPECT_EQ(named->properties(), std::vector<uint32_t> {58});
+    EXPECT_TRUE(other->properties().empty());
+
+    CommonDevice::removeFromNodeTable(placedNamed);
+    CommonDevice::removeFromNodeTable(placedOther);
 }
 
 TEST_F(StatusNode, CustomDeviceWithoutAnInstalledKindIsRefused)

@@ -3,6 +3,8 @@
 // sends it as parameter 0: 576 packed bytes. Bytes without a name here are
 // carried unchanged between GUI and back end.
 
+#include "console/LumoraR140Config.h"
+
 #include "LumoraComms/LmrTypes.h"
 
 #include <cstddef>
@@ -99,6 +101,12 @@ static_assert(sizeof(LumoraFrequencyConfig) == 24 && sizeof(LumoraMainPortConfig
                   sizeof(LumoraR165Config) == 8 && sizeof(LmrAcousticZoomConfig) == 48,
               "configuration parts");
 static_assert(sizeof(LumoraConfig) == 576, "configuration layout");
+// The GUI sends its main-port part to the status device as that device's block.
+static_assert(sizeof(LumoraMainPortConfig) == sizeof(LumoraR140Config) &&
+                  offsetof(LumoraMainPortConfig, mode) == offsetof(LumoraR140Config, mode) &&
+                  offsetof(LumoraMainPortConfig, baud) == offsetof(LumoraR140Config, baudRate) &&
+                  offsetof(LumoraMainPortConfig, name) == offsetof(LumoraR140Config, name),
+              "main-port block shared with the status device");
 static_assert(offsetof(LumoraConfig, range) == 8 && offsetof(LumoraConfig, stayAlivePeriodMs) == 16 &&
                   offsetof(LumoraConfig, gain) == 18 && offsetof(LumoraConfig, value20) == 20 &&
                   offsetof(LumoraConfig, interPingPeriodMs) == 24 && offsetof(LumoraConfig, auxPower) == 28 &&

@@ -5,6 +5,7 @@
 // are fixed, NUL-terminated arrays.
 
 #include "console/CommonInterfaceHeader.h"
+#include "console/HostAddressRequest.h"
 #include "console/devices/lumora/LumoraAuxConfig.h"
 
 #include <cstdint>
@@ -15,13 +16,6 @@ namespace console {
 struct FirmwareUpdateRequest {
     char path[4096] = {};
     uint8_t option = 0;
-};
-
-// Property 58: the host address the sonar reports to, as dotted text
-// ("10.0.0.5" or "10.0.0.5 (eth0)").
-struct HostAddressRequest {
-    char text[64] = {};
-    uint32_t value = 0;
 };
 
 // Message 17: progress of a firmware programming.
