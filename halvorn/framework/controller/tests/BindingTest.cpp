@@ -9,10 +9,14 @@
 #include "TestFamilies.h"
 
 #include "devices/annotate/model/DeviceAnnotate.h"
+#include "framework/base/DeviceCatalogue.h"
+#include "framework/controller/DeviceControllerNode.h"
 #include "framework/generic/DeviceGenericNode.h"
 #include "framework/generic/SensorDataMessage.h"
 
 #include "console/CustomDeviceRequest.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -109,4 +113,27 @@ TEST_F(Binding, AnAddedAnnotationDeviceOpensItsPortAndMovesToItsNode)
     ASSERT_TRUE(processUntil([&] { return devicePeer->received().size() >= 2 && client->listenerCount(60) == 0; }));
     EXPECT_EQ(devicePeer->received().back().id, 1u);
     EXPECT_EQ(devicePeer->received().back().bytes, std::vector<std::uint8_t> {1});
+}
+
+TEST_F(Binding, TheBackEndsSonarNetworkNoticeWarnsAndTheSonarsAreNoLongerOffered)
+{
+    struct Reoffer {
+        ~Reoffer() { DeviceCatalogue::resetLumoraAvailability(); }
+    } reoffer;
+    auto statusDevice = guitest::replaceStatusDevice();
+    const ClientNodePtr node = std::make_shared<DeviceControllerNode>(controller.get());
+    handNodeToClient(*client, gui::kUnboundNode, node);
+    ASSERT_TRUE(processUntil([&] { return client->listenerCount(gui::kUnboundNode) == 1; }));
+    QSignalSpy warnings(controller.get(), &DeviceController::showWarning);
+
+    console::CommonInterfaceHeader header;
+    statusDevice->publish(header, console::MsgSonarNetworkUnavailable, sizeof(header));
+    ASSERT_TRUE(processUntil([&] { return !warnings.isEmpty(); }));
+    EXPECT_EQ(warnings[0][0].toString(), "Lumora Network Unavailable");
+    const DeviceCatalogue catalogue;
+    EXPECT_EQ(catalogue.findType(11).enabled(), 0);
+    EXPECT_EQ(catalogue.findType(7).enabled(), 1);
+    // Only the add-device table reads the offer: a sonar the back end announces is still made.
+    controller->OnConnectNode(100, EDeviceTypeID(11), 7, 0, 0);
+    EXPECT_TRUE(controller->findDevice(11, 7));
 }
