@@ -105,6 +105,11 @@ void GeoRefMarkersOverlay::addDevice(const ViewDevicePtr& device)
     connect(m_device.get(), &gui::DeviceBase::deviceRemoved, this, &QObject::deleteLater, Qt::UniqueConnection);
     connect(m_device.get(), &gui::DeviceMechanicalSonar::geoRefMarkersUpdated, this,
             &GeoRefMarkersOverlay::onMarkersUpdated, Qt::UniqueConnection);
+    // A project keeps each marker's shown flag: the buttons start as it says,
+    // so one click shows a marker a project left hidden.
+    const auto& markers = m_device->geoRefMarkers();
+    m_markerA->setChecked(markers.size() < 1 || markers[0].active);
+    m_markerB->setChecked(markers.size() < 2 || markers[1].active);
     onMarkersUpdated();
     if (m_device->settings().positionReference != devset::DeviceMechanicalSonarSettings::eMarkers)
         hide();

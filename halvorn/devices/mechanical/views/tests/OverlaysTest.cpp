@@ -98,6 +98,28 @@ TEST(GeoRefMarkersOverlay, DistancesAndBearingsOfTheMarkersAndTheirDelta)
     EXPECT_FALSE(hidden.acceptsDevice(std::make_shared<Sonar>(gui::DeviceCatalogue().findType(8))));
 }
 
+TEST(GeoRefMarkersOverlay, AMarkerTheProjectLeftHiddenIsShownByOneClick)
+{
+    auto saved = calderwyn();
+    saved->setGeoRefMarkerActive(1, false);
+    boost::property_tree::ptree project;
+    saved->saveSettings(project);
+    auto sonar = calderwyn();
+    sonar->loadSettings(project);
+    sonar->onSetPositionReference(devset::DeviceMechanicalSonarSettings::eMarkers);
+    GeoRefMarkersOverlay overlay;
+    overlay.onDeviceAdded(sonar);
+    overlay.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay));
+    auto* a = overlay.findChild<QToolButton*>("toolButton_markerA");
+    auto* b = overlay.findChild<QToolButton*>("toolButton_markerB");
+    EXPECT_TRUE(a->isChecked());
+    EXPECT_FALSE(b->isChecked()) << "the button shows the marker as the project left it";
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(sonar->geoRefMarkers()[1].active);
+    EXPECT_NE(overlay.field("lineEdit_DistB")->text(), "n/a");
+}
+
 TEST(AcousticZoomView, ShowsItselfWhileTheZoomIsOnAndKeepsItsDeviceInTheLayout)
 {
     auto sonar = calderwyn();
