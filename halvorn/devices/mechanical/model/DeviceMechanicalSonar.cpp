@@ -365,14 +365,6 @@ void DeviceMechanicalSonar::setDrawSweep(bool on)
     emit updated();
 }
 
-void DeviceMechanicalSonar::setDrawInvertX(bool on)
-{
-    if (on == m_drawInvertX)
-        return;
-    m_drawInvertX = on;
-    emit updated();
-}
-
 void DeviceMechanicalSonar::setDrawSmooth(bool on)
 {
     if (on == m_drawSmooth)

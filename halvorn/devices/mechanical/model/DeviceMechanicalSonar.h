@@ -212,7 +212,6 @@ public slots:
     void onSetIsNorthUp(bool northUp);
     void onDevicePositionChanged() { emit updated(); }
     void setDrawSweep(bool on);
-    void setDrawInvertX(bool on);
     void setDrawSmooth(bool on);
     void setImageTransparency(float transparency);
     // Properties.

@@ -464,7 +464,6 @@ TEST(MechanicalSonarModel, TheProjectKeepsDisplayKeysZoomAreaMountingAndDynamicR
     auto saved = sonarOfType(7);
     saved->setDrawGrid(false);
     saved->setDrawSweep(false);
-    saved->setDrawInvertX(true);
     saved->setDrawSmooth(true);
     saved->onSetProperty(DeviceMechanicalSonar::KeyPalette, QString("Bronze"));
     saved->setImageTransparency(0.5f);
@@ -475,6 +474,8 @@ TEST(MechanicalSonarModel, TheProjectKeepsDisplayKeysZoomAreaMountingAndDynamicR
     saved->onSetRangeDecimetres(450);
     boost::property_tree::ptree tree;
     saved->saveSettings(tree);
+    // No control sets the grid's mirroring: a project file brings it.
+    tree.put("draw_invert_x", true);
 
     auto loaded = sonarOfType(7);
     loaded->loadSettings(tree);
