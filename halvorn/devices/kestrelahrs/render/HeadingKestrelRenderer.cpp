@@ -148,6 +148,11 @@ void HeadingKestrelRenderer::paintGL(GLContext& gl)
     gl->glLineWidth(1.2f);
     gl->glEnable(GL_BLEND);
     gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The ticks are thinner than two pixels and move by fractions of one with the heading: drawn smoothed they
+    // glide, where aliased they would jump from pixel to pixel.
+    gl->glEnable(GL_LINE_SMOOTH);
+    gl->glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    gl->glEnable(GL_MULTISAMPLE);
     gl->glDisable(GL_DEPTH_TEST);
     gl->glEnable(GL_SCISSOR_TEST);
     gl->glScissor(GLint(x0), viewport[1], GLsizei(tapeWidth + 1.2f * s), viewport[3]);
@@ -163,6 +168,8 @@ void HeadingKestrelRenderer::paintGL(GLContext& gl)
     attribute(gl, m_lines, "position", 3, 0, m_tape.data());
     gl->glDrawArrays(GL_LINES, 0, GLsizei(m_tape.size() / 3));
     release(gl, m_lines, {"position"});
+    gl->glDisable(GL_MULTISAMPLE);
+    gl->glDisable(GL_LINE_SMOOTH);
     gl->glDisable(GL_BLEND);
     gl->glDisable(GL_SCISSOR_TEST);
     gl->glEnable(GL_DEPTH_TEST);

@@ -2,8 +2,8 @@
 // view in the grid; the simulator on its pseudo-terminal, read by the real
 // back end, moves the altitude traces and the heading tape (screenshots
 // kept). The view's zoom keys and wheel move the chart's window; the chart
-// and the tape take the compact layout below 962 px; the toolbar takes its
-// sizes and read-outs.
+// and the tape take the compact layout below 962 px, and the tape's ticks are
+// drawn smoothed; the toolbar takes its sizes and read-outs.
 // The back end's headers first: one of its classes has a member Qt's keywords would rename.
 #include "gui/tests/ClientFixture.h"
 
@@ -296,6 +296,41 @@ TEST(KestrelAhrsView, ZoomKeysAndTheWheelMoveTheChartWindow)
         return watched.isNull();
     }));
     gui::clearDeviceFamilies();
+}
+
+// The tape's ticks, thinner than two pixels and placed at fractions of a
+// pixel by the heading, are drawn smoothed: their edges blend into what lies
+// behind instead of the whole line snapping to one column of full colour.
+TEST(KestrelAhrsView, TheHeadingTapesTicksAreDrawnSmoothed)
+{
+    auto unit = makeUnit();
+    gui::DeviceKestrelAHRSWidget view;
+    view.addDevice(unit);
+    view.resize(1000, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(processUntil([&] { return view.headingRenderer()->scale() == 1.0f; }));
+    VQF::CompassDataRecord record;
+    record.heading = 7.3;
+    unit->onProcessCompassRecord(record);
+    ASSERT_TRUE(processUntil([&] { return view.headingRenderer()->heading() == 7.3; }));
+    const QImage image = view.glWidget()->grabFramebuffer();
+    image.save(artefact(QStringLiteral("tape-ticks.png")));
+    const int width = image.width();
+    // Halfway down the shortest ticks, which hang 6 px from the tape's base line 24 px under the top.
+    const int row = 27;
+    ASSERT_GT(image.height(), row);
+    int tickPixels = 0;
+    int blended = 0;
+    for (int x = width / 2 - 240; x < width / 2 + 240; ++x) {
+        const QColor c(image.pixel(x, row));
+        if (c.green() - std::max(c.red(), c.blue()) < 60)
+            continue;   // behind the tape, not on a tick
+        ++tickPixels;
+        blended += c.green() < 235;
+    }
+    EXPECT_GE(tickPixels, 70) << "the 80 ticks of the visible tape are green";
+    EXPECT_GE(blended, 40) << "every other tick has a blended edge: " << blended << " of " << tickPixels;
 }
 
 // A view whose unit was removed draws the unit added next with renderers of
