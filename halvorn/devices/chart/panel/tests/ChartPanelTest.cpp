@@ -15,6 +15,9 @@
 #include "charts/s57/S57Catalogue.h"
 #include "framework/base/DeviceFactory.h"
 #include "devices/chart/views/ChartShellHooks.h"
+#include "devices/chart/views/DeviceChartWidget.h"
+#include "devices/chart/views/renderers/DeviceChartGridRenderer.h"
+#include "views/ViewFrame.h"
 #include "widgets/TreeWidget.h"
 #include "application/testsupport/TypeInto.h"
 #include "application/threading/DiskWork.h"
@@ -26,6 +29,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QOpenGLWidget>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -195,6 +199,36 @@ TEST_F(ChartPanel, DeviceListsOfferOnlyWhatAChartShowsAndTheFocusFollowsTheCombo
     QTest::mouseClick(ui().pushButton_RemoveDevice, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart->chartDevices().empty(); }, 5000));
     EXPECT_EQ(ui().listWidget_AvailableDevices->count(), 1);
+}
+
+TEST_F(ChartPanel, AnotherNumberOfGridLinesIsDrawnOnTheOpenViewAtOnce)
+{
+    auto* view = qobject_cast<views::DeviceChartWidget*>(grid->findFrameForDevice(chart)->viewWidget());
+    ASSERT_NE(view, nullptr);
+    QOpenGLWidget* gl = view->glWidget();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gl));
+    views::DeviceChartGridRenderer* lines = nullptr;
+    for (opengl::GLRendererBase* r : view->renderersOf(chart))
+        if (auto* found = qobject_cast<views::DeviceChartGridRenderer*>(r))
+            lines = found;
+    ASSERT_NE(lines, nullptr);
+    openPanel();
+    ui().tabWidget->setCurrentWidget(ui().tabDisplay);
+    QSpinBox* count = ui().spinBox_GridLines;
+    ASSERT_EQ(count->value(), 5);
+    // The panel has the keys before the view settles: its window taking the
+    // focus is a repaint of its own.
+    ASSERT_TRUE(apptest::focusForKeys(count));
+    // The view has drawn everything it was asked for and waits.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines->labels().size() == 11u && !view->glWidget()->updateRequested(); },
+                                10000));
+
+    QSignalSpy frames(gl, &QOpenGLWidget::frameSwapped);
+    QTest::keyClick(count, Qt::Key_Up);
+    ASSERT_EQ(count->value(), 7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frames.isEmpty(); }, 10000))
+        << "the view draws again without anything else asking it to";
+    EXPECT_EQ(lines->labels().size(), 15u) << "the north mark and a label for each of 7 lines each way";
 }
 
 TEST_F(ChartPanel, ThePanelReopensOnItsLastTabAndDeveloperModeShowsTheS57Tab)

@@ -58,7 +58,12 @@ public:
     void rebuild();
 
 public slots:
-    void onSetNumGridLines(ushort) { rebuild(); }
+    // Drawn at once: the panel's count changes nothing else that repaints.
+    void onSetNumGridLines(ushort)
+    {
+        rebuild();
+        updateView();
+    }
     void onSetGridLinesOn(bool) { updateView(); }
     void onSetGridLinesColour(QColor) { updateView(); }
     void onSetGridScaleOn(bool) { updateView(); }
