@@ -100,7 +100,6 @@ public:
     bool hasAttitude() const { return m_hasAttitude; }
 
     // Head parameters as the model holds them.
-    int soundSpeedSource() const { return m_sosSource; }
     bool isContinuous() const { return (m_settings.head.headControl & devset::ParamsBInfo::kContinuousScan) != 0; }
     bool isClockwise() const { return (m_settings.head.headControl & devset::ParamsBInfo::kScanRight) != 0; }
     int displayRadius() const { return m_displayRadius; }

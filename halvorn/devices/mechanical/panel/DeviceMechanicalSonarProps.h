@@ -46,8 +46,6 @@ public:
     ~DeviceMechanicalSonarProps() override;
 
     const mechsonar::DigSonUserCfg& digitalCopy() const { return m_digSonUserCfg; }
-    const mechsonar::SonUserCfg& olderDesignCopy() const { return m_sonUserCfg; }
-    bool isV5Head() const { return m_isV5Head; }
     MechanicalSonarPositionTab& positionTab() const { return *m_positionTab; }
     template <typename T>
     T* control(const char* name) const
@@ -141,7 +139,6 @@ private:
     void saveConfig(bool digital);
     void loadConfig(bool digital);
     int channelOffset() const;
-    QStringList serialBauds() const;
 
     MechanicalSonarPanelForm ui;
     MechanicalSonarPositionTab* m_positionTab = nullptr;   // child of the Position page

@@ -49,9 +49,7 @@ public:
     DeviceMechanicalSonarGridRenderer* grid() const { return m_grid.get(); }
     MechanicalSonarSweepRenderer* sweep() const { return m_sweep.get(); }
     MechanicalSonarRenderer* scanRenderer() const { return m_scan.get(); }
-    MechanicalSonarAcousticZoomRenderer* zoomRenderer() const { return m_zoom.get(); }
     MechanicalSonarZoomOverlayRenderer* zoomOverlay() const { return m_zoomOverlay.get(); }
-    QVector3D gpsPosition() const { return m_gpsPosition; }
     double heading() const { return m_heading; }
 
 private:

@@ -32,7 +32,6 @@ public:
     explicit SnapshotSurface(std::shared_ptr<gui::DeviceMechanicalSonar> device);
     ~SnapshotSurface() override;
 
-    bool hasContext() const { return m_context != nullptr; }
     virtual void initialise();
     // Nothing when the context cannot be made current.
     std::shared_ptr<RasterChartData> takeSnapshot(const app::CLatLong& origin, double rotationDegrees);
