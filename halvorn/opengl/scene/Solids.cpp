@@ -118,6 +118,11 @@ void LumoraFOV::setHorizontalAperture(double start, double end)
 
 void LumoraFOV::setNewDimensions(GLContext& gl)
 {
+    // Without the context the old buffers cannot be released nor new ones
+    // made; new arrays would then be drawn with counts the buffers do not
+    // hold. The stored values wait for the next rebuild.
+    if (!gl.isValid())
+        return;
     Mesh::cleanup(gl);
     build(gl, buildFieldOfView(m_params));
 }
@@ -130,6 +135,9 @@ VehicleMesh::VehicleMesh(GLContext& gl, float length, float width, float height)
 
 void VehicleMesh::setNewDimensions(GLContext& gl, const QVector3D& dimensions)
 {
+    // The vertex buffer can only be rewritten with the context current.
+    if (m_VAO.isCreated() && !gl.isValid())
+        return;
     m_length = dimensions.x();
     m_width = dimensions.y();
     m_height = dimensions.z();

@@ -116,6 +116,45 @@ TEST(MeshUpload, VehicleBoxResizesInPlace)
     box.cleanup(gl);
 }
 
+GLint bufferSize(GLContext& gl, GLenum target, GLuint buffer)
+{
+    GLint size = 0;
+    gl->glBindBuffer(target, buffer);
+    gl->glGetBufferParameteriv(target, GL_BUFFER_SIZE, &size);
+    gl->glBindBuffer(target, 0);
+    return size;
+}
+
+TEST(MeshUpload, ResizingWithoutTheContextKeepsWhatIsUploadedAndDrawn)
+{
+    test::OffscreenGL offscreen;
+    ASSERT_TRUE(offscreen.valid());
+    GLContext& gl = offscreen.gl();
+    GLContext gone(nullptr);
+
+    LumoraFOV fov(gl);
+    fov.setVerticalAperture(20);
+    fov.setNewDimensions(gone);
+    // The counts a draw uses still match the buffers it draws from.
+    EXPECT_EQ(fov.getVertexCount(), 780u);
+    EXPECT_EQ(bufferSize(gl, GL_ELEMENT_ARRAY_BUFFER, fov.indexBuffer()),
+              GLint(fov.arrays().triangles.size() * sizeof(std::uint32_t)));
+    EXPECT_EQ(bufferSize(gl, GL_ELEMENT_ARRAY_BUFFER, fov.lineIndexBuffer()),
+              GLint(fov.arrays().lines.size() * sizeof(std::uint32_t)));
+    fov.setNewDimensions(gl);   // the stored aperture is taken up with the context
+    EXPECT_EQ(fov.getVertexCount(), 840u);
+    EXPECT_EQ(bufferSize(gl, GL_ELEMENT_ARRAY_BUFFER, fov.indexBuffer()),
+              GLint(fov.arrays().triangles.size() * sizeof(std::uint32_t)));
+    fov.cleanup(gl);
+
+    VehicleMesh box(gl, 0.625f, 0.39f);
+    box.setNewDimensions(gone, QVector3D(2.0f, 1.0f, 0.5f));
+    EXPECT_EQ(box.arrays().position(0), QVector3D(-0.195f, -0.195f, 0.3125f));
+    box.setNewDimensions(gl, QVector3D(2.0f, 1.0f, 0.5f));
+    EXPECT_EQ(box.arrays().position(0), QVector3D(-0.5f, -0.25f, 1.0f));
+    box.cleanup(gl);
+}
+
 std::shared_ptr<ModelArrays> redSquare()
 {
     auto model = std::make_shared<ModelArrays>();
