@@ -670,8 +670,11 @@ void HalvornLogger::closeReplay(Pace pace)
     m_indexed = false;
     m_reader = nullptr;
     m_replayOpen = false;
+    // Leaving a replay that was being recorded (the close takes the place of
+    // the replaying-and-recording state) leaves the recording running: its
+    // writer is still open and the camera's frames are still wanted.
     uint32_t state = m_state.load();
-    if (state == ReplayingAndRecording)
+    if (state == ReplayingAndRecording || (state == CloseRequested && m_haveWriters.load()))
         m_state.compare_exchange_strong(state, Recording);
     else if (state != Recording && state != StartRequested && state != StopRequested)
         m_state.compare_exchange_strong(state, Idle);

@@ -13,12 +13,14 @@
 #include "console/recorders/EcdLogger.h"
 #include "console/recorders/HalvornLogger.h"
 #include "console/recorders/RecorderControl.h"
+#include "console/recorders/video/VideoFrameMessages.h"
 
 #include "support/Eventually.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 #include <gtest/gtest.h>
+#include <opencv2/core.hpp>
 
 #include <limits>
 
@@ -806,4 +808,54 @@ TEST_F(LogSetRecorder, WhatItReplaysWhileRecordingBecomesANewSet)
         const double recorded = images[k].header.time, again = images[frames.size() + k].header.time;
         EXPECT_EQ(again, recorded) << k;   // the replay's time stamps are kept
     }
+}
+
+TEST_F(LogSetRecorder, ARecordingGoesOnWhenTheReplayItRecordsIsClosed)
+{
+    ScratchFolder folder;
+    ASSERT_EQ(start(folder.path("first"), {}), 0u);
+    recorder->process();
+    const CTgtImg frame = makeFrame(1, 40, 30);
+    publishImage(frame);
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    ASSERT_EQ(seen.count(MsgFilesFinished), 1u);
+    std::vector<std::string> replay { seen.ofType(MsgFilesFinished)[0].names[0] };
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, ReplayFiles, sizeof replay, &replay), 0u);
+    recorder->process();
+    const double hold = 0.0;
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, Speed, sizeof hold, &hold), 0u);
+    ASSERT_TRUE(pump([&] {
+        auto lists = seen.ofType(MsgReplayFileList);
+        return recorder->state() == Replaying && !lists.empty() && lists.back().progress == 100;
+    }));
+    ASSERT_EQ(start(folder.path("second"), {}), 0u);
+    recorder->process();
+    ASSERT_EQ(recorder->state(), ReplayingAndRecording);
+
+    // The user leaves the replay; the recording of every node goes on and
+    // still takes the camera's frames.
+    const uint8_t close = 1;
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, CloseReplay, sizeof close, &close), 0u);
+    recorder->process();
+    EXPECT_EQ(recorder->state(), Recording);
+    cv::Mat image(24, 32, CV_8UC1, cv::Scalar(77));
+    VideoFrameRecord camera;
+    camera.cameraNode = kCameraNodeBase + 1;
+    camera.image = image;
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, VideoFrame, sizeof camera, &camera), 0u);
+    recorder->process();
+    publishImage(frame);
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    EXPECT_EQ(recorder->state(), Idle);
+    ASSERT_EQ(seen.count(MsgFilesFinished), 2u);
+
+    const size_t imagesBefore = seen.count(MsgRecordedSonarData);
+    replay = { seen.ofType(MsgFilesFinished)[1].names[0] };
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, ReplayFiles, sizeof replay, &replay), 0u);
+    ASSERT_TRUE(pump([&] { return seen.count(MsgVideoFrame) == 1 && seen.count(MsgRecordedSonarData) == imagesBefore + 1; }));
+    const auto frames = seen.ofType(MsgVideoFrame);
+    EXPECT_EQ(frames[0].header.nodeId, uint16_t(kCameraNodeBase + 1));
+    EXPECT_EQ(frames[0].bytes, std::vector<uint8_t>(24 * 32, 77));
 }

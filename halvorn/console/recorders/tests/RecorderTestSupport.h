@@ -11,6 +11,7 @@
 #include "console/recorders/SensorRecordMapping.h"
 #include "console/recorders/SonarImageInput.h"
 #include "console/recorders/TargetImageRecord.h"
+#include "console/recorders/video/VideoFrameMessages.h"
 
 #include "ECDLogDataTypes/SensorRecords.h"
 #include "ECDLogDataTypes/TgtImg.h"
@@ -269,6 +270,12 @@ private:
             copyHeader(s.header, reinterpret_cast<const CommonInterfaceHeader&>(m->header));
             s.number = m->replayWord;
             s.bytes = m->data.payload;
+        } else if (type == MsgVideoFrame && length == int32_t(sizeof(ReplayedVideoFrameMessage))) {
+            auto* m = reinterpret_cast<const ReplayedVideoFrameMessage*>(data);
+            copyHeader(s.header, m->header);
+            s.number = m->recordIndex;
+            const cv::Mat pixels = m->image.clone();
+            s.bytes.assign(pixels.data, pixels.data + pixels.total() * pixels.elemSize());
         } else {
             return;
         }
