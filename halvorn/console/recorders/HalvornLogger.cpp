@@ -126,7 +126,8 @@ uint32_t HalvornLogger::setRecorderProperty(uint32_t id, uint32_t size, const vo
     case StartRecording: {
         if (size != sizeof(boost::property_tree::ptree) || !data)
             return kWrongSize;
-        if (m_state.load() == Recording)
+        const uint32_t current = m_state.load();
+        if (current == Recording || current == ReplayingAndRecording)
             return 0;
         const auto& tree = *static_cast<const boost::property_tree::ptree*>(data);
         auto node = tree.get_optional<uint32_t>("record_node");
@@ -166,7 +167,7 @@ uint32_t HalvornLogger::setRecorderProperty(uint32_t id, uint32_t size, const vo
         if (index > m_last.load())
             return kIndexOutOfRange;
         m_current = index;
-        m_state = m_paused.load() ? ShowCurrent : Replaying;
+        m_state = m_paused.load() ? ShowCurrent : replayingState();
         return 0;
     }
     case Paused: {
@@ -176,7 +177,7 @@ uint32_t HalvornLogger::setRecorderProperty(uint32_t id, uint32_t size, const vo
         m_paused = paused != 0;
         // Without a replay there is nothing to pause, and a recording keeps its state.
         if (m_replayOpen.load())
-            m_state = paused ? ReplayPaused : Replaying;
+            m_state = paused ? ReplayPaused : replayingState();
         return 0;
     }
     case MaxFileSizeOrApplication: {
@@ -210,7 +211,7 @@ void HalvornLogger::process()
     switch (state) {
     case Idle:
         if (m_reader)
-            m_state.compare_exchange_strong(state, Replaying);
+            m_state.compare_exchange_strong(state, m_paused.load() ? ReplayPaused : replayingState());
         break;
     case Replaying:
     case ReplayingAndRecording:
@@ -220,7 +221,7 @@ void HalvornLogger::process()
         // Taken before the record goes out: a seek that comes while it goes
         // out (a step, the Stop's return to the first record) sets this state
         // again, and the position it set is kept, so the next pass shows it.
-        m_state.compare_exchange_strong(state, m_paused.load() ? ReplayPaused : Replaying);
+        m_state.compare_exchange_strong(state, m_paused.load() ? ReplayPaused : replayingState());
         stepOnce();
         break;
     case SeekToFile: {
@@ -228,7 +229,7 @@ void HalvornLogger::process()
         if (m_reader && m_seekIndex.load() < m_fileCount.load() &&
             VQF::GetFileStartPosition(m_reader, m_seekIndex.load(), position) == VQF::kOk)
             showRecord(position);
-        m_state.compare_exchange_strong(state, Replaying);
+        m_state.compare_exchange_strong(state, replayingState());
         break;
     }
     case CloseRequested:
@@ -273,6 +274,13 @@ void HalvornLogger::process()
 }
 
 // ---- recording ------------------------------------------------------------
+
+// A replay that goes on after a pause or a seek is still recorded when a
+// recording runs: the state says both, so that its records are written again.
+uint32_t HalvornLogger::replayingState() const
+{
+    return m_haveWriters.load() ? ReplayingAndRecording : Replaying;
+}
 
 void HalvornLogger::leaveRecordingState()
 {

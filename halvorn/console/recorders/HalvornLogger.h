@@ -82,6 +82,7 @@ private:
     // replay was asked for, and what was set since belongs to the new replay.
     enum class Pace { Reset, Keep };
     void closeReplay(Pace pace = Pace::Reset);
+    uint32_t replayingState() const;
     void resetPace();
     void advanceReplay();
     void stepOnce();

@@ -859,3 +859,89 @@ TEST_F(LogSetRecorder, ARecordingGoesOnWhenTheReplayItRecordsIsClosed)
     EXPECT_EQ(frames[0].header.nodeId, uint16_t(kCameraNodeBase + 1));
     EXPECT_EQ(frames[0].bytes, std::vector<uint8_t>(24 * 32, 77));
 }
+
+TEST_F(LogSetRecorder, AReplayBeingRecordedStaysRecordedThroughPausesAndSeeks)
+{
+    ScratchFolder folder;
+    ASSERT_EQ(start(folder.path("first"), {}), 0u);
+    recorder->process();
+    std::vector<CTgtImg> frames;
+    for (uint32_t k = 0; k < 4; ++k) {
+        frames.push_back(makeFrame(k, 40, 30));
+        publishImage(frames.back());
+        publishReading(MsgV4Reply, 13, readingBytes(uint8_t(k), 9));
+    }
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    ASSERT_EQ(seen.count(MsgFilesFinished), 1u);
+    std::vector<std::string> replay { seen.ofType(MsgFilesFinished)[0].names[0] };
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, ReplayFiles, sizeof replay, &replay), 0u);
+    recorder->process();
+    const double hold = 0.0, play = 1.0;
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, Speed, sizeof hold, &hold), 0u);
+    ASSERT_TRUE(pump([&] {
+        auto lists = seen.ofType(MsgReplayFileList);
+        return recorder->state() == Replaying && !lists.empty() && lists.back().progress == 100;
+    }));
+    ASSERT_EQ(start(folder.path("second"), {}), 0u);
+    recorder->process();
+    ASSERT_EQ(recorder->state(), ReplayingAndRecording);
+
+    struct Step {
+        const char* what;
+        uint32_t id;
+        uint32_t value;
+        uint32_t state;   // afterwards
+    };
+    const Step steps[] = {
+        {"pause", Paused, 1, ReplayPaused},
+        {"resume", Paused, 0, ReplayingAndRecording},
+        {"seek a file", SeekFile, 0, ReplayingAndRecording},
+        {"pause", Paused, 1, ReplayPaused},
+        {"seek paused", SeekRecord, 2, ReplayPaused},
+        {"resume", Paused, 0, ReplayingAndRecording},
+        {"a second start", StartRecording, 0, ReplayingAndRecording},
+        {"seek the start", SeekRecord, 0, ReplayingAndRecording},
+    };
+    for (const Step& step : steps) {
+        uint32_t status = 0;
+        if (step.id == Paused) {
+            const uint8_t flag = uint8_t(step.value);
+            status = setProperty(client, kLogSetRecorderNode, Paused, sizeof flag, &flag);
+        } else if (step.id == StartRecording) {
+            boost::property_tree::ptree settings;
+            status = setProperty(client, kLogSetRecorderNode, StartRecording, sizeof settings, &settings);
+        } else {
+            status = setProperty(client, kLogSetRecorderNode, step.id, sizeof step.value, &step.value);
+        }
+        ASSERT_EQ(status, 0u) << step.what;
+        recorder->process();
+        recorder->process();
+        EXPECT_EQ(recorder->state(), step.state) << step.what;
+    }
+    EXPECT_EQ(seen.count(MsgFilesFinished), 1u);   // the second start began no other set
+
+    // Played from its start, the replay's replies are written into the new set.
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, Speed, sizeof play, &play), 0u);
+    ASSERT_TRUE(pump([&] { return seen.count(MsgV4Reply) == 4; }));
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    ASSERT_EQ(seen.count(MsgFilesFinished), 2u);
+    const uint8_t close = 1;
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, CloseReplay, sizeof close, &close), 0u);
+    recorder->process();
+    replay = { seen.ofType(MsgFilesFinished)[1].names[0] };
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, ReplayFiles, sizeof replay, &replay), 0u);
+    ASSERT_TRUE(pump([&] { return seen.count(MsgV4Reply) == 8; }));
+    const auto replies = seen.ofType(MsgV4Reply);
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(replies[4 + k].bytes, readingBytes(uint8_t(k), 9)) << k;
+
+    // A stop while the replay is paused leaves it paused.
+    const uint8_t paused = 1;
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, Paused, sizeof paused, &paused), 0u);
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    recorder->process();
+    EXPECT_EQ(recorder->state(), ReplayPaused);
+}
