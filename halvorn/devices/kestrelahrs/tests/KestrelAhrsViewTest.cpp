@@ -3,7 +3,8 @@
 // back end, moves the altitude traces and the heading tape (screenshots
 // kept). The view's zoom keys and wheel move the chart's window; the chart
 // and the tape take the compact layout below 962 px, and the tape's ticks are
-// drawn smoothed; the toolbar takes its sizes and read-outs.
+// drawn smoothed and its artificial horizon cut to its disc; the toolbar
+// takes its sizes and read-outs.
 // The back end's headers first: one of its classes has a member Qt's keywords would rename.
 #include "gui/tests/ClientFixture.h"
 
@@ -331,6 +332,46 @@ TEST(KestrelAhrsView, TheHeadingTapesTicksAreDrawnSmoothed)
     }
     EXPECT_GE(tickPixels, 70) << "the 80 ticks of the visible tape are green";
     EXPECT_GE(blended, 40) << "every other tick has a blended edge: " << blended << " of " << tickPixels;
+}
+
+// The artificial horizon is cut to a disc: sky and ground inside it, turned
+// with the roll, and nothing of the picture in the square's corners.
+TEST(KestrelAhrsView, TheArtificialHorizonIsCutToItsDisc)
+{
+    auto unit = makeUnit();
+    gui::DeviceKestrelAHRSWidget view;
+    view.addDevice(unit);
+    view.resize(1000, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(processUntil([&] { return view.headingRenderer()->scale() == 1.0f; }));
+    const auto sky = [](QColor c) { return c.blue() - c.red() > 80; };
+    const auto ground = [](QColor c) { return c.red() - c.blue() > 40; };
+    // The disc's centre: 532 px right of the tape's left end, 50 px under the top.
+    const QPoint centre(1000 / 2 - 240 + 532, 50);
+    const struct {
+        double roll;
+        QPoint skyward;   // from the centre, a point that shows sky; its mirror shows ground
+    } cases[] = {{0.0, {0, -15}}, {90.0, {-15, 0}}, {-90.0, {15, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.roll);
+        VQF::CompassDataRecord record;
+        record.heading = 100.0 + c.roll;   // a new heading repaints even where the roll is that of the last case
+        record.roll = c.roll;
+        unit->onProcessCompassRecord(record);
+        ASSERT_TRUE(processUntil([&] { return view.headingRenderer()->roll() == c.roll; }));
+        const QImage image = view.glWidget()->grabFramebuffer();
+        image.save(artefact(QStringLiteral("horizon-%1.png").arg(c.roll)));
+        const QColor up(image.pixel(centre + c.skyward));
+        const QColor down(image.pixel(centre - c.skyward));
+        EXPECT_TRUE(sky(up)) << up.name().toStdString();
+        EXPECT_TRUE(ground(down)) << down.name().toStdString();
+        for (const QPoint corner : {QPoint(-34, -34), QPoint(34, -34), QPoint(-34, 34), QPoint(34, 34)}) {
+            const QColor outside(image.pixel(centre + corner));
+            EXPECT_FALSE(sky(outside) || ground(outside)) << "the picture shows outside the disc at " << corner.x()
+                                                          << ", " << corner.y() << ": " << outside.name().toStdString();
+        }
+    }
 }
 
 // A view whose unit was removed draws the unit added next with renderers of
