@@ -143,6 +143,10 @@ ChartMarkersRenderer::ChartMarkersRenderer(gui::DeviceChart& chart, QObject* par
     if (app::ProjectSettings* project = chartProject()) {
         connect(project, &app::ProjectSettings::lanesMatrixUpdated, m_areaLanesRenderer.get(),
                 &gui::AreaDefinitionToolRenderer::onLanesMatrixUpdated);
+        // The lane point comes from other views too (a camera's lane guide
+        // moves it on as its vehicle passes): this chart shows the ring there
+        // now, not at its next repaint for something else.
+        connect(project, &app::ProjectSettings::lanesMatrixUpdated, this, &ChartMarkersRenderer::updateView);
         connect(project, &app::ProjectSettings::chartMarkersUpdated, this, &ChartMarkersRenderer::onMarkersUpdated);
         connect(project, &app::ProjectSettings::chartMarkersCleared, this, &ChartMarkersRenderer::onMarkersCleared);
         connect(project, &app::ProjectSettings::chartMarkerDeleted, this, &ChartMarkersRenderer::onMarkersUpdated);

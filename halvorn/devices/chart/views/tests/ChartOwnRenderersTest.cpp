@@ -27,6 +27,7 @@
 #include "application/geodesy/AngleText.h"
 #include "application/project/ProjectSettings.h"
 #include "opengl/render/ViewProperties.h"
+#include "opengl/tools/AreaDefinitionTool.h"
 #include "opengl/widget/RefreshTick.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -607,6 +608,54 @@ TEST_F(ChartOwnRenderers, TheSurveyAreaIsDrawnUnderTheMarkersAndItsCornerDragsWi
     }
     EXPECT_TRUE(moved) << "the corner is where it was let go, in the chart's lanes";
     keep(grab(), QStringLiteral("chart-survey-area-dragged"));
+}
+
+TEST_F(ChartOwnRenderers, ALanePointReachedInAnotherViewMovesTheChartsRingAtOnce)
+{
+    open(UTMProjection);
+    const QPointF o = chart->latLongToDisplay(kOrigin);
+    auto geo = [&](double east, double north) {
+        const app::CLatLong p = chart->displayToLatLong(o + QPointF(east, north));
+        return devset::CV3{p.longitude(), p.latitude(), 0.0};
+    };
+    // A survey area with its lanes, shown and not being edited.
+    chart->onSetAreaDefinitionColour(QColor(0, 0, 255));
+    chart->onSetAreaDefinitionEnabled(true);
+    chart->areaTool()->onSetMode(gui::eAreaSurvey);
+    chart->onSetAreaDefinitionPoints({geo(-60, -45), geo(-60, 45), geo(60, 45), geo(60, -45)});
+    chart->onSetAreaDefinitionActive(false);
+    const std::vector<devset::CV3> lanePoints = chart->areaTool()->lanePoints();
+    ASSERT_GE(lanePoints.size(), 2u);
+    const double scale = view->glWidget()->getViewScale();
+    // A ring of ten pixels about a lane point: looked for off its lane and the area's sides.
+    auto ringAround = [&](const QImage& shot, const devset::CV3& point) {
+        const QPointF d = chart->latLongToDisplay(app::CLatLong(point.y, point.x, 0.0)) - o;
+        const QPoint at = centre() + QPoint(qRound(d.x() / scale), -qRound(d.y() / scale));
+        int found = 0;
+        for (const QPoint corner : {QPoint(7, 7), QPoint(-7, 7), QPoint(7, -7), QPoint(-7, -7)})
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const QPoint p = at + corner + QPoint(dx, dy);
+                    found += bluish(QColor(shot.pixel(p))) ? 1 : 0;
+                }
+        return found;
+    };
+    QImage shot = grab();
+    keep(shot, QStringLiteral("chart-lanes-first-point"));
+    ASSERT_GT(ringAround(shot, lanePoints[0]), 0) << "the ring on the first lane point";
+    ASSERT_EQ(ringAround(shot, lanePoints[1]), 0);
+    tick.advance(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->glWidget()->updateRequested(); }, 10000));
+
+    // The next lane point, as a camera view's lane guide sets it when its vehicle passes the first.
+    devset::AreaDefinitionSettings lanes = project.lanesMatrix();
+    lanes.word = 1;
+    project.setLanesMatrix(lanes);
+    EXPECT_TRUE(view->glWidget()->updateRequested()) << "the chart asks to be drawn again";
+    shot = grab();
+    keep(shot, QStringLiteral("chart-lanes-next-point"));
+    EXPECT_GT(ringAround(shot, lanePoints[1]), 0) << "the ring moved on";
+    EXPECT_EQ(ringAround(shot, lanePoints[0]), 0);
 }
 
 std::shared_ptr<RasterChartData> quadrantChart(const gui::DeviceChart& chart, const std::shared_ptr<QPixmap>& picture,
