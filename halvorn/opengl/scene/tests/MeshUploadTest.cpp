@@ -10,13 +10,19 @@
 #include "opengl/shaders/ShaderMgr.h"
 #include "opengl/testsupport/OffscreenGL.h"
 
+#include "logger/Logger.h"
+
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFunctions>
 #include <QTemporaryDir>
 
+#include <boost/log/core.hpp>
+#include <boost/make_shared.hpp>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 namespace opengl {
 namespace {
@@ -200,6 +206,29 @@ TEST(ModelMesh, DrawsItsVertexColoursOnceInitialised)
     EXPECT_FALSE(isBuffer(offscreen.gl(), vertices));
     // Without its buffers the model is drawn from the CPU arrays.
     EXPECT_EQ(drawModel(offscreen, mesh), QColor(Qt::red));
+}
+
+TEST(ModelMesh, EveryUploadReportsTheDriverAndTheMemoryItCannotTell)
+{
+    test::OffscreenGL offscreen;
+    ASSERT_TRUE(offscreen.valid());
+    GLContext& gl = offscreen.gl();
+    if (gl.m_context->hasExtension("GL_NVX_gpu_memory_info") || gl.m_context->hasExtension("GL_ATI_meminfo"))
+        GTEST_SKIP() << "this driver reports its memory";
+    const auto named = [&gl](GLenum name) { return std::string(reinterpret_cast<const char*>(gl->glGetString(name))); };
+    const std::string driver = named(GL_VENDOR) + "," + named(GL_RENDERER) + "," + named(GL_VERSION);
+
+    auto log = boost::make_shared<std::ostringstream>();
+    logger::addDebuggerSink("SYSLF", logger::severity_level::debug, log);
+    VellmoraMesh mesh(redSquare());
+    mesh.initialise(gl);
+    boost::log::core::get()->remove_all_sinks();
+    const std::string text = log->str();
+    EXPECT_NE(text.find("GPU_MEM_INFO_TOTAL_AVAILABLE_MEM_NVX failed, 0x500"), std::string::npos) << text;
+    EXPECT_NE(text.find(driver), std::string::npos) << text;
+    EXPECT_NE(text.find("Total OpenGL memory=0, currently available=0"), std::string::npos) << text;
+    EXPECT_EQ(gl->glGetError(), GLenum(GL_NO_ERROR));   // the failed queries leave no error behind
+    mesh.cleanup(gl);
 }
 
 TEST(ModelMesh, AModelWithAnIndexBeyondItsVerticesIsNeverDrawn)
