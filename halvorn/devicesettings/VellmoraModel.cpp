@@ -3,6 +3,7 @@
 #include "devicesettings/LittleEndian.h"
 
 #include <QMatrix4x4>
+#include <QMetaType>
 
 #include <atomic>
 #include <filesystem>
@@ -30,6 +31,11 @@ constexpr std::uint32_t kHeaderBytes = 20;
 
 VellmoraModel::VellmoraModel() : name("MODEL" + std::to_string(constructedModels.fetch_add(1)))
 {
+    // Models travel between the vehicle's objects as pointers in variants and
+    // queued signals under this name. No stream operators: a pointer read back
+    // from a stream would be an address taken from outside bytes.
+    static const int pointerType = qRegisterMetaType<VellmoraModel*>("tVellmoraModel*");
+    (void)pointerType;
 }
 
 double unitInterval(double part)

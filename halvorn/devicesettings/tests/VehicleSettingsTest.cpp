@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QMatrix4x4>
+#include <QMetaType>
+#include <QVariant>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -193,6 +195,22 @@ TEST_F(VehicleModels, AHugeModelCountCostsOnlyTheChildrenPresent)
     DeviceVehicleSettings settings;
     settings.load(entry);
     EXPECT_EQ(settings.guiConfig.models.size(), 2u);
+}
+
+TEST_F(VehicleModels, AModelFromTheProjectTravelsInAVariantUnderItsTypeName)
+{
+    ASSERT_TRUE(triangle().saveFile(path("good.vlm")));
+    DeviceVehicleSettings settings;
+    settings.load(entryWithModels(1, {{0, path("good.vlm")}}));
+    ASSERT_EQ(settings.guiConfig.models.size(), 1u);
+
+    const int type = QMetaType::type("tVellmoraModel*");
+    ASSERT_NE(type, QMetaType::UnknownType);
+    VellmoraModel* model = settings.guiConfig.models[0].get();
+    const QVariant carried(type, &model);
+    ASSERT_EQ(carried.userType(), type);
+    EXPECT_EQ(*static_cast<VellmoraModel* const*>(carried.constData()), model);
+    EXPECT_EQ(QMetaType::typeName(type), QByteArray("tVellmoraModel*"));
 }
 
 TEST_F(VehicleModels, SavedModelsLoadBackWithTheirPlacement)
