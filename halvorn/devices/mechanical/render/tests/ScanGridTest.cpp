@@ -1,8 +1,10 @@
 // The scanning sonar's grid as geometry, and the dragging of its sector
 // limits: ring spacing and count by range, the cardinal lines a sector
 // holds, the labels, the limit under the pointer, the swap at crossing and
-// the widening below 2 degrees.
+// the widening below 2 degrees; the scan image's fan through north, of no
+// width and closed round a full circle.
 #include "devices/mechanical/render/ScanGrid.h"
+#include "devices/mechanical/render/ScanMesh.h"
 #include "devices/mechanical/render/SectorDrag.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +45,15 @@ bool hasLabel(const ScanGrid& grid, const QString& text)
         if (l.text == text)
             return true;
     return false;
+}
+
+// The bearing of a mesh vertex, degrees in [0, 360), rounded to 0.01.
+double vertexBearing(const std::vector<float>& v, std::size_t vertex)
+{
+    double b = std::atan2(v[vertex * 5], v[vertex * 5 + 1]) * 180.0 / 3.14159265358979323846;
+    if (b < 0)
+        b += 360.0;
+    return std::fmod(std::round(b * 100.0) / 100.0, 360.0);
 }
 
 } // namespace
@@ -139,6 +150,50 @@ TEST(SectorDrag, TheLimitUnderThePointerTheSwapAtCrossingAndTheWidening)
     EXPECT_NEAR(pointBearing(QVector3D(10, 0, 0), QVector3D(), 0), 90.0, 1e-9);
     EXPECT_NEAR(pointBearing(QVector3D(10, 0, 0), QVector3D(), 90), 0.0, 1e-9);
     EXPECT_NEAR(pointBearing(QVector3D(1, 5, 0), QVector3D(1, 0, 0), 0), 0.0, 1e-9);
+}
+
+TEST(ScanImageFan, RunsClockwiseFromTheStartBearingAndClosesAFullCircle)
+{
+    struct Case {
+        double b0, b1;
+        bool continuous;
+        double middle;   // bearing of the middle rim vertex
+        const char* what;
+    };
+    const Case cases[] = {
+        {300.0, 60.0, false, 0.0, "an end numerically below the start runs through north"},
+        {60.0, 300.0, false, 180.0, "clockwise the long way, never back through north"},
+        {90.0, 90.0, false, 90.0, "equal bearings give a fan of no width"},
+        {180.0, 179.94375, true, 359.97, "a full circle runs round from 180 degrees"},
+    };
+    const unsigned lines = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> v;
+        buildFanMesh(v, lines, 50.0, c.b0, c.b1, c.continuous);
+        ASSERT_EQ(v.size(), 10u * lines + (c.continuous ? 20u : 10u));
+        EXPECT_DOUBLE_EQ(vertexBearing(v, 0), std::round(c.b0 * 100.0) / 100.0);
+        EXPECT_DOUBLE_EQ(vertexBearing(v, 2 * lines), std::round(c.b1 * 100.0) / 100.0);
+        EXPECT_NEAR(vertexBearing(v, lines), c.middle, 0.02);
+        for (unsigned e = 0; e <= lines; ++e) {
+            const float* rim = &v[10 * e];
+            const float* centre = rim + 5;
+            EXPECT_NEAR(std::hypot(rim[0], rim[1]), 50.0, 1e-3);
+            EXPECT_FLOAT_EQ(rim[3], 1.0f);
+            EXPECT_FLOAT_EQ(rim[4], float(e) / lines);
+            EXPECT_FLOAT_EQ(centre[0], 0.0f);
+            EXPECT_FLOAT_EQ(centre[3], 0.0f);
+            EXPECT_FLOAT_EQ(centre[4], (e + 0.5f) / lines) << "the centre lies half a line on";
+        }
+        if (c.continuous) {
+            const float* close = &v[10 * (lines + 1)];
+            EXPECT_DOUBLE_EQ(vertexBearing(v, 2 * (lines + 1)), c.b0);
+            EXPECT_FLOAT_EQ(close[3], 1.0f);
+            EXPECT_FLOAT_EQ(close[4], 0.0f);
+            for (int i = 5; i < 10; ++i)
+                EXPECT_FLOAT_EQ(close[i], 0.0f) << "the closing centre vertex is all zero";
+        }
+    }
 }
 
 } // namespace opengl
