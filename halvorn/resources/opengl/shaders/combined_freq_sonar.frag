@@ -20,12 +20,14 @@ float mapped(vec4 sample)
         s = 0.0;
     else if (dynamicMaximum > 0.0 && dynamicMaximum < 255.0)
         s = s * 255.0 / dynamicMaximum;
-    return s;
+    return clamp(s, 0.0, 1.0);
 }
 
 vec4 paletteColour(vec4 sample)
 {
-    vec4 colour = texture2D(paletteTexture, vec2(mapped(sample), sample.g));
+    // The palette's 256 entries are read at their centres: with the palette's
+    // repeating wrap, 1.0 itself would fetch entry 0, the darkest.
+    vec4 colour = texture2D(paletteTexture, vec2((mapped(sample) * 255.0 + 0.5) / 256.0, sample.g));
     return vec4(colour.rgb * gain, alpha);
 }
 

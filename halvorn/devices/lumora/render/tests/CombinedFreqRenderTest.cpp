@@ -97,6 +97,37 @@ TEST_F(CombinedRender, ASingleModeShowsTheCurrentFrequencyOnly)
     }
 }
 
+TEST_F(CombinedRender, TheBrightestAndStretchedSamplesShowThePalettesLastEntry)
+{
+    // Through the renderer's own repeating palette texture: a lookup at 1.0 or
+    // beyond it would wrap round to the darkest entries.
+    const test::View view{24.0};
+    m_source.configuredRange = 20.0;
+    m_source.paletteName = QStringLiteral("Fire 1");
+    struct Case {
+        const char* what;
+        int mode;
+        std::uint8_t level;
+        bool stretched;
+        int entry;
+    };
+    const Case cases[] = {{"brightest, single", 0, 255, false, 255}, {"brightest, blended", 3, 255, false, 255},
+                          {"stretched past the top", 0, 250, true, 255}, {"plain", 0, 100, false, 100}};
+    for (const Case& c : cases) {
+        m_source.frequency = c.mode;
+        m_source.dynamicRange = c.stretched;
+        m_source.upper = c.stretched ? 200 : 255;
+        show(test::flatFrame(48, 400, 45, 20.0, c.level, true), view);
+        const QImage image = show(test::flatFrame(48, 400, 45, 20.0, c.level, false), view);
+        keep(image, QStringLiteral("combined-bright"));
+        for (double at : {5.0, 15.0})
+            EXPECT_LE(test::colourDistance(QColor(image.pixel(view.pixelOf(0.0, at))),
+                                           test::paletteColour(m_gl.gl(), m_source.paletteName, c.entry)),
+                      4)
+                << c.what << " at " << at << " m";
+    }
+}
+
 TEST_F(CombinedRender, TheDualDisplayStacksTheHighFanAboveTheLowAndMatchesTheGoldenPicture)
 {
     const test::View view{24.0};
