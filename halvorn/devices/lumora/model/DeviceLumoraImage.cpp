@@ -181,8 +181,9 @@ void DeviceLumora::updateImageGeometry(const CTgtImg& image)
     double widest = 0.0, narrowest = 0.0;
     lumoraBearingLimits(static_cast<uint32_t>(typeId()), widest, narrowest);
     const ::lumora::FrameGeometry g = ::lumora::frameGeometry(image, widest, narrowest);
-    if (g.hasBearingTable && g.speedOfSound != flow.frameSpeedOfSound) {
-        flow.frameSpeedOfSound = g.speedOfSound;
+    // The sonar's own measure: what the sensor modes of the speed of sound use.
+    if (g.hasBearingTable && g.speedOfSound != m_measuredSos) {
+        m_measuredSos = g.speedOfSound;
         if (isReportingHead())
             emit sosChanged(g.speedOfSound);
         emit updated();

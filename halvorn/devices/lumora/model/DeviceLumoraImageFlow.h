@@ -113,7 +113,6 @@ public:
     bool chirpModeChanged = false;
     bool highFrequencyActive = false;
     bool frequencyModeChanged = false;
-    float frameSpeedOfSound = 0.0f;
 
     // The hand controller steers only the sonar of the selected view; the
     // view controller tells which device that is (none until it does).

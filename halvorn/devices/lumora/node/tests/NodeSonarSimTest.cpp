@@ -106,3 +106,34 @@ TEST_F(LumoraEndToEnd, TheEnvironmentsSpeedOfSoundReachesTheSonar)
     EXPECT_TRUE(sonarIsGiven(static_cast<std::uint16_t>(model->fixedSos() * 10)));
     EXPECT_FLOAT_EQ(model->sosInUse(), model->fixedSos());
 }
+
+// The sensor modes use the speed of sound the sonar pings with, as its frames
+// tell it, not the model's starting value.
+TEST_F(LumoraEndToEnd, TheSensorModeTakesTheSpeedOfSoundOfTheSonarsFrames)
+{
+    simulator.start();
+    client->setRunMode(runstate::Standard);
+
+    const DeviceBasePtr device = waitForSonarDevice();
+    ASSERT_NE(device, nullptr);
+    auto* model = dynamic_cast<DeviceLumora*>(device.get());
+    ASSERT_NE(model, nullptr);
+    model->getStatus().setTransmitting(true);
+    ASSERT_TRUE(processUntil([&] { return model->statusCount() >= 2 && !simulator.pingConfigs(kSonarId).empty(); }));
+
+    sonarsim::PingScript script;
+    script.beamCount = 512;
+    script.firstLine = 0;
+    script.endLine = 200;
+    script.transducerBit = false;
+    script.speedOfSoundTenths = 14825;
+    script.samples = sonarsim::samplepattern::noise(3);
+    script.pingId = 40;
+    const int before = model->imageCount();
+    simulator.sendPing(kSonarId, script);
+    ASSERT_TRUE(processUntil([&] { return model->imageCount() > before; }));
+    ASSERT_NEAR(model->currentImage().m_header.m_speedOfSound, 1482.5f, 0.01f);
+
+    model->setSosMode(SosSonarSensorAlternative);
+    EXPECT_NEAR(model->sosInUse(), 1482.5f, 0.01f);
+}
