@@ -19,6 +19,7 @@ public:
 
     QString textFromValue(double value) const override;
     double valueFromText(const QString& text) const override;
+    QValidator::State validate(QString& input, int& pos) const override;
 
 public slots:
     void onSetSystem(units::UnitSystem unitSystem);
@@ -29,6 +30,7 @@ public slots:
 
 private:
     int numberEnd() const;
+    bool converts() const;
 
     units::UnitSystem m_system;
     units::QuantityKind m_kind = units::none;

@@ -49,6 +49,40 @@ TEST_F(SpinBoxUnits, TypedImperialValueIsStoredMetric)
     EXPECT_DOUBLE_EQ(box.value(), 3.0480091927957254);
 }
 
+// The range stays metric, so what a user may type is judged by the metric
+// value it names: in feet a 1-100 m box takes 200 (60.96 m) and the ends it
+// shows, and still refuses the last key of 400 (121.9 m).
+struct TypedInRange {
+    units::UnitSystem system;
+    const char* typed;
+    double stored;   // metres; the value before typing (3.0) when refused
+};
+
+class SpinBoxUnitsRange : public SpinBoxUnits, public ::testing::WithParamInterface<TypedInRange> {};
+
+TEST_P(SpinBoxUnitsRange, TypedNumberIsJudgedByTheMetricValueItNames)
+{
+    const TypedInRange& row = GetParam();
+    box.setRange(1.0, 100.0);
+    gui::AppUnits::instance()->onSetUnitSystem(row.system);
+    box.show();
+    ASSERT_TRUE(apptest::focusForKeys(edit()));
+    edit()->selectAll();
+    EXPECT_TRUE(apptest::typeInto(edit(), row.typed));
+    QTest::keyClick(edit(), Qt::Key_Return);
+    EXPECT_NEAR(box.value(), row.stored, 1e-9) << row.typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, SpinBoxUnitsRange,
+    ::testing::Values(TypedInRange{units::imperial, "200", 200 * 0.30480091927957254},
+                      TypedInRange{units::imperial, "328.08", 328.08 * 0.30480091927957254},   // the shown maximum
+                      TypedInRange{units::imperial, "3.28", 1.0},       // the shown minimum
+                      TypedInRange{units::imperial, "400", 40 * 0.30480091927957254},
+                      TypedInRange{units::imperial, "2", 3.0},          // 0.61 m: below the range
+                      TypedInRange{units::metric, "200", 20.0},
+                      TypedInRange{units::metric, "50", 50.0}));
+
 TEST_F(SpinBoxUnits, NewBoxTakesTheSystemInForce)
 {
     gui::AppUnits::instance()->onSetUnitSystem(units::imperial);
