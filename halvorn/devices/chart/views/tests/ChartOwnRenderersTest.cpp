@@ -26,6 +26,7 @@
 
 #include "application/geodesy/AngleText.h"
 #include "application/project/ProjectSettings.h"
+#include "application/units/AppUnits.h"
 #include "opengl/render/ViewProperties.h"
 #include "opengl/tools/AreaDefinitionTool.h"
 #include "opengl/widget/RefreshTick.h"
@@ -297,6 +298,16 @@ TEST_F(ChartOwnRenderers, TheGridStaysOnTheScreenWhileItsLabelsFollowADragWithTh
     // The scale bar: half a grid spacing (W/6 of view units) on the ground.
     const double barMetres = view->glWidget()->getVisibleExtents().width() / 2.0 / 6.0;
     EXPECT_EQ(grid->scaleText(), QString::number(barMetres, 'f', 2) + "m");
+    {
+        // In the imperial system the same bar reads in feet.
+        gui::AppUnits* units = gui::AppUnits::instance();
+        const units::UnitSystem before = units->system();
+        units->onSetUnitSystem(units::imperial);
+        grab();
+        const QString feet = grid->scaleText();
+        units->onSetUnitSystem(before);
+        EXPECT_EQ(feet, QString::number(barMetres / 0.3048, 'f', 2) + "ft");
+    }
 
     // Drag 100 pixels to the left with the camera tool: the chart moves east.
     view->onPropertyChanged(opengl::ePropertyViewToolType, static_cast<int>(opengl::ToolType::camera));
