@@ -73,7 +73,7 @@ ProfilerSettings settingsOf(const boost::property_tree::ptree& tree)
         settings.fixedLatitude = number("fixedLatDegrees", settings.fixedLatitude);
         settings.fixedLongitude = number("fixedLonDegrees", settings.fixedLongitude);
         settings.gpsSource = findValue(device, "gps_source").value_or(std::string());
-        settings.modemSource = static_cast<int>(number("modem_source", -1));
+        settings.modemSource = static_cast<int>(number("modem_source", 0));
         settings.offsets = {number("x_offset", 0.0), number("y_offset", 0.0), number("z_offset", 0.0)};
         break;
     }

@@ -29,7 +29,7 @@ struct ProfilerSettings {
     double fixedLatitude = 91.0;
     double fixedLongitude = 181.0;
     std::string gpsSource;
-    int modemSource = -1;
+    int modemSource = 0;   // the profiler's own default unit
     GridOffsets offsets;
 };
 

@@ -591,6 +591,103 @@ TEST_F(SegyExport, ScansBeforeTheFirstFixTakeThatFix)
 
 namespace {
 
+// A position record as logged: a GPS fix (kind 1) with its source name, or a
+// navigation message (kind 4) from a unit.
+struct PositionRecord {
+    std::uint8_t kind;
+    const char* source;
+    std::uint16_t unit;
+    double latitude, longitude;
+};
+
+std::vector<std::uint8_t> positionBytes(const PositionRecord& p)
+{
+    if (p.kind == 1) {
+        std::vector<std::uint8_t> gps(sizeof(VQF::GpsDataRecord), 0);
+        std::memcpy(gps.data(), &p.latitude, 8);
+        std::memcpy(gps.data() + 8, &p.longitude, 8);
+        std::memcpy(gps.data() + 313, p.source, std::min<std::size_t>(std::strlen(p.source), 16));
+        return gps;
+    }
+    std::vector<std::uint8_t> nav(199, 0);
+    std::memcpy(nav.data() + 85, &p.unit, 2);
+    std::memcpy(nav.data() + 167, &p.longitude, 8);
+    std::memcpy(nav.data() + 175, &p.latitude, 8);
+    return nav;
+}
+
+} // namespace
+
+// The traces follow the position source the profiler was set to: a fix of
+// another source, or a navigation message of another unit or with no
+// position, leaves the position as it was. A configuration that names the
+// navigation source but not its unit follows the profiler's first unit, 0.
+TEST_F(SegyExport, TracesFollowOnlyTheConfiguredPositionSource)
+{
+    struct Case {
+        const char* what;
+        const char* xml;
+        PositionRecord first;    // followed: places the first trace
+        PositionRecord second;   // placed before the second trace
+        bool secondTaken;
+    };
+    const PositionRecord gps{1, "", 0, -33.25, 18.5};
+    const Case cases[] = {
+        {"a fix of another source", "<gps_source>GPS</gps_source>", gps, {1, "Left GPS", 0, 10.0, 20.0}, false},
+        {"a fix naming the source", "<gps_source>GPS</gps_source>", gps, {1, "GPS", 0, 10.0, 20.0}, true},
+        {"an unnamed fix is GPS's", "<gps_source>Left GPS</gps_source>", {1, "Left GPS", 0, -33.25, 18.5},
+         {1, "", 0, 10.0, 20.0}, false},
+        {"a navigation message while following a GPS", "<gps_source>GPS</gps_source><modem_source>3</modem_source>",
+         gps, {4, "", 3, 10.0, 20.0}, false},
+        {"another unit", "<gps_source>ZephalNav</gps_source><modem_source>3</modem_source>",
+         {4, "", 3, -33.25, 18.5}, {4, "", 4, 10.0, 20.0}, false},
+        {"no position", "<gps_source>ZephalNav</gps_source><modem_source>3</modem_source>",
+         {4, "", 3, -33.25, 18.5}, {4, "", 3, 0.0, 0.0}, false},
+        {"on the equator", "<gps_source>ZephalNav</gps_source><modem_source>3</modem_source>",
+         {4, "", 3, -33.25, 18.5}, {4, "", 3, 0.0, 20.0}, true},
+        {"the second navigation unit kind", "<gps_source>ZephalNav 200</gps_source><modem_source>3</modem_source>",
+         {4, "", 3, -33.25, 18.5}, {4, "", 3, 10.0, 20.0}, true},
+        {"no unit configured", "<gps_source>ZephalNav</gps_source>", {4, "", 0, -33.25, 18.5},
+         {4, "", 0, 10.0, 20.0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString cfgPath = dir.path() + "/sources.cfg";
+        {
+            QFile cfg(cfgPath);
+            ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+            cfg.write(QByteArray("<halvornLog><GuiCurrentSettings><devices><device><type>25</type><settings>") +
+                      c.xml + "</settings></device></devices></GuiCurrentSettings></halvornLog>");
+        }
+        void* writer = nullptr;
+        const char* current = nullptr;
+        ASSERT_EQ(VQF::CreateLogFileWriter(&writer, dir.path().toUtf8().constData(), nullptr, nullptr, 100, &current),
+                  VQF::kOk);
+        const std::string name = current;
+        log(writer, VQF::kTypeV4ReplyAlt99, 245, c.first.kind, positionBytes(c.first), kTime);
+        log(writer, VQF::kTypeV4Reply, 15, 3, scanReply(50, 100, 100, 100), kTime + 1);
+        log(writer, VQF::kTypeV4ReplyAlt99, 245, c.second.kind, positionBytes(c.second), kTime + 2);
+        log(writer, VQF::kTypeV4Reply, 15, 3, scanReply(50, 100, 100, 100), kTime + 3);
+        ASSERT_EQ(VQF::CloseLogFileHandler(writer), VQF::kOk);
+
+        const QString output = dir.path() + "/sources.sgy";
+        const auto [code, message] = convertLog(name, output, false, cfgPath.toStdString());
+        ASSERT_EQ(code, 0) << message.toStdString();
+        const QJsonArray traces = readSegy(output)["traces"].toArray();
+        ASSERT_EQ(traces.size(), 2);
+        const PositionRecord& last = c.secondTaken ? c.second : c.first;
+        const double expected[2][2] = {{c.first.latitude, c.first.longitude}, {last.latitude, last.longitude}};
+        for (int t = 0; t < 2; ++t) {
+            const QJsonObject trace = traces[t].toObject();
+            EXPECT_DOUBLE_EQ(trace["source_y"].toDouble(), expected[t][0] * 3600) << "trace " << t;
+            EXPECT_DOUBLE_EQ(trace["source_x"].toDouble(), expected[t][1] * 3600) << "trace " << t;
+        }
+    }
+}
+
+namespace {
+
 // Latitude and longitude of a position moved by (east, north) metres in a UTM
 // zone on WGS 84, worked out by PROJ's cs2cs.
 std::pair<double, double> movedByCs2cs(double latitude, double longitude, int zone, double east, double north)
