@@ -112,7 +112,10 @@ void NotificationWidget::onSetStandingMessage(gui::ENotificationLevel level, QSt
 void NotificationWidget::showText(gui::ENotificationLevel level, const QString& message, int progress)
 {
     if (progress < 0) {
-        if (m_progressBar->isVisible())
+        // The bar's own state, not whether it is on screen: messages that come
+        // while the window is still hidden (the layout's loading progress at
+        // start-up) must not leave a finished bar to appear with the window.
+        if (!m_progressBar->isHidden())
             m_progressBar->hide();
     } else {
         m_progressBar->show();

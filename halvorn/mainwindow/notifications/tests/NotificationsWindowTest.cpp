@@ -215,6 +215,24 @@ TEST_F(NotificationWidgetInAWindow, IconsAndProgressFollowTheMessages)
     EXPECT_EQ(label->textFormat(), Qt::AutoText);
 }
 
+TEST_F(NotificationWidgetInAWindow, ProgressThatEndsBeforeTheWindowShowsLeavesNoBar)
+{
+    Window main;
+    // As the layout's loading reports itself while the window is built.
+    main.handler->onMessage(gui::information, "Loading layout", 40);
+    main.handler->onMessage(gui::information, "Layout loaded", -1);
+    ASSERT_TRUE(main.show());
+    EXPECT_EQ(main.text(), "Layout loaded");
+    EXPECT_FALSE(main.bar()->isVisible());
+
+    // A bar still running when the window shows stays.
+    main.window.hide();
+    main.handler->onMessage(gui::information, "Exporting", 60);
+    ASSERT_TRUE(main.show());
+    EXPECT_TRUE(main.bar()->isVisible());
+    EXPECT_EQ(main.bar()->value(), 60);
+}
+
 TEST_F(NotificationWidgetInAWindow, TheMouseOnTheLineHoldsTheMessage)
 {
     Window main;
