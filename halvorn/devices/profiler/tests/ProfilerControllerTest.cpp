@@ -15,6 +15,8 @@
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "views/OverlayCatalogue.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,13 +33,14 @@ protected:
     void SetUp() override { registerFrameworkFamilies(); }
     void TearDown() override { clearDeviceFamilies(); }
 
-    std::shared_ptr<DeviceSubBottomProfiler> add()
+    std::shared_ptr<DeviceSubBottomProfiler> add() { return std::dynamic_pointer_cast<DeviceSubBottomProfiler>(addOf(25)); }
+    DeviceBasePtr addOf(int typeId)
     {
         const auto before = controller.deviceList().devices();
-        controller.OnAddDevice(static_cast<EDeviceTypeID>(25));
+        controller.OnAddDevice(static_cast<EDeviceTypeID>(typeId));
         for (const DeviceBasePtr& device : controller.deviceList().devices())
             if (std::find(before.begin(), before.end(), device) == before.end())
-                return std::dynamic_pointer_cast<DeviceSubBottomProfiler>(device);
+                return device;
         return nullptr;
     }
     static RawV4Reply recorded(std::uint16_t node, std::vector<std::uint8_t> bytes)
@@ -91,6 +94,32 @@ TEST_F(ProfilerController, TheProfilerIsOfferedAndAddedWithAnUnboundNodeOfItsFam
     ASSERT_TRUE(node);
     EXPECT_TRUE(dynamic_cast<DeviceSubBottomProfilerNode*>(node.get()));
     EXPECT_EQ(node->nodeID(), kUnboundNode);
+}
+
+// A GPS renamed in the device list stays the profiler's position source, whether it was
+// listed before the profiler or after it, and the head is given the new name.
+TEST_F(ProfilerController, ARenamedGpsStaysTheSourceTheHeadIsGiven)
+{
+    for (const bool gpsFirst : {true, false}) {
+        SCOPED_TRACE(gpsFirst ? "GPS listed first" : "profiler listed first");
+        DeviceBasePtr gps = gpsFirst ? addOf(34) : nullptr;
+        const auto profiler = add();
+        if (!gpsFirst)
+            gps = addOf(34);
+        ASSERT_TRUE(gps);
+        ASSERT_TRUE(profiler);
+        profiler->setReplayMode(true);   // passive: the configuration goes out at once
+        gps->setLabel("GPS - Bow");
+        profiler->onSetGpsSource("Bow");
+        QSignalSpy sent(profiler.get(), &DeviceSubBottomProfiler::setSonarConfig);
+
+        gps->setLabel("GPS - Mast");
+        EXPECT_EQ(profiler->settings().gpsSource, "Mast");
+        EXPECT_EQ(sent.count(), 1);
+
+        controller.OnRemoveDevice(profiler);
+        controller.OnRemoveDevice(gps);
+    }
 }
 
 TEST_F(ProfilerController, ReplayedRepliesOfItsNodeReachTheListedProfiler)
