@@ -2,10 +2,38 @@
 
 #include "ECDLogDataTypes/SensorRecords.h"
 #include "ECDLogDataTypes/TgtImg.h"
+#include "logger/Log.h"
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace ecd {
+
+namespace {
+
+// Every file of a replay keeps its descriptor open while the list lives, so a
+// long list would otherwise run into the process's descriptor limit and lose
+// its later files as unreadable. The soft limit can only rise to the hard one.
+void raiseOpenFileLimit(size_t names)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return;
+    const rlim_t wanted = rlim_t(names) + 100;
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted)
+        return;
+    rlimit raised = limit;
+    raised.rlim_cur = (limit.rlim_max == RLIM_INFINITY || wanted <= limit.rlim_max) ? wanted : limit.rlim_max;
+    if (raised.rlim_cur <= limit.rlim_cur)
+        return;
+    if (::setrlimit(RLIMIT_NOFILE, &raised) != 0)
+        SYS_LOG(warning) << "Cannot raise the open file limit to " << raised.rlim_cur << ": " << std::strerror(errno);
+}
+
+} // namespace
 
 InputFileListInfo makeListInfo(const std::vector<EcdInputFile::Info>& reports, size_t openFiles, uint32_t expected)
 {
@@ -28,6 +56,7 @@ InputFileListInfo makeListInfo(const std::vector<EcdInputFile::Info>& reports, s
 EcdInputFileList::EcdInputFileList(std::vector<std::string> names, Callbacks callbacks)
     : m_callbacks(std::move(callbacks)), m_expected(uint32_t(names.size()))
 {
+    raiseOpenFileLimit(names.size());
     m_loader = std::thread([this, names = std::move(names)]() mutable { loadFiles(std::move(names)); });
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -119,6 +121,48 @@ TEST(EcdInputFileList, CorruptFileKeepsItsFramesWithAWarning)
     uint32_t duration = 0;
     EXPECT_TRUE(list.getFrame(0, f, duration));
     EXPECT_FALSE(list.getFrame(1, f, duration));
+}
+
+// Puts the process's descriptor limit back however the test ends.
+class OpenFileLimitGuard {
+public:
+    OpenFileLimitGuard() { m_ok = ::getrlimit(RLIMIT_NOFILE, &m_saved) == 0; }
+    ~OpenFileLimitGuard()
+    {
+        if (m_ok)
+            ::setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+    bool ok() const { return m_ok; }
+    rlim_t hard() const { return m_saved.rlim_max; }
+
+private:
+    rlimit m_saved{};
+    bool m_ok = false;
+};
+
+TEST(EcdInputFileList, ListLongerThanTheOpenFileLimitKeepsEveryFile)
+{
+    constexpr rlim_t kLowLimit = 64;
+    constexpr size_t kFiles = 100;
+    OpenFileLimitGuard guard;
+    ASSERT_TRUE(guard.ok());
+    if (guard.hard() != RLIM_INFINITY && guard.hard() < kFiles + 100)
+        GTEST_SKIP() << "hard descriptor limit too low to raise";
+    TempFile file(framesFile(1, 1.0));
+    rlimit low{kLowLimit, guard.hard()};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+
+    std::vector<std::string> errors;
+    ecd::EcdInputFileList::Callbacks callbacks;
+    callbacks.error = [&](const std::string& text) { errors.push_back(text); };
+    ecd::EcdInputFileList list(std::vector<std::string>(kFiles, file.path()), callbacks);
+    list.waitUntilLoaded();
+
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    CTgtImg f;
+    uint32_t duration = 0;
+    EXPECT_TRUE(list.getFrame(uint32_t(kFiles - 1), f, duration));
+    EXPECT_EQ(list.fileStartPosition(uint32_t(kFiles - 1)), uint32_t(kFiles - 1));
 }
 
 TEST(EcdInputFileList, EmptyListAndEarlyDestruction)
