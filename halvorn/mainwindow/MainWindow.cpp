@@ -7,6 +7,7 @@
 #include "mainwindow/MainWindowForm.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/theme/AppTranslator.h"
 #include "framework/controller/DeviceController.h"
 #include "framework/controller/DeviceControllerNode.h"
 #include "framework/controller/DeviceList.h"
@@ -98,6 +99,7 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
       m_clock(mainwindow::systemSteadyClock())
 {
     g_window = this;
+    m_translator = new app::AppTranslator(this);
     m_form->setupUi(this);
     buildCentralArea();
 
@@ -175,6 +177,10 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
         setFixedSize(800, 600);
         setFullScreen(true);
     }
+    if (app::isMinifiedMode()) {
+        m_translator->initLanguages(nullptr);
+        m_translator->onLanguageChanged(0);
+    }
     // The window's views repaint in the sonar's frames rather than each in a frame of its own.
     new opengl::FramePacer(this);
     m_refresh = new mainwindow::RefreshHeartbeat({}, this);
@@ -187,6 +193,9 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    // Back to English while every widget is whole: the change is told to them all.
+    delete m_translator;
+    m_translator = nullptr;
     m_requests.reset();
     mainwindow::removeSonarViewSources();
     // The grid lets go of the devices (and reports its last view count)

@@ -63,6 +63,10 @@ class ScreencastHandler;
 class FileMenu;
 class MainWindowForm;
 
+namespace app {
+class AppTranslator;
+}
+
 class MainWindow : public app::MainShell {
     Q_OBJECT
 public:
@@ -213,6 +217,8 @@ private:
     std::shared_ptr<gui::DeviceController> m_deviceController;
     std::shared_ptr<LoggerControllerInterface> m_loggerController;
     gui::ClientNodePtr m_controllerNode;
+    // The interface language: the settings pages come and go, the choice stays.
+    app::AppTranslator* m_translator = nullptr;
     QPointer<gui::DeviceManagerWidget> m_deviceManager;
     QPointer<settingspage::AppSettingsWidget> m_settingsPage;
     std::shared_ptr<screencast::ScreencastController> m_screencastController;

@@ -45,6 +45,7 @@ settingspage::AppSettingsWidget* MainWindow::createSettingsWidget()
     });
     page->setPortsInUse([devices] { return devices->secondPorts(); });
     page->setLiveData(devices->liveData());
+    page->setTranslator(m_translator);
     page->loadEnvironmentTab();
 
     connect(m_form->actionSettings, &QAction::triggered, page, &Page::onShowSettings);

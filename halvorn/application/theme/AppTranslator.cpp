@@ -17,9 +17,10 @@ void AppTranslator::initLanguages(QComboBox* box)
 {
     m_languages.clear();
     if (box) {
+        // Filled before it is heard: its first entry must not switch the
+        // language in use back to English.
+        disconnect(box, nullptr, this, nullptr);
         box->clear();
-        connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &AppTranslator::onLanguageChanged,
-                Qt::UniqueConnection);
         box->addItem(QIcon(), QLocale::languageToString(QLocale(QStringLiteral("en_GB")).language()));
     }
     m_languages << QString();
@@ -35,6 +36,12 @@ void AppTranslator::initLanguages(QComboBox* box)
             box->addItem(QIcon(), QLocale::languageToString(QLocale(code).language()));
         m_languages << code;
     }
+    if (m_current >= m_languages.size())
+        m_current = 0;
+    if (box) {
+        box->setCurrentIndex(m_current);
+        connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &AppTranslator::onLanguageChanged);
+    }
 }
 
 void AppTranslator::onLanguageChanged(int index)
@@ -42,8 +49,11 @@ void AppTranslator::onLanguageChanged(int index)
     if (index < 0 || index >= m_languages.size())
         return;
     QCoreApplication::removeTranslator(&m_translator);
-    if (m_translator.load(QStringLiteral(":/languages/halvorn_%1.qm").arg(m_languages[index])))
+    m_current = 0;
+    if (index > 0 && m_translator.load(QStringLiteral(":/languages/halvorn_%1.qm").arg(m_languages[index]))) {
         QCoreApplication::installTranslator(&m_translator);
+        m_current = index;
+    }
 }
 
 } // namespace app

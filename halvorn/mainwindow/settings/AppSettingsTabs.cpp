@@ -91,13 +91,17 @@ QWidget* AppSettingsWidget::buildInputTab()
     m_language = named(new QGroupBox(tr("Language Selection"), tab), "groupBox_Language");
     auto* languageRow = new QHBoxLayout(m_language);
     languageRow->addWidget(named(new QLabel(tr("Language"), m_language), "label_Language"));
-    auto* languageBox = named(new QComboBox(m_language), "comboBox_Language");
-    languageRow->addWidget(languageBox);
-    auto* translator = new app::AppTranslator(this);
-    translator->initLanguages(languageBox);
+    m_languageBox = named(new QComboBox(m_language), "comboBox_Language");
+    languageRow->addWidget(m_languageBox);
     layout->addWidget(m_language);
     layout->addStretch(1);
     return tab;
+}
+
+void AppSettingsWidget::setTranslator(app::AppTranslator* translator)
+{
+    if (translator)
+        translator->initLanguages(m_languageBox);
 }
 
 QWidget* AppSettingsWidget::buildEnvironmentTab()

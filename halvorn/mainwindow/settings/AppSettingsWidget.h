@@ -38,6 +38,7 @@ class QTimer;
 namespace app {
 class AppSettings;
 class AppThemes;
+class AppTranslator;
 class ProjectSettings;
 } // namespace app
 
@@ -92,6 +93,9 @@ public:
     // Whether the back end's live data is on: the Log Replay group shows only
     // while it is off. Decided once, when the page is built.
     void setLiveData(bool live);
+    // The program's interface language: the language box shows the one in
+    // use and switches it; the choice outlives the page.
+    void setTranslator(app::AppTranslator* translator);
 
     void loadAllSettings();
     void loadEnvironmentTab();
@@ -284,6 +288,7 @@ private:
     QSlider* m_mouseSensitivity = nullptr;
     QCheckBox* m_invertY = nullptr;
     QGroupBox* m_language = nullptr;
+    QComboBox* m_languageBox = nullptr;
 
     // Capture tab.
     QLineEdit* m_dataFolder = nullptr;

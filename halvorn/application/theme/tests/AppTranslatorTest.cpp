@@ -47,6 +47,25 @@ TEST(AppTranslator, SwitchesLanguageAndBackToEnglish)
     EXPECT_EQ(engineering(), "Engineering Mode");
 }
 
+// A box given later (a page opened anew) shows the language in use, and
+// filling it switches nothing.
+TEST(AppTranslator, ALaterBoxShowsTheLanguageInUseWithoutSwitchingIt)
+{
+    app::AppTranslator translator;
+    translator.initLanguages(nullptr);
+    const int german = translator.languages().indexOf("de_GE");
+    translator.onLanguageChanged(german);
+    ASSERT_EQ(engineering(), "Technikmodus");
+    EXPECT_EQ(translator.currentIndex(), german);
+    QComboBox box;
+    translator.initLanguages(&box);
+    EXPECT_EQ(box.currentIndex(), german);
+    EXPECT_EQ(engineering(), "Technikmodus");
+    box.setCurrentIndex(0);
+    EXPECT_EQ(engineering(), "Engineering Mode");
+    EXPECT_EQ(translator.currentIndex(), 0);
+}
+
 TEST(AppTranslator, WithoutABoxOnlyTheCodesAreKept)
 {
     app::AppTranslator translator;

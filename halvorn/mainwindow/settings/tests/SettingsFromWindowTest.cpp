@@ -26,6 +26,7 @@
 #include "application/testsupport/SettingsSandbox.h"
 #include "logger/LoggerController.h"
 #include "application/testsupport/TypeInto.h"
+#include "framework/base/tests/ScopedRunMode.h"
 #include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QAbstractItemView>
@@ -143,6 +144,52 @@ TEST_F(SettingsFromWindow, TheSettingsButtonOpensAFreshPageAndCloseEndsIt)
     QTest::mouseClick(settingsButton(), Qt::LeftButton, {}, settingsButton()->rect().center());
     ASSERT_TRUE(secondGone.count() == 1 || secondGone.wait(30000));
     EXPECT_EQ(window->settingsPage(), nullptr);
+}
+
+// The language a diver's unit picks on the page is the program's: it stays
+// after the page closes, the next page shows it, and English comes back
+// from there.
+TEST_F(SettingsFromWindow, TheLanguageChosenOnThePageStaysAfterThePageCloses)
+{
+    const auto engineering = [] { return QCoreApplication::translate("main", "Engineering Mode"); };
+    devicestest::ScopedRunMode untethered(app::RunMode::untethered, true);
+    const auto chooseOnPage = [&](AppSettingsWidget* page, const QString& language) {
+        page->showTab(QStringLiteral("tabInput"), QStringLiteral("comboBox_Language"));
+        auto* box = page->findChild<QComboBox*>("comboBox_Language");
+        EXPECT_NE(box, nullptr);
+        if (!box)
+            return;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->isVisible(); }, 30000));
+        const int wanted = box->findText(language);
+        EXPECT_GE(wanted, 0) << language.toStdString();
+        for (int steps = 0; box->currentIndex() != wanted && steps < box->count(); ++steps)
+            QTest::keyClick(box, box->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_EQ(box->currentIndex(), wanted);
+    };
+    const auto closePage = [&](AppSettingsWidget* page) {
+        QSignalSpy destroyed(page, &QObject::destroyed);
+        QPushButton* close = page->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Close);
+        QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+        return destroyed.count() == 1 || destroyed.wait(30000);
+    };
+
+    AppSettingsWidget* first = openPage();
+    ASSERT_NE(first, nullptr);
+    chooseOnPage(first, QStringLiteral("German"));
+    EXPECT_EQ(engineering(), "Technikmodus");
+    ASSERT_TRUE(closePage(first));
+    EXPECT_EQ(engineering(), "Technikmodus") << "the page took the language with it";
+
+    AppSettingsWidget* second = openPage();
+    ASSERT_NE(second, nullptr);
+    auto* box = second->findChild<QComboBox*>("comboBox_Language");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentText(), "German");
+    EXPECT_EQ(engineering(), "Technikmodus") << "opening a page switched the language back";
+    chooseOnPage(second, QStringLiteral("English"));
+    EXPECT_EQ(engineering(), "Engineering Mode");
+    ASSERT_TRUE(closePage(second));
+    EXPECT_EQ(engineering(), "Engineering Mode");
 }
 
 TEST_F(SettingsFromWindow, AScheduleEnteredOnThePageStartsAndStopsRecording)
