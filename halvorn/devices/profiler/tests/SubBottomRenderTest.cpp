@@ -13,9 +13,11 @@
 #include "devices/mechanical/records/Replies.h"
 
 #include "opengl/testsupport/OffscreenGL.h"
+#include "application/units/AppUnits.h"
 
 #include <QDir>
 #include <QImage>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +182,42 @@ TEST_F(ProfilerRender, WithoutLabelsNoTextIsDrawnAndThePanesReachTheEdges)
     EXPECT_TRUE(renderer.drawnLabels().isEmpty());
     EXPECT_NEAR(renderer.layout().lfWaterfall.top, 0.99f, 1e-6);
     EXPECT_NEAR(renderer.layout().margins.left, 0.01f, 1e-6);
+}
+
+// The echo labels at the right: the window's top and bottom in milliseconds in
+// time mode, else as depths in the program's unit of length, which a change of
+// the unit system repaints.
+TEST_F(ProfilerRender, EchoLabelsReadInTimeOrInTheProgramsUnitOfDepth)
+{
+    struct Restore {
+        ~Restore() { gui::AppUnits::instance()->onSetUnitSystem(units::metric); }
+    } restore;
+    gui::AppUnits::instance()->onSetUnitSystem(units::metric);
+    opengl::DeviceSubBottomRenderer renderer(model, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    feed(renderer, 5);
+    // 20 m at 1500 m/s: a window of 26.7 ms.
+    const struct {
+        bool time;
+        units::UnitSystem system;
+        QString top, bottom;
+    } cases[] = {
+        {true, units::metric, "0.0ms", "26.7ms"},
+        {false, units::metric, "0.0m", "20.0m"},
+        {false, units::imperial, "0.0ft", "65.6ft"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bottom.toStdString());
+        model->onSetTimeVerticalUnit(c.time);
+        QSignalSpy repaint(&renderer, &opengl::GLRendererBase::update);
+        gui::AppUnits::instance()->onSetUnitSystem(c.system);
+        if (c.system != units::metric)
+            EXPECT_GE(repaint.count(), 1) << "a change of the unit system repaints";
+        paint(renderer);
+        EXPECT_TRUE(renderer.drawnLabels().contains(c.top)) << renderer.drawnLabels().join(' ').toStdString();
+        EXPECT_TRUE(renderer.drawnLabels().contains(c.bottom)) << renderer.drawnLabels().join(' ').toStdString();
+    }
 }
 
 TEST_F(ProfilerRender, APaintWithoutNewTracesStillShowsWhatChangedOutsideTheRenderer)
