@@ -61,11 +61,13 @@ protected:
     static std::vector<std::uint8_t> ping(std::uint16_t rangeDm, std::vector<std::uint8_t> samples)
     {
         // As a log set stores a scan: its first 39 bytes, then the samples.
-        std::vector<std::uint8_t> record(39, 0);
+        // Made at its whole size: GCC 12 at -O3 warns falsely of an insert
+        // that grows the vector past its first 39 bytes.
+        std::vector<std::uint8_t> record(39 + samples.size(), 0);
         record[mechsonar::kReplyTypeOffset] = mechsonar::ReplyScanData;
         mechsonar::putAt<std::uint16_t>(record.data(), 15, rangeDm);
         mechsonar::putAt<std::uint16_t>(record.data(), 37, static_cast<std::uint16_t>(samples.size()));
-        record.insert(record.end(), samples.begin(), samples.end());
+        std::copy(samples.begin(), samples.end(), record.begin() + 39);
         return record;
     }
 

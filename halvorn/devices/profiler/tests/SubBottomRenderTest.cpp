@@ -212,8 +212,9 @@ TEST_F(ProfilerRender, EchoLabelsReadInTimeOrInTheProgramsUnitOfDepth)
         model->onSetTimeVerticalUnit(c.time);
         QSignalSpy repaint(&renderer, &opengl::GLRendererBase::update);
         gui::AppUnits::instance()->onSetUnitSystem(c.system);
-        if (c.system != units::metric)
+        if (c.system != units::metric) {
             EXPECT_GE(repaint.count(), 1) << "a change of the unit system repaints";
+        }
         paint(renderer);
         EXPECT_TRUE(renderer.drawnLabels().contains(c.top)) << renderer.drawnLabels().join(' ').toStdString();
         EXPECT_TRUE(renderer.drawnLabels().contains(c.bottom)) << renderer.drawnLabels().join(' ').toStdString();

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -288,13 +289,15 @@ TEST_F(SonarOnChart, AFixedPositionAndANavigationUnitsFixPlaceTheSonarOnTheChart
          [](gui::DeviceLumora& s, const app::CLatLong& at) {
              s.onSetGpsSource("ZephalNav");
              s.onSetModemSource(3);
-             QByteArray message(199, '\0');
+             // Laid out in a plain array: GCC 12 at -O3 takes a QByteArray's
+             // data() for its 24-byte header and warns of an overflow.
+             std::array<char, 199> bytes {};
              const std::uint16_t unit = 3;
              const double longitude = at.longitude(), latitude = at.latitude();
-             std::memcpy(message.data() + 85, &unit, sizeof unit);
-             std::memcpy(message.data() + 167, &longitude, sizeof longitude);
-             std::memcpy(message.data() + 175, &latitude, sizeof latitude);
-             s.onSetNavDataMsg(message);
+             std::memcpy(bytes.data() + 85, &unit, sizeof unit);
+             std::memcpy(bytes.data() + 167, &longitude, sizeof longitude);
+             std::memcpy(bytes.data() + 175, &latitude, sizeof latitude);
+             s.onSetNavDataMsg(QByteArray(bytes.data(), static_cast<int>(bytes.size())));
          }},
     };
     for (const Case& c : cases) {
