@@ -325,11 +325,13 @@ void NavHubSim::takeBytes(const std::uint8_t* bytes, std::size_t count, Socket s
     }
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(at));
     for (const Command& command : commands) {
+        // Answered before it is listed: a caller that sees the command sees
+        // what it changed (the processing setup, the user block) too.
+        answer(command);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_received.push_back(command);
         }
-        answer(command);
         m_changed.notify_all();
     }
 }
