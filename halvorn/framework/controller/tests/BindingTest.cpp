@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -123,7 +124,12 @@ TEST_F(Binding, TheBackEndsSonarNetworkNoticeWarnsAndTheSonarsAreNoLongerOffered
     auto statusDevice = guitest::replaceStatusDevice();
     const ClientNodePtr node = std::make_shared<DeviceControllerNode>(controller.get());
     handNodeToClient(*client, gui::kUnboundNode, node);
-    ASSERT_TRUE(processUntil([&] { return client->listenerCount(gui::kUnboundNode) == 1; }));
+    // The client lists a node before it has attached it; a call queued after
+    // the hand-over runs once the attach is done, and only then is the notice
+    // published, or the node could take it with nothing yet connected to it.
+    std::atomic<bool> attached {false};
+    QMetaObject::invokeMethod(client.get(), [&attached] { attached = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(processUntil([&] { return attached.load() && client->listenerCount(gui::kUnboundNode) == 1; }));
     QSignalSpy warnings(controller.get(), &DeviceController::showWarning);
 
     console::CommonInterfaceHeader header;
