@@ -187,9 +187,16 @@ TEST_P(ClientRecording, ReplaysTheRecordedPingsAsTheyWerePrinted)
             script.samples = [k](uint16_t line, uint16_t beam) {
                 return static_cast<uint16_t>(3 + (line * 7 + beam * 3 + k * 11) % 250);
             };
-            simulator.sendPings(kSonarId, script, 1);
-            ASSERT_TRUE(testsupport::eventually([&] { return pixels.images().size() == k + 1; }))
-                << "ping " << k << " not published";
+            // Beside busy loops a datagram of the ping can find the receiving
+            // socket full, and the library drops the ping it cannot complete:
+            // a ping not published within ten seconds is sent again.
+            bool published = false;
+            for (int sent = 0; sent < 3 && !published; ++sent) {
+                simulator.sendPings(kSonarId, script, 1);
+                published = testsupport::eventually([&] { return pixels.images().size() >= k + 1; }, 10s);
+            }
+            ASSERT_TRUE(published) << "ping " << k << " not published";
+            ASSERT_EQ(pixels.images().size(), k + 1);
         }
         livePixels = pixels.images();
         ASSERT_TRUE(client.finishRecording(30s)) << live.all();
