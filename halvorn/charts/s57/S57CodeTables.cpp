@@ -302,7 +302,7 @@ const S57CodeEntry Attribute[] = {
     {70, "CATWED", "Category of weed/kelp"},
     {71, "CATWRK", "Category of wreck"},
     {73, "$SPACE", "Character spacing"},
-    {74, "$CHARS", "Character specification"},
+    {74, "$CHARS", "Character style"},
     {75, "COLOUR", "Colour"},
     {76, "COLPAT", "Colour pattern"},
     {77, "COMCHA", "Communication channel"},
