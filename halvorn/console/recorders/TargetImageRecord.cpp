@@ -17,6 +17,9 @@ uint32_t count(uint32_t first, uint32_t last) { return last > first ? last - fir
 
 // The rows of an 8-bit pixel block `columns` wide; false when the block is
 // not made of whole rows.
+// No sonar's zoom window comes near this; a geometry beyond it is damaged.
+constexpr uint64_t kMaxZoomBytes = uint64_t(1) << 24;
+
 bool rowsOf(size_t bytes, uint32_t columns, uint32_t& rows)
 {
     if (columns == 0) {
@@ -75,24 +78,27 @@ bool targetImageFromRecord(const VQF::GLogTargetImage& record, CTgtImg& frame)
     const VQF::GMainImage& main = record.mainImage;
     const VQF::GZoomImage& zoom = record.zoomImage;
     const uint32_t beams = count(main.firstBeam, main.lastBeam);
-    const uint32_t zoomBeams = count(zoom.firstBeam, zoom.lastBeam);
     uint32_t ranges = 0;
-    uint32_t zoomRanges = 0;
-    if (!rowsOf(main.pixels.size(), beams, ranges) ||
-        (zoom.zoomEnabled && !rowsOf(zoom.pixels.size(), zoomBeams, zoomRanges)))
+    if (!rowsOf(main.pixels.size(), beams, ranges))
         return false;
 
     CPingHeader& h = frame.m_header;
+    h.m_deviceId = record.header.deviceId;
     frame.m_firstBeam = static_cast<int32_t>(main.firstBeam);
     frame.m_lastBeam = static_cast<int32_t>(main.lastBeam);
     frame.m_firstRange = static_cast<int32_t>(main.firstRangeLine);
     frame.m_lastRange = static_cast<int32_t>(main.lastRangeLine);
-    frame.m_bytesPerPixel = 1;
-    frame.m_beamCount = beams;
-    frame.m_rangeCount = ranges;
     frame.m_rangeCompression = main.rangeCompression;
     frame.m_gain = main.pingWord4;
     h.m_chirp = main.pingSwitch;
+    // A message without an image says only which sonar and window it is of:
+    // what the frame holds of an earlier image stays.
+    if (uint64_t(beams) * count(main.firstRangeLine, main.lastRangeLine) == 0)
+        return true;
+
+    frame.m_bytesPerPixel = 1;
+    frame.m_beamCount = beams;
+    frame.m_rangeCount = ranges;
     frame.m_pixels = main.pixels;
     frame.m_imageType = main.pingWord1;
     h.m_sampleRate = main.pingWord2;
@@ -103,21 +109,32 @@ bool targetImageFromRecord(const VQF::GLogTargetImage& record, CTgtImg& frame)
     h.m_speedOfSound = main.pingScale;
     frame.m_sonarFamily = main.sonarFamily;
     frame.m_sonarTypeCode = main.sonarModel;
+    frame.m_legacyExtension = 0;
     h.m_bearings = main.bearings;
     h.m_bearingCount = static_cast<int16_t>(std::min<size_t>(main.bearings.size(), INT16_MAX));
-    h.m_deviceId = record.header.deviceId;
 
     frame.m_zoomFirstBeam = static_cast<int32_t>(zoom.firstBeam);
     frame.m_zoomLastBeam = static_cast<int32_t>(zoom.lastBeam);
     frame.m_zoomFirstRange = static_cast<int32_t>(zoom.firstRangeLine);
     frame.m_zoomLastRange = static_cast<int32_t>(zoom.lastRangeLine);
-    frame.m_zoomBeamCount = zoom.zoomEnabled ? zoomBeams : 0;
-    frame.m_zoomRangeCount = zoom.zoomEnabled ? zoomRanges : 0;
     h.m_zoomCompression = zoom.rangeCompression;
     h.m_zoomEnabled = zoom.zoomEnabled ? 1 : 0;
     h.m_zoomCode = zoom.zoomWord;
     h.m_zoomScale = zoom.zoomValue;
-    frame.m_zoomPixels = zoom.zoomEnabled ? zoom.pixels : std::vector<uint8_t>{};
+    const uint32_t zoomBeams = count(zoom.firstBeam, zoom.lastBeam);
+    const uint32_t zoomRanges = count(zoom.firstRangeLine, zoom.lastRangeLine);
+    const uint64_t zoomBytes = uint64_t(zoomBeams) * zoomRanges;
+    if (zoom.zoomEnabled && zoomBytes != 0) {
+        // The window's size is its geometry; pixels of another size are not
+        // this window's, and the main image is kept without them.
+        if (zoomBytes > kMaxZoomBytes)
+            return true;
+        frame.setZoomImageSize(zoomRanges, zoomBeams);
+        if (zoom.pixels.size() == zoomBytes)
+            frame.m_zoomPixels = zoom.pixels;
+        else
+            std::fill(frame.m_zoomPixels.begin(), frame.m_zoomPixels.end(), uint8_t(0));
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 TEST(TargetImageRecord, EveryFieldOfTheFrameLandsInItsRecordField)
@@ -118,4 +119,83 @@ TEST(TargetImageRecord, ARecordReadsBackIntoTheFrameItWasMadeFrom)
     const std::vector<uint8_t> before = untouched.m_pixels;
     EXPECT_FALSE(console::targetImageFromRecord(record, untouched));
     EXPECT_EQ(untouched.m_pixels, before);
+}
+
+// What a record without an image, or with a zoom block not of its window's
+// size, leaves in the frame.
+TEST(TargetImageRecord, AnEmptyImageOrAMisfitZoomBlockKeepsWhatTheFrameHolds)
+{
+    CTgtImg source = rectest::makeFrame(3, 5, 4);
+    source.m_header.m_zoomEnabled = 1;
+    source.setZoomImageSize(2, 3);
+    source.m_zoomFirstBeam = 1;
+    source.m_zoomLastBeam = 4;
+    source.m_zoomFirstRange = 6;
+    source.m_zoomLastRange = 8;
+    std::fill(source.m_zoomPixels.begin(), source.m_zoomPixels.end(), uint8_t(77));
+    VQF::GLogTargetImage full;
+    full.header.deviceId = console::pingRecordFromTargetImage(source, full);
+
+    // No beams, or no range lines: the id, the geometry, the range
+    // compression, the gain and the chirp flag, nothing else.
+    for (const bool noBeams : {true, false}) {
+        CTgtImg frame = rectest::makeFrame(8, 3, 2);
+        frame.m_header.m_zoomEnabled = 1;
+        frame.setZoomImageSize(1, 1);
+        frame.m_zoomPixels[0] = 9;
+        const CTgtImg before = frame;
+        VQF::GLogTargetImage empty = full;
+        empty.header.deviceId = 41;
+        if (noBeams)
+            empty.mainImage.lastBeam = empty.mainImage.firstBeam;
+        else
+            empty.mainImage.lastRangeLine = empty.mainImage.firstRangeLine;
+        empty.mainImage.pixels.clear();
+        empty.mainImage.rangeCompression = 6;
+        empty.mainImage.pingWord4 = 33;
+        empty.mainImage.pingSwitch = true;
+        ASSERT_TRUE(console::targetImageFromRecord(empty, frame)) << noBeams;
+        EXPECT_EQ(frame.m_header.m_deviceId, 41);
+        EXPECT_EQ(frame.m_lastBeam, int32_t(empty.mainImage.lastBeam));
+        EXPECT_EQ(frame.m_lastRange, int32_t(empty.mainImage.lastRangeLine));
+        EXPECT_EQ(frame.m_rangeCompression, 6);
+        EXPECT_EQ(frame.m_gain, 33);
+        EXPECT_TRUE(frame.m_header.m_chirp);
+        EXPECT_EQ(frame.m_pixels, before.m_pixels);
+        EXPECT_EQ(frame.m_rangeCount, before.m_rangeCount);
+        EXPECT_EQ(frame.m_header.m_bearings, before.m_header.m_bearings);
+        EXPECT_EQ(frame.m_header.m_sampleRate, before.m_header.m_sampleRate);
+        EXPECT_EQ(frame.m_header.m_pingTime, before.m_header.m_pingTime);
+        EXPECT_EQ(frame.m_zoomPixels, before.m_zoomPixels);
+        EXPECT_EQ(frame.m_header.m_zoomEnabled, 1);
+    }
+
+    // A zoom block of another size than its window: the main image is
+    // taken, the window sized by its geometry and left without pixels.
+    for (const int extra : {-1, 1, 3}) {
+        VQF::GLogTargetImage misfit = full;
+        misfit.zoomImage.pixels.resize(size_t(6 + extra), 77);
+        CTgtImg frame;
+        frame.m_legacyExtension = 1;
+        ASSERT_TRUE(console::targetImageFromRecord(misfit, frame)) << extra;
+        EXPECT_EQ(frame.m_pixels, source.m_pixels);
+        EXPECT_EQ(frame.m_legacyExtension, 0u);
+        EXPECT_EQ(frame.m_header.m_zoomEnabled, 1);
+        EXPECT_EQ(frame.m_zoomRangeCount, 2u);
+        EXPECT_EQ(frame.m_zoomBeamCount, 3u);
+        EXPECT_EQ(frame.m_zoomPixels, std::vector<uint8_t>(6, 0));
+    }
+    CTgtImg fitting;
+    ASSERT_TRUE(console::targetImageFromRecord(full, fitting));
+    EXPECT_EQ(fitting.m_zoomPixels, std::vector<uint8_t>(6, 77));
+
+    // A window no sonar has (a damaged record) sizes nothing; the image stays.
+    VQF::GLogTargetImage vast = full;
+    vast.zoomImage.lastBeam = 100000;
+    vast.zoomImage.lastRangeLine = 100000;
+    CTgtImg frame;
+    ASSERT_TRUE(console::targetImageFromRecord(vast, frame));
+    EXPECT_EQ(frame.m_pixels, source.m_pixels);
+    EXPECT_TRUE(frame.m_zoomPixels.empty());
+    EXPECT_EQ(frame.m_zoomRangeCount, 0u);
 }
