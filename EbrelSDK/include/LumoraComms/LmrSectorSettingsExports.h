@@ -42,7 +42,7 @@ LMR_EXPORT uint32_t LMRX_R165SetForceRetry(uint32_t id, uint32_t flag);
 LMR_EXPORT uint32_t LMRX_R165SetExternalTTLFlag(uint32_t id, uint32_t flag);
 LMR_EXPORT uint32_t LMRX_R165SetSectorBitmask(uint32_t id, uint32_t mask);
 LMR_EXPORT uint32_t LMRX_R165SetSimultaneourFlag(uint32_t id, uint32_t flag);
-// Serial-link sonars only (0 for the others).
+// Serial-link sonars only (0 for the others, which are left unchanged).
 LMR_EXPORT uint32_t LMRX_R140EnableH264(uint32_t id, uint32_t flag);
 LMR_EXPORT uint32_t LMRX_SetNoiseReduction(uint32_t id, uint32_t flag);
 LMR_EXPORT uint32_t LMRX_SetBeamFormerMode(uint32_t id, uint32_t flag);

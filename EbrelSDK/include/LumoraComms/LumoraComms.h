@@ -126,13 +126,14 @@ LMR_EXPORT uint32_t LMRX_AutoTXLength(uint32_t id, float range);
 LMR_EXPORT uint32_t LMRX_AutoTXLengthDisable(uint32_t id, uint32_t flag);   // 8-bit
 LMR_EXPORT uint32_t LMRX_SetTXLength(uint32_t id, uint32_t length);          // 0 when the transmit is off
 LMR_EXPORT uint32_t LMRX_GetTXLength(uint32_t id);                           // 16-bit
+// 1 when taken; 0 when the head or its firmware has no high range resolution.
 LMR_EXPORT uint32_t LMRX_AutoHighRangeResolution(uint32_t id, uint32_t flag);
 LMR_EXPORT uint32_t LMRX_ConfigureAutoRangeFrequency(uint32_t id, int32_t mode, int32_t value, double threshold);
 LMR_EXPORT bool LMRX_ConfigureChirpMode(uint32_t id, uint32_t mode);
 LMR_EXPORT uint32_t LMRX_GetActiveChirpMode(uint32_t id);                    // 8-bit
 LMR_EXPORT uint32_t LMRX_SetStartRange(uint32_t id, uint32_t lines);
 LMR_EXPORT uint32_t LMRX_GetStartRange(uint32_t id);                         // 16-bit
-LMR_EXPORT uint32_t LMRX_SetEndRange(uint32_t id, uint32_t lines);
+LMR_EXPORT uint32_t LMRX_SetEndRange(uint32_t id, uint32_t lines);           // the end range stored, 16-bit
 LMR_EXPORT uint32_t LMRX_GetEndRange(uint32_t id);
 LMR_EXPORT uint32_t LMRX_SetRangeCompression(uint32_t id, uint32_t level, uint32_t flag);
 LMR_EXPORT uint32_t LMRX_GetRangeCompression(uint32_t id, uint16_t* level, uint16_t* flag);

@@ -176,13 +176,13 @@ void SonarPingConfiguration::applyAutoPingConfig(double r, uint16_t g, double c)
     p.setU8(C::SoftwareGainRamp, 18);
 }
 
-void SonarPingConfiguration::SetEndRange(uint16_t lines, bool update)
+uint16_t SonarPingConfiguration::SetEndRange(uint16_t lines, bool update)
 {
     std::lock_guard lock(m_mutex);
-    setEndRange(lines, update);
+    return setEndRange(lines, update);
 }
 
-void SonarPingConfiguration::setEndRange(uint16_t n, bool update)
+uint16_t SonarPingConfiguration::setEndRange(uint16_t n, bool update)
 {
     C& p = m_config;
     if (n != m_previousEndRange) {
@@ -225,6 +225,7 @@ void SonarPingConfiguration::setEndRange(uint16_t n, bool update)
         const double range = std::trunc(end * (sos * 0.5 / s));
         m_requestedRange = std::isfinite(range) ? range : 0.0;
     }
+    return end;
 }
 
 uint16_t SonarPingConfiguration::SetRangeCompression(uint16_t level, uint16_t flag)
@@ -376,21 +377,22 @@ void SonarPingConfiguration::selectAutoFrequency()
     m_head.selectFrequency(low);
 }
 
-void SonarPingConfiguration::AutoHighRangeResolution(bool flag, bool remember)
+bool SonarPingConfiguration::AutoHighRangeResolution(bool flag, bool remember)
 {
     std::lock_guard lock(m_mutex);
-    autoHighRangeResolution(flag, remember);
+    return autoHighRangeResolution(flag, remember);
 }
 
-void SonarPingConfiguration::autoHighRangeResolution(bool flag, bool remember)
+bool SonarPingConfiguration::autoHighRangeResolution(bool flag, bool remember)
 {
     if (!isCurrentModel(m_device.modelCode()) || !m_newGainFirmware)
-        return;
+        return false;
     C& p = m_config;
     p.setU16(C::BeamFormerFlags, static_cast<uint16_t>((p.u16(C::BeamFormerFlags) & ~1u) | (flag ? 1 : 0)));
     m_head.setDecimation(flag ? 16 : 32);
     if (remember)
         m_highRangeRequested = flag;
+    return true;
 }
 
 bool SonarPingConfiguration::selectChirpAndCompression(double c)

@@ -62,11 +62,15 @@ public:
     uint16_t AutoTXLength(double range);
     void AutoTXLengthDisable(bool flag) { m_autoTxLength = !flag; }
     uint32_t SetTXLength(uint32_t length);
-    void SetEndRange(uint16_t lines, bool update);
+    // Returns the end range stored, after the minimum, the software mode's
+    // cap and the data type's limit.
+    uint16_t SetEndRange(uint16_t lines, bool update);
     uint16_t SetRangeCompression(uint16_t level, uint16_t flag);
     bool ConfigureAutoRangeFrequency(int32_t mode, int32_t value, double threshold);
     bool ConfigureChirpMode(uint32_t mode);
-    void AutoHighRangeResolution(bool flag, bool remember);
+    // False when the model or its firmware has no high range resolution, and
+    // then nothing is changed.
+    bool AutoHighRangeResolution(bool flag, bool remember);
     uint16_t EndRangeLines(double speedOfSound, double range) const;
     // Range lines of a quality level 0..7 (larger levels take the last).
     uint16_t linesForQuality(uint8_t quality) const { return m_linesPerQuality[quality < 8 ? quality : 7]; }
@@ -108,12 +112,12 @@ private:
     void applyAutoPingConfig(double range, uint16_t gain, double speedOfSound);
     uint16_t autoTxLength(double range);
     void setTransmitLength(uint16_t t);
-    void setEndRange(uint16_t lines, bool update);
+    uint16_t setEndRange(uint16_t lines, bool update);
     uint16_t setRangeCompression(uint16_t level, uint16_t flag);
     void configureSerialLinkRange(uint16_t startRange, double range);
     bool selectChirpAndCompression(double speedOfSound);
     void selectAutoFrequency();
-    void autoHighRangeResolution(bool flag, bool remember);
+    bool autoHighRangeResolution(bool flag, bool remember);
     void applyFrequencyAndSectorBits();
     void countConfigurationAndPace();
 

@@ -87,7 +87,7 @@ LMR_EXPORT uint32_t LMRX_GetTXLength(uint32_t id) { return readU16Field(id, C::T
 
 LMR_EXPORT uint32_t LMRX_AutoHighRangeResolution(uint32_t id, uint32_t flag)
 {
-    return withSonar(id, [=](CLmrSonar& s) { s.AutoHighRangeResolution(flag8(flag), true); return 1; });
+    return withSonar(id, [=](CLmrSonar& s) { return s.AutoHighRangeResolution(flag8(flag), true) ? 1 : 0; });
 }
 
 LMR_EXPORT uint32_t LMRX_ConfigureAutoRangeFrequency(uint32_t id, int32_t mode, int32_t value, double threshold)
@@ -110,7 +110,7 @@ LMR_EXPORT uint32_t LMRX_GetStartRange(uint32_t id) { return readU16Field(id, C:
 
 LMR_EXPORT uint32_t LMRX_SetEndRange(uint32_t id, uint32_t lines)
 {
-    return withSonar(id, [=](CLmrSonar& s) { s.SetEndRange(static_cast<uint16_t>(lines), true); return 1; });
+    return withSonar(id, [=](CLmrSonar& s) { return static_cast<uint32_t>(s.SetEndRange(static_cast<uint16_t>(lines), true)); });
 }
 
 LMR_EXPORT uint32_t LMRX_GetEndRange(uint32_t id)

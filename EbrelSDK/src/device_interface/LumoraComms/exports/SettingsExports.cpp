@@ -103,7 +103,7 @@ LMR_EXPORT uint32_t LMRX_SetNoiseReduction(uint32_t id, uint32_t flag)
 
 LMR_EXPORT uint32_t LMRX_SetBeamFormerMode(uint32_t id, uint32_t flag)
 {
-    return sendCommand(id, [flag](CLmrSonar& s) { s.SetBeamFormerMode(flag8(flag)); });
+    return withSonar(id, [flag](CLmrSonar& s) { return s.SetBeamFormerMode(flag8(flag)); });
 }
 
 // ---- sonar-specific commands ----

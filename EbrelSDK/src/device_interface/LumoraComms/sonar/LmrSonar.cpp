@@ -180,10 +180,11 @@ int32_t CLmrSonar::AutoPingConfig2(float range, int32_t softGain, float speedOfS
     return result;
 }
 
-void CLmrSonar::SetEndRange(uint16_t lines, bool update)
+uint16_t CLmrSonar::SetEndRange(uint16_t lines, bool update)
 {
-    m_pingConfiguration.SetEndRange(lines, update);
+    const uint16_t end = m_pingConfiguration.SetEndRange(lines, update);
     restartGapIfAsked();
+    return end;
 }
 
 void CLmrSonar::restartGapIfAsked()

@@ -249,7 +249,7 @@ public:
     uint16_t AutoTXLength(double range) { return m_pingConfiguration.AutoTXLength(range); }
     void AutoTXLengthDisable(bool flag) { m_pingConfiguration.AutoTXLengthDisable(flag); }
     uint32_t SetTXLength(uint32_t length) { return m_pingConfiguration.SetTXLength(length); }
-    void SetEndRange(uint16_t lines, bool update);
+    uint16_t SetEndRange(uint16_t lines, bool update);
     uint16_t SetRangeCompression(uint16_t level, uint16_t flag)
     {
         return m_pingConfiguration.SetRangeCompression(level, flag);
@@ -259,7 +259,10 @@ public:
         return m_pingConfiguration.ConfigureAutoRangeFrequency(mode, value, threshold);
     }
     bool ConfigureChirpMode(uint32_t mode) { return m_pingConfiguration.ConfigureChirpMode(mode); }
-    void AutoHighRangeResolution(bool flag, bool remember) { m_pingConfiguration.AutoHighRangeResolution(flag, remember); }
+    bool AutoHighRangeResolution(bool flag, bool remember)
+    {
+        return m_pingConfiguration.AutoHighRangeResolution(flag, remember);
+    }
     void SendPingConfig() override;
     uint16_t EndRangeLines(double speedOfSound, double range)
     {
@@ -344,7 +347,7 @@ public:
     void SetFixedDecimation(uint8_t value);
     uint8_t EnableH264(uint8_t flag);
     uint8_t SetNoiseReduction(uint8_t flag);
-    void SetBeamFormerMode(uint8_t flag);
+    uint8_t SetBeamFormerMode(uint8_t flag);
 
     // Sonar-specific commands.
     void BroadCastFlashLed();

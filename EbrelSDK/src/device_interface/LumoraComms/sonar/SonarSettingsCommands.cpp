@@ -109,15 +109,16 @@ uint8_t CLmrSonar::SetNoiseReduction(uint8_t flag)
     return 1;
 }
 
-void CLmrSonar::SetBeamFormerMode(uint8_t flag)
+uint8_t CLmrSonar::SetBeamFormerMode(uint8_t flag)
 {
     if (!IsSerialLinkModel(modelCode()))
-        return;
+        return 0;
     editPingConfig([flag](LmrPingConfig& p) {
         const uint16_t w = p.u16(LmrPingConfig::BeamFormerFlags);
         p.setU16(LmrPingConfig::BeamFormerFlags,
                  static_cast<uint16_t>(flag ? (w | BeamFormerModeBit) : (w & ~BeamFormerModeBit)));
     });
+    return 1;
 }
 
 // ---- sonar-specific commands ----
