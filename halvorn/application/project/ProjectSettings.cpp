@@ -5,12 +5,59 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace app {
 namespace {
 ProjectSettings* g_instance = nullptr;
 const std::string markerPrefix = "chart_markers_";
+
+// The index of a "chart_markers_" child, or nothing for any other name.
+std::optional<std::size_t> markerIndex(const std::string& name)
+{
+    if (name.size() <= markerPrefix.size() || name.compare(0, markerPrefix.size(), markerPrefix) != 0)
+        return std::nullopt;
+    std::size_t index = 0;
+    for (std::size_t i = markerPrefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || index > (std::numeric_limits<std::size_t>::max() - 9) / 10)
+            return std::nullopt;
+        index = index * 10 + static_cast<std::size_t>(name[i] - '0');
+    }
+    return index;
+}
+
+void dropMarkersFrom(boost::property_tree::ptree& application, std::size_t count)
+{
+    for (auto child = application.begin(); child != application.end();) {
+        const auto index = markerIndex(child->first);
+        if (index && *index >= count)
+            child = application.erase(child);
+        else
+            ++child;
+    }
+}
+
+// The first child named `key` takes `value` in its place (any later ones of
+// that name go); a name not there yet is appended.
+void replaceChild(boost::property_tree::ptree& node, const std::string& key, boost::property_tree::ptree value)
+{
+    auto first = node.end();
+    for (auto child = node.begin(); child != node.end();) {
+        if (child->first != key) {
+            ++child;
+        } else if (first == node.end()) {
+            first = child++;
+        } else {
+            child = node.erase(child);
+        }
+    }
+    if (first == node.end())
+        node.push_back({key, std::move(value)});
+    else
+        first->second = std::move(value);
+}
 } // namespace
 
 ProjectSettings::ProjectSettings(QObject* parent) : QObject(parent)
@@ -31,20 +78,28 @@ ProjectSettings* ProjectSettings::instance() { return g_instance; }
 
 void ProjectSettings::save(boost::property_tree::ptree& project) const
 {
-    // A node that already holds "application" has its keys replaced, not a second one added.
+    using boost::property_tree::ptree;
+    // Written into a node of its own first, then put into "application" key
+    // by key: a node saved into before has each of its children replaced
+    // where it stands, never a second one of the same name added after it,
+    // which a load would not see.
+    ptree written;
+    written.put("version", 1);
+    environment.save(written);
+    coordinates.save(written);
+    saveRecords(written, ProjectRecordPlace::AfterCoordinates);
+    display.save(written);
+    saveRecords(written, ProjectRecordPlace::AfterDisplay);
+    defaultMarker.save(written);
+    for (std::size_t i = 0; i < m_markers.size(); ++i)
+        m_markers[i]->save(written.push_back({markerPrefix + std::to_string(i), ptree()})->second);
+
     auto existing = project.get_child_optional("application");
-    auto& application = existing ? *existing : project.add_child("application", boost::property_tree::ptree());
-    application.put("version", 1);
-    environment.save(application);
-    coordinates.save(application);
-    saveRecords(application, ProjectRecordPlace::AfterCoordinates);
-    display.save(application);
-    saveRecords(application, ProjectRecordPlace::AfterDisplay);
-    defaultMarker.save(application);
-    for (std::size_t i = 0; i < m_markers.size(); ++i) {
-        auto& node = application.add_child(markerPrefix + std::to_string(i), boost::property_tree::ptree());
-        m_markers[i]->save(node);
-    }
+    ptree& application = existing ? *existing : project.add_child("application", ptree());
+    // Markers an earlier save wrote beyond today's list would come back at the next load.
+    dropMarkersFrom(application, m_markers.size());
+    for (auto& child : written)
+        replaceChild(application, child.first, std::move(child.second));
 }
 
 void ProjectSettings::load(const boost::property_tree::ptree& project)

@@ -61,7 +61,8 @@ public:
     const std::vector<std::shared_ptr<ChartMarker>>& chartMarkers() const { return m_markers; }
     const devset::AreaDefinitionSettings& lanesMatrix() const { return m_lanes; }
 
-    // Appends "application" to the project node and writes every record into it.
+    // Writes every record into the project node's "application", made when
+    // absent; one that is there already has its children replaced in place.
     void save(boost::property_tree::ptree& project) const;
     // Throws ptree_bad_path when the node has no "application".
     void load(const boost::property_tree::ptree& project);
@@ -72,6 +73,8 @@ public:
     void addChartMarker(std::shared_ptr<ChartMarker> marker);
     void deleteChartMarker(const std::shared_ptr<ChartMarker>& marker);
     void clearChartMarkers();
+    // Tells the views that a listed marker was edited in place.
+    void emitChartMarkersUpdated() { emit chartMarkersUpdated(); }
     void setLanesMatrix(const devset::AreaDefinitionSettings& lanes);
 
 signals:

@@ -42,6 +42,54 @@ TEST(ProjectSettings, SavesApplicationNodeInItsOrder)
     EXPECT_EQ(application.get<std::string>("chart_markers_1.comment"), "buoy");
 }
 
+// A project node saved into a second time: every child the save writes is
+// there once, with the later values, and a marker deleted in between stays
+// deleted when the node is read back.
+TEST(ProjectSettings, SavingAgainIntoTheSameNodeReplacesWhatTheFirstSaveWrote)
+{
+    ProjectSettings settings;
+    settings.environment.onSetSosFixed(1490.0);
+    settings.coordinates.onSetCoordType(coordUtm);
+    settings.display.annotatePort = "/dev/ttyS1";
+    settings.defaultMarker.setComment("first style");
+    const auto wreck = marker(1, 10, 20, "wreck");
+    const auto buoy = marker(2, 11, 21, "buoy");
+    settings.addChartMarker(wreck);
+    settings.addChartMarker(buoy);
+    settings.addChartMarker(marker(3, 12, 22, "pipe"));
+    ptree project;
+    project.put("name", "survey");
+    settings.save(project);
+
+    settings.environment.onSetSosFixed(1500.0);
+    settings.coordinates.onSetCoordType(coordLatLong);
+    settings.display.annotatePort = "/dev/ttyUSB0";
+    settings.defaultMarker.setComment("second style");
+    wreck->setComment("wreck, surveyed");
+    settings.deleteChartMarker(buoy);
+    settings.save(project);
+
+    ASSERT_EQ(project.count("application"), 1u);
+    const ptree& application = project.get_child("application");
+    for (const char* key : {"version", "environment", "coordinates", "target_tracking_settings", "display_settings",
+                            "image_filtering_settings", "comment", "chart_markers_0", "chart_markers_1"})
+        EXPECT_EQ(application.count(key), 1u) << key;
+    EXPECT_EQ(application.count("chart_markers_2"), 0u) << "the third marker of the first save";
+    EXPECT_EQ(project.get<std::string>("name"), "survey");
+
+    std::stringstream text;
+    writeProjectXml(project, text);
+    ProjectSettings loaded;
+    loaded.load(readProjectXml(text));
+    EXPECT_EQ(loaded.environment.sosFixed, 1500.0);
+    EXPECT_EQ(loaded.coordinates.coordType, coordLatLong);
+    EXPECT_EQ(loaded.display.annotatePort, "/dev/ttyUSB0");
+    EXPECT_EQ(loaded.defaultMarker.getComment(), "second style");
+    ASSERT_EQ(loaded.chartMarkers().size(), 2u);
+    EXPECT_EQ(loaded.chartMarkers()[0]->getComment(), "wreck, surveyed");
+    EXPECT_EQ(loaded.chartMarkers()[1]->getComment(), "pipe");
+}
+
 TEST(ProjectSettings, LoadReadsMarkersUpToTheFirstGapAndAnnouncesEach)
 {
     ProjectSettings saved;

@@ -327,7 +327,7 @@ void ChartMarkerProps::notifyMarkerChanged()
     if (parentWidget())
         parentWidget()->update();
     if (app::ProjectSettings* project = chartProject())
-        emit project->chartMarkersUpdated();
+        project->emitChartMarkersUpdated();
 }
 
 void ChartMarkerProps::on_lineEdit_Latitude_editingFinished()
