@@ -36,7 +36,9 @@ MainShell::MainShell(QWidget* parent, const QString& appDataFolder)
     statusBar();
     resize(800, 600);
     setProjectName(QString());
-    m_appSettings->load();
+    // The application settings are read once, by the window as it restores
+    // its own state, not here as well: a second read asked the user again
+    // for a stored password the first one was refused.
     m_projects = std::make_unique<AppProjects>(getDataLocation() + "Projects", this, nullptr, appDataFolder);
     m_projects->setSaveObject(this);
     g_mainWindow = this;

@@ -14,6 +14,9 @@
 #include "application/cmdline/RunModes.h"
 #include "application/project/Notification.h"
 #include "application/project/ProjectTree.h"
+#include "application/secrets/SecretSettings.h"
+#include "application/secrets/SecretStore.h"
+#include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/threading/DiskWork.h"
 #include "framework/controller/DeviceController.h"
@@ -53,6 +56,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <optional>
 
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -811,5 +815,41 @@ INSTANTIATE_TEST_SUITE_P(Runs, CrashNotice,
                                            PreviousRunCase {"NoLogKept", false, true},
                                            PreviousRunCase {"NothingKnown", false, false}),
                          [](const ::testing::TestParamInfo<PreviousRunCase>& info) { return std::string(info.param.what); });
+
+// The window reads the application settings once, as it restores its own
+// state: the stored values are there, and the web-map key that the settings
+// file keeps in a secret store (none runs here) is asked of the user once,
+// also when the user gives none.
+class WindowStart : public guitest::GuiWaitCheckedTest {
+protected:
+    void TearDown() override
+    {
+        appsecrets::setSecretPrompt({});
+        appsecrets::forgetSessionSecrets();
+    }
+    apptest::SettingsSandbox sandbox;
+};
+
+TEST_F(WindowStart, TheApplicationSettingsAreReadOnceAndAStoredKeyIsAskedForOnce)
+{
+    const QString keySetting = QStringLiteral("google_maps/api_key");
+    {
+        QSettings store;
+        store.setValue("input/mouse_sensitivity", 0.5);
+        store.setValue("app_data/dat_size", 700);
+        store.setValue(keySetting, appsecrets::secretReference(keySetting));
+    }
+    QStringList asked;
+    appsecrets::setSecretPrompt([&asked](const QString& description) -> std::optional<QString> {
+        asked << description;
+        return std::nullopt;
+    });
+    MainWindow window(nullptr);
+    appsecrets::finishSecretWork();   // every lookup asked so far answered, and its answer handled
+    EXPECT_EQ(asked.join(" | ").toStdString(), "Key of the web map service") << "asked once";
+    EXPECT_FLOAT_EQ(window.getAppSettings()->input.mouseSensitivity, 0.5f);
+    EXPECT_EQ(window.getAppSettings()->dataFolders.logging.datSize, 700u);
+    EXPECT_TRUE(waitForStartProject(window));
+}
 
 } // namespace
