@@ -206,6 +206,7 @@ void HalvornLogger::process()
     }
     if (replayRequested)
         openReplay(std::move(replay));
+    endRecordingStoppedByFullDisk();
 
     uint32_t state = m_state.load();
     switch (state) {
@@ -213,8 +214,13 @@ void HalvornLogger::process()
         if (m_reader)
             m_state.compare_exchange_strong(state, m_paused.load() ? ReplayPaused : replayingState());
         break;
-    case Replaying:
     case ReplayingAndRecording:
+        // A resume that read the recording as running just before it ended.
+        if (!m_haveWriters.load() && m_state.compare_exchange_strong(state, Replaying))
+            state = Replaying;
+        advanceReplay();
+        break;
+    case Replaying:
         advanceReplay();
         break;
     case ShowCurrent:
@@ -313,11 +319,12 @@ void HalvornLogger::startRecording(uint16_t node)
     void* writer = nullptr;
     const char* firstFile = nullptr;
     m_writerStopped = false;
+    const uint64_t generation = ++m_writersMade;
     const uint32_t status = VQF::CreateLogFileWriter(
         &writer, folder.c_str(), [this](const VQF::SOutputFileInfo* info) { if (info) onOutputFile(*info); },
-        [this](VQF::ErrorType kind, const char* text) {
+        [this, generation](VQF::ErrorType kind, const char* text) {
             if (kind == VQF::ErrorDiskFull)
-                writerStoppedForFullDisk();
+                writerStoppedForFullDisk(generation);
             sendError(kind, text ? text : "");
         },
         m_maxFileSizeMiB.load(), &firstFile);
@@ -342,6 +349,7 @@ void HalvornLogger::startRecording(uint16_t node)
     if (m_writers.empty())
         restartImageCount();
     m_writers[node] = writer;
+    m_activeWriter = generation;
     m_haveWriters = true;
     m_logFailing = false;
 }
@@ -366,14 +374,29 @@ std::shared_ptr<HalvornLogConfig> HalvornLogger::createRecordingDescriptionLocke
     return m_description;
 }
 
-void HalvornLogger::writerStoppedForFullDisk()
+void HalvornLogger::writerStoppedForFullDisk(uint64_t generation)
 {
     m_writerStopped = true;
-    // Ended on the worker as a stop is: the files closed, the set finished.
+    // Ended on the worker's next pass, whatever the state is then: a paused
+    // replay or a seek being shown must not keep a stopped writer open.
+    m_fullDiskWriter = generation;
+}
+
+void HalvornLogger::endRecordingStoppedByFullDisk()
+{
+    uint64_t stopped = m_fullDiskWriter.load();
+    if (stopped == 0 || !m_fullDiskWriter.compare_exchange_strong(stopped, 0))
+        return;
+    if (stopped != m_activeWriter.load())
+        return;   // that writer has been closed already
+    SYS_LOG(warning) << "Log-set recording stopped: its disk is full";
+    stopRecording(kEveryNode, true);
+    // The recording's part of the state ends as at a stop; a paused replay,
+    // a seek or a requested start or stop keeps its state.
     uint32_t state = Recording;
-    if (!m_state.compare_exchange_strong(state, StopRequested)) {
+    if (!m_state.compare_exchange_strong(state, Idle)) {
         state = ReplayingAndRecording;
-        m_state.compare_exchange_strong(state, StopDuringReplayRequested);
+        m_state.compare_exchange_strong(state, Replaying);
     }
 }
 
@@ -393,6 +416,8 @@ void HalvornLogger::stopRecording(uint16_t node, bool everyNode)
             }
         }
         m_haveWriters = !m_writers.empty();
+        if (m_writers.empty())
+            m_activeWriter = 0;
     }
     if (closing.empty())
         return;

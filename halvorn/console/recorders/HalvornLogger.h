@@ -71,8 +71,13 @@ private:
     void logRecord(uint32_t type, uint32_t length, const uint8_t* data, void* writer);
     // The new description, to be written (saveOpen) once the lock is released; null when one exists.
     std::shared_ptr<HalvornLogConfig> createRecordingDescriptionLocked(const std::string& dataPath);
-    // On the writer's thread: its file system is full and it takes no more records.
-    void writerStoppedForFullDisk();
+    // On the writer's thread: writer `generation` found its file system full
+    // and takes no more records.
+    void writerStoppedForFullDisk(uint64_t generation);
+    // On the worker, in any state: a recording whose writer stopped on a full
+    // disk ends as a stop ends it, its files closed and its set finished; a
+    // replay it recorded goes on (or stays paused) unrecorded.
+    void endRecordingStoppedByFullDisk();
     void onOutputFile(const VQF::SOutputFileInfo& info);
     void leaveRecordingState();
 
@@ -109,6 +114,12 @@ private:
     std::atomic<bool> m_haveWriters { false };
     std::atomic<bool> m_logFailing { false };
     std::atomic<bool> m_writerStopped { false };   // the writer stopped for a full disk
+    // Writers are numbered as they are made: the one in the table (0: none)
+    // and one that stopped on a full disk (0: none), so that a report from a
+    // writer already closed never ends the recording that followed it.
+    std::atomic<uint64_t> m_writersMade { 0 };
+    std::atomic<uint64_t> m_activeWriter { 0 };
+    std::atomic<uint64_t> m_fullDiskWriter { 0 };
     std::atomic<bool> m_unsupportedNoted { false };
 
     std::mutex m_descriptionMutex;

@@ -166,7 +166,7 @@ struct Seen {
     int32_t type = 0;
     console::CommonInterfaceHeader header;
     CTgtImg frame;                  // 4
-    uint32_t number = 0;            // 4: frame number; 6: file index; 33, 34, 10: record index
+    uint32_t number = 0;            // 4: frame number; 6: file index; 33, 34, 10: record index; 7 (log set): error kind
     float altitude = 0.0f;          // 9
     std::string text;               // 7, 3 (file name), 8 (description path)
     std::vector<std::string> names; // 5, 8
@@ -225,6 +225,7 @@ private:
             s.text = reinterpret_cast<const EcdErrorMessage*>(data)->text;
         } else if (type == MsgRecorderError && length == int32_t(sizeof(LogSetErrorMessage))) {
             s.text = reinterpret_cast<const LogSetErrorMessage*>(data)->text;
+            s.number = uint32_t(reinterpret_cast<const LogSetErrorMessage*>(data)->kind);
         } else if (type == MsgRecordingStatus && length == int32_t(sizeof(EcdRecordingStatusMessage))) {
             s.text = reinterpret_cast<const EcdRecordingStatusMessage*>(data)->fileName;
             s.number = reinterpret_cast<const EcdRecordingStatusMessage*>(data)->framesWritten;

@@ -1,0 +1,216 @@
+// The log-set recorder recording a replay into a folder on a small file
+// system of the test's own: when the disk fills while the replay is paused,
+// the recording ends as a stop ends it (the writer closed, the set finished
+// and announced, the user told), the replay stays paused, and the data file
+// holds, by an independent reader's count, the records the report names.
+#include "RecorderTestSupport.h"
+
+#include "FreshController.h"
+#include "ManualTime.h"
+#include "TestDevice.h"
+
+#include "console/ClientApi.h"
+#include "console/DeviceController.h"
+#include "console/recorders/HalvornLogger.h"
+
+#include "support/Eventually.h"
+#include "support/SmallFilesystem.h"
+
+#include <boost/property_tree/ptree.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+using namespace console;
+using namespace console::recorder;
+using namespace rectest;
+using consoletest::TestDevice;
+using testsupport::eventually;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    ::pclose(pipe);
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+uintmax_t bytesOfDataFiles(const std::string& folder)
+{
+    uintmax_t bytes = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
+        if (entry.path().extension() == ".dat")
+            bytes += fs::file_size(entry.path(), ec);
+    return bytes;
+}
+
+class LogSetRecorderOnAFullDisk : public consoletest::FreshController {
+protected:
+    void SetUp() override
+    {
+        FreshController::SetUp();
+        DeviceController& controller = DeviceController::instance();
+        recorder = std::dynamic_pointer_cast<HalvornLogger>(controller.nodeTable().at(kLogSetRecorderNode));
+        ASSERT_TRUE(recorder);
+        recorder->setSonarImageInput(std::make_shared<TestImageInput>());
+        sonar = std::make_shared<TestDevice>(6, 14);
+        DevicePtr added = sonar;
+        ASSERT_TRUE(CommonDevice::addToNodeTable(added));
+        sonarNode = controller.nodeTable().indexOf(sonar.get());
+        ASSERT_EQ(registerClient(kLogSetRecorderNode, seen.callback(), &client), 0u);
+    }
+    void TearDown() override
+    {
+        if (client)
+            unregisterClient(client, kLogSetRecorderNode);
+        FreshController::TearDown();
+    }
+
+    void publishImage(const CTgtImg& frame)
+    {
+        TestImageMessage message;
+        message.frame = &frame;
+        sonar->publish(message.header, MsgSonarImage, sizeof message);
+    }
+    void publishStatus(uint16_t seed)
+    {
+        VQF::LumoraSonarStatusMessage status;
+        status.status.sonarId = seed;
+        sonar->publish(reinterpret_cast<CommonInterfaceHeader&>(status.header), MsgSonarStatus, status.size());
+    }
+    template <typename Done>
+    bool pump(Done done)
+    {
+        return eventually([&] {
+            time.advance(std::chrono::milliseconds(250));
+            recorder->process();
+            return done();
+        });
+    }
+    uint32_t start(const std::string& folder)
+    {
+        if (uint32_t status = setProperty(client, kLogSetRecorderNode, DataFolder, uint32_t(folder.size() + 1), folder.c_str()))
+            return status;
+        boost::property_tree::ptree settings;
+        return setProperty(client, kLogSetRecorderNode, StartRecording, sizeof settings, &settings);
+    }
+    uint32_t stop()
+    {
+        const uint16_t node = 0;
+        return setProperty(client, kLogSetRecorderNode, StopRecording, sizeof node, &node);
+    }
+    uint32_t pause(bool paused)
+    {
+        const uint8_t flag = paused ? 1 : 0;
+        return setProperty(client, kLogSetRecorderNode, Paused, sizeof flag, &flag);
+    }
+
+    // Made before anything starts a thread: a mount namespace of the
+    // process's own can only be made while it has one.
+    ScratchFolder scratch;
+    testsupport::SmallFilesystem filesystem { scratch.path("small"), "4m" };
+    consoletest::ManualTime time;
+    std::shared_ptr<HalvornLogger> recorder;
+    std::shared_ptr<TestDevice> sonar;
+    uint16_t sonarNode = kNoNode;
+    IClient* client = nullptr;
+    RecorderListener seen;
+};
+
+} // namespace
+
+TEST_F(LogSetRecorderOnAFullDisk, APausedReplayBeingRecordedEndsTheRecordingCleanlyAndStaysPaused)
+{
+    // A set to replay, on a disk with room.
+    ASSERT_EQ(start(scratch.path("first")), 0u);
+    recorder->process();
+    std::vector<CTgtImg> frames;
+    for (uint32_t k = 0; k < 3; ++k) {
+        frames.push_back(makeFrame(k, 40, 30));
+        publishImage(frames.back());
+    }
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    ASSERT_EQ(seen.count(MsgFilesFinished), 1u);
+    std::vector<std::string> replay { seen.ofType(MsgFilesFinished)[0].names[0] };
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, ReplayFiles, sizeof replay, &replay), 0u);
+    recorder->process();
+    const double hold = 0.0;
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, Speed, sizeof hold, &hold), 0u);
+    ASSERT_TRUE(pump([&] {
+        auto lists = seen.ofType(MsgReplayFileList);
+        return recorder->state() == Replaying && !lists.empty() && lists.back().progress == 100;
+    }));
+
+    // Recorded onto the small disk, then paused; the live sonar goes on.
+    ASSERT_EQ(start(scratch.path("small") + "/second"), 0u);
+    recorder->process();
+    ASSERT_EQ(recorder->state(), ReplayingAndRecording);
+    ASSERT_TRUE(recorder->writing());
+    ASSERT_EQ(pause(true), 0u);
+    recorder->process();
+    ASSERT_EQ(recorder->state(), ReplayPaused);
+    // One record in the file before the disk fills.
+    publishStatus(1);
+    ASSERT_TRUE(eventually([&] { return bytesOfDataFiles(scratch.path("small") + "/second") >= 239; }));
+
+    filesystem.fillNow();
+    uint16_t seed = 2;
+    ASSERT_TRUE(eventually([&] {
+        publishStatus(seed++);
+        for (const Seen& error : seen.ofType(MsgRecorderError))
+            if (error.number == VQF::ErrorDiskFull)
+                return true;
+        return false;
+    })) << "no full disk reported";
+    const std::string told = seen.ofType(MsgRecorderError).back().text;
+    EXPECT_EQ(told.rfind("disk full at ", 0), 0u) << told;
+
+    // The next passes end the recording: the set is finished and announced.
+    for (int pass = 0; pass < 3; ++pass)
+        recorder->process();
+    EXPECT_FALSE(recorder->writing());
+    ASSERT_EQ(seen.count(MsgFilesFinished), 2u) << "the stopped recording's set was never finished";
+    const Seen finished = seen.ofType(MsgFilesFinished)[1];
+    ASSERT_EQ(finished.names.size(), 2u);
+    const std::string data = finished.names[0];
+    EXPECT_EQ(fs::path(data).extension(), ".dat");
+    EXPECT_EQ(fs::path(finished.text).extension(), ".cfg");
+    EXPECT_NE(told.find(data), std::string::npos) << told;
+    // The paused replay stays paused, and goes on unrecorded.
+    EXPECT_EQ(recorder->state(), ReplayPaused);
+    ASSERT_EQ(pause(false), 0u);
+    recorder->process();
+    EXPECT_EQ(recorder->state(), Replaying);
+
+    // The data file is whole up to its last record, as many as the report says.
+    const auto at = told.find("recording stopped after ");
+    ASSERT_NE(at, std::string::npos) << told;
+    const std::string written = told.substr(at + 24, told.find(' ', at + 24) - at - 24);
+    EXPECT_GT(std::stoul(written), 0u);
+    // Only status messages came while the replay was paused.
+    EXPECT_EQ(run("python3 '" HALVORN_LOGSET_COUNTS "' --cut-short '" + data + "' 2>/dev/null"),
+              "records 0 images statuses " + std::to_string(sonarNode) + "=" + written + " video");
+
+    // Once there is room, a new recording of the replay starts.
+    filesystem.makeRoom();
+    ASSERT_EQ(start(scratch.path("small") + "/third"), 0u);
+    recorder->process();
+    EXPECT_EQ(recorder->state(), ReplayingAndRecording);
+    EXPECT_TRUE(recorder->writing());
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    EXPECT_EQ(seen.count(MsgFilesFinished), 3u);
+}
