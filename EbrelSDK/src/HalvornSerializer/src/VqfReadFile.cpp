@@ -156,8 +156,11 @@ void VQF_ReadFile::BuildIndex()
             if (n == 0)
                 lastTime = header.time;
             void* body = scratch.decodeBody(header, ar, limit, RecordDecoder::Upgrade::none, pixels);
+            // An unknown type gets no entry. Its body cannot be stepped over,
+            // so the walk reads on from where the header ended: a body that
+            // is there normally ends the walk at the next header.
             if (!body && header.type != kTypeTargetImage)
-                break;   // unknown type: its body cannot be skipped
+                continue;
             double t = header.time;
             uint32_t interval = t > lastTime ? millisecondsBetween(lastTime, t) : 1;
             if (interval == 0)
@@ -168,8 +171,8 @@ void VQF_ReadFile::BuildIndex()
             ++n;
             if (t > lastTime)
                 lastTime = t;
-            if (!body)
-                break;   // image record of version 2: the body stays unread
+            // An image record of version 2 has its entry, read as nothing;
+            // its body stays unread, as for an unknown type.
         }
     } catch (const std::exception&) {
         // A damaged or truncated record ends the index there.

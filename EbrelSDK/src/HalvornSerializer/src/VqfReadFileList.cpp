@@ -159,7 +159,7 @@ uint32_t VQF_ReadFileList::GetFileStartPosition(uint32_t index)
     if (index >= m_readers.size()) {
         if (index == 0)
             return 0;
-        throw std::out_of_range("File index out of range");
+        throw std::runtime_error("File index out of range");
     }
     uint64_t base = 0;
     for (uint32_t i = 0; i < index; ++i)

@@ -42,7 +42,7 @@ public:
     // 0x1000006 not available yet. Throws on a damaged record.
     uint32_t GetRecord(uint32_t globalNumber, VqfRecord& record);
     // Global number of the first record of file `index`; throws
-    // std::out_of_range("File index out of range") past the open files.
+    // std::runtime_error("File index out of range") past the open files.
     uint32_t GetFileStartPosition(uint32_t index);
 
     // Keeps `resource` alive until the list is gone (extracted members).

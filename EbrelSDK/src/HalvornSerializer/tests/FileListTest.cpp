@@ -101,7 +101,12 @@ TEST(FileList, GlobalNumbersRunAcrossFilesInBothLoadingModes)
         EXPECT_EQ(storedBytesOf(r), storedBytes(sampleV4(7)));
         EXPECT_EQ(list.GetRecord(150, r), 0x1000003u);
         EXPECT_EQ(events.fileChanges, (std::vector<unsigned>{1, 0}));
-        EXPECT_THROW(list.GetFileStartPosition(2), std::out_of_range);
+        try {
+            list.GetFileStartPosition(2);
+            ADD_FAILURE() << "no error for a file that is not open";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "File index out of range");
+        }
         EXPECT_TRUE(events.errors.empty());
     }
 }

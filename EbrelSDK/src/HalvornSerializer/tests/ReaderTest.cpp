@@ -178,6 +178,51 @@ TEST(SingleFileReader, AnUnknownTypeUsesUpARecordNumber)
     EXPECT_EQ(r.recordNumber, 2u);
 }
 
+// A record whose body is not decoded (an unknown type, an image record of
+// record version 2) here carries no body, so the next header follows it at
+// once: both readers go on to the record after it. The indexed reader gives
+// an unknown type no entry, an image of version 2 one that reads as nothing.
+TEST(Readers, ARecordThatIsNotDecodedLeavesTheRecordAfterItReadable)
+{
+    TempFolder dir;
+    auto unknown = v4At(2.0);
+    unknown.resize(21);
+    unknown[14] = 7;
+    auto version2 = v4At(2.0);
+    version2.resize(21);
+    version2[14] = 0;
+    version2.insert(version2.end(), {0x02, 0x00, 0xDF, 0xDF});
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> record;
+        uint32_t indexed;        // entries of the indexed reader
+        uint32_t afterItThere;   // the next record's number there
+    };
+    const Case cases[] = {{"type 7", unknown, 2, 1}, {"image of version 2", version2, 3, 2}};
+    for (const Case& c : cases) {
+        const std::string path = dir.path() + "/undecoded.dat";
+        const auto after = v4At(3.0, 9);
+        writeWholeFile(path, concatAll({v4At(1.0), c.record, after, {0xDE, 0xDE}}));
+        VQF_SimpleReadFile reader(path);
+        VqfRecord r;
+        ASSERT_EQ(reader.GetNextRecord(r), 0u) << c.what;
+        EXPECT_EQ(reader.GetNextRecord(r), 0x1000003u) << c.what;
+        ASSERT_EQ(reader.GetNextRecord(r), 0u) << c.what;
+        EXPECT_EQ(r.recordNumber, 2u) << c.what;   // the record not decoded used up a number
+        EXPECT_EQ(storedBytesOf(r), after) << c.what;
+
+        IndexedFile indexed(path);
+        ASSERT_EQ(indexed.reports.waitForComplete().recordCount, c.indexed) << c.what;
+        VqfRecord back;
+        ASSERT_TRUE(indexed.reader.GetRecord(c.afterItThere, back)) << c.what;
+        EXPECT_EQ(storedBytesOf(back), after) << c.what;
+        if (c.indexed == 3) {
+            EXPECT_FALSE(indexed.reader.GetRecord(1, back)) << c.what;
+            EXPECT_EQ(back.record, nullptr) << c.what;
+        }
+    }
+}
+
 TEST(Readers, DamagedFilesYieldEveryCompleteRecordBeforeTheDamage)
 {
     TempFolder dir;
