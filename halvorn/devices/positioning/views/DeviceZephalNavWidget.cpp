@@ -224,7 +224,14 @@ int DeviceZephalNavWidget::ellipsoid() const
     return project ? static_cast<int>(project->coordinates.ellipsoid) : static_cast<int>(app::CEllipsoid::WGS84);
 }
 
-double DeviceZephalNavWidget::range() const { return m_device ? m_device->settings().range : 200.0; }
+// Every place on the plan is divided by the range: a range of 0, below or not a
+// number (a damaged project file) draws at the default scale instead.
+double DeviceZephalNavWidget::range() const
+{
+    constexpr double kDefaultRange = 200.0;
+    const double stored = m_device ? double(m_device->settings().range) : kDefaultRange;
+    return std::isfinite(stored) && stored > 0.0 ? stored : kDefaultRange;
+}
 bool DeviceZephalNavWidget::northUp() const { return m_device && m_device->guiConfig().northUp; }
 bool DeviceZephalNavWidget::worldDisplay() const { return m_device && m_device->guiConfig().worldDisplayOn; }
 bool DeviceZephalNavWidget::isFixed() const { return m_device && m_device->settings().isFixed; }

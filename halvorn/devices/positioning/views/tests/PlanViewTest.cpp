@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 
 namespace {
@@ -349,3 +350,30 @@ TEST_F(PlanView, ItDrawsTheSamePictureAsAViewThatRestoresThePainterRoundEachItem
 }
 
 } // namespace
+
+TEST_F(PlanView, ARangeOfNoMetresOrLessDrawsAtTheDefaultScale)
+{
+    device->onSetFixedPosition(app::CLatLong(57.0, -2.0, 0.0));
+    device->onSetIsFixedPlatform(true);
+    const auto platform = [this] {
+        for (QGraphicsItem* item : plan->scene()->items())
+            if (auto* polygon = dynamic_cast<QGraphicsPolygonItem*>(item))
+                return polygon->polygon();
+        return QPolygonF();
+    };
+    const auto redraw = [this](float range) {
+        device->onSetRange(range);
+        plan->onGenericUpdate(true);
+        fixes(1, 2);
+    };
+    redraw(200.0f);
+    const QPolygonF atDefault = platform();
+    ASSERT_FALSE(atDefault.isEmpty());
+    for (const float range : {0.0f, -50.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        redraw(range);
+        EXPECT_EQ(platform(), atDefault) << range;
+        const QRectF drawn = plan->scene()->itemsBoundingRect();
+        EXPECT_TRUE(std::isfinite(drawn.width()) && std::isfinite(drawn.height())) << range;
+        EXPECT_LT(drawn.width(), 10000.0) << range;
+    }
+}
