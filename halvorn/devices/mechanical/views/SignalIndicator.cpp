@@ -105,8 +105,13 @@ void SignalIndicator::addDevice(const ViewDevicePtr& device)
     if (!m_bound.contains(device)) {
         m_bound.append(device);
         if (auto sonar = std::dynamic_pointer_cast<gui::DeviceMechanicalSonar>(device)) {
-            showWindow(sonar->dynamicRange().minimum(), sonar->dynamicRange().maximum());
+            const app::DynamicRange& range = sonar->dynamicRange();
+            showWindow(range.minimum(), range.maximum());
             onSetPalette(sonar->paletteName());
+            // The sonar tells its range's switches when it connects; a view
+            // made later starts from what the sonar holds, so the handle moves
+            // the window only while the window is the user's.
+            m_slider->setEnabled(range.enabled() && !range.automatic());
         }
     }
     if (const gui::DeviceBasePtr model = gui::modelOf(device)) {

@@ -21,6 +21,7 @@ class Indicator : public testing::Test {
 protected:
     void SetUp() override
     {
+        sonar->dynamicRange().setEnabled(true);
         sonar->dynamicRange().setAuto(false);
         indicator.onDeviceAdded(sonar);
         indicator.setFixedHeight(256);
@@ -92,6 +93,30 @@ TEST_F(Indicator, DraggingWithCtrlMakesTheHandleTallerAndSendsNewLimits)
     const double d = (256.0 - indicator.contrast()) * value / 255.0;
     EXPECT_EQ(sonar->dynamicRange().minimum(), int(d / 256.0 * 255.0));
     EXPECT_EQ(sonar->dynamicRange().maximum(), int((indicator.contrast() + d) / 256.0 * 255.0));
+}
+
+TEST(IndicatorBinding, TheSliderMovesTheWindowOnlyWhenTheSonarsRangeIsOnAndByHand)
+{
+    const struct {
+        bool on, automatic, movable;
+    } cases[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+    for (const auto& c : cases) {
+        auto sonar = std::make_shared<Sonar>(gui::DeviceCatalogue().findType(8));
+        sonar->dynamicRange().setEnabled(c.on);
+        sonar->dynamicRange().setAuto(c.automatic);
+        sonar->dynamicRange().setLimits(30, 90);
+        SignalIndicator indicator;
+        indicator.setFixedHeight(256);
+        indicator.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&indicator));
+        indicator.onDeviceAdded(sonar);
+        QSlider* slider = indicator.slider();
+        EXPECT_EQ(slider->isEnabled(), c.movable) << c.on << c.automatic;
+        // A click low on the track pages the handle down when the slider takes it.
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, slider->height() - 3));
+        const bool moved = sonar->dynamicRange().minimum() != 30 || sonar->dynamicRange().maximum() != 90;
+        EXPECT_EQ(moved, c.movable) << c.on << c.automatic;
+    }
 }
 
 } // namespace views
