@@ -2,7 +2,6 @@
 
 #include "devices/chart/panel/ImportGrid.h"
 
-#include "application/geodesy/AngleText.h"
 #include "application/project/ProjectSettings.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "devices/chart/views/ChartFileDialogs.h"
@@ -275,11 +274,8 @@ void RasterChartImport::setOriginFromGrid(const CUTMEastingNorthing& grid)
 void RasterChartImport::onLatLongDisplayChanged()
 {
     const QSignalBlocker b1(lineEdit_Latitude), b2(lineEdit_Longitude);
-    QString lat, lon;
-    app::formatAngle(lat, m_work.origin.latitude, projectDisplayForm());
-    app::formatAngle(lon, m_work.origin.longitude, projectDisplayForm());
-    lineEdit_Latitude->setText(lat);
-    lineEdit_Longitude->setText(lon);
+    lineEdit_Latitude->setText(views::signedAngleText(m_work.origin.latitude, projectDisplayForm()));
+    lineEdit_Longitude->setText(views::signedAngleText(m_work.origin.longitude, projectDisplayForm()));
 }
 
 void RasterChartImport::editLatOrLong(bool latitude)
@@ -293,9 +289,7 @@ void RasterChartImport::editLatOrLong(bool latitude)
     double& stored = latitude ? m_work.origin.latitude : m_work.origin.longitude;
     // The field shows the origin rounded to the display form: a field left as
     // shown keeps the origin the grid fields made.
-    QString shown;
-    app::formatAngle(shown, stored, projectDisplayForm());
-    if (edit->text() == shown)
+    if (edit->text() == views::signedAngleText(stored, projectDisplayForm()))
         return;
     stored = value;
     setOriginGridFields(m_work.origin);

@@ -3,7 +3,8 @@
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/render/SnapshotSurface.h"
 
-#include "application/geodesy/AngleText.h"
+#include "devices/chart/views/markers/MarkerCells.h"
+
 #include "application/project/ProjectSettings.h"
 #include "application/shell/MainShell.h"
 #include "application/shell/MainWindowAccess.h"
@@ -268,20 +269,15 @@ void SnapshotDialog::showGrid()
 
 void SnapshotDialog::onLatLongDisplayChanged()
 {
-    QString latitude, longitude;
-    app::formatAngle(latitude, m_record->origin.latitude, latLongForm());
-    app::formatAngle(longitude, m_record->origin.longitude, latLongForm());
-    m_latitude->setText(latitude);
-    m_longitude->setText(longitude);
+    m_latitude->setText(views::signedAngleText(m_record->origin.latitude, latLongForm()));
+    m_longitude->setText(views::signedAngleText(m_record->origin.longitude, latLongForm()));
 }
 
 bool SnapshotDialog::leftAsShown(const QLineEdit* edit, double stored) const
 {
     // The field shows the origin rounded to the display form: a field left
     // as shown keeps the origin (and its hemisphere) as it was.
-    QString shown;
-    app::formatAngle(shown, stored, latLongForm());
-    return edit->text() == shown;
+    return edit->text() == views::signedAngleText(stored, latLongForm());
 }
 
 void SnapshotDialog::on_lineEdit_Latitude_editingFinished()

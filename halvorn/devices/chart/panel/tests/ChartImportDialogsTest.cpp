@@ -167,6 +167,33 @@ TEST_F(ImportDialogs, TheRasterOriginKeepsItsHemisphereInEveryQuadrantAndForm)
     }
 }
 
+TEST_F(ImportDialogs, AnOriginWithinADegreeSouthAndWestIsShownWithItsSignInEveryForm)
+{
+    project.coordinates.onSetLatLongDisplay(app::decimalDegrees);
+    gui::RasterChartImport dialog(chart, nullptr);
+    ASSERT_TRUE(showActive(dialog));
+    for (const auto& [edit, text] : {std::pair{dialog.lineEdit_Latitude, "-0.5"},
+                                     std::pair{dialog.lineEdit_Longitude, "-0.25"}}) {
+        ASSERT_TRUE(apptest::focusForKeys(edit));
+        edit->selectAll();
+        EXPECT_TRUE(apptest::typeInto(edit, QString::fromLatin1(text)));
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    ASSERT_DOUBLE_EQ(dialog.workingCopy().origin.latitude, -0.5);
+    ASSERT_DOUBLE_EQ(dialog.workingCopy().origin.longitude, -0.25);
+    EXPECT_EQ(dialog.comboBox_UTMZoneHemisphere->currentIndex(), 1);
+    for (const app::ELatLongDisplay form : {app::degreesDecimalMinutes, app::degreesMinutesSeconds}) {
+        SCOPED_TRACE(form);
+        project.coordinates.onSetLatLongDisplay(form);
+        for (const auto& [edit, value] : {std::pair{dialog.lineEdit_Latitude, -0.5},
+                                           std::pair{dialog.lineEdit_Longitude, -0.25}}) {
+            double shown = 0.0;
+            ASSERT_TRUE(parseLatLongString(shown, edit->text(), form)) << edit->text().toStdString();
+            EXPECT_NEAR(shown, value, 1e-6) << edit->text().toStdString();
+        }
+    }
+}
+
 TEST_F(ImportDialogs, EditingARasterChartThenCancellingLeavesItUntouched)
 {
     auto edited = std::make_shared<RasterChartData>();

@@ -2,7 +2,6 @@
 
 #include "devices/chart/views/markers/MarkerCells.h"
 
-#include "application/geodesy/AngleText.h"
 #include "application/project/AppProjects.h"
 #include "application/settings/StoreWrites.h"
 #include "application/threading/DiskAnswer.h"
@@ -298,11 +297,8 @@ void ChartMarkerProps::onLatLongDisplayChanged()
     {
         const QSignalBlocker blockLat(lineEdit_Latitude);
         const QSignalBlocker blockLong(lineEdit_Longitude);
-        QString lat, lon;
-        app::formatAngle(lat, position.latitude, projectDisplayForm());
-        app::formatAngle(lon, position.longitude, projectDisplayForm());
-        lineEdit_Latitude->setText(lat);
-        lineEdit_Longitude->setText(lon);
+        lineEdit_Latitude->setText(signedAngleText(position.latitude, projectDisplayForm()));
+        lineEdit_Longitude->setText(signedAngleText(position.longitude, projectDisplayForm()));
     }
     const CUTMZone zone = getUTMZone(position, false);
     const CUTMEastingNorthing grid = latLongToUTM(position, markerPropsEllipsoid(), zone);

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace views {
 
 app::ProjectSettings* chartProject()
@@ -130,6 +132,17 @@ QString fitComment(const QString& text, const QFontMetrics& metrics, int width)
         lines[l] = line;
     }
     return lines[0] + QLatin1Char('\n') + lines[1];
+}
+
+QString signedAngleText(double degrees, int form)
+{
+    QString text;
+    if (form == 0) {
+        app::formatAngle(text, degrees, form);
+        return text;
+    }
+    app::formatAngle(text, std::fabs(degrees), form);
+    return degrees < 0.0 ? QLatin1Char('-') + text : text;
 }
 
 QString coordinatesText(const CLatLong& position, OtherCoordTypes others)

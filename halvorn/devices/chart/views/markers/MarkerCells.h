@@ -39,6 +39,11 @@ QString rgbaText(const QColor& colour);
 // fits, a line that cannot break ends in "...".
 QString fitComment(const QString& text, const QFontMetrics& metrics, int width);
 
+// One latitude or longitude in the lat/long display form (0, 1 or 2) for a
+// field with no hemisphere of its own: the sign stays also within a degree of
+// the equator or the meridian ("-0°30.0000"), where whole degrees read 0.
+QString signedAngleText(double degrees, int form);
+
 enum class OtherCoordTypes { Empty, LatLong };
 // Latitude over longitude, or easting over northing in the position's own
 // zone when the project shows UTM; the project's ellipsoid.

@@ -326,6 +326,31 @@ TEST_F(MarkerWindows, APositionTypedInEachQuadrantIsShownAndSavedInItsHemisphere
     }
 }
 
+TEST_F(MarkerWindows, APositionWithinADegreeSouthAndWestKeepsItsSignWhenTheFieldsAreLeft)
+{
+    for (const app::ELatLongDisplay form :
+         {app::decimalDegrees, app::degreesDecimalMinutes, app::degreesMinutesSeconds}) {
+        SCOPED_TRACE(form);
+        project.coordinates.onSetLatLongDisplay(form);
+        auto m = marker(-0.5, -0.25);
+        ChartMarkerProps dialog(m, ChartMarkerProps::ExistingMarker);
+        ASSERT_TRUE(showActive(dialog));
+        double shown = 0.0;
+        ASSERT_TRUE(parseLatLongString(shown, dialog.lineEdit_Latitude->text(), form));
+        EXPECT_NEAR(shown, -0.5, 1e-6) << dialog.lineEdit_Latitude->text().toStdString();
+        ASSERT_TRUE(parseLatLongString(shown, dialog.lineEdit_Longitude->text(), form));
+        EXPECT_NEAR(shown, -0.25, 1e-6) << dialog.lineEdit_Longitude->text().toStdString();
+        // Through both fields with the keyboard, leaving their texts as shown.
+        for (QLineEdit* edit : {dialog.lineEdit_Latitude, dialog.lineEdit_Longitude}) {
+            ASSERT_TRUE(apptest::focusForKeys(edit));
+            QTest::keyClick(edit, Qt::Key_Tab);
+        }
+        EXPECT_NEAR(m->getPosition().latitude, -0.5, 1e-6);
+        EXPECT_NEAR(m->getPosition().longitude, -0.25, 1e-6);
+        dialog.hide();
+    }
+}
+
 TEST_F(MarkerWindows, TheMarkersWindowEditsDeletesAndClearsTheProjectsMarkers)
 {
     EditMarkersPanel* window = showEditMarkersPanel();

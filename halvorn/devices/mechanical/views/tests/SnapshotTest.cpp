@@ -71,7 +71,9 @@ TEST(SonarSnapshot, TheOriginKeepsItsHemisphereInEveryQuadrantAndForm)
     auto sonar = std::make_shared<Sonar>(gui::DeviceCatalogue().findType(7));
     // More decimals than any form shows.
     const std::pair<double, double> places[] = {
-        {57.1234567, -2.0968864}, {57.1234567, 2.0968864}, {-33.8765432, -70.6543219}, {-33.8765432, 151.2098765}};
+        {57.1234567, -2.0968864}, {57.1234567, 2.0968864}, {-33.8765432, -70.6543219}, {-33.8765432, 151.2098765},
+        // Within a degree of the equator and the meridian, where whole degrees read 0.
+        {-0.4321234, -0.8765432}};
     for (const app::ELatLongDisplay form :
          {app::decimalDegrees, app::degreesDecimalMinutes, app::degreesMinutesSeconds}) {
         project.coordinates.onSetLatLongDisplay(form);
