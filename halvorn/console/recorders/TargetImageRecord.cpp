@@ -92,8 +92,10 @@ bool targetImageFromRecord(const VQF::GLogTargetImage& record, CTgtImg& frame)
     frame.m_gain = main.pingWord4;
     h.m_chirp = main.pingSwitch;
     // A message without an image says only which sonar and window it is of:
-    // what the frame holds of an earlier image stays.
-    if (uint64_t(beams) * count(main.firstRangeLine, main.lastRangeLine) == 0)
+    // what the frame holds of an earlier image stays. Beams without a single
+    // row of pixels are no image either: a frame of beams and no range lines
+    // is one that no .ecd reader takes back.
+    if (uint64_t(beams) * count(main.firstRangeLine, main.lastRangeLine) == 0 || ranges == 0)
         return true;
 
     frame.m_bytesPerPixel = 1;

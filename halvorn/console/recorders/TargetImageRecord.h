@@ -18,8 +18,8 @@ uint16_t pingRecordFromTargetImage(const CTgtImg& frame, VQF::GLogTargetImage& r
 // The frame of a target-image record: the inverse of the above, with the
 // beam counts taken from the geometry and the range counts from the pixel
 // blocks (8-bit). False, leaving the frame alone, when the main block is not
-// made of whole rows of its beams. A record without an image (no beams or no
-// range lines) gives only the sonar's id, the geometry, the range
+// made of whole rows of its beams. A record without an image (no beams, no
+// range lines or no pixels) gives only the sonar's id, the geometry, the range
 // compression, the gain and the chirp flag; the frame keeps the rest. The
 // zoom window takes its size from its geometry and its pixels only when
 // there are exactly as many.

@@ -1,6 +1,8 @@
 // A frame as a log record of a target image.
 #include "RecorderTestSupport.h"
 
+#include "ECDLogDataTypes/FrameRecords.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,9 +138,11 @@ TEST(TargetImageRecord, AnEmptyImageOrAMisfitZoomBlockKeepsWhatTheFrameHolds)
     VQF::GLogTargetImage full;
     full.header.deviceId = console::pingRecordFromTargetImage(source, full);
 
-    // No beams, or no range lines: the id, the geometry, the range
-    // compression, the gain and the chirp flag, nothing else.
-    for (const bool noBeams : {true, false}) {
+    // No beams, no range lines, or no pixels for the window's beams and
+    // lines: the id, the geometry, the range compression, the gain and the
+    // chirp flag, nothing else.
+    enum Empty { NoBeams, NoLines, NoPixels };
+    for (const Empty empties : {NoBeams, NoLines, NoPixels}) {
         CTgtImg frame = rectest::makeFrame(8, 3, 2);
         frame.m_header.m_zoomEnabled = 1;
         frame.setZoomImageSize(1, 1);
@@ -146,15 +150,15 @@ TEST(TargetImageRecord, AnEmptyImageOrAMisfitZoomBlockKeepsWhatTheFrameHolds)
         const CTgtImg before = frame;
         VQF::GLogTargetImage empty = full;
         empty.header.deviceId = 41;
-        if (noBeams)
+        if (empties == NoBeams)
             empty.mainImage.lastBeam = empty.mainImage.firstBeam;
-        else
+        else if (empties == NoLines)
             empty.mainImage.lastRangeLine = empty.mainImage.firstRangeLine;
         empty.mainImage.pixels.clear();
         empty.mainImage.rangeCompression = 6;
         empty.mainImage.pingWord4 = 33;
         empty.mainImage.pingSwitch = true;
-        ASSERT_TRUE(console::targetImageFromRecord(empty, frame)) << noBeams;
+        ASSERT_TRUE(console::targetImageFromRecord(empty, frame)) << empties;
         EXPECT_EQ(frame.m_header.m_deviceId, 41);
         EXPECT_EQ(frame.m_lastBeam, int32_t(empty.mainImage.lastBeam));
         EXPECT_EQ(frame.m_lastRange, int32_t(empty.mainImage.lastRangeLine));
@@ -168,6 +172,18 @@ TEST(TargetImageRecord, AnEmptyImageOrAMisfitZoomBlockKeepsWhatTheFrameHolds)
         EXPECT_EQ(frame.m_header.m_pingTime, before.m_header.m_pingTime);
         EXPECT_EQ(frame.m_zoomPixels, before.m_zoomPixels);
         EXPECT_EQ(frame.m_header.m_zoomEnabled, 1);
+
+        // A message of a live sonar's beams without pixels, as the recorder
+        // takes it into a new frame, is stored as a record its reader reads back.
+        CTgtImg fresh;
+        ASSERT_TRUE(console::targetImageFromRecord(empty, fresh));
+        CPingRecordECDType3 stored;
+        fresh.SaveToECDRecord(stored);
+        ecd::ByteWriter out;
+        stored.save(out);
+        ecd::ByteReader in(out.bytes());
+        CPingRecordECDType3 read;
+        EXPECT_NO_THROW(read.load(in)) << empties;
     }
 
     // A zoom block of another size than its window: the main image is
