@@ -52,13 +52,18 @@ void GoogleMapsAppSettings::load()
     store.endGroup();
     // Known in this run, the key is there when load() returns, as read from the file.
     m_keyAwaited = true;
+    // A key the settings keep that cannot be had this run (no secret store
+    // answers, the user turned the question down) stays where it is kept:
+    // saving leaves it alone until the user sets one.
+    const bool keyKept = appsecrets::hasSecretSetting(QLatin1String(kApiKeySetting));
     auto loading = std::make_shared<bool>(true);
     appsecrets::readSecretSettingLater(QLatin1String(kApiKeySetting), apiKeyDescription(), this,
-                                       [this, loading](const QString& key) {
+                                       [this, loading, keyKept](const QString& key) {
+                                           const bool missing = key.isEmpty() && keyKept;
                                            if (*loading) {
                                                m_apiKey = key;
-                                               m_keyAwaited = false;
-                                           } else if (m_keyAwaited) {
+                                               m_keyAwaited = missing;
+                                           } else if (m_keyAwaited && !missing) {
                                                setApiKey(key);
                                            }
                                        });

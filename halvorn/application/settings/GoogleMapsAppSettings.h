@@ -50,7 +50,8 @@ signals:
 
 private:
     QString m_apiKey;
-    // Loaded, and the secret store's answer not yet back: saving leaves the stored key alone.
+    // Loaded, and the key not yet had from where the settings keep it (the
+    // secret store has not answered, or could not give it): saving leaves it alone.
     bool m_keyAwaited = false;
 };
 

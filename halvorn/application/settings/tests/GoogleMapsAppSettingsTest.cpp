@@ -1,6 +1,9 @@
 #include "application/settings/CacheFolder.h"
 #include "application/settings/GoogleMapsAppSettings.h"
+#include "application/secrets/SecretSettings.h"
+#include "application/secrets/SecretStore.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "application/threading/DiskWork.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -77,6 +82,45 @@ TEST(GoogleMapsAppSettings, TheStoreKeepsEveryFieldAndOnlyItsOwnerMayReadIt)
     EXPECT_EQ(loaded.cacheSize, 1073741824);
     EXPECT_EQ(loaded.apiKey(), "user-key-2");
     EXPECT_EQ(changed.count(), 0);
+}
+
+// The key the settings keep in a secret store, at a start where no store
+// answers and the user turns the question down: the settings' reference to
+// it outlives the save, so a later start with the store finds the key; a key
+// the user then sets is the one kept.
+TEST(GoogleMapsAppSettings, AKeyThatCouldNotBeHadThisRunIsNotForgottenBySaving)
+{
+    apptest::SettingsSandbox sandbox;
+    appsecrets::forgetSessionSecrets();   // what earlier tests of this run gave
+    const QString setting = QStringLiteral("google_maps/api_key");
+    const QString reference = appsecrets::secretReference(setting);
+    QSettings().setValue(setting, reference);
+    int asked = 0;
+    appsecrets::setSecretPrompt([&asked](const QString&) -> std::optional<QString> {
+        ++asked;
+        return std::nullopt;
+    });
+    const auto stored = [&] {
+        appsecrets::finishSecretWork();
+        diskwork::finish();
+        return QSettings().value(setting).toString().toStdString();
+    };
+    {
+        GoogleMapsAppSettings settings;
+        settings.load();
+        appsecrets::finishSecretWork();
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(settings.apiKey().isEmpty());
+        settings.save();
+        EXPECT_EQ(stored(), reference.toStdString());
+
+        settings.setApiKey("user-key-3");
+        settings.save();
+        EXPECT_EQ(stored(), reference.toStdString());
+        EXPECT_EQ(appsecrets::readSecretSetting(setting, QString()).toStdString(), "user-key-3");
+    }
+    appsecrets::setSecretPrompt({});
+    appsecrets::forgetSessionSecrets();
 }
 
 TEST(GoogleMapsAppSettings, ClearingRemovesTheFolderButNotWhatItsLinksPointAt)
