@@ -59,6 +59,10 @@ bool isLastUploadBlock(UploadKind kind, uint16_t field)
     case UploadKind::Modifier: return (field & 0x8000) != 0;
     case UploadKind::RangeTableA:
     case UploadKind::RangeTableB: return field == 3;
+    // A gain table travels as blocks 0..3; bit 7 is the frequency mark.
+    case UploadKind::DigitalGain:
+    case UploadKind::TimeVariedGain:
+    case UploadKind::AmplifierGain: return (field & 0x7F) == 3;
     default: return false;
     }
 }

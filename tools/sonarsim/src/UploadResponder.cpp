@@ -18,6 +18,15 @@ std::size_t nodeIndex(uint8_t node)
     throw std::invalid_argument("an upload is answered by node 2, 4, 8 or 16, not " + std::to_string(node));
 }
 
+std::size_t gainTableIndex(UploadKind kind)
+{
+    switch (kind) {
+    case UploadKind::DigitalGain: return 0;
+    case UploadKind::TimeVariedGain: return 1;
+    default: return 2;
+    }
+}
+
 } // namespace
 
 void UploadResponder::capture(UploadKind kind, const Bytes& block)
@@ -80,10 +89,19 @@ void UploadResponder::acknowledged(UploadKind kind, uint16_t field)
         m_toggles ^= pingword::ModifierLoadToggle;
         return;
     }
-    (kind == UploadKind::RangeTableA ? m_tableALoaded : m_tableBLoaded) = true;
-    if (m_tableALoaded && m_tableBLoaded) {
+    if (kind == UploadKind::RangeTableA || kind == UploadKind::RangeTableB) {
+        (kind == UploadKind::RangeTableA ? m_tableALoaded : m_tableBLoaded) = true;
+        if (m_tableALoaded && m_tableBLoaded) {
+            m_toggles ^= pingword::TableLoadToggle;
+            m_tableALoaded = m_tableBLoaded = false;
+        }
+        return;
+    }
+    // A current model loads its three gain tables together.
+    m_gainTablesLoaded[gainTableIndex(kind)] = true;
+    if (m_gainTablesLoaded[0] && m_gainTablesLoaded[1] && m_gainTablesLoaded[2]) {
         m_toggles ^= pingword::TableLoadToggle;
-        m_tableALoaded = m_tableBLoaded = false;
+        m_gainTablesLoaded = {};
     }
 }
 

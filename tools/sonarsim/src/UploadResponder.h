@@ -3,7 +3,8 @@
 // receives, answers each block from every node the block is addressed to
 // (or stays silent, or names the wrong block, as its faults say), and flips
 // the load toggles of its ping heads once an early model's range-table pair
-// or modifier image has been acknowledged to the end.
+// or modifier image, or a current model's three gain tables, have been
+// acknowledged to the end.
 
 #include "DeviceMemory.h"
 
@@ -40,6 +41,7 @@ private:
     std::array<std::vector<Bytes>, kUploadKindCount> m_blocks;
     bool m_tableALoaded = false;
     bool m_tableBLoaded = false;
+    std::array<bool, 3> m_gainTablesLoaded {};   // digital, time-varied, amplifier
     uint16_t m_toggles = 0;
 };
 

@@ -242,14 +242,27 @@ TEST_F(SonarsimUploads, EarlyModelFlipsLoadTogglesOfLaterPingHeads)
     EXPECT_EQ(headWord() & toggles, pingword::ModifierLoadToggle);
 }
 
-TEST_F(SonarsimUploads, CurrentModelsAndWrongAnswersLeaveTheTogglesAlone)
+TEST_F(SonarsimUploads, CurrentModelFlipsTheTableToggleOnceAllThreeGainTablesAreLoaded)
 {
     startWithModel(kCurrentModel);
+    // Block bytes with the frequency mark (bit 7) count as well.
     for (uint8_t t : { uint8_t(0xC0), uint8_t(0xC1) })
         for (uint16_t k = 0; k <= 3; ++k)
-            exchange(uploadBlock(t, node::Node2, k, 1033));
+            exchange(uploadBlock(t, node::Node2, static_cast<uint16_t>(0x80 | k), 1033));
+    EXPECT_EQ(sim->loadToggles(kSonarId), 0) << "the amplifier table is still missing";
+    for (uint16_t k = 0; k <= 2; ++k)
+        exchange(uploadBlock(0xC4, node::Node4, k, 1033));
     EXPECT_EQ(sim->loadToggles(kSonarId), 0);
-    sim.reset();
+    exchange(uploadBlock(0xC4, node::Node4, 3, 1033));
+    EXPECT_EQ(sim->loadToggles(kSonarId), pingword::TableLoadToggle);
+    // The next three flip it back.
+    for (uint8_t t : { uint8_t(0xC0), uint8_t(0xC1), uint8_t(0xC4) })
+        exchange(uploadBlock(t, node::Node2, 3, 1033));
+    EXPECT_EQ(sim->loadToggles(kSonarId), 0);
+}
+
+TEST_F(SonarsimUploads, WrongAnswersLeaveTheTogglesAlone)
+{
 
     startWithModel(kEarlyModel);
     sim->setUploadFault(kSonarId, UploadKind::Modifier, node::Node2, { AckFault::WrongBlock, 0 });

@@ -214,9 +214,10 @@ public:
     // (early models: range tables 'W'/'X', modifier 'T'; current models:
     // gain tables 'W'/'X'/'[', rescale 0xD9, beam tables 0xDA), with its
     // mask as the source, while answers are on. Once an early model has
-    // acknowledged block 3 of both range tables, bit 14 of the ping word of
-    // every ping head it builds from then on flips; after the last modifier
-    // block, bit 13. Pings sent from built datagrams are sent as built.
+    // acknowledged block 3 of both range tables, or a current model block 3
+    // of all three gain tables, bit 14 of the ping word of every ping head
+    // it builds from then on flips; after the last modifier block, bit 13.
+    // Pings sent from built datagrams are sent as built.
     // How one node answers one kind (node: node::Node2 .. node::Node16;
     // std::invalid_argument otherwise); its block count restarts.
     void setUploadFault(uint16_t sonarId, UploadKind kind, uint8_t node, UploadFault fault);

@@ -58,8 +58,9 @@ constexpr std::size_t kUploadAckLength = 10;
 // The block field an acknowledgement echoes: the 16-bit word at 8 for the
 // modifier, byte 8 for the others.
 uint16_t uploadBlockField(UploadKind kind, const Bytes& block);
-// The last block of its upload: modifier bit 15, range-table index 3. Other
-// kinds have no last-block mark the sonar acts on.
+// The last block of its upload: modifier bit 15, range-table index 3,
+// gain-table block 3 (either frequency mark). Other kinds have no last-block
+// mark the sonar acts on.
 bool isLastUploadBlock(UploadKind kind, uint16_t blockField);
 
 enum class AckFault : uint8_t {

@@ -102,6 +102,11 @@ uint8_t CLmrSonar::SectorHandle(double x, double y, bool wholeSector) const
 void CLmrSonar::onStatusToggles(bool tableLoad, bool modifierLoad)
 {
     m_geometry.onStatusToggles(tableLoad, modifierLoad);
+    // A current head tells with the same bit that it loaded its gain tables
+    // and rescale curve: a complete upload may then go out again.
+    m_bmgRescale.OnStatusToggle(tableLoad);
+    if (m_gainCoefficients)
+        m_gainCoefficients->OnStatusToggle(tableLoad ? 1 : 0);
 }
 
 } // namespace lmr

@@ -224,6 +224,8 @@ public:
     uint8_t currentHeadSelection() const { return m_settings.currentHeadSelection; }
     void setCurrentHeadSelection(uint8_t t) { m_settings.currentHeadSelection = t; }
     void setHeadDecimation(int decimation) { m_head.setDecimation(decimation); }
+    // The load bits of a ping head or detection record: the geometry's
+    // tables, and the rescale curve and gain tables of a current head.
     void onStatusToggles(bool tableLoad, bool modifierLoad);
     // Whether a completed ping asks for the pacing message, and its send.
     bool pacingWanted() const { return m_pingConfiguration.pacingWanted(); }

@@ -16,9 +16,6 @@ namespace lmr {
 void SonarDetectionHost::onDetectionToggles(bool tableLoad, bool modifierLoad)
 {
     m_sonar.onStatusToggles(tableLoad, modifierLoad);
-    m_sonar.bmgRescale().OnStatusToggle(tableLoad);
-    if (GainCoefficients* coefficients = m_sonar.gainCoefficients())
-        coefficients->OnStatusToggle(tableLoad ? 1 : 0);
 }
 
 void SonarDetectionHost::resendConfiguration() { m_sonar.ResendConfiguration(); }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 
 namespace lmr::test {
@@ -36,6 +37,14 @@ protected:
 
     std::vector<sonarsim::Bytes> blocks(UploadKind kind) const { return simulator->uploadBlocks(UploadSonarId, kind); }
 };
+
+// Ping heads the host's handler was given.
+std::atomic<int> pingsSeen{0};
+void countPings(int32_t type, int32_t, void*)
+{
+    if (type == handler::PingHead)
+        ++pingsSeen;
+}
 
 TEST_F(LmrUploadScenario, ProfilerUploadsBothRangeTablesInFourBlocks)
 {
@@ -121,6 +130,50 @@ TEST_F(LmrUploadScenario, CurrentHeadUploadsRescaleAndThreeGainTablesToTheirNode
     const auto gainWord = [](const sonarsim::ReceivedMessage& m) { return m.bytes[32] | (m.bytes[33] << 8); };
     EXPECT_NE(gainWord(configs[0]) & 0x1000, 0);
     EXPECT_NE(gainWord(configs[1]) & 0x1000, 0) << "tables still ready: rescale and gains complete";
+}
+
+// A current head's uploads stay complete until its ping heads flip the
+// table-load bit; then a new percent gain goes out again, rescale curve and
+// gain tables alike.
+TEST_F(LmrUploadScenario, NewPercentGainGoesOutAgainOnceThePingHeadsTellTheTablesWereLoaded)
+{
+    pingsSeen = 0;
+    ASSERT_NO_FATAL_FAILURE(SimulatedSonar::start(UploadSonarId, 28, 5, &countPings));
+    ASSERT_TRUE(eventually([&] { return sonar->rearmCount() >= 1; }));
+    sonarsim::PingScript script;
+    script.beamCount = 64;
+    script.endLine = 32;
+    const auto pingTaken = [&] {
+        const int before = pingsSeen;
+        script.transducerBit = sonar->lowFrequency();   // the transducer the head now expects
+        simulator->sendPing(UploadSonarId, script);   // the simulator's load bits as they stand
+        ++script.pingId;
+        return eventually([&] { return pingsSeen > before; });
+    };
+    ASSERT_TRUE(pingTaken()) << "the table-load bit before any upload";
+
+    sonar->AutoPingConfig(20.0f, 40, 1500.0f);
+    sonar->SendPingConfig();
+    ASSERT_TRUE(eventually([&] {
+        return sonar->gainCoefficients()->GetState() == GainTransferComplete &&
+               sonar->bmgRescale().State() == UploadState::Complete;
+    }));
+    ASSERT_EQ(simulator->loadToggles(UploadSonarId), sonarsim::pingword::TableLoadToggle)
+        << "all three gain tables answered";
+
+    ASSERT_TRUE(pingTaken());
+    EXPECT_TRUE(eventually([&] {
+        return sonar->gainCoefficients()->GetState() == GainTransferIdle &&
+               sonar->bmgRescale().State() == UploadState::Idle;
+    })) << "gain tables " << sonar->gainCoefficients()->GetState() << ", rescale "
+        << static_cast<int>(sonar->bmgRescale().State());
+
+    simulator->clearUploadBlocks(UploadSonarId);
+    sonar->AutoPingConfig(20.0f, 60, 1500.0f);
+    sonar->SendPingConfig();
+    ASSERT_TRUE(simulator->waitForUploadBlocks(UploadSonarId, UploadKind::GainRescale, 1, 10s));
+    EXPECT_EQ(blocks(UploadKind::GainRescale).front()[8], 60);
+    EXPECT_TRUE(simulator->waitForUploadBlocks(UploadSonarId, UploadKind::TimeVariedGain, 4, 10s));
 }
 
 TEST_F(LmrUploadScenario, ZoomMessageGoesOutBeforeTheConfigurationItFollows)
