@@ -1,11 +1,23 @@
 // LMRX_* functions of the gains.
 #include "LumoraComms/LumoraComms.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include "exports/NetworkInstance.h"
 #include "gain/GainWord.h"
 
 using lmr::CLmrSonar;
 using lmr::withSonar;
+
+namespace {
+
+// Only the current heads have gain curves; every other head's sonar object
+// leaves these outputs unwritten.
+const lmr::GainCoefficients* currentHeadGain(CLmrSonar& s)
+{
+    return lmr::isCurrentModel(s.modelCode()) ? s.gainCoefficients() : nullptr;
+}
+
+} // namespace
 
 LMR_EXPORT uint32_t LMRX_SetMainGain(uint32_t id, uint32_t gain, uint32_t gainRange)
 {
@@ -96,7 +108,7 @@ LMR_EXPORT uint32_t LMRX_SetGainBoostParams(uint32_t id, const uint8_t* rows)
 LMR_EXPORT uint32_t LMRX_GetGainBoostParams(uint32_t id, double* boost1, double* boost2, double* boost3)
 {
     withSonar(id, [=](CLmrSonar& s) {
-        if (const auto* gain = s.gainCoefficients()) {
+        if (const auto* gain = currentHeadGain(s)) {
             if (boost1)
                 *boost1 = gain->GetBoost1();
             if (boost2)
@@ -112,7 +124,7 @@ LMR_EXPORT uint32_t LMRX_GetGainBoostParams(uint32_t id, double* boost1, double*
 LMR_EXPORT uint32_t LMRX_GetGainClamp(uint32_t id, double* clamp)
 {
     withSonar(id, [=](CLmrSonar& s) {
-        if (const auto* gain = s.gainCoefficients(); gain && clamp)
+        if (const auto* gain = currentHeadGain(s); gain && clamp)
             *clamp = gain->GetClamp();
         return 1;
     });

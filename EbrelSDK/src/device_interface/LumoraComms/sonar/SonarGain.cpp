@@ -105,7 +105,7 @@ void CLmrSonar::SetGainBoostParams(const uint8_t* bytes)
 bool CLmrSonar::PreviewGainBoost(int32_t row, double b1, double b2, double b3, float range, double percent,
                                  double* gain, double* ceiling)
 {
-    if (!m_gainCoefficients)
+    if (!isCurrentModel(modelCode()) || !m_gainCoefficients)
         return false;
     const double speedOfSound = m_pingConfiguration.word(C::SpeedOfSound) / 10.0;
     const uint32_t lines = EndRangeLines(speedOfSound, range);

@@ -241,6 +241,37 @@ TEST(LmrExports, IdZeroGivesNoSonar)
     EXPECT_EQ(LMRX_GetSonars(nullptr), 0u);
 }
 
+// The boost, clamp and preview of the gain curves are a current head's: any
+// other head leaves the caller's outputs as they were, and its boost table.
+TEST(LmrExports, GainCurveOutputsOnlyForCurrentHeads)
+{
+    struct Case {
+        uint16_t id;
+        uint32_t model;
+        bool written;
+    };
+    for (const Case c : {Case{0x0201, 29, true}, Case{0x0202, 3, false}, Case{0x0203, 31, false}}) {
+        SCOPED_TRACE(::testing::Message() << "model " << c.model);
+        ASSERT_EQ(LMRX_SetHeadType(c.id, c.model), 1u);
+        double b1 = -1, b2 = -1, b3 = -1, clamp = -1, gain = -1, ceiling = -1;
+        EXPECT_EQ(LMRX_GetGainBoostParams(c.id, &b1, &b2, &b3), 0u);
+        EXPECT_EQ(LMRX_GetGainClamp(c.id, &clamp), 0u);
+        LMRX_PreviewGainBoost(c.id, 9, 6.0, 12.0, 30.0, 150.0f, 50.0, &gain, &ceiling);
+        if (c.written) {
+            EXPECT_EQ(b1, 6.0);
+            EXPECT_EQ(b2, 12.0);
+            EXPECT_EQ(b3, 30.0);
+            EXPECT_EQ(clamp, 95.0);
+            EXPECT_EQ(gain, 9.0);
+            EXPECT_EQ(ceiling, 12.0);
+        } else {
+            for (double v : {b1, b2, b3, clamp, gain, ceiling})
+                EXPECT_EQ(v, -1.0);
+        }
+        EXPECT_EQ(LMRX_DeleteSonarID(c.id), 1u);
+    }
+}
+
 TEST(LmrExports, StoresAndRangeChecks)
 {
     constexpr uint16_t id = 0x0101;
