@@ -342,6 +342,10 @@ bool VqfWriter::OpenFile(const std::string& path, bool rotation)
 
 void VqfWriter::CloseFile()
 {
+    // The archive hands its bytes to the file as it goes: a closing tag the
+    // file refuses fails there, not at the close, which then finds nothing
+    // left to write.
+    const uint64_t failuresBefore = m_file ? m_file->failures() : 0;
     try {
         if (m_archive) {
             m_archive->save_binary(&m_endTag, sizeof m_endTag);
@@ -352,7 +356,7 @@ void VqfWriter::CloseFile()
         m_archive.reset();
     }
     if (m_file) {
-        const bool closed = m_file->close();
+        const bool closed = m_file->close() && m_file->failures() == failuresBefore;
         releaseProgressNotices(closed);
         addTally(m_closedTally, m_file->tally());
         const bool noRoom = !closed && m_file->lastFailureWasNoRoom();

@@ -246,3 +246,33 @@ TEST(WriterOnAFullDiskThenRoom, ANewWriterRecordsWholeOnceThereIsRoomAgain)
     EXPECT_EQ(whole.images, 10u) << whole.line;
     EXPECT_FALSE(whole.cutShort);
 }
+
+// The disk fills with the file's last record: the closing tag finds no room.
+// The writer says so; the file holds its records whole, without the tag.
+TEST(WriterOnAFullDiskAtItsClose, AClosingTagThatFindsNoRoomIsTold)
+{
+    TempFolder scratch;
+    const std::string small = scratch.path() + "/small";
+    testsupport::SmallFilesystem filesystem(small, "4m");
+    auto clock = std::make_shared<ManualClock>(kStart);
+    Reports reports;
+    const char* current = nullptr;
+    std::string path;
+    {
+        VqfWriter writer(small, {}, reports.callback(), 100, &current, clock);
+        path = current;
+        // 21 + 5 + 4070 bytes: one page of the file system, exactly.
+        ASSERT_TRUE(writer.LogV4Reply(sampleV4(1, 4070)));
+        writer.flush();
+        ASSERT_EQ(boost::filesystem::file_size(path), 4096u);
+        ASSERT_TRUE(reports.taken().empty());
+        filesystem.fillNow();
+    }
+    const auto errors = reports.taken();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].first, ErrorDiskFull);
+    EXPECT_EQ(errors[0].second, "disk full at " + path + ": recording stopped after 1 records");
+    const Counted counted = countWithTheByteReader(path, true);
+    EXPECT_TRUE(counted.cutShort) << counted.line;
+    EXPECT_EQ(counted.records, 1u) << counted.line;
+}
