@@ -214,3 +214,44 @@ TEST_F(LogSetRecorderOnAFullDisk, APausedReplayBeingRecordedEndsTheRecordingClea
     recorder->process();
     EXPECT_EQ(seen.count(MsgFilesFinished), 3u);
 }
+
+// A suite of its own, so a process of its own: the mount namespace needs a
+// process with one thread.
+class LogSetRecorderFullAtAStop : public LogSetRecorderOnAFullDisk {};
+
+// The disk fills just as a new recording takes the place of the old one: the
+// old writer's closing tag finds no room, and its report comes while the old
+// writer closes. That recording has ended already; the new one goes on.
+TEST_F(LogSetRecorderFullAtAStop, AFullDiskToldByAClosingWriterLeavesTheNextRecordingRunning)
+{
+    ASSERT_EQ(start(scratch.path("small") + "/first"), 0u);
+    recorder->process();
+    ASSERT_TRUE(recorder->writing());
+    // One record that fills the data file's first page exactly.
+    const std::vector<uint8_t> payload(4096 - 21 - 5, 0x5A);
+    SensorDataMessage message;
+    message.kind = 13;
+    message.payloadLength = uint16_t(payload.size());
+    message.record = payload.data();
+    sonar->publish(message.header, MsgV4Reply, sizeof message);
+    ASSERT_TRUE(eventually([&] { return bytesOfDataFiles(scratch.path("small") + "/first") == 4096; }));
+    filesystem.fillNow();
+
+    // Stopped and started again before the worker's pass: the pass closes the
+    // old writer, then opens the new one on a disk with room.
+    ASSERT_EQ(stop(), 0u);
+    ASSERT_EQ(start(scratch.path("second")), 0u);
+    recorder->process();
+    const auto errors = seen.ofType(MsgRecorderError);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].number, uint32_t(VQF::ErrorDiskFull)) << errors[0].text;
+    ASSERT_EQ(seen.count(MsgFilesFinished), 1u);
+    for (int pass = 0; pass < 3; ++pass)
+        recorder->process();
+    EXPECT_EQ(recorder->state(), Recording);
+    EXPECT_TRUE(recorder->writing());
+    EXPECT_EQ(seen.count(MsgFilesFinished), 1u) << "the new recording was ended by the old writer's report";
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    EXPECT_EQ(seen.count(MsgFilesFinished), 2u);
+}
