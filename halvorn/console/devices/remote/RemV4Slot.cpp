@@ -133,18 +133,35 @@ void RemV4Slot::openChannel(const RemV4SlotConfig& before, const RemV4SlotConfig
         m_opens += m_open ? 1 : 0;
         return;
     }
-    std::string name = config.name();
+    // The stored name is the one the user chose; "Hub" and "VCX" names are
+    // opened as the COM port the serial-port list gives for them.
+    const std::string chosen = config.name();
+    std::string name = chosen;
+    const bool renamed = chosen != before.name();
     if (name.find("Hub") != std::string::npos || name.find("VCX") != std::string::npos) {
         const auto number = listedPort(name);
-        if (!number)
+        if (!number) {
+            // The line of the name given before is not this slot's any more.
+            if (renamed && m_open) {
+                m_channel->close();
+                m_open = false;
+            }
             return;   // stays closed
+        }
         name = "COM" + std::to_string(*number);
     }
-    if ((!m_open || name != before.name()) && name != "<None>" && !name.empty()) {
-        m_channel->close();
-        m_open = m_channel->open(name, config.baudRate) == 0;
-        m_opens += m_open ? 1 : 0;
-    } else if (m_open && config.baudRate != before.baudRate) {
+    const bool openable = !name.empty() && name != "<None>";
+    if (!m_open || renamed) {
+        // A new name, "<None>" included, lets the old line go.
+        if (m_open) {
+            m_channel->close();
+            m_open = false;
+        }
+        if (openable) {
+            m_open = m_channel->open(name, config.baudRate) == 0;
+            m_opens += m_open ? 1 : 0;
+        }
+    } else if (config.baudRate != before.baudRate) {
         m_channel->setup(config.baudRate);
     }
     const uint32_t state = DeviceController::instance().state();

@@ -21,6 +21,10 @@
 #include "comm/CommFactory.h"
 #include "packet_codec/QMessageParam.h"
 
+#include "support/PseudoTerminal.h"
+#include "support/ScopedComPort.h"
+#include "tests/LineSpeedProbe.h"
+
 #include <gtest/gtest.h>
 
 using namespace console;
@@ -78,6 +82,10 @@ protected:
         ASSERT_EQ(peer->open(port, 115200), 0u);
     }
 
+    // The transport reads its port table once: it names the hub's port from the first test on.
+    static constexpr int32_t kHubPortNumber = 7;
+    testsupport::PseudoTerminal hubLine;
+    testsupport::ScopedComPort hubPort{kHubPortNumber, hubLine.slavePath()};
     lumoratest::RecordingLibrary library;
     StandInCodec codec;
     std::shared_ptr<Device> device;
@@ -154,6 +162,68 @@ TEST_F(RemV4Device, ADisabledOutputSendsNothingUntilItIsEnabledAgain)
     ASSERT_EQ(arrived.size(), 1u);
     EXPECT_EQ(arrived[0].data, statusBytes(7, 2.0)) << "the first one to arrive was sent while enabled";
     EXPECT_EQ(device->log.of(0).size(), 2u) << "the bus had both";
+}
+
+TEST_F(RemV4Device, AnOutputRenamedToNoPortLetsItsLineGoAndANewNameTakesAnother)
+{
+    NullModem cable;
+    RemV4OutputRequest outputs = request(0, serialOutput(cable.endA()), 1);
+    ASSERT_EQ(device->setProperty(40, sizeof outputs, &outputs), 0u);
+    const std::shared_ptr<RemV4Slot> slot = device->slot(0);
+    ASSERT_TRUE(slot);
+    ASSERT_TRUE(slot->channelOpen());
+    {
+        // Serial lines open exclusively: while the output holds it, nobody else gets it.
+        RuzI4Viz::CommAddress address;
+        const auto other = RuzI4Viz::makeComm(RuzI4Viz::CommMode::VellmoraSerialRs232, nullptr, address);
+        ASSERT_TRUE(other);
+        EXPECT_NE(other->open(cable.endA(), 115200), 0u);
+    }
+
+    outputs.slots[0].setName("<None>");
+    ASSERT_EQ(device->setProperty(40, sizeof outputs, &outputs), 0u);
+    EXPECT_FALSE(slot->channelOpen());
+    // The line is free again: a peer takes it.
+    openPeer(cable.endA());
+
+    // Given the other end's name, the output opens that line and its status reaches the peer.
+    outputs.slots[0].setName(cable.endB());
+    ASSERT_EQ(device->setProperty(40, sizeof outputs, &outputs), 0u);
+    ASSERT_TRUE(slot->channelOpen());
+    VQF::LumoraSonarStatusMessage status = statusOf(statusBytes(7, 4.5));
+    device->sendStatus(status);
+    const auto arrived = inbox.waitFor(1);
+    ASSERT_EQ(arrived.size(), 1u);
+    EXPECT_EQ(arrived[0].data, statusBytes(7, 4.5));
+}
+
+TEST_F(RemV4Device, AHubOutputGivenAnotherSpeedKeepsItsLineAndChangesItsSpeed)
+{
+    rdx::CommPortEntry hub;
+    hub.name = "Hub E";
+    hub.portNumber = kHubPortNumber;
+    DeviceController::instance().handleLumoraStatus(0, {hub});
+    testsupport::PseudoTerminal& line = hubLine;
+
+    RemV4OutputRequest outputs = request(0, serialOutput("Hub E"), 1);
+    ASSERT_EQ(device->setProperty(40, sizeof outputs, &outputs), 0u);
+    const std::shared_ptr<RemV4Slot> slot = device->slot(0);
+    ASSERT_TRUE(slot);
+    ASSERT_TRUE(slot->channelOpen());
+    EXPECT_EQ(slot->opens(), 1u);
+
+    outputs.slots[0].baudRate = 57600;
+    ASSERT_EQ(device->setProperty(40, sizeof outputs, &outputs), 0u);
+    EXPECT_TRUE(slot->channelOpen());
+    EXPECT_EQ(slot->opens(), 1u) << "only the speed changed: the line stays open";
+    EXPECT_EQ(haltest::lineSpeed(line.slavePath()), 57600);
+
+    // The output still sends on it.
+    VQF::LumoraSonarStatusMessage status = statusOf(statusBytes(7, 1.5));
+    device->sendStatus(status);
+    const std::vector<uint8_t> sent = line.readFromSlave(8, std::chrono::seconds(30));
+    ASSERT_GE(sent.size(), 8u);
+    EXPECT_EQ(sent[0], 0xA5);
 }
 
 TEST_F(RemV4Device, TextGoesOutThroughAConnectedOutputAsItIs)
