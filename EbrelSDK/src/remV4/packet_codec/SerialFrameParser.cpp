@@ -74,10 +74,12 @@ FrameParserCounters SerialFrameParser::counters() const
 void SerialFrameParser::feed(const uint8_t* bytes, size_t count)
 {
     std::vector<std::vector<uint8_t>> frames;
+    Refusals refused;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        parse(bytes, count, frames);
+        parse(bytes, count, frames, refused);
     }
+    log(refused);
     for (const auto& packet : frames)
         m_target.onFrame(packet.data(), packet.size());
 }
@@ -89,10 +91,23 @@ uint16_t SerialFrameParser::crcOf(size_t from, size_t to) const
     return static_cast<uint16_t>(m_registers[to] ^ afterZeros(m_registers[from] ^ CrcStart, to - from));
 }
 
-void SerialFrameParser::parse(const uint8_t* bytes, size_t count, std::vector<std::vector<uint8_t>>& frames)
+// Refused frames are logged in the link's own words, once per read and kind
+// rather than one by one: a damaged stream must not flood the log.
+void SerialFrameParser::log(const Refusals& refused)
 {
-    // Failed attempts are logged once per read, not one by one: a noisy line
-    // holds one per sync byte and must not flood the log.
+    if (refused.badEndByte != 0)
+        SYS_LOG(warning) << " Invalid packet length received " << refused.packetLength
+                         << " Length expected: " << refused.packetLength;
+    if (refused.badCrc != 0)
+        SYS_LOG(error) << "Invalid CRC found ..................";
+    if (refused.badEndByte + refused.badCrc > 1)
+        SYS_LOG(warning) << "Serial frames refused in one read: " << refused.badEndByte
+                         << " without their end byte, " << refused.badCrc << " with a wrong CRC";
+}
+
+void SerialFrameParser::parse(const uint8_t* bytes, size_t count, std::vector<std::vector<uint8_t>>& frames,
+                              Refusals& refused)
+{
     const FrameParserCounters before = m_counters;
     if (m_registers.empty())
         m_registers.push_back(0);
@@ -107,6 +122,9 @@ void SerialFrameParser::parse(const uint8_t* bytes, size_t count, std::vector<st
         if (verdict == Verdict::NeedMore)
             break;
         if (verdict == Verdict::Failed) {
+            if (m_counters.badEndByte != before.badEndByte && refused.badEndByte == 0)
+                refused.packetLength = m_badEndPacketLength;
+            refused.badEndByte = m_counters.badEndByte - before.badEndByte;
             ++m_start;
             continue;
         }
@@ -115,9 +133,7 @@ void SerialFrameParser::parse(const uint8_t* bytes, size_t count, std::vector<st
         ++m_counters.frames;
         m_start += length;
     }
-    if (m_counters.badEndByte != before.badEndByte || m_counters.badCrc != before.badCrc)
-        SYS_LOG(warning) << "Serial frames refused: " << m_counters.badEndByte - before.badEndByte
-                         << " without their end byte, " << m_counters.badCrc - before.badCrc << " with a wrong CRC";
+    refused.badCrc = m_counters.badCrc - before.badCrc;
     // Drop what no frame can start in any more, once it is worth the move.
     if (m_start > 4096 && m_start * 2 > m_bytes.size()) {
         m_bytes.erase(m_bytes.begin(), m_bytes.begin() + ptrdiff_t(m_start));
@@ -158,6 +174,7 @@ SerialFrameParser::Verdict SerialFrameParser::examine(size_t start, uint16_t& fr
         return Verdict::NeedMore;
     if (at[frameLength - 1] != EndByte) {
         ++m_counters.badEndByte;
+        m_badEndPacketLength = packetLength;
         return Verdict::Failed;
     }
     const uint16_t crc = static_cast<uint16_t>(at[frameLength - 3] | at[frameLength - 2] << 8);

@@ -54,7 +54,15 @@ public:
 private:
     enum class Verdict { NeedMore, Failed, Frame };
 
-    void parse(const uint8_t* bytes, size_t count, std::vector<std::vector<uint8_t>>& frames);
+    // The frames one read refused for their end byte or their CRC.
+    struct Refusals {
+        uint64_t badEndByte = 0;
+        uint64_t badCrc = 0;
+        size_t packetLength = 0;   // of the first refused for its end byte
+    };
+
+    void parse(const uint8_t* bytes, size_t count, std::vector<std::vector<uint8_t>>& frames, Refusals& refused);
+    static void log(const Refusals& refused);
     // Whether a frame starts at m_bytes[start], from the bytes held so far.
     Verdict examine(size_t start, uint16_t& frameLength);
     // The CRC of m_bytes[from, to) from the kept register values.
@@ -66,6 +74,7 @@ private:
     std::vector<uint8_t> m_bytes;       // bytes from the next possible frame start on
     std::vector<uint16_t> m_registers;  // CRC register (started at 0) before each byte and after the last
     size_t m_start = 0;                 // next possible frame start in m_bytes
+    size_t m_badEndPacketLength = 0;    // of the last frame refused for its end byte
     FrameParserCounters m_counters;
 };
 

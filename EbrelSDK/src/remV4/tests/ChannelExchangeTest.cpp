@@ -9,6 +9,10 @@
 #include "comm/CommFactory.h"
 #include "comm/NetworkComm.h"
 #include "comm/SerialComm.h"
+#include "packet_codec/VellmoraSerialPacketHeader.h"
+
+#include "support/LoggedText.h"
+#include "support/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +194,39 @@ TEST(RemV4Channels, FramedSerialPairsExchangeMessages)
         ASSERT_EQ(atA.size(), 1u);
         EXPECT_EQ(atA[0].data, answer);
     }
+}
+
+TEST(RemV4Channels, DamagedSerialFramesAreRefusedAndLoggedInTheLinksOwnWords)
+{
+    testsupport::LoggedText logged;
+    testsupport::PseudoTerminal line;
+    Inbox inbox;
+    const auto channel = makeChannel(CommMode::VellmoraSerialRs232, inbox, false, 3);
+    ASSERT_TRUE(channel);
+    ASSERT_EQ(channel->open(line.slavePath(), 115200), 0u);
+
+    // A 10-byte reply in a frame with its CRC: a 24-byte packet in 35 bytes.
+    RecordingFactory sink;
+    VellmoraSerialPacketHeader codec(&sink);
+    const Bytes reply = pattern(10, 3);
+    const auto frames = encodeAll(codec, sink, message(28, reply, 0x28, 1, true), 4096);
+    ASSERT_EQ(frames.size(), 1u);
+    const Bytes& good = frames[0];
+    ASSERT_EQ(good.size(), 35u);
+    Bytes wrongCrc = good, wrongEnd = good;
+    wrongCrc[good.size() - 3] ^= 0x55;
+    wrongEnd.back() = 0x0B;
+    Bytes stream = wrongCrc;
+    stream.insert(stream.end(), wrongEnd.begin(), wrongEnd.end());
+    stream.insert(stream.end(), good.begin(), good.end());
+    line.writeToSlave(stream);
+
+    const auto arrived = inbox.waitFor(1);
+    ASSERT_EQ(arrived.size(), 1u);
+    EXPECT_EQ(arrived[0].data, reply) << "only the good frame is delivered";
+    const std::string text = logged.text();
+    EXPECT_NE(text.find("Invalid CRC found ..................\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" Invalid packet length received 24 Length expected: 24\n"), std::string::npos) << text;
 }
 
 TEST(RemV4Channels, RawSerialPairPassesTheByteStream)
