@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace RuzI4Viz {
@@ -63,10 +64,19 @@ void NetworkComm::restrictSenders(uint32_t address, uint32_t mask)
 
 void NetworkComm::onReceive(uint32_t source, const uint8_t* bytes, uint32_t length)
 {
-    const uint64_t filter = m_senderFilter.load();
-    const uint32_t mask = static_cast<uint32_t>(filter), network = static_cast<uint32_t>(filter >> 32);
-    if ((source & mask) != network)
-        return;
+    if (m_adapterNetworks.load()) {
+        // The list is asked again at most twice a second, not per datagram.
+        m_adapters.refresh();
+        const auto& adapters = m_adapters.adapters();
+        const auto onNetwork = [source](const rdx::Ipv4Adapter& a) { return a.contains(source); };
+        if (std::none_of(adapters.begin(), adapters.end(), onNetwork))
+            return;
+    } else {
+        const uint64_t filter = m_senderFilter.load();
+        const uint32_t mask = static_cast<uint32_t>(filter), network = static_cast<uint32_t>(filter >> 32);
+        if ((source & mask) != network)
+            return;
+    }
     if (m_remV4)
         m_factory->codec().decode(bytes, length);
     else

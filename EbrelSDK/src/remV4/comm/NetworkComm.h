@@ -3,6 +3,8 @@
 
 #include "comm/BaseComm.h"
 
+#include "rdx/Adapters.h"
+
 #include <atomic>
 
 namespace RuzI4Viz {
@@ -23,6 +25,10 @@ public:
     // mask in network byte order, as in a routing record) are taken; others
     // are dropped whole. A zero mask takes every sender (the default).
     void restrictSenders(uint32_t address, uint32_t mask);
+    // From now on only datagrams from senders on the network of one of this
+    // computer's adapters are taken, wherever the peer is said to be: for a
+    // link whose peer address no setting gives.
+    void restrictSendersToAdapterNetworks() { m_adapterNetworks = true; }
 
 protected:
     NetworkComm(IReceiveData* receiver, uint32_t peerAddress, uint32_t secondAddress, CodecKind codec);
@@ -30,6 +36,8 @@ protected:
 private:
     // Host byte order; read on the I/O thread, so kept atomic.
     std::atomic<uint64_t> m_senderFilter { 0 };   // network << 32 | mask
+    std::atomic<bool> m_adapterNetworks { false };
+    rdx::AdapterCache m_adapters;                  // the I/O thread's, in onReceive
 };
 
 class NetworkRemV4 : public NetworkComm {

@@ -45,9 +45,10 @@ std::optional<int32_t> listedPort(const std::string& name)
 } // namespace
 
 RemV4Slot::RemV4Slot(uint32_t index, IDevice* owner, const RemV4SlotConfig& config,
-                     RuzI4Viz::HalfDuplexProtocol::Clock clock)
+                     RuzI4Viz::HalfDuplexProtocol::Clock clock, Senders senders)
     : CommonDevice(index, kDeviceType, 0)
     , m_clock(std::move(clock))
+    , m_senders(senders)
     , m_owner(owner)
 {
     apply(config);
@@ -126,9 +127,14 @@ void RemV4Slot::openChannel(const RemV4SlotConfig& before, const RemV4SlotConfig
 {
     if (config.isNetwork()) {
         m_channel->close();
-        // Images and status are taken only from the configured peer's network.
-        if (auto* network = dynamic_cast<RuzI4Viz::NetworkComm*>(m_channel.get()))
-            network->restrictSenders(config.udpAddress, config.mask);
+        // Images and status are taken only from the configured peer's network,
+        // or from the networks this computer is on.
+        if (auto* network = dynamic_cast<RuzI4Viz::NetworkComm*>(m_channel.get())) {
+            if (m_senders == Senders::AdapterNetworks)
+                network->restrictSendersToAdapterNetworks();
+            else
+                network->restrictSenders(config.udpAddress, config.mask);
+        }
         m_open = m_channel->open(std::to_string(config.udpAddress), config.secondUdpPort) == 0;
         m_opens += m_open ? 1 : 0;
         return;

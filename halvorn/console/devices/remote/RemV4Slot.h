@@ -28,8 +28,13 @@ class RemV4Slot : public CommonDevice, public RuzI4Viz::IReceiveData, public std
 public:
     static constexpr int32_t kDeviceType = 38;
 
+    // Whom a network slot takes datagrams from: senders inside the network
+    // its configuration names, or, for a link whose peer no setting names,
+    // senders on the network of any of this computer's adapters.
+    enum class Senders { ConfiguredNetwork, AdapterNetworks };
+
     RemV4Slot(uint32_t index, IDevice* owner, const RemV4SlotConfig& config,
-              RuzI4Viz::HalfDuplexProtocol::Clock clock = {});
+              RuzI4Viz::HalfDuplexProtocol::Clock clock = {}, Senders senders = Senders::ConfiguredNetwork);
     ~RemV4Slot() override;
 
     void process() override {}
@@ -56,6 +61,7 @@ private:
     uint16_t nodeTableIndex() const;
 
     const RuzI4Viz::HalfDuplexProtocol::Clock m_clock;
+    const Senders m_senders;
     std::atomic<IDevice*> m_owner;
     mutable std::mutex m_mutex;
     RemV4SlotConfig m_config;   // a blank one until the first configuration

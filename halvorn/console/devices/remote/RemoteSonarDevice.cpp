@@ -48,8 +48,10 @@ RemV4SlotConfig RemoteSonarDevice::inputConfig() const
 
 void RemoteSonarDevice::process()
 {
+    // The master's address is no setting of this program: it is heard on
+    // whichever of this computer's networks it is on.
     if (!slot(0))
-        configureSlot(0, inputConfig());
+        configureSlot(0, inputConfig(), true);
 }
 
 uint32_t RemoteSonarDevice::setProperty(uint32_t id, uint32_t size, const void* data)

@@ -8,7 +8,9 @@
 
 namespace console {
 
-// Where the master system is; the input slot listens on UDP port 52905.
+// The input slot's link: the master's address as the slot's record names it
+// (the master itself is heard on any of this computer's networks); the
+// slot listens on UDP port 52905.
 struct RemoteLinkSettings {
     uint32_t address = 0xC0A80150;   // 192.168.1.80, host byte order
     uint32_t mask = 0xFFFFFF00;

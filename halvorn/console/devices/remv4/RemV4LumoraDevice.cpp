@@ -62,7 +62,7 @@ std::shared_ptr<RemV4Slot> RemV4LumoraDevice::slot(std::size_t index) const
     return m_slots[index];
 }
 
-void RemV4LumoraDevice::configureSlot(std::size_t index, const RemV4SlotConfig& config)
+void RemV4LumoraDevice::configureSlot(std::size_t index, const RemV4SlotConfig& config, bool sendersOnAdapterNetworks)
 {
     if (index >= kSlotCount)
         return;
@@ -71,7 +71,10 @@ void RemV4LumoraDevice::configureSlot(std::size_t index, const RemV4SlotConfig& 
         existing->setProperty(3, sizeof config, &config);
         return;
     }
-    auto created = std::make_shared<RemV4Slot>(static_cast<uint32_t>(index), this, config);
+    const auto senders =
+        sendersOnAdapterNetworks ? RemV4Slot::Senders::AdapterNetworks : RemV4Slot::Senders::ConfiguredNetwork;
+    auto created = std::make_shared<RemV4Slot>(static_cast<uint32_t>(index), this, config,
+                                               RuzI4Viz::HalfDuplexProtocol::Clock {}, senders);
     {
         std::lock_guard<std::mutex> lock(m_slotMutex);
         m_slots[index] = created;

@@ -57,8 +57,10 @@ public:
     bool outputConnected() const;
 
 protected:
-    // Creates slot `index` or gives the existing one `config`.
-    void configureSlot(std::size_t index, const RemV4SlotConfig& config);
+    // Creates slot `index` or gives the existing one `config`. A slot made
+    // with `sendersOnAdapterNetworks` takes datagrams from senders on any of
+    // this computer's networks instead of only the configured one.
+    void configureSlot(std::size_t index, const RemV4SlotConfig& config, bool sendersOnAdapterNetworks = false);
     // Passes a message to every existing slot, slot 0 first.
     void sendThroughSlots(uint32_t type, uint32_t length, const uint8_t* data);
     // A status message from a link: the first one names a placeholder

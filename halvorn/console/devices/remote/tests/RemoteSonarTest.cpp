@@ -9,6 +9,7 @@
 #include "ImageBuilders.h"
 #include "RecordingLibrary.h"
 #include "StandInCodec.h"
+#include "CodecHarness.h"
 
 #include "console/DeviceController.h"
 #include "console/devices/remote/RemV4Slot.h"
@@ -17,10 +18,17 @@
 
 #include "comm/CommFactory.h"
 #include "packet_codec/QMessageParam.h"
+#include "packet_codec/RemV4PacketHeader.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+
+#include <cstdlib>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace console;
 using namespace remv4test;
@@ -69,7 +77,7 @@ protected:
         ASSERT_TRUE(master);
         ASSERT_EQ(master->open(std::to_string(htonl(INADDR_LOOPBACK)), kMasterPort), 0u);
     }
-    void sendFromMaster(uint32_t type, const uint8_t* data, uint32_t length)
+    static RuzI4Viz::QMessageParam fromMaster(uint32_t type, const uint8_t* data, uint32_t length)
     {
         RuzI4Viz::QMessageParam message;
         message.port = kRemotePort;
@@ -79,7 +87,11 @@ protected:
         message.useCrc = type != 32 && type != 37;
         message.length = length;
         message.data = data;
-        ASSERT_TRUE(master->send(message));
+        return message;
+    }
+    void sendFromMaster(uint32_t type, const uint8_t* data, uint32_t length)
+    {
+        ASSERT_TRUE(master->send(fromMaster(type, data, length)));
     }
     void sendStatus(uint16_t sonarId, double marker)
     {
@@ -159,6 +171,46 @@ TEST_F(RemoteSonar, TheMastersStatusAndImagesArePublishedAsTheRemotesOwn)
     const auto later = remote->log.waitFor(0, 2);
     ASSERT_EQ(later.size(), 2u);
     EXPECT_EQ(statusOf(later[1].bytes).status.readings[0], 2.5);
+    EXPECT_EQ(remote->getDeviceId(), 7u);
+}
+
+TEST_F(RemoteSonar, AMasterOnAnyOfTheComputersNetworksIsHeardWithTheProgramsLink)
+{
+    // The remote as the program makes it, whose link names 192.168.1.80, and
+    // a master at 10.0.0.7 on a network of this namespace.
+    DevicePtr listed = remote;
+    CommonDevice::removeFromNodeTable(listed);
+    remote = std::make_shared<Remote>(RemV4LumoraDevice::kPlaceholderId, RemoteLinkSettings {}, library, codec);
+    listed = remote;
+    ASSERT_TRUE(CommonDevice::addToNodeTable(listed));
+    ASSERT_EQ(std::system("ip addr add 10.0.0.1/24 dev lo && ip addr add 10.0.0.7/24 dev lo"), 0);
+    remote->process();
+    ASSERT_TRUE(remote->slot(0) && remote->slot(0)->channelOpen());
+
+    // The master's status as its output sends it, one RemV4 datagram from 10.0.0.7.
+    const auto bytes = statusBytes(7, 3.5);
+    RecordingFactory packets;
+    RuzI4Viz::RemV4PacketHeader header(&packets);
+    const auto datagrams =
+        encodeAll(header, packets, fromMaster(0, bytes.data(), static_cast<uint32_t>(bytes.size())), 1400);
+    ASSERT_EQ(datagrams.size(), 1u);
+    const int socketFd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(socketFd, 0);
+    sockaddr_in from {};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(0x0A000007);
+    from.sin_port = htons(kMasterPort);
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<const sockaddr*>(&from), sizeof from), 0);
+    sockaddr_in to = from;
+    to.sin_addr.s_addr = htonl(0x0A000001);
+    to.sin_port = htons(kRemotePort);
+    const ssize_t sent = ::sendto(socketFd, datagrams[0].data(), datagrams[0].size(), 0,
+                                  reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    ::close(socketFd);
+    ASSERT_EQ(sent, static_cast<ssize_t>(datagrams[0].size()));
+    const auto statuses = remote->log.waitFor(0, 1);
+    ASSERT_EQ(statuses.size(), 1u);
+    EXPECT_EQ(statusOf(statuses[0].bytes).status.readings[0], 3.5);
     EXPECT_EQ(remote->getDeviceId(), 7u);
 }
 
