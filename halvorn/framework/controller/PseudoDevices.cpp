@@ -53,6 +53,10 @@ void DeviceController::onRequestAnnotateDeviceSettings()
     const DeviceBasePtr d = m_list.findDevice(TypeAnnotate, kPseudoDeviceId);
     if (const auto* annotate = dynamic_cast<const DeviceOnSerialPort*>(d.get()))
         emit sendAnnotateDeviceSettings(QString::fromStdString(annotate->settings().port), annotate->settings().baudRate);
+    // The cursor output with it: the page asking shows both as they run.
+    const DeviceBasePtr g = m_list.findDevice(TypeGlobal, kPseudoDeviceId);
+    if (const auto* global = dynamic_cast<const DeviceOnSerialPort*>(g.get()))
+        emit sendGlobalDeviceSettings(QString::fromStdString(global->settings().port), global->settings().baudRate);
 }
 
 void DeviceController::onSetAnnotateDeviceConnectionPort(std::string connectionPort)

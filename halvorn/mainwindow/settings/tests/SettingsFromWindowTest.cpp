@@ -26,11 +26,15 @@
 #include "application/testsupport/SettingsSandbox.h"
 #include "logger/LoggerController.h"
 #include "application/testsupport/TypeInto.h"
+#include "application/testsupport/ComboClicks.h"
+#include "devices/gps/model/DeviceGps.h"
+#include "vqf/SensorDataRecords.h"
 #include "framework/base/tests/ScopedRunMode.h"
 #include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QTemporaryDir>
 #include <QAction>
 #include <QComboBox>
@@ -105,6 +109,25 @@ protected:
         option.text = group->title();
         const QRect box = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, group);
         QTest::mouseClick(group, Qt::LeftButton, {}, box.center());
+    }
+
+    static void showTabOf(AppSettingsWidget* page, const char* tabName)
+    {
+        auto* tabs = page->findChild<QTabWidget*>("tabWidget");
+        const int index = tabs->indexOf(page->findChild<QWidget*>(tabName));
+        ASSERT_GE(index, 0) << tabName;
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+        ASSERT_EQ(tabs->currentIndex(), index) << tabName;
+    }
+
+    static void clickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+
+    bool closePage(AppSettingsWidget* page)
+    {
+        QSignalSpy destroyed(page, &QObject::destroyed);
+        QPushButton* close = page->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Close);
+        QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+        return destroyed.count() == 1 || destroyed.wait(30000);
     }
 
     static void setHours(QTimeEdit* edit, int hours)
@@ -395,4 +418,92 @@ TEST_F(SettingsFromWindow, WritingTargetsToTheDatabaseTurnedOnInThePageReachesTh
     EXPECT_TRUE(project->record<tracking::settings::TargetTrackingSettings>().trained_model_tracking_settings.writeToDatabase);
 }
 
+// The latitude set from a GPS of the window's device list: with none listed,
+// a project that asks for it opens with the box unticked and the latitude
+// free; with "GPS - Ship" listed the page selects it again, ticking the box
+// by hand takes the entry's name, "None" stores "None", and a fix of the
+// chosen receiver moves the project's latitude and the box showing it.
+TEST_F(SettingsFromWindow, TheLatitudeComesFromTheGpsChosenOnThePage)
+{
+    gui::registerFrameworkFamilies();
+    app::EnvironmentSettings& environment = window->getProjectSettings()->environment;
+    environment.onSetLatitudeSetFromGps(true);
+    environment.onSetLatitudeGpsSource("Ship");
+
+    AppSettingsWidget* page = openPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(showTabOf(page, "tabEnvironment"));
+    auto* fromGps = page->findChild<QCheckBox*>("checkBox_setLatitude");
+    auto* latitude = page->findChild<QDoubleSpinBox*>("doubleSpinBox_Latitude");
+    EXPECT_FALSE(fromGps->isChecked()) << "no GPS is listed";
+    EXPECT_TRUE(latitude->isEnabled());
+    EXPECT_TRUE(environment.latitudeSetFromGps) << "the project's choice is kept";
+    ASSERT_TRUE(closePage(page));
+
+    auto gps = std::dynamic_pointer_cast<gui::DeviceGps>(window->deviceController()->addDevice(gui::TypeGps, false));
+    ASSERT_NE(gps, nullptr);
+    gps->setLabel(QStringLiteral("GPS - Ship"));
+    gps->onSetGPSName(QStringLiteral("Ship"));
+    page = openPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(showTabOf(page, "tabEnvironment"));
+    fromGps = page->findChild<QCheckBox*>("checkBox_setLatitude");
+    latitude = page->findChild<QDoubleSpinBox*>("doubleSpinBox_Latitude");
+    auto* sources = page->findChild<QComboBox*>("comboBox_GPS");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fromGps->isVisible(); }, 30000));
+    EXPECT_TRUE(fromGps->isChecked());
+    EXPECT_EQ(sources->currentText(), "GPS - Ship");
+    EXPECT_TRUE(sources->isEnabled());
+    EXPECT_FALSE(latitude->isEnabled());
+
+    clickBox(fromGps);
+    EXPECT_FALSE(environment.latitudeSetFromGps);
+    EXPECT_EQ(environment.latitudeGpsSource, "None");
+    EXPECT_TRUE(sources->isHidden());
+    EXPECT_TRUE(latitude->isEnabled());
+    clickBox(fromGps);
+    EXPECT_TRUE(environment.latitudeSetFromGps);
+    EXPECT_EQ(environment.latitudeGpsSource, "Ship");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sources->isVisible(); }, 30000));
+    ASSERT_TRUE(apptest::pickFromList(sources, 0));
+    EXPECT_EQ(environment.latitudeGpsSource, "None");
+    ASSERT_TRUE(apptest::pickFromList(sources, sources->findText(QStringLiteral("GPS - Ship"))));
+    EXPECT_EQ(environment.latitudeGpsSource, "Ship");
+
+    auto* gravity = page->findChild<QDoubleSpinBox*>("doubleSpinBox_Gravity");
+    const double gravityBefore = gravity->value();
+    VQF::GpsDataRecord fix;
+    fix.latitudeDeg = 10.25;
+    fix.flags = VQF::GpsDataRecord::PositionValid;
+    gps->processGenericData(&fix);
+    EXPECT_DOUBLE_EQ(environment.latitude, 10.25);
+    EXPECT_DOUBLE_EQ(latitude->value(), 10.25);
+    EXPECT_DOUBLE_EQ(gravity->value(), gravityBefore) << "a latitude from elsewhere leaves the gravity";
+
+    ASSERT_TRUE(closePage(page));
+    window->deviceController()->deviceList().OnRemoveAllDevices();
+    gui::clearDeviceFamilies();
+}
+
+// A cursor output running when the page opens (from a project's device list)
+// shows there with its port and rate, whatever the project's own flag says.
+TEST_F(SettingsFromWindow, ARunningCursorOutputShowsOnThePageWithItsPort)
+{
+    gui::registerFrameworkFamilies();
+    window->deviceController()->onAddGlobalDevice("/dev/ttyS3", 19200);
+    const app::AppDisplaySettings& display = window->getProjectSettings()->display;
+    ASSERT_FALSE(display.cursorReportingOn);
+    AppSettingsWidget* page = openPage();
+    ASSERT_NE(page, nullptr);
+    auto* cursor = page->findChild<QGroupBox*>("groupBox_CursorReporting");
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_TRUE(cursor->isChecked());
+    EXPECT_EQ(display.cursorOutputPort, "/dev/ttyS3");
+    EXPECT_EQ(display.cursorOutputBaudRate, 19200);
+    ASSERT_TRUE(closePage(page));
+    window->deviceController()->deviceList().OnRemoveAllDevices();
+    gui::clearDeviceFamilies();
+}
+
 } // namespace
+
