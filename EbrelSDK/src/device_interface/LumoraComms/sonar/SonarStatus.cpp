@@ -112,6 +112,9 @@ void CLmrSonar::statusFromMain(const uint8_t* message, uint32_t length)
 
     if (source == 2) {
         m_status.node2Version = readU16(message, 8);
+        // The main board's firmware picks the gain scheme of the automatic
+        // configuration and whether it may use high range resolution.
+        setFirmwareVersion(m_status.node2Version);
         const int64_t uptime = static_cast<int32_t>(static_cast<uint32_t>(readU64(message, 48) / 1000000));
         if (m_status.lastNode2Uptime == 0 || uptime < m_status.lastNode2Uptime) {
             m_status.restartSeen = true;

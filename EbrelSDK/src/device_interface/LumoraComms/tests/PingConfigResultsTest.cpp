@@ -52,8 +52,11 @@ protected:
         LMRX_UseAltSonarIPAddress(ResultsSonarId, 127, 0, 0, 1, 255, 0, 0, 0);
         LMRX_TxToAltIPAddress(ResultsSonarId, 1);
         LMRX_SetHeadType(ResultsSonarId, model);
+        // The sonar takes a status after the handler has seen it; the second
+        // one's record shows that the first was handled through.
         simulator->sendStatus(ResultsSonarId);
-        ASSERT_TRUE(eventually([] { return HandlerRecorder::instance().count(handler::SonarStatus) == 1; }));
+        simulator->sendStatus(ResultsSonarId);
+        ASSERT_TRUE(eventually([] { return HandlerRecorder::instance().count(handler::SonarStatus) == 2; }));
     }
 
     // Sends the configuration and returns it as the sonar received it.
@@ -135,6 +138,42 @@ TEST_F(LmrPingConfigResults, HighRangeResolutionIsRefusedByHeadsWithoutIt)
         sendAndReceive();
         EXPECT_EQ(LMRX_AutoHighRangeResolution(ResultsSonarId, 1), 0u);
         EXPECT_EQ(sendAndReceive().beamFormerFlags & HighResolutionBit, 0);
+        TearDown();
+    }
+}
+
+// A current head takes high range resolution once its main board's firmware
+// has it (0x200E on), known from the status: the bit goes out in the
+// configuration and the head samples twice as fast.
+TEST_F(LmrPingConfigResults, HighRangeResolutionFollowsTheMainBoardFirmware)
+{
+    struct Case {
+        uint16_t firmware;
+        uint32_t result;
+    };
+    const Case cases[] = {{0x2021, 1}, {0x200E, 1}, {0x200D, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firmware);
+        startWith(29, c.firmware);
+        // No chirp, and a range short enough that the finer sampling needs
+        // no range compression: nothing else holds the resolution back.
+        ASSERT_TRUE(LMRX_ConfigureChirpMode(ResultsSonarId, 0));
+        LMRX_AutoPingConfig(ResultsSonarId, 5.0f, 50, 1500.0f);
+        sendAndReceive();   // the automatic configuration learns the gain scheme
+
+        EXPECT_EQ(LMRX_AutoHighRangeResolution(ResultsSonarId, 1), c.result);
+        EXPECT_EQ(sendAndReceive().beamFormerFlags & HighResolutionBit, c.result ? HighResolutionBit : 0);
+        const uint32_t fine = LMRX_GetLumoraModFrequency(ResultsSonarId);
+
+        EXPECT_EQ(LMRX_AutoHighRangeResolution(ResultsSonarId, 0), c.result);
+        EXPECT_EQ(sendAndReceive().beamFormerFlags & HighResolutionBit, 0);
+        const uint32_t coarse = LMRX_GetLumoraModFrequency(ResultsSonarId);
+        ASSERT_NE(coarse, 0u);
+        if (c.result) {
+            EXPECT_NEAR(double(fine), 2.0 * coarse, 1.0);
+        } else {
+            EXPECT_EQ(fine, coarse);
+        }
         TearDown();
     }
 }
