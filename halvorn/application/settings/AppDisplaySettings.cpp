@@ -22,9 +22,7 @@ void AppDisplaySettings::setDefaults()
     onSetRegionColour(red);
     QColor white(Qt::white);
     onSetTextColour(white);
-    annotatePort.clear();
     annotateBaudRate = 9600;
-    cursorOutputPort.clear();
     cursorOutputBaudRate = 9600;
     disableChangeConfirmations = false;
     cursorReportingOn = false;

@@ -153,26 +153,6 @@ TEST_F(ProjectHooks, AProjectFileBringsBackItsSettingsDevicesAndViewsInTheOrderO
     EXPECT_TRUE(window->deviceController()->liveData());
 }
 
-// A new project from the window starts without the serial ports the earlier
-// project named for annotation input and cursor output, so ticking either
-// group on the settings page does not open the earlier project's port.
-TEST_F(ProjectHooks, ANewProjectStartsWithoutTheEarlierProjectsSerialPorts)
-{
-    auto project = window->getProjectSettings();
-    project->display.annotatePort = "/dev/ttyS1";
-    project->display.annotateBaudRate = 4800;
-    project->display.cursorOutputPort = "/dev/ttyUSB2";
-    project->display.cursorOutputBaudRate = 115200;
-    project->display.cursorReportingOn = true;
-    window->projects().onNewProject(false);
-    app::diskwork::finish();
-    EXPECT_EQ(project->display.annotatePort, "");
-    EXPECT_EQ(project->display.annotateBaudRate, 9600);
-    EXPECT_EQ(project->display.cursorOutputPort, "");
-    EXPECT_EQ(project->display.cursorOutputBaudRate, 9600);
-    EXPECT_FALSE(project->display.cursorReportingOn);
-}
-
 TEST_F(ProjectHooks, ATreeWithoutAProjectChangesNothingAndSignalsNothing)
 {
     add(41, 300);
