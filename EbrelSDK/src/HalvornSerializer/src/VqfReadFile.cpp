@@ -223,9 +223,9 @@ bool VQF_ReadFile::GetRecord(uint32_t number, VqfRecord& record)
     if (number >= m_index.size())
         return false;
     const Entry& entry = m_index[number];
-    if (m_streamAfter < 0 || static_cast<uint64_t>(m_streamAfter) + 1 != number)
+    if (m_streamAt < 0 || static_cast<uint64_t>(m_streamAt) != entry.location.position)
         seekTo(entry.location.position);
-    m_streamAfter = -1;
+    m_streamAt = -1;
     GCiHeader header;
     header.load(*m_archive);
     record.recordNumber = number;
@@ -233,7 +233,7 @@ bool VQF_ReadFile::GetRecord(uint32_t number, VqfRecord& record)
     LoadLimit limit(*m_stream->rdbuf(), m_fileSize);
     record.record = m_buffers.decodeBody(header, *m_archive, limit, RecordDecoder::Upgrade::strict);
     if (record.record)
-        m_streamAfter = number;
+        m_streamAt = static_cast<int64_t>(limit.position());
     return record.record != nullptr;
 }
 

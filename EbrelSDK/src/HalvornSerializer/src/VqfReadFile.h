@@ -65,8 +65,10 @@ private:
     uint32_t m_progress = 0;
     bool m_walkDone = false;
     std::atomic<bool> m_running{true};
-    // Record after which the random-read stream stands; -1 when unknown.
-    int64_t m_streamAfter = -1;
+    // Byte offset at which the random-read stream stands after a whole
+    // read; -1 when unknown. A read goes on from there only when its record
+    // starts there: a record without an entry may lie between two entries.
+    int64_t m_streamAt = -1;
     std::thread m_indexer;
 };
 

@@ -214,6 +214,13 @@ TEST(Readers, ARecordThatIsNotDecodedLeavesTheRecordAfterItReadable)
         IndexedFile indexed(path);
         ASSERT_EQ(indexed.reports.waitForComplete().recordCount, c.indexed) << c.what;
         VqfRecord back;
+        // Straight on from the record before, and again after a jump.
+        ASSERT_TRUE(indexed.reader.GetRecord(0, back)) << c.what;
+        for (uint32_t k = 1; k < c.afterItThere; ++k)
+            indexed.reader.GetRecord(k, back);
+        ASSERT_TRUE(indexed.reader.GetRecord(c.afterItThere, back)) << c.what;
+        EXPECT_EQ(storedBytesOf(back), after) << c.what;
+        ASSERT_TRUE(indexed.reader.GetRecord(0, back)) << c.what;
         ASSERT_TRUE(indexed.reader.GetRecord(c.afterItThere, back)) << c.what;
         EXPECT_EQ(storedBytesOf(back), after) << c.what;
         if (c.indexed == 3) {
