@@ -312,7 +312,8 @@ void TargetInfoPanel::updateLayout()
         if (!m_table->isColumnHidden(c))
             width += widths[c];
     }
-    m_model->setCommentWidth(widths[TargetInfoModel::CommentColumn]);
+    // Fitted to the room the cell gives its text, so no line is drawn cut short.
+    m_model->setCommentWidth(MarkerCellDelegate::textWidth(m_table, widths[TargetInfoModel::CommentColumn]));
     m_table->setFixedSize(width, height + 2);
     setFixedSize(width, 2 * m_unitSelection->sizeHint().height() + m_targetRange->height() + height + 8);
     updateGeometry();

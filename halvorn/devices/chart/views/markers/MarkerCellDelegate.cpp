@@ -1,8 +1,18 @@
 #include "devices/chart/views/markers/MarkerCellDelegate.h"
 
 #include <QPixmap>
+#include <QStyle>
+#include <QTableView>
+
+#include <algorithm>
 
 namespace views {
+
+int MarkerCellDelegate::textWidth(const QTableView* table, int columnWidth)
+{
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    return std::max(0, columnWidth - (table->showGrid() ? 1 : 0) - 2 * margin);
+}
 
 void MarkerCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {

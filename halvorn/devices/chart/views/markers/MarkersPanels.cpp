@@ -175,7 +175,7 @@ void MarkersPanelBase::layoutColumns()
     m_table->setColumnWidth(MarkersPanelModel::LocationColumn, first);
     m_table->setColumnWidth(MarkersPanelModel::CommentColumn, second);
     m_table->setColumnWidth(MarkersPanelModel::ImageColumn, 40);
-    m_model->setCommentWidth(second);
+    m_model->setCommentWidth(MarkerCellDelegate::textWidth(m_table, second));
     updateGeometry();
     update();
 }

@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QPointer>
@@ -348,6 +349,27 @@ TEST_F(MarkerWindows, APositionWithinADegreeSouthAndWestKeepsItsSignWhenTheField
         EXPECT_NEAR(m->getPosition().latitude, -0.5, 1e-6);
         EXPECT_NEAR(m->getPosition().longitude, -0.25, 1e-6);
         dialog.hide();
+    }
+}
+
+TEST_F(MarkerWindows, EveryLineOfAFittedCommentIsDrawnWholeInTheMarkersWindow)
+{
+    project.addChartMarker(marker(57.0, -2.0,
+                                  "sand wave field north of the pipeline crossing, then the wreck of the old "
+                                  "trawler lying on its side"));
+    project.addChartMarker(marker(57.1, -2.0, "pipelinecrossingpointandmoreandmoreandmorestillmoreatthecrossing"));
+    EditMarkersPanel* window = showEditMarkersPanel();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTableView* table = window->table();
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    const int room = table->columnWidth(MarkersPanelModel::CommentColumn) - (table->showGrid() ? 1 : 0) - 2 * margin;
+    const QFontMetrics metrics(table->font());
+    for (int row = 1; row <= 2; ++row) {
+        const QString shown = window->model()->index(row, MarkersPanelModel::CommentColumn).data().toString();
+        ASSERT_TRUE(shown.contains('\n')) << shown.toStdString();
+        for (const QString& line : shown.split('\n'))
+            EXPECT_EQ(metrics.elidedText(line, Qt::ElideRight, room), line) << line.toStdString() << " in " << room;
     }
 }
 

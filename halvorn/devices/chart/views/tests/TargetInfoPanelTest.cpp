@@ -144,6 +144,36 @@ TEST_F(MarkersTable, TheColumnsFollowTheChartsSwitchesAndTheCommentsFitTwoLines)
         << "black text is shown light grey";
 }
 
+// The room a table's cell gives its text: the cell less its grid line and the
+// style's text margin either side; a longer line is drawn cut short.
+int textRoom(const QTableView* table, int column)
+{
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    return table->columnWidth(column) - (table->showGrid() ? 1 : 0) - 2 * margin;
+}
+
+TEST_F(MarkersTable, EveryLineOfAFittedCommentIsDrawnWholeInItsCell)
+{
+    project.addChartMarker(marker(57.0, -2.0, "sand wave field north of the pipeline crossing"));
+    project.addChartMarker(marker(57.1, -2.0, "pipelinecrossingpointandmore"));
+    const QFontMetrics metrics(panel->model()->cellFont());
+    for (const bool showId : {true, false}) {
+        for (const bool showTime : {false, true}) {
+            chart->onSetMarkersTableShowID(showId);
+            chart->onSetMarkersTableShowTime(showTime);
+            const int room = textRoom(table(), TargetInfoModel::CommentColumn);
+            for (int row = 1; row <= 2; ++row) {
+                const QString shown =
+                    panel->model()->index(row, TargetInfoModel::CommentColumn).data().toString();
+                ASSERT_TRUE(shown.contains('\n')) << shown.toStdString();
+                for (const QString& line : shown.split('\n'))
+                    EXPECT_EQ(metrics.elidedText(line, Qt::ElideRight, room), line)
+                        << line.toStdString() << " in " << room << " px, ID " << showId << " time " << showTime;
+            }
+        }
+    }
+}
+
 TEST_F(MarkersTable, PicturesAreFittedIntoTheCell)
 {
     const auto sized = [](int w, int h) {
