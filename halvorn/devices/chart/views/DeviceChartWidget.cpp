@@ -11,6 +11,7 @@
 #include "devices/chart/views/renderers/DeviceChartCameraControl.h"
 
 #include "framework/base/DeviceFactory.h"
+#include "framework/base/DeviceTypeIds.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/chart/model/DisplayProjection.h"
 
@@ -89,6 +90,21 @@ bool DeviceChartWidget::acceptsDevice(const ViewDevicePtr& device)
     if (device->deviceType() == gui::TypeChart)
         return !m_chart && std::dynamic_pointer_cast<gui::DeviceChart>(device);
     return gui::canShowOnChart(device->deviceType()) && !m_devices.contains(device);
+}
+
+bool DeviceChartWidget::hostsOverlaysOf(const ViewDevicePtr& device) const
+{
+    if (!device || !gui::isLumoraGroupType(device->deviceType()))
+        return false;
+    // The device list makes every listed head of a group's member type one of
+    // the group's heads: a head of that type on the chart is one of them.
+    for (const ViewDevicePtr& listed : devices()) {
+        int groupType = 0;
+        if (listed && listed != device && gui::lumoraGroupTypeOf(listed->deviceType(), groupType) &&
+            groupType == device->deviceType())
+            return true;
+    }
+    return false;
 }
 
 ViewDevicePtr DeviceChartWidget::getDevice() const { return m_chart; }

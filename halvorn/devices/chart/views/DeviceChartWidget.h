@@ -54,6 +54,9 @@ public:
     bool acceptsDevice(const ViewDevicePtr& device) override;
     void addDevice(const ViewDevicePtr& device) override;
     void removeDevice(const ViewDevicePtr& device) override;
+    // A group of imaging-sonar heads newly listed brings its overlays here
+    // when the chart draws one of its heads.
+    bool hostsOverlaysOf(const ViewDevicePtr& device) const override;
     void saveSettings(boost::property_tree::ptree& node) override;
     void loadSettings(const boost::property_tree::ptree& node, const ViewDeviceList& devices) override;
     bool supportsZoomActions() const override { return true; }

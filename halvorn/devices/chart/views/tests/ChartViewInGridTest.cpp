@@ -19,6 +19,8 @@
 
 #include "application/project/ProjectSettings.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -64,6 +66,21 @@ void clickEntry(QMenu* menu, QAction* action)
 {
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
 }
+
+// Stands in for the imaging sonar's toolbar, which this program does not
+// link: it takes every device it is given.
+class StandInToolBar : public ViewWidget {
+public:
+    using ViewWidget::ViewWidget;
+    bool acceptsDevice(const ViewDevicePtr&) override { return true; }
+    void addDevice(const ViewDevicePtr& device) override
+    {
+        if (!m_devices.contains(device))
+            m_devices.append(device);
+    }
+    void saveSettings(boost::property_tree::ptree&) override {}
+    void loadSettings(const boost::property_tree::ptree&, const ViewDeviceList&) override {}
+};
 
 class ChartInGrid : public ::testing::Test {
 protected:
@@ -190,6 +207,39 @@ TEST_F(ChartInGrid, AChartAddedFromTheTableOpensItsViewWithTheChartsMenuEntries)
 
     controller->OnRemoveDevice(device);
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.isNull(); }, 10000)) << "the view goes with its chart";
+}
+
+TEST_F(ChartInGrid, ASonarGroupListedLaterBringsItsOverlaysToTheChartThatDrawsOneOfItsHeads)
+{
+    gui::registerViewWidget(QStringLiteral("lumora_toolbar"), [](QWidget* parent) { return new StandInToolBar(parent); });
+    addChartFromTable();
+    QPointer<DeviceChartWidget> view;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (view = chartView()) != nullptr; }, 10000));
+    ViewFrame* frame = ViewWidget::getViewFrame(view);
+    ASSERT_NE(frame, nullptr);
+    const auto overlaysOf = [frame](const gui::DeviceBasePtr& device) {
+        int n = 0;
+        for (ViewWidget* overlay : frame->getOverlays())
+            n += overlay->devices().contains(device) ? 1 : 0;
+        return n;
+    };
+    const gui::DeviceBasePtr head = controller->deviceList().addDevice(gui::TypeLumoraSlave, false);
+    ASSERT_TRUE(head);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view && view->devices().contains(head); }, 10000))
+        << "the chart draws the head";
+    // The head's own view closed: the chart is the one view that shows it,
+    // so no view takes the group in as the head's pair.
+    ViewWidget* own = grid->findDeviceView(head);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own, view.data());
+    grid->removeFrame(ViewWidget::getViewFrame(own));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->findDeviceView(head) == nullptr; }, 10000));
+    const gui::DeviceBasePtr group = controller->deviceList().addDevice(gui::TypeLumoraGroup, false);
+    ASSERT_TRUE(group);
+    EXPECT_TRUE(view->hostsOverlaysOf(group));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return overlaysOf(group) > 0; }, 10000))
+        << "the group's toolbar and controls float over the chart";
+    EXPECT_FALSE(view->hostsOverlaysOf(head)) << "a head is no group";
 }
 
 TEST_F(ChartInGrid, TheChartFromTheTableDrawsItsOwnLayersAndZoomsWithTheWheelOverTheWindow)
