@@ -354,6 +354,37 @@ TEST_F(SettingsPage, BeginLoggingOnStartupWritesTheDataGroupAtOnce)
     EXPECT_TRUE(store.contains("app_data/rolling_data/rolling_data_days"));
 }
 
+// The data folder comes from the "..." chooser: it starts at the folder in
+// use, a cancelled chooser changes nothing, and a chosen folder shows in the
+// read-only field with the same path as its tooltip.
+TEST_F(SettingsPage, TheDataFolderComesFromTheChooserWithItsPathAsTooltip)
+{
+    open();
+    showTab("tabLogging");
+    QStringList asked;
+    QString answer;
+    AppSettingsWidget::FileDialogs dialogs;
+    dialogs.folder = [&](const QString& title, const QString& start) {
+        asked << title << start;
+        return answer;
+    };
+    page->setFileDialogs(dialogs);
+    auto* folder = control<QLineEdit>("lineEdit_DataLoggingDir");
+    EXPECT_TRUE(folder->isReadOnly());
+    auto* browse = control<QPushButton>("pushButton_DataLoggingBrowse");
+    click(browse);
+    EXPECT_EQ(asked, (QStringList {"Select Folder", "/data/logs"}));
+    EXPECT_EQ(settings->dataFolders.logging.logFolder, "/data/logs");
+    EXPECT_EQ(folder->toolTip(), "/data/logs");
+
+    answer = QStringLiteral("/data/survey logs");
+    click(browse);
+    EXPECT_EQ(settings->dataFolders.logging.logFolder, "/data/survey logs");
+    EXPECT_EQ(folder->text(), "/data/survey logs");
+    EXPECT_EQ(folder->toolTip(), "/data/survey logs");
+    EXPECT_EQ(asked.last(), "/data/logs");
+}
+
 // A change reaches the settings store while the page is still open, so a
 // program that never closes cleanly keeps it.
 TEST_F(SettingsPage, EveryChangeReachesTheStoreWhileThePageIsOpen)
