@@ -156,6 +156,11 @@ public:
     virtual void setUpLikeLive(const DeviceBasePtr&) {}
     // Where the replayed records stop depending on what the model was shown before the recording.
     virtual std::size_t settledFrom(const std::vector<std::uint64_t>&) const { return 0; }
+    // The sensor's records that may still be on their way to the model when a
+    // recording begins. A sensor that is asked for its records is asked for no
+    // more than the writer's pool holds with these: a loaded machine may keep
+    // the writer's thread from emptying it for the whole recording.
+    virtual int recordsInFlight() const { return 0; }
     // True when the back end's worker runs for the sensor: it steps the recorders then, and nothing else may.
     virtual bool workerRuns() const { return false; }
 
@@ -243,6 +248,8 @@ public:
                          [&sums](VQF::AltimeterDataRecordMk2 record) { sums.push_back(checksumOf(record)); });
     }
     bool sendsOnlyWhenAsked() const override { return false; }
+    // Streaming: a run of records may be on its way.
+    int recordsInFlight() const override { return 4; }
     void disconnect(Bench& bench) override
     {
         if (node)
@@ -400,6 +407,7 @@ public:
     }
     // An epoch's sentences may come as more than one record: the last may still be on its way.
     bool sendsOnlyWhenAsked() const override { return false; }
+    int recordsInFlight() const override { return 1; }
     void disconnect(Bench& bench) override
     {
         sim.stop();
@@ -466,6 +474,8 @@ public:
         return static_cast<std::size_t>(attitude - shown.begin());
     }
     bool sendsOnlyWhenAsked() const override { return false; }
+    // Streaming: a run of records may be on its way.
+    int recordsInFlight() const override { return 4; }
     void disconnect(Bench& bench) override
     {
         if (node)
@@ -834,6 +844,8 @@ protected:
     }
     void TearDown() override
     {
+        if (logSet)
+            logSet->setMessageTap({});
         if (rig)
             rig->disconnect(*this);
         client->stop();
@@ -873,6 +885,7 @@ protected:
     std::shared_ptr<console::HalvornLogger> logSet;
     std::unique_ptr<FamilyRig> rig;
     std::optional<consoletest::ManualTime> time;
+    std::atomic<int> handed {0};   // messages the router handed the recorder while it recorded
 };
 
 TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
@@ -894,19 +907,26 @@ TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
     // The state says recording before the writer is open: records count from then.
     ASSERT_TRUE(stepUntil([&] { return logSet->writing(); }));
     ASSERT_EQ(logSet->state(), console::recorder::Recording);
+    // Records published while the writer was being opened are not in the
+    // recording; a loaded machine may take long enough over the opening for a
+    // run of them to wait in this thread's queue. They are shown first, so that
+    // what is shown from here on was published with the writer open.
+    QCoreApplication::sendPostedEvents();
     const std::size_t firstRecorded = rig->live.size();
+    // What the router hands the recorder while it records, told when the replay fails.
+    logSet->setMessageTap([this](uint32_t, uint32_t, int32_t, const uint8_t*) { ++handed; });
 
-    // A streaming sensor's records still on their way to the model when the
-    // recording began count as shown here but are not in the recording: a few
-    // more are asked for, so that at least kRecords are in it on a loaded machine.
-    constexpr int kInFlight = 4;
-    ASSERT_NO_FATAL_FAILURE(rig->produce(*this, rig->sendsOnlyWhenAsked() ? kRecords : kRecords + kInFlight));
+    // A sensor's records still on their way to the model when the recording
+    // began count as shown here but are not in the recording: as many more are
+    // asked for, so that at least kRecords are in it on a loaded machine.
+    ASSERT_NO_FATAL_FAILURE(rig->produce(*this, kRecords + rig->recordsInFlight()));
     // The recorder writes a record when it is published, before the model is handed it.
     drainConsole();
     set(standIn, console::recorder::StopRecording, std::uint16_t(0));
     // The state is idle before the files are closed; their word comes after.
     ASSERT_TRUE(stepUntil([&] { return recorderStandIn->filesFinished.load() > 0; }));
     ASSERT_EQ(logSet->state(), console::recorder::Idle);
+    logSet->setMessageTap({});
     const std::size_t lastShown = rig->live.size();
 
     std::vector<std::string> dataFiles;
@@ -945,7 +965,9 @@ TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
         time->advance(std::chrono::milliseconds(250));
         return replayedAll();
     })) << "the replay did not reach its end: " << total << " records listed, " << dataFiles[0] << " "
-        << (fs::exists(dataFiles[0]) ? fs::file_size(dataFiles[0]) : 0u) << " bytes recorded";
+        << (fs::exists(dataFiles[0]) ? fs::file_size(dataFiles[0]) : 0u) << " bytes recorded; "
+        << handed.load() << " messages handed to the recorder while it recorded, " << lastShown - firstRecorded
+        << " records shown";
     // The last records are on their way to the model: through the console thread, then the GUI's queue.
     drainConsole();
     const std::size_t recorded = lastShown - firstRecorded;
@@ -954,7 +976,8 @@ TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
     devicestest::processUntil([&] { return shown.size() >= expected; });
 
     ASSERT_GE(shown.size(), static_cast<std::size_t>(kRecords))
-        << "records replayed to the family's model, of " << total << " in the recording";
+        << "records replayed to the family's model, of " << total << " in the recording; " << handed.load()
+        << " messages handed to the recorder while it recorded, " << lastShown - firstRecorded << " records shown";
     // The replayed records are a run of the live ones, in their order.
     const std::size_t settled = rig->settledFrom(shown);
     ASSERT_LT(settled, static_cast<std::size_t>(kRecords));
