@@ -8,6 +8,7 @@
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/filesystem.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
@@ -285,6 +286,11 @@ bool VqfWriter::EnsureRoom(uint64_t estimatedSize)
     std::string path = MakeFileName();
     if (OpenFile(path, true))
         return true;
+    // No room for the next file (or its date folder) is a full disk.
+    if (m_openError == ENOSPC || m_openError == EDQUOT) {
+        stopForFullDisk();
+        return false;
+    }
     // The recording cannot go on: say so now, and refuse further records.
     m_fileLost = true;
     ReportError("Cannot open data file at %s", path.c_str());
@@ -301,6 +307,7 @@ std::string VqfWriter::MakeFileName()
                        "-" + twoDigits(local.tm_hour) + twoDigits(local.tm_min) + twoDigits(local.tm_sec) + ".dat";
     boost::system::error_code ec;
     boost::filesystem::create_directories(folder, ec);
+    m_folderError = ec ? ec.value() : 0;
     return path;
 }
 
@@ -308,8 +315,10 @@ bool VqfWriter::OpenFile(const std::string& path, bool rotation)
 {
     boost::system::error_code ec;
     auto parent = boost::filesystem::path(path).parent_path();
-    if (!boost::filesystem::is_directory(parent, ec) || ec)
+    if (!boost::filesystem::is_directory(parent, ec) || ec) {
+        m_openError = m_folderError ? m_folderError : ENOENT;
         return false;
+    }
     auto file = std::make_unique<OutputFileBuffer>();
     // Names resolve to the second: a file opened in the same second as an
     // earlier one gets a numbered name instead of replacing it.
@@ -320,8 +329,10 @@ bool VqfWriter::OpenFile(const std::string& path, bool rotation)
         chosen = stem + "_" + std::to_string(i) + ".dat";
         opened = file->openExclusive(chosen);
     }
-    if (!opened)
+    if (!opened) {
+        m_openError = errno;
         return false;
+    }
     try {
         m_archive = std::make_unique<boost::archive::binary_oarchive>(*file, m_archiveFlags);
     } catch (const std::exception&) {

@@ -159,6 +159,8 @@ private:
     uint64_t m_notSavedNoRoom = 0;           // records whose save the file refused for want of room
     uint64_t m_notSavedFailed = 0;           // records whose save failed otherwise
     bool m_diskFull = false;                 // the writer stopped for want of room
+    int m_folderError = 0;                   // errno of the last date folder MakeFileName could not make
+    int m_openError = 0;                     // errno of the last OpenFile that failed
     char m_message[512] = {};
     std::vector<Notice> m_heldProgress;   // under m_fileLock
     std::mutex m_noticeLock;

@@ -276,3 +276,37 @@ TEST(WriterOnAFullDiskAtItsClose, AClosingTagThatFindsNoRoomIsTold)
     EXPECT_TRUE(counted.cutShort) << counted.line;
     EXPECT_EQ(counted.records, 1u) << counted.line;
 }
+
+// No room for the next file: a file system without a free inode refuses the
+// file a rotation opens. The writer tells it as the full disk it is and takes
+// no more records; the file it closed holds its closing tag.
+TEST(WriterWithoutRoomForItsNextFile, ARotationThatFindsNoRoomIsAFullDisk)
+{
+    TempFolder scratch;
+    const std::string small = scratch.path() + "/small";
+    // Inodes for the file system's root, the date folder and the first file.
+    testsupport::SmallFilesystem filesystem(small, "4m,nr_inodes=3");
+    auto clock = std::make_shared<ManualClock>(kStart);
+    Reports reports;
+    const char* current = nullptr;
+    std::string first;
+    SWriterRecordCounts counts;
+    {
+        // Every record opens a file of its own.
+        VqfWriter writer(small, {}, reports.callback(), 0, &current, clock);
+        first = current;
+        EXPECT_TRUE(writer.LogV4Reply(sampleV4(1)));
+        writer.flush();
+        EXPECT_FALSE(writer.LogV4Reply(sampleV4(2)));
+        counts = writer.recordCounts();
+    }
+    const auto errors = reports.taken();
+    ASSERT_EQ(errors.size(), 1u) << errors.back().second;
+    EXPECT_EQ(errors[0].first, ErrorDiskFull);
+    EXPECT_EQ(errors[0].second, "disk full at " + first + ": recording stopped after 0 records");
+    EXPECT_EQ(counts.written, 0u);
+    EXPECT_EQ(counts.diskFull, 2u);
+    EXPECT_EQ(counts.behind, 0u);
+    EXPECT_EQ(readWholeFile(first), (std::vector<uint8_t>{0xDE, 0xDE}));
+    EXPECT_EQ(dataFilesBelow(small), std::vector<std::string>{first});
+}
