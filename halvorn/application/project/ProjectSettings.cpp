@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace app {
 namespace {
@@ -39,24 +40,32 @@ void dropMarkersFrom(boost::property_tree::ptree& application, std::size_t count
     }
 }
 
-// The first child named `key` takes `value` in its place (any later ones of
-// that name go); a name not there yet is appended.
-void replaceChild(boost::property_tree::ptree& node, const std::string& key, boost::property_tree::ptree value)
+// Each child of `written` (their names are unique) takes the place of the
+// first child of that name in `node`, any later ones of the name going; a
+// name not there yet is appended.
+void replaceChildren(boost::property_tree::ptree& node, boost::property_tree::ptree& written)
 {
-    auto first = node.end();
-    for (auto child = node.begin(); child != node.end();) {
-        if (child->first != key) {
-            ++child;
-        } else if (first == node.end()) {
-            first = child++;
-        } else {
-            child = node.erase(child);
-        }
+    using boost::property_tree::ptree;
+    if (node.empty()) {
+        std::string text = std::move(node.data());
+        node.swap(written);
+        node.data() = std::move(text);
+        return;
     }
-    if (first == node.end())
-        node.push_back({key, std::move(value)});
-    else
-        first->second = std::move(value);
+    std::unordered_map<std::string, ptree::iterator> first;
+    for (auto child = node.begin(); child != node.end();) {
+        if (written.count(child->first) == 0 || first.emplace(child->first, child).second)
+            ++child;
+        else
+            child = node.erase(child);
+    }
+    for (auto& child : written) {
+        const auto held = first.find(child.first);
+        if (held != first.end())
+            held->second->second = std::move(child.second);
+        else
+            node.push_back({child.first, std::move(child.second)});
+    }
 }
 } // namespace
 
@@ -98,8 +107,7 @@ void ProjectSettings::save(boost::property_tree::ptree& project) const
     ptree& application = existing ? *existing : project.add_child("application", ptree());
     // Markers an earlier save wrote beyond today's list would come back at the next load.
     dropMarkersFrom(application, m_markers.size());
-    for (auto& child : written)
-        replaceChild(application, child.first, std::move(child.second));
+    replaceChildren(application, written);
 }
 
 void ProjectSettings::load(const boost::property_tree::ptree& project)
