@@ -320,9 +320,13 @@ void HalvornLogger::startRecording(uint16_t node)
     const char* firstFile = nullptr;
     m_writerStopped = false;
     const uint64_t generation = ++m_writersMade;
+    // The library tells why its first file cannot be opened; what it has told
+    // is not told twice.
+    auto told = std::make_shared<std::atomic<bool>>(false);
     const uint32_t status = VQF::CreateLogFileWriter(
         &writer, folder.c_str(), [this](const VQF::SOutputFileInfo* info) { if (info) onOutputFile(*info); },
-        [this, generation](VQF::ErrorType kind, const char* text) {
+        [this, generation, told](VQF::ErrorType kind, const char* text) {
+            *told = true;
             if (kind == VQF::ErrorDiskFull)
                 writerStoppedForFullDisk(generation);
             sendError(kind, text ? text : "");
@@ -332,7 +336,8 @@ void HalvornLogger::startRecording(uint16_t node)
         // Nothing can be recorded: say so and leave the recording state.
         SYS_LOG(error) << "Log set not started in " << folder << " (status 0x" << std::hex << status << ")";
         leaveRecordingState();
-        sendError(VQF::ErrorOpeningFile, "Cannot open data file at " + folder);
+        if (!told->load())
+            sendError(VQF::ErrorOpeningFile, "Cannot open data file at " + folder);
         return;
     }
     // The description exists before any record can reach the writer, so that

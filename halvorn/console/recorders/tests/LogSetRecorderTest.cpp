@@ -639,9 +639,8 @@ TEST_F(LogSetRecorder, AFolderThatCannotBeWrittenIsReportedAndEndsTheRecording)
     recorder->process();
     EXPECT_EQ(recorder->state(), Idle);
     const auto errors = seen.ofType(MsgRecorderError);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.back().text.find("Cannot open data file at " + folder.path("blocker")), std::string::npos)
-        << errors.back().text;
+    ASSERT_EQ(errors.size(), 1u) << "told once";
+    EXPECT_EQ(errors.back().text, "Cannot open data file at " + folder.path("blocker"));
     publishStatus(1);   // nothing to record it: no crash, no file
     EXPECT_EQ(seen.count(MsgFilesFinished), 0u);
 }
