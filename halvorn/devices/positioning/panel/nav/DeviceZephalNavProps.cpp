@@ -725,13 +725,16 @@ void DeviceZephalNavProps::rebuildSourceLists()
             continue;
         const QString name = device->displayName(true);
         const bool compass = name.contains(QLatin1String("Compass")) || name.contains(QLatin1String("KA200/500 + AHRS"));
-        if (name.contains(QLatin1String("GPS"))) {
+        const bool receiver = name.contains(QLatin1String("GPS"));
+        if (receiver) {
             gps << name;
             heading << name;
         }
         if (compass) {
             attitude << name;
-            headingCompasses << name;
+            // A compass named as a GPS too is listed among the receivers already.
+            if (!receiver)
+                headingCompasses << name;
         }
     }
     heading << headingCompasses;

@@ -182,6 +182,30 @@ TEST_F(NavPanel, BuildingItCallsNoSlotAndStartsAsTheFormSays)
     EXPECT_EQ(child<QLineEdit>("lineEdit_MGRSZone")->maxLength(), 3);
 }
 
+TEST_F(NavPanel, EachListedDeviceIsOfferedOnceAsAHeadingSource)
+{
+    const gui::DeviceCatalogue catalogue;
+    auto both = std::make_shared<gui::DeviceBase>(catalogue.findType(33));
+    both->setLabel(QStringLiteral("Compass + GPS"));
+    auto compass = std::make_shared<gui::DeviceBase>(catalogue.findType(33));
+    compass->setDeviceID(2);
+    auto gps = std::make_shared<gui::DeviceBase>(catalogue.findType(34));
+    model->setDeviceSource([=] { return std::vector<gui::DeviceBasePtr>{both, compass, gps}; });
+    makePanel();
+    const auto items = [this](const char* name) {
+        QStringList texts;
+        auto* box = child<QComboBox>(name);
+        for (int i = 0; box && i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    };
+    const QString compassName = compass->displayName(true), gpsName = gps->displayName(true);
+    EXPECT_EQ(items("comboBox_UseHeading"), (QStringList{"None", "Internal", "Compass + GPS", gpsName, compassName}))
+        << "the receivers first, then the compasses not listed among them";
+    EXPECT_EQ(items("comboBox_UseGPS"), (QStringList{"None", "Default", "Compass + GPS", gpsName}));
+    EXPECT_EQ(items("comboBox_UseAttitude"), (QStringList{"Internal", "Compass + GPS", compassName}));
+}
+
 TEST_F(NavPanel, TabWalksTheConfigurationFieldsInTheirFillingOrder)
 {
     model->onSetIsFixedPlatform(true);   // the fixed position's fields take part
