@@ -34,6 +34,10 @@ public:
             i = quoted(line, 0);
             if (m_inQuotes)
                 return false;
+            if (i < n && line[i] != kComma) {
+                m_unquoted = true;
+                return true;
+            }
         }
         while (true) {
             if (m_atFieldStart && i < n && line[i] == kQuote) {
@@ -41,6 +45,12 @@ public:
                 i = quoted(line, i + 1);
                 if (m_inQuotes)
                     return false;
+                // Quoted fields are written whole: a closing quote with more
+                // of the field after it was never one ("Big" rock).
+                if (i < n && line[i] != kComma) {
+                    m_unquoted = true;
+                    return true;
+                }
             }
             // Plain text, or what follows a closing quote before the next comma.
             while (i < n && line[i] != kComma)
@@ -55,6 +65,8 @@ public:
     }
 
     QStringList fields() const { return m_fields; }
+    // A quote that opened a field was plain text after all.
+    bool unquoted() const { return m_unquoted; }
 
 private:
     // Reads quoted text from i; the index after the closing quote, or n.
@@ -80,6 +92,7 @@ private:
     QString m_field;
     bool m_inQuotes = false;
     bool m_atFieldStart = true;
+    bool m_unquoted = false;
 };
 
 // A comment of more lines than this is taken for an unclosed quote, which
@@ -138,6 +151,13 @@ bool MarkerRecordReader::next(QStringList& fields)
         }
         taken.push_back(more);
         complete = splitter.add(more);
+    }
+    if (splitter.unquoted()) {
+        // Plain text from before quoting: the first line is the record and
+        // the lines read after it are records of their own.
+        m_pending.insert(m_pending.begin(), taken.begin(), taken.end());
+        fields = first.split(kComma);
+        return true;
     }
     fields = splitter.fields();
     return true;

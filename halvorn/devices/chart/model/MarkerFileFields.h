@@ -4,7 +4,8 @@
 // quotes with its quotes doubled, so identifiers, comments and paths come
 // back whole; every other field is written as it is, so files without such
 // text are the same as ever. Reading takes both forms; a quote that is never
-// closed is read as plain text, as files from before quoting hold it.
+// closed, or is closed with more of its field after it, is read as plain
+// text, as files from before quoting hold it.
 
 #include <QString>
 #include <QStringList>

@@ -290,6 +290,20 @@ TEST(MarkerFiles, AnUnclosedQuoteIsReadAsPlainText)
     EXPECT_DOUBLE_EQ(markers[2]->getPosition().latitude, 6.0);
 }
 
+TEST(MarkerFiles, AQuoteClosedWithMoreOfItsFieldAfterItIsPlainTextAsBeforeQuoting)
+{
+    const MarkerList markers = readLines("m1,-2.5,57.1,\"Big\" rock,0,,\n"
+                                         "m2,-2.5,57.2,\"Pipeline start,0,,\n"
+                                         "m3,-2.5,57.3,12\" pipe,0,,\n",
+                                         false);
+    ASSERT_EQ(markers.size(), 3u) << "each line its own marker";
+    EXPECT_EQ(markers[0]->getComment(), "\"Big\" rock");
+    EXPECT_EQ(markers[1]->getComment(), "\"Pipeline start");
+    EXPECT_EQ(markers[2]->getId(), "m3");
+    EXPECT_EQ(markers[2]->getComment(), "12\" pipe");
+    EXPECT_DOUBLE_EQ(markers[2]->getPosition().latitude, 57.3);
+}
+
 // The system's own encoding for the length of a test.
 class LocaleEncoding {
 public:
