@@ -462,15 +462,20 @@ void HalvornLogger::onOutputFile(const VQF::SOutputFileInfo& info)
     LogSetStatusMessage status;
     status.info = info;
     status.info.fileName[sizeof status.info.fileName - 1] = '\0';
-    const bool newFile = info.reportCount == 0 && info.fileSize == 0 && info.diskAvailable != 0 &&
-                         info.diskAvailablePercent != 0.0;
+    // A new file's report has neither reports nor bytes yet. Its disk figures
+    // are 0 on a disk that has just filled up: then its name tells it.
+    const bool opened0 = info.reportCount == 0 && info.fileSize == 0;
+    const bool measured = info.diskAvailable != 0 && info.diskAvailablePercent != 0.0;
     std::shared_ptr<HalvornLogConfig> finishedDescription, opened;
     std::vector<std::string> finished;
     {
         std::lock_guard<std::mutex> lock(m_descriptionMutex);
-        if (m_description && newFile) {
-            std::vector<std::string> names;
+        std::vector<std::string> names;
+        if (m_description && opened0)
             m_description->getDataFileNames(names, false);
+        const bool otherName =
+            !names.empty() && names.front() != fs::path(status.info.fileName).filename().string();
+        if (m_description && opened0 && (measured || otherName)) {
             const fs::path folder = fs::path(m_description->path()).parent_path();
             if (!names.empty())
                 finished.push_back((folder / names.front()).string());

@@ -255,3 +255,56 @@ TEST_F(LogSetRecorderFullAtAStop, AFullDiskToldByAClosingWriterLeavesTheNextReco
     recorder->process();
     EXPECT_EQ(seen.count(MsgFilesFinished), 2u);
 }
+
+class LogSetRecorderFullAtARollover : public LogSetRecorderOnAFullDisk {};
+
+// The disk fills just before a rollover: the new file's report finds no room
+// left (its disk figures 0). The file before is still finished and announced
+// with its own description, and the new one, which the full disk then stops,
+// with its own.
+TEST_F(LogSetRecorderFullAtARollover, TheFileBeforeIsFinishedWithItsOwnDescription)
+{
+    const std::string folder = scratch.path("small") + "/set";
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, DataFolder, uint32_t(folder.size() + 1), folder.c_str()), 0u);
+    boost::property_tree::ptree settings;
+    settings.put("max_file_size", 1);   // MiB
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, StartRecording, sizeof settings, &settings), 0u);
+    recorder->process();
+    ASSERT_TRUE(recorder->writing());
+    // Seventeen records of 60,026 bytes fit in a MiB; the eighteenth opens the next file.
+    const std::vector<uint8_t> payload(60000, 0x33);
+    SensorDataMessage message;
+    message.kind = 13;
+    message.payloadLength = uint16_t(payload.size());
+    message.record = payload.data();
+    for (uint32_t k = 1; k <= 17; ++k) {
+        sonar->publish(message.header, MsgV4Reply, sizeof message);
+        ASSERT_TRUE(eventually([&] { return bytesOfDataFiles(folder) == k * 60026u; })) << k;
+    }
+    filesystem.fillNow();
+    sonar->publish(message.header, MsgV4Reply, sizeof message);
+    ASSERT_TRUE(eventually([&] {
+        for (const Seen& error : seen.ofType(MsgRecorderError))
+            if (error.number == VQF::ErrorDiskFull)
+                return true;
+        return false;
+    })) << "no full disk reported";
+    for (int pass = 0; pass < 3; ++pass)
+        recorder->process();
+    EXPECT_FALSE(recorder->writing());
+
+    const auto finished = seen.ofType(MsgFilesFinished);
+    ASSERT_EQ(finished.size(), 2u) << "the file before the rollover was never announced";
+    auto cfgOf = [](const std::string& data) {
+        const fs::path path(data);
+        return (path.parent_path() / (path.stem().string().substr(5) + ".cfg")).string();
+    };
+    ASSERT_EQ(finished[0].names.size(), 2u);
+    ASSERT_EQ(finished[1].names.size(), 2u);
+    EXPECT_NE(finished[0].names[0], finished[1].names[0]);
+    EXPECT_EQ(fs::file_size(finished[0].names[0]), 17u * 60026u + 2u);   // whole, with its closing tag
+    EXPECT_EQ(finished[0].text, cfgOf(finished[0].names[0]));
+    EXPECT_EQ(finished[1].text, cfgOf(finished[1].names[0]));
+    EXPECT_EQ(run("python3 '" HALVORN_LOGSET_COUNTS "' '" + finished[0].names[0] + "' 2>/dev/null"),
+              "records 17 " + std::to_string(sonarNode) + ":13=17 images statuses video");
+}
