@@ -476,6 +476,7 @@ void AppSettingsWidget::onReceiveAnnotateDeviceSettings(QString port, int baudRa
     setBlocked(m_annotation, [&] { m_annotation->setChecked(true); });
     m_project->display.annotatePort = port.toStdString();
     m_project->display.annotateBaudRate = baudRate;
+    showRunningPort(m_annotatePort, m_annotateBaud, port, baudRate);
 }
 
 void AppSettingsWidget::onReceiveGlobalDeviceSettings(QString port, int baudRate)
@@ -483,6 +484,19 @@ void AppSettingsWidget::onReceiveGlobalDeviceSettings(QString port, int baudRate
     setBlocked(m_cursorReporting, [&] { m_cursorReporting->setChecked(true); });
     m_project->display.cursorOutputPort = port.toStdString();
     m_project->display.cursorOutputBaudRate = baudRate;
+    showRunningPort(m_cursorPort, m_cursorBaud, port, baudRate);
+}
+
+void AppSettingsWidget::showRunningPort(QComboBox* portBox, QComboBox* baudBox, const QString& port, int baudRate)
+{
+    // The port lists were filled before the device answered: they show the
+    // port and rate it runs with, where listed.
+    const int listed = portBox->findText(port, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (listed >= 0)
+        setBlocked(portBox, [&] { portBox->setCurrentIndex(listed); });
+    const int rate = baudBox->findData(baudRate);
+    if (rate >= 0)
+        setBlocked(baudBox, [&] { baudBox->setCurrentIndex(rate); });
 }
 
 void AppSettingsWidget::on_comboBox_Theme_currentTextChanged(const QString& theme)

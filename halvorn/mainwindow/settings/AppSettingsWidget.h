@@ -237,6 +237,7 @@ private:
     void loadDataLogging();
     void loadLogReplayGroup();
     void showLatLongButtons(bool show);
+    void showRunningPort(QComboBox* portBox, QComboBox* baudBox, const QString& port, int baudRate);
     // The folder chooser of the browse button; empty when cancelled.
     QString chooseFolder(const QString& start);
     QSize centralSize() const;

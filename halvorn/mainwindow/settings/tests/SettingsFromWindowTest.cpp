@@ -486,10 +486,15 @@ TEST_F(SettingsFromWindow, TheLatitudeComesFromTheGpsChosenOnThePage)
 }
 
 // A cursor output running when the page opens (from a project's device list)
-// shows there with its port and rate, whatever the project's own flag says.
+// shows there ticked with its port and rate, whatever the project's own
+// record says.
 TEST_F(SettingsFromWindow, ARunningCursorOutputShowsOnThePageWithItsPort)
 {
     gui::registerFrameworkFamilies();
+    rdx::CommPortMapping ports(2);
+    ports[0].name = "/dev/ttyS0";
+    ports[1].name = "/dev/ttyS3";
+    window->deviceController()->onUpdateComPortsOnDevices(ports);
     window->deviceController()->onAddGlobalDevice("/dev/ttyS3", 19200);
     const app::AppDisplaySettings& display = window->getProjectSettings()->display;
     ASSERT_FALSE(display.cursorReportingOn);
@@ -500,6 +505,8 @@ TEST_F(SettingsFromWindow, ARunningCursorOutputShowsOnThePageWithItsPort)
     EXPECT_TRUE(cursor->isChecked());
     EXPECT_EQ(display.cursorOutputPort, "/dev/ttyS3");
     EXPECT_EQ(display.cursorOutputBaudRate, 19200);
+    EXPECT_EQ(page->findChild<QComboBox*>("comboBox_ConnPort_Cursor")->currentText().toStdString(), "/dev/ttyS3");
+    EXPECT_EQ(page->findChild<QComboBox*>("comboBox_ConnBaudRate_Cursor")->currentText().toStdString(), "19200");
     ASSERT_TRUE(closePage(page));
     window->deviceController()->deviceList().OnRemoveAllDevices();
     gui::clearDeviceFamilies();
