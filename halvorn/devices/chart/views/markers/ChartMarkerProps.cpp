@@ -334,6 +334,10 @@ void ChartMarkerProps::on_lineEdit_Latitude_editingFinished()
         return;
     }
     const CLatLong p = m_marker->getPosition();
+    // The field shows the position rounded to the display form: one left as
+    // shown keeps the marker where it is.
+    if (lineEdit_Latitude->text() == signedAngleText(p.latitude, projectDisplayForm()))
+        return;
     m_marker->setPosition(CLatLong(value, p.longitude, p.height));
     notifyMarkerChanged();
 }
@@ -346,6 +350,8 @@ void ChartMarkerProps::on_lineEdit_Longitude_editingFinished()
         return;
     }
     const CLatLong p = m_marker->getPosition();
+    if (lineEdit_Longitude->text() == signedAngleText(p.longitude, projectDisplayForm()))
+        return;
     m_marker->setPosition(CLatLong(p.latitude, value, p.height));
     notifyMarkerChanged();
 }

@@ -327,13 +327,14 @@ TEST_F(MarkerWindows, APositionTypedInEachQuadrantIsShownAndSavedInItsHemisphere
     }
 }
 
-TEST_F(MarkerWindows, APositionWithinADegreeSouthAndWestKeepsItsSignWhenTheFieldsAreLeft)
+TEST_F(MarkerWindows, APositionWithinADegreeSouthAndWestStaysAsItWasWhenTheFieldsAreLeft)
 {
     for (const app::ELatLongDisplay form :
          {app::decimalDegrees, app::degreesDecimalMinutes, app::degreesMinutesSeconds}) {
         SCOPED_TRACE(form);
         project.coordinates.onSetLatLongDisplay(form);
-        auto m = marker(-0.5, -0.25);
+        // More decimals than any form shows.
+        auto m = marker(-0.5000001234, -0.2500004321);
         ChartMarkerProps dialog(m, ChartMarkerProps::ExistingMarker);
         ASSERT_TRUE(showActive(dialog));
         double shown = 0.0;
@@ -346,8 +347,8 @@ TEST_F(MarkerWindows, APositionWithinADegreeSouthAndWestKeepsItsSignWhenTheField
             ASSERT_TRUE(apptest::focusForKeys(edit));
             QTest::keyClick(edit, Qt::Key_Tab);
         }
-        EXPECT_NEAR(m->getPosition().latitude, -0.5, 1e-6);
-        EXPECT_NEAR(m->getPosition().longitude, -0.25, 1e-6);
+        EXPECT_EQ(m->getPosition().latitude, -0.5000001234) << "not moved to its rounded text";
+        EXPECT_EQ(m->getPosition().longitude, -0.2500004321);
         dialog.hide();
     }
 }
