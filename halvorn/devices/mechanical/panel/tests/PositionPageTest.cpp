@@ -333,6 +333,19 @@ TEST_F(PositionPage, SetFromChartMarkerTakesTheChosenMarkersPositionAndHidesWith
     EXPECT_FALSE(selection->isVisible()) << "hiding the panel hides the marker list";
 }
 
+TEST_F(PositionPage, ACompassNamedAsAGpsTooIsOfferedOnceAsAHeadingSource)
+{
+    listed(33)->setLabel(QStringLiteral("Compass + GPS"));
+    listed(34);
+    open();
+    auto* heading = w<QComboBox>("comboBox_UseHeading");
+    QStringList items;
+    for (int i = 0; i < heading->count(); ++i)
+        items << heading->itemText(i);
+    EXPECT_EQ(items, (QStringList{"None", "Compass + GPS", others[1]->displayName(true)}))
+        << "among the compasses, not again among the receivers";
+}
+
 TEST_F(PositionPage, SourcesComeFromTheListedDevicesAndReachTheModel)
 {
     listed(34);   // GPS
