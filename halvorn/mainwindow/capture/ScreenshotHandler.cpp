@@ -160,9 +160,10 @@ void ScreenshotHandler::onPrintScreenshot()
         return;
     }
     const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
-    const QRect paper = printer->pageLayout().fullRectPixels(printer->resolution());
     const double scale = std::min(double(page.width()) / image.width(), double(page.height()) / image.height());
-    painter.translate(page.width() / 2 + (page.left() - paper.left()), page.height() / 2 + (page.top() - paper.top()));
+    // The painter's origin is already the printable area's top-left corner:
+    // adding the margins again would push the picture off the page.
+    painter.translate(page.width() / 2, page.height() / 2);
     painter.scale(scale, scale);
     painter.drawImage(-(image.width() / 2), -(image.height() / 2), image);
     painter.end();

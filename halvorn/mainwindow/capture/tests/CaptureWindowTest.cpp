@@ -2,6 +2,7 @@
 // of the central widget, Ctrl+P prints it (to a PDF file here), and the Video
 // action records it into a file that ffprobe reads back.
 #include "FfprobeInfo.h"
+#include "PdfPage.h"
 
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/capture/ScreenshotHandler.h"
@@ -20,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -163,6 +166,45 @@ TEST_F(CaptureWindow, CtrlPPrintsTheCentralWidget)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
     EXPECT_GT(file.size(), 1000);
+}
+
+TEST_F(CaptureWindow, ThePrintFillsThePrintableAreaCentredAndTurnsLandscapeForAWideWidget)
+{
+    const QString pdf = dir.path() + "/print.pdf";
+    // Margins as a printer's unprintable edges, unequal so that a shift shows.
+    const QMarginsF margins(25, 15, 25, 15);
+    window->screenshotHandler()->setPrinterFactory([&] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        printer->setPageMargins(margins, QPageLayout::Millimeter);
+        return printer;
+    });
+    QWidget* central = window->centralWidget();
+    ASSERT_GT(central->width(), central->height());
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+
+    const int dpi = 40;
+    const QImage page = capturetest::renderPdfPage(pdf, dpi);
+    ASSERT_FALSE(page.isNull()) << "pdftoppm could not draw " << pdf.toStdString();
+    const auto px = [dpi](double mm) { return mm / 25.4 * dpi; };
+    EXPECT_NEAR(page.width(), px(297), 1.5);
+    EXPECT_NEAR(page.height(), px(210), 1.5);
+    const QRectF printable(QPointF(px(margins.left()), px(margins.top())),
+                           QPointF(px(297 - margins.right()), px(210 - margins.bottom())));
+    const QRect ink = capturetest::inkBounds(page);
+    ASSERT_FALSE(ink.isEmpty());
+    // Scaled to fit, the picture's centre is the printable area's centre.
+    EXPECT_NEAR(ink.center().x(), printable.center().x(), 2.0);
+    EXPECT_NEAR(ink.center().y(), printable.center().y(), 2.0);
+    // And it meets the printable area's edges in the direction it fills.
+    const bool fillsWidth = double(central->width()) / central->height() >= printable.width() / printable.height();
+    if (fillsWidth) {
+        EXPECT_NEAR(ink.width(), printable.width(), 2.5);
+    } else {
+        EXPECT_NEAR(ink.height(), printable.height(), 2.5);
+    }
 }
 
 TEST_F(CaptureWindow, TheVideoActionRecordsTheCentralWidget)
