@@ -174,6 +174,28 @@ TEST_F(MarkersTable, EveryLineOfAFittedCommentIsDrawnWholeInItsCell)
     }
 }
 
+TEST_F(MarkersTable, AClickedRowIsDrawnInTheHighlightColourAndTheOneBeforeGoesBack)
+{
+    project.addChartMarker(marker(57.0, -2.0, "a"));
+    project.addChartMarker(marker(57.1, -2.0, "b"));
+    chart->onSetMarkersTableShowID(true);
+    const auto colourAt = [this](int row) {
+        const QRect cell = table()->visualRect(table()->model()->index(row, TargetInfoModel::CoordinatesColumn));
+        // A corner of the coordinates cell, clear of its text.
+        return table()->viewport()->grab().toImage().pixelColor(cell.topLeft() + QPoint(2, 2));
+    };
+    const QColor highlight = panel->palette().color(QPalette::Highlight);
+    const QColor base = table()->palette().color(QPalette::Base);
+    ASSERT_NE(highlight, base);
+    EXPECT_EQ(colourAt(1), base);
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, cellCentre(table(), 1, TargetInfoModel::CommentColumn));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return colourAt(1) == highlight; }, 5000)) << colourAt(1).name().toStdString();
+    EXPECT_EQ(colourAt(2), base);
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, cellCentre(table(), 2, TargetInfoModel::CommentColumn));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return colourAt(2) == highlight; }, 5000)) << colourAt(2).name().toStdString();
+    EXPECT_EQ(colourAt(1), base) << "the row before goes back to the base colour";
+}
+
 TEST_F(MarkersTable, PicturesAreFittedIntoTheCell)
 {
     const auto sized = [](int w, int h) {
