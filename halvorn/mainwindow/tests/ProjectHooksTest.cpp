@@ -10,6 +10,8 @@
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectTree.h"
 #include "tracking/settings/TargetTrackingSettings.h"
+#include "application/project/ProjectSettings.h"
+#include "devicesettings/ImageFilteringSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/threading/DiskWork.h"
 #include "framework/controller/DeviceController.h"
@@ -32,6 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -151,6 +155,88 @@ TEST_F(ProjectHooks, AProjectFileBringsBackItsSettingsDevicesAndViewsInTheOrderO
     const gui::DeviceBasePtr loaded = list().devices().front();
     EXPECT_NE(window->viewController()->findFrameForDevice(loaded), nullptr);
     EXPECT_TRUE(window->deviceController()->liveData());
+}
+
+// Every key of the project's "application" node comes back: a project saved
+// from the window with each of its settings changed, opened again over a new
+// project, holds what the file holds, key for key.
+TEST_F(ProjectHooks, EveryProjectSettingComesBackFromTheProjectFile)
+{
+    auto project = window->getProjectSettings();
+    app::EnvironmentSettings& environment = project->environment;
+    environment.onSetAtmosphericPressure(1001.5);
+    environment.onSetDensity(1.031);
+    environment.onSetLatitude(-12.25);
+    environment.onSetLocalGravity(9.8123);
+    environment.onSetSosFixed(1490.0);
+    environment.onSetLatitudeSetFromGps(true);
+    environment.onSetLatitudeGpsSource("Ship");
+    project->coordinates.onSetEllipsoid(app::CEllipsoid::eEllipsoid(3));
+    project->coordinates.onSetCoordType(app::coordUtm);
+    project->coordinates.onSetLatLongDisplay(app::degreesMinutesSeconds);
+    app::AppDisplaySettings& display = project->display;
+    QColor blue(Qt::blue);
+    display.onSetRegionColour(blue);
+    QColor yellow(Qt::yellow);
+    display.onSetTextColour(yellow);
+    display.annotatePort = "/dev/ttyS1";
+    display.annotateBaudRate = 4800;
+    bool on = true;
+    display.onSetDisableChangeConfirmation(on);
+    display.onSetCursorReportingOn(on);
+    display.cursorOutputPort = "/dev/ttyUSB2";
+    display.cursorOutputBaudRate = 115200;
+    display.extractImagesFromLog = true;
+    display.extractImagesFolder = "/data/frames";
+    display.extractImagesFrameSize = 720;
+    project->record<tracking::settings::TargetTrackingSettings>().target_tracking_type =
+        tracking::settings::TargetTrackingSettings::eKorrantTracking;
+    project->record<devset::ImageFilteringSettings>().type = devset::ImageFilteringSettings::eMedian;
+    ChartMarker& style = project->defaultMarker;
+    style.setDisplayType(Square);
+    style.setDisplaySize(2.5f);
+    style.setIconIndex(3);
+    style.setShowComment(false);
+    style.setShowCoords(true);
+    style.setDrawColour(Qt::green);
+    style.setTextColour(Qt::cyan);
+    style.setCustomIconPath("/data/icons/buoy.png");
+    for (int i = 0; i < 2; ++i) {
+        auto marker = std::make_shared<ChartMarker>();
+        marker->setId(QStringLiteral("M%1").arg(i));
+        marker->setPosition(CLatLong(57.5 + i, -2.25 - i, 0.0));
+        marker->setComment(QStringLiteral("wreck %1").arg(i));
+        marker->setCreationTime(1767225600 + i);
+        marker->setDisplayType(Triangle);
+        project->addChartMarker(marker);
+    }
+    window->projects().saveToDefaultProject();
+    app::diskwork::finish();
+    const ptree saved = app::readProjectFile(window->projects().defaultFile().toStdString()).tree.get_child("project.application");
+    for (const char* key : {"version", "environment", "coordinates", "target_tracking_settings", "display_settings",
+                            "image_filtering_settings", "id", "lat", "long", "comment", "creation_time", "draw_colour",
+                            "text_colour", "icon_index", "custom_icon_path", "display_text", "display_size",
+                            "show_comment", "show_coords", "chart_markers_0", "chart_markers_1"})
+        EXPECT_EQ(saved.count(key), 1u) << key;
+    EXPECT_EQ(saved.count("chart_markers_2"), 0u);
+    EXPECT_EQ(saved.get_child("environment").size(), 7u);
+    EXPECT_EQ(saved.get_child("coordinates").size(), 3u);
+    EXPECT_EQ(saved.get_child("display_settings").size(), 11u);
+    EXPECT_EQ(saved.get<std::string>("chart_markers_1.comment"), "wreck 1");
+
+    window->projects().onNewProject(false);
+    app::diskwork::finish();
+    ASSERT_EQ(environment.latitude, 42.8);
+    ASSERT_TRUE(project->chartMarkers().empty());
+    window->projects().loadProject(window->projects().defaultFile());
+    app::diskwork::finish();
+    // What the loaded settings write, passed through XML text as the file was.
+    ptree again = app::newProjectTree();
+    project->save(again.get_child("project"));
+    std::stringstream text;
+    app::writeProjectXml(again, text);
+    const ptree reread = app::readProjectXml(text).get_child("project.application");
+    EXPECT_TRUE(reread == saved) << text.str();
 }
 
 TEST_F(ProjectHooks, ATreeWithoutAProjectChangesNothingAndSignalsNothing)
