@@ -137,10 +137,17 @@ TEST(ProjectSettings, AProjectLoadedOverAnotherHoldsOnlyItsOwnMarkers)
     EXPECT_EQ(cleared.count(), 2) << "views hear that the earlier markers went";
 }
 
-TEST(ProjectSettings, LoadWithoutApplicationRaises)
+TEST(ProjectSettings, LoadWithoutApplicationRaisesAndChangesNothing)
 {
     ProjectSettings settings;
-    EXPECT_THROW(settings.load(ptree()), boost::property_tree::ptree_bad_path);
+    settings.environment.onSetSosFixed(1490.0);
+    settings.addChartMarker(marker(1, 0, 0, "kept"));
+    ptree project;
+    project.put("devices", "");
+    EXPECT_THROW(settings.load(project), boost::property_tree::ptree_bad_path);
+    EXPECT_EQ(settings.environment.sosFixed, 1490.0);
+    ASSERT_EQ(settings.chartMarkers().size(), 1u);
+    EXPECT_EQ(settings.chartMarkers()[0]->getComment(), "kept");
 }
 
 TEST(ProjectSettings, DefaultsEmptyTheMarkersSilently)
@@ -167,6 +174,16 @@ TEST(ProjectSettings, MarkerListAndLanesSignals)
     settings.deleteChartMarker(a);
     settings.deleteChartMarker(a);
     EXPECT_EQ(deleted.count(), 1);
+    // A marker held twice: only its first entry goes, the others keep their order.
+    auto b = marker(2, 0, 0, "b");
+    settings.addChartMarker(a);
+    settings.addChartMarker(b);
+    settings.addChartMarker(a);
+    settings.deleteChartMarker(a);
+    ASSERT_EQ(settings.chartMarkers().size(), 2u);
+    EXPECT_EQ(settings.chartMarkers()[0], b);
+    EXPECT_EQ(settings.chartMarkers()[1], a);
+    EXPECT_EQ(deleted.count(), 2);
     settings.clearChartMarkers();
     EXPECT_EQ(cleared.count(), 1);
     devset::AreaDefinitionSettings area;
