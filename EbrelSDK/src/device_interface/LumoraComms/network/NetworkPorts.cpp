@@ -9,6 +9,9 @@ namespace lmr {
 
 namespace {
 
+// Placeholder ids run from 0xFFFF down to 0xFFF0.
+constexpr uint16_t PlaceholderCount = 16;
+
 std::string comName(int32_t port)
 {
     return "COM" + std::to_string(port);
@@ -71,9 +74,16 @@ void CLumoraNetwork::CreateSerialSonars()
                 sonar = candidate;
                 break;
             }
-        if (!sonar) {
-            sonar = GetSonar(static_cast<uint16_t>(~created & 0xFFFF));
+        // A placeholder that a sonar of another port still holds (its sonar
+        // has not answered yet) is passed over: taking it would move that
+        // sonar to this port and leave its own without one.
+        while (!sonar && created < PlaceholderCount) {
+            const auto placeholder = static_cast<uint16_t>(~created & 0xFFFF);
             ++created;
+            if (findSonar(placeholder))
+                continue;
+            sonar = GetSonar(placeholder);
+            break;
         }
         if (sonar)
             sonar->assignSerialPort(entry.name, entry.portNumber);

@@ -432,6 +432,37 @@ TEST_F(LmrNetwork, UsbArrivalListsPortsAndCreatesSerialSonars)
     EXPECT_EQ(network->FindSonarByPortName("COM4"), nullptr);
 }
 
+TEST_F(LmrNetwork, SerialSonarArrivingLaterLeavesTheUnansweredOneOnItsPort)
+{
+    startWithHandler();
+    fakes.ftdiAdapters = {{"R140 Lumora", 9}};
+    UsbPortList first{{9, false}};
+    network->OnUsbDevice(UsbDeviceType::ComPort, UsbDeviceStatus::Arrival, first);
+    const auto onNine = network->findSonar(0xFFFF);
+    ASSERT_NE(onNine, nullptr);
+
+    // The sonar on COM9 has not answered yet, so it still holds its
+    // placeholder when a second one is plugged in.
+    fakes.ftdiAdapters = {{"R140 Lumora", 9}, {"Zephal Lumora", 11}};
+    UsbPortList both{{9, false}, {11, false}};
+    network->OnUsbDevice(UsbDeviceType::ComPort, UsbDeviceStatus::Arrival, both);
+
+    EXPECT_EQ(network->GetSonarIds(nullptr), 2);
+    EXPECT_EQ(onNine->GetDeviceID(), 0xFFFF);
+    EXPECT_EQ(onNine->comPortNumber(), 9);
+    const auto onEleven = network->findSonar(0xFFFE);
+    ASSERT_NE(onEleven, nullptr);
+    EXPECT_EQ(onEleven->comPortNumber(), 11);
+    EXPECT_EQ(network->FindSonarByPortName("COM9"), onNine);
+    EXPECT_EQ(network->FindSonarByPortName("COM11"), onEleven);
+
+    // A later pass moves neither.
+    network->OnUsbDevice(UsbDeviceType::ComPort, UsbDeviceStatus::Arrival, both);
+    EXPECT_EQ(network->GetSonarIds(nullptr), 2);
+    EXPECT_EQ(onNine->comPortNumber(), 9);
+    EXPECT_EQ(onEleven->comPortNumber(), 11);
+}
+
 TEST_F(LmrNetwork, UsbRemovalDropsVanishedPortsAndClosesTheirSonars)
 {
     startWithHandler();
