@@ -425,8 +425,6 @@ void EcdLogger::openReplay()
     if (files.empty())
         return;
     closeReplay();
-    if (files.size() > kMaxReplayFiles)
-        files.resize(kMaxReplayFiles);
     ecd::EcdInputFileList::Callbacks callbacks;
     callbacks.fileIndexChanged = [this](unsigned index) { sendFileIndex(index); };
     callbacks.listInfo = [this](const ecd::InputFileListInfo& info) { sendFileList(info); };

@@ -43,7 +43,6 @@ class SensorRecordMapping;
 class EcdLogger : public ReplayingRecorder {
 public:
     static constexpr int32_t kDeviceType = 23;
-    static constexpr uint32_t kMaxReplayFiles = 255;
 
     EcdLogger();
     ~EcdLogger() override;

@@ -350,6 +350,41 @@ TEST_F(EcdRecorder, AReplayOpensAgainAtItsFirstFrameAfterARecordingStops)
     EXPECT_EQ(none, 0) << "a replay is open";
 }
 
+// A long recording split into many small files is replayed whole: a list of
+// 300 files gives 300 frames, and the last file can be sought and shown.
+TEST_F(EcdRecorder, AListOfManyFilesIsReplayedToItsLastFile)
+{
+    ScratchFolder folder;
+    constexpr uint32_t kFiles = 300;
+    std::vector<std::string> files;
+    for (uint32_t k = 0; k < kFiles; ++k) {
+        files.push_back(folder.path("part_" + std::to_string(k) + ".ecd"));
+        ecd::EcdOutputFile writer(files.back(), {}, false, 100, [] { return 1700000000.0; });
+        ASSERT_TRUE(writer.writeSonarFrame(makeFrame(k, 8, 4, 1700000000.0 + 0.1 * k)));
+    }
+    ASSERT_EQ(set(ReplayFiles, files), 0u);
+    ASSERT_TRUE(pump([&] {
+        const auto lists = replayed.ofType(MsgReplayFileList);
+        return !lists.empty() && lists.back().progress == 100;
+    }));
+    const auto lists = replayed.ofType(MsgReplayFileList);
+    EXPECT_EQ(lists.back().total, kFiles);
+    EXPECT_EQ(lists.back().files, kFiles);
+    ASSERT_EQ(lists.back().names.size(), size_t(kFiles));
+    EXPECT_EQ(lists.back().names.back(), files.back());
+
+    ASSERT_EQ(set(Paused, uint8_t(1)), 0u);
+    ASSERT_EQ(set(SeekFile, kFiles - 1), 0u);
+    ASSERT_TRUE(pump([&] {
+        const auto shown = replayed.ofType(MsgReplayedEcdFrame);
+        return !shown.empty() && shown.back().number == kFiles - 1;
+    }));
+    EXPECT_EQ(replayed.ofType(MsgReplayedEcdFrame).back().frame.m_header.m_pingTime, 1700000000.0 + 0.1 * (kFiles - 1));
+    EXPECT_EQ(replayed.ofType(MsgReplayFileIndex).back().number, kFiles - 1);
+    EXPECT_EQ(set(SeekRecord, kFiles - 1), 0u);
+    EXPECT_EQ(set(SeekRecord, kFiles), kIndexOutOfRange);
+}
+
 // A seek (the window's Stop, a step, the slider) that comes while a frame
 // goes out is kept: the frame it asks for is the next shown, paused or playing.
 TEST_F(EcdRecorder, ASeekThatComesWhileAFrameGoesOutIsKept)
