@@ -385,6 +385,11 @@ void TargetInfoPanel::onDeviceRemovedFromChart(gui::DeviceBasePtr devicePtr)
         for (const QMetaObject::Connection& c : it->connections)
             disconnect(c);
         m_units.erase(it);
+        // Its units are no longer offered; a unit shown from it is no longer shown.
+        const QString shown = m_unitSelection->currentText();
+        fillUnitSelection();
+        if (m_unitSelection->currentText() != shown)
+            on_comboBox_UnitSelection_currentIndexChanged(m_unitSelection->currentIndex());
         return;
     }
 }

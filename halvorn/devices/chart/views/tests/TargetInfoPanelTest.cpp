@@ -304,10 +304,12 @@ TEST_F(MarkersTable, APositioningSystemOnTheChartListsItsSelectedUnitsAndFeedsTh
     EXPECT_EQ(units->itemText(2), "T5");
     EXPECT_EQ(units->currentText(), "T3");
 
-    // Off the chart, its fixes no longer reach the table.
+    // Off the chart, its fixes no longer reach the table, and its units leave the list.
     chart->removeDeviceFromChart(nav);
     fix(3, 58.0, -3.0);
     EXPECT_NE(panel->unitPosition().latitude, 58.0);
+    EXPECT_EQ(units->count(), 0);
+    EXPECT_TRUE(panel->unitLocation()->text().isEmpty()) << "no position of a unit no longer offered";
 }
 
 TEST_F(MarkersTable, ADoubleClickCentresTheChartOnTheMarker)
