@@ -107,8 +107,7 @@ void EcdInputFileList::loadFiles(std::vector<std::string> names)
                 file->requestStop();
         }
         file->waitForIndex();
-        for (const auto& report : file->takeReports())
-            onFileInfo(report);
+        deliverReports(*file);
         if (file->profilerData())
             error("Replay of Profiler data not currenly implemented for file " + name);
         if (file->info().frameCount == 0) {
@@ -145,6 +144,15 @@ void EcdInputFileList::onFileInfo(const EcdInputFile::Info& report)
         m_pendingListReports.push_back(makeListInfo(m_fileReports, open, expected));
 }
 
+void EcdInputFileList::deliverReports(EcdInputFile& file)
+{
+    // A later report replaces the one before it: one taken earlier but
+    // applied after it would put the file's frame count back.
+    std::lock_guard<std::mutex> delivery(m_deliveryLock);
+    for (const auto& report : file.takeReports())
+        onFileInfo(report);
+}
+
 void EcdInputFileList::processEvents()
 {
     std::vector<std::shared_ptr<EcdInputFile>> files;
@@ -153,8 +161,7 @@ void EcdInputFileList::processEvents()
         files = m_files;
     }
     for (const auto& f : files)
-        for (const auto& report : f->takeReports())
-            onFileInfo(report);
+        deliverReports(*f);
     std::deque<InputFileListInfo> pending;
     {
         std::lock_guard<std::mutex> guard(m_reportLock);

@@ -8,7 +8,10 @@
 
 #include <sys/resource.h>
 
+#include <atomic>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -163,6 +166,41 @@ TEST(EcdInputFileList, ListLongerThanTheOpenFileLimitKeepsEveryFile)
     uint32_t duration = 0;
     EXPECT_TRUE(list.getFrame(uint32_t(kFiles - 1), f, duration));
     EXPECT_EQ(list.fileStartPosition(uint32_t(kFiles - 1)), uint32_t(kFiles - 1));
+}
+
+// The replay reads the reports while the loader still hands them over: both
+// take a file's reports, and whichever hands over the later ones, the last
+// report counts every frame of every file once.
+TEST(EcdInputFileList, ReportsReadDuringLoadingEndWithEveryFrame)
+{
+    constexpr size_t kFiles = 30;
+    constexpr int kFrames = 120;
+    std::vector<std::unique_ptr<TempFile>> files;
+    std::vector<std::string> names;
+    for (size_t k = 0; k < kFiles; ++k) {
+        files.push_back(std::make_unique<TempFile>(framesFile(kFrames, double(k) * 1000.0)));
+        names.push_back(files.back()->path());
+    }
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<ecd::InputFileListInfo> reports;
+        ecd::EcdInputFileList::Callbacks callbacks;
+        callbacks.listInfo = [&](const ecd::InputFileListInfo& info) { reports.push_back(info); };
+        ecd::EcdInputFileList list(names, callbacks);
+        std::atomic<bool> loaded{false};
+        std::thread waiter([&] {
+            list.waitUntilLoaded();
+            loaded = true;
+        });
+        while (!loaded)
+            list.processEvents();
+        waiter.join();
+        list.processEvents();
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.back().totalFrames, uint32_t(kFiles * kFrames));
+        EXPECT_EQ(reports.back().fileNames, names);
+        EXPECT_EQ(reports.back().progress, 100u);
+    }
 }
 
 TEST(EcdInputFileList, EmptyListAndEarlyDestruction)

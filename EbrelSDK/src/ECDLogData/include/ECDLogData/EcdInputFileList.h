@@ -7,7 +7,9 @@
 // m_reportLock guards the per-file reports and the pending list reports. They
 // are never held together, and no callback runs while either is held. A
 // reading call holds m_listLock while it calls into a file (which takes its
-// own lock after it).
+// own lock after it). m_deliveryLock is taken before either of them: a
+// thread that hands a file's reports over holds it from taking them until
+// they are applied, so the loader and the reader apply them in their order.
 
 #include "ECDLogData/EcdInputFile.h"
 
@@ -61,11 +63,14 @@ public:
 private:
     void loadFiles(std::vector<std::string> names);
     void onFileInfo(const EcdInputFile::Info& report);
+    // Takes the file's waiting reports and applies them, under m_deliveryLock.
+    void deliverReports(EcdInputFile& file);
     void error(const std::string& text) const;
     // The file holding globalFrame and its local frame; null when none does.
     EcdInputFile* locate(uint32_t globalFrame, uint32_t& local, int& index) const;
 
     Callbacks m_callbacks;
+    std::mutex m_deliveryLock;
     mutable std::mutex m_listLock;
     std::vector<std::shared_ptr<EcdInputFile>> m_files;
     uint32_t m_expected;
