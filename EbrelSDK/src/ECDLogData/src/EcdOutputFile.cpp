@@ -284,7 +284,11 @@ bool EcdOutputFile::writeHeldSensorRecords()
 void EcdOutputFile::updateDiskSpace()
 {
     std::error_code ec;
-    fs::space_info space = fs::space(fs::path(m_info.fileName).parent_path(), ec);
+    // A bare file name is in the working folder, as openFile takes it.
+    fs::path folder = fs::path(m_info.fileName).parent_path();
+    if (folder.empty())
+        folder = ".";
+    fs::space_info space = fs::space(folder, ec);
     if (ec || space.capacity == 0)
         return;
     m_info.freeBytes = space.available;

@@ -321,4 +321,27 @@ TEST(EcdOutputFile, StatisticsAtMostOncePerSecond)
     }
 }
 
+// A file named without a folder is written in the working folder, and its
+// statistics give that folder's free space.
+TEST(EcdOutputFile, AFileNamedWithoutAFolderReportsItsFreeSpace)
+{
+    TempFolder dir;
+    struct WorkingFolder {
+        explicit WorkingFolder(const fs::path& to) : before(fs::current_path()) { fs::current_path(to); }
+        ~WorkingFolder() { fs::current_path(before); }
+        fs::path before;
+    };
+    std::vector<ecd::SOutputFileInfo> reports;
+    {
+        WorkingFolder inDir(dir.path());
+        ecd::EcdOutputFile writer("bare.ecd", [&](const ecd::SOutputFileInfo& info) { reports.push_back(info); },
+                                  false, 100, clockAt(&fixedTime));
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].fileName, "bare.ecd");
+    EXPECT_GT(reports[0].freeBytes, 0u);
+    EXPECT_GT(reports[0].freePercent, 0.0);
+    EXPECT_EQ(fileBytes(dir.path() / "bare.ecd").size(), 28u);
+}
+
 } // namespace
