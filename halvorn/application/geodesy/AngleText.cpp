@@ -53,15 +53,24 @@ void splitDegMinSec(double value, int& degrees, int& minutes, double& seconds)
 void formatAngle(QString& text, double value, int form)
 {
     const double m = fraction(std::fabs(value)) * 60.0;
+    // The sign goes with the whole text: within a degree of 0 the whole degrees
+    // alone would lose it, and with it the hemisphere.
+    const QString sign = value < 0.0 ? QStringLiteral("-") : QString();
+    const int degrees = int(std::fabs(value));
     switch (form) {
     case 0:
         text = fixed(value, 6);
         break;
     case 1:
-        text = QStringLiteral("%1%2%3").arg(int(value)).arg(degreeSign).arg(fixed(m, 4));
+        text = QStringLiteral("%1%2%3%4").arg(sign).arg(degrees).arg(degreeSign).arg(fixed(m, 4));
         break;
     case 2:
-        text = QStringLiteral("%1%2%3'%4\"").arg(int(value)).arg(degreeSign).arg(int(m)).arg(fixed(fraction(m) * 60.0, 3));
+        text = QStringLiteral("%1%2%3%4'%5\"")
+                   .arg(sign)
+                   .arg(degrees)
+                   .arg(degreeSign)
+                   .arg(int(m))
+                   .arg(fixed(fraction(m) * 60.0, 3));
         break;
     default:
         break;

@@ -19,7 +19,9 @@ TEST(AngleText, FormatsOneCoordinateInEachForm)
     const std::vector<AngleCase> cases{
         {12.5, 0, "12.500000"},           {12.5, 1, "12" + deg + "30.0000"},
         {-12.5, 1, "-12" + deg + "30.0000"}, {12.5125, 2, "12" + deg + "30'45.000\""},
-        {-0.25, 0, "-0.250000"},          {7.0, 2, "7" + deg + "0'0.000\""}};
+        {-0.25, 0, "-0.250000"},          {7.0, 2, "7" + deg + "0'0.000\""},
+        // Within a degree south or west the whole degrees are 0: the sign is still shown.
+        {-0.5, 1, "-0" + deg + "30.0000"}, {-0.5125, 2, "-0" + deg + "30'45.000\""}};
     for (const auto& c : cases) {
         QString text;
         formatAngle(text, c.value, c.form);

@@ -137,12 +137,8 @@ QString fitComment(const QString& text, const QFontMetrics& metrics, int width)
 QString signedAngleText(double degrees, int form)
 {
     QString text;
-    if (form == 0) {
-        app::formatAngle(text, degrees, form);
-        return text;
-    }
-    app::formatAngle(text, std::fabs(degrees), form);
-    return degrees < 0.0 ? QLatin1Char('-') + text : text;
+    app::formatAngle(text, degrees, form);
+    return text;
 }
 
 QString coordinatesText(const CLatLong& position, OtherCoordTypes others)
