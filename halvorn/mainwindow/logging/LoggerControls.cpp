@@ -507,6 +507,8 @@ void LoggerControls::setDevelopmentSettings(app::DevelopmentSettings* developmen
 
 void LoggerControls::createReplayControls(const std::vector<std::string>& files)
 {
+    SYS_LOG(info) << "Replay of " << files.size() << (files.size() == 1 ? " file: " : " files from ")
+                  << (files.empty() ? std::string() : files.front());
     emit replayOpening();
     dropReplayControls();
     m_pReplayControls = new ReplayControls(m_loggerControllerPtr, files, m_development.data());

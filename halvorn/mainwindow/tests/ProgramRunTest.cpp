@@ -11,6 +11,8 @@
 
 #include "support/Eventually.h"
 
+#include "ECDLogData/EcdInputFile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -311,6 +313,18 @@ struct ReplayCase {
 
 class ProgramCommandLineReplay : public ::testing::TestWithParam<ReplayCase> {};
 
+// What the ECD library reads back of an .ecd recording, for a failure's report:
+// a replay that never shows a picture may be of a recording that cannot be read.
+std::string recordingReadBack(const QString& file)
+{
+    if (!file.endsWith(QLatin1String(".ecd")))
+        return {};
+    ecd::EcdInputFile reader(file.toStdString());
+    reader.waitForIndex();
+    return "the recording reads back as " + std::to_string(reader.info().frameCount) + " frames" +
+           (reader.corrupt() ? ", damaged" : "") + "\n";
+}
+
 // Total bytes of the files under a folder.
 qint64 bytesUnder(const QString& folder)
 {
@@ -402,6 +416,7 @@ TEST_P(ProgramCommandLineReplay, TheNamedRecordingIsPlayedWhenTheWindowOpens)
         kWindowWait, 300ms);
     EXPECT_TRUE(playing) << "the picture changed " << changesInARow << " times in a row at the end, " << changes
                          << " times in " << grabs << " pictures\n"
+                         << recordingReadBack(recording)
                          << player.errorOutput().toStdString();
     EXPECT_TRUE(player.errorOutput().contains("Opening: " + recording)) << player.errorOutput().toStdString();
     ASSERT_TRUE(closeUntilGone(window->id));
