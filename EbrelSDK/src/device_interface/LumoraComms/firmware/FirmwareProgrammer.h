@@ -76,8 +76,6 @@ public:
     void ProgramFPGA(const std::string& path, const std::string& blockName, uint32_t destination);
     bool programming() const { return m_inProgress; }
     void setTimings(const ProgrammingTimings& timings);
-    // Tries per block beyond the first (1: two tries).
-    void setAttemptsPerBlock(uint8_t attempts) { m_attemptsPerBlock = attempts; }
     // Waits for the current run's thread to end (after its last report).
     void join();
     // A copy of the last loaded image.
@@ -104,7 +102,7 @@ private:
     ProgrammingTimings m_timings;
     CLumoraFlashBlock m_flash;
     bool m_writeMarker = false;
-    std::atomic<uint8_t> m_attemptsPerBlock{1};
+    std::atomic<uint8_t> m_attemptsPerBlock{1};   // tries per block beyond the first
     std::atomic<bool> m_inProgress{false};
     int64_t m_lastDiagnosticNs = 0;
     std::thread m_thread;

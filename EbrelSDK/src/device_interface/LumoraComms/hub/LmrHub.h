@@ -61,7 +61,6 @@ public:
     void OnMessage(uint32_t length, const uint8_t* message);
 
     FirmwareProgrammer& programmer() { return *m_programmer; }
-    CountingEvent& serialCommandEvent() { return m_serialAck; }
 
 private:
     bool sendToHub(const uint8_t* message, uint32_t length, uint8_t destination);

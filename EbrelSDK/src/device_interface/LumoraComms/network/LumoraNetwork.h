@@ -109,7 +109,6 @@ public:
     // Datagrams too short for the header or for their type's layout.
     uint32_t droppedMessageCount() const { return m_droppedMessages; }
     const std::string& versionNumberText() const { return m_versionNumber; }
-    uint8_t activeRollCorrection() const { return m_activeRollCorrection; }
     void setActiveRollCorrection(uint8_t flag) { m_activeRollCorrection = flag; }
     LmrProgressFunction setProgressFunction(LmrProgressFunction f) { return m_progress = f; }
     LmrRollSyncFunction setRollSyncFunction(LmrRollSyncFunction f) { return m_rollSync = f; }
@@ -194,7 +193,6 @@ private:
     void routeStatus(std::vector<uint8_t>& status, bool fromNetwork, const SonarList& sonars);
     void deliverToSonars(const uint8_t* message, uint32_t length, bool fromNetwork, const SonarList& sonars);
     void deliverDecodedPictures(const std::weak_ptr<CLmrSonar>& owner);
-    bool acceptingInput() const { return m_acceptInput; }
 
     // The one call to the host's handlers.
     void callOut(HostHandler which, int32_t type, int32_t length, void* data);
