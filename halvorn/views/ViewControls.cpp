@@ -1,12 +1,13 @@
 #include "views/ViewControls.h"
 
+#include "views/CustomToolBar.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMenu>
 #include <QShortcut>
-#include <QToolBar>
 #include <QToolButton>
 
 // Resources are registered in the global namespace.
@@ -102,7 +103,7 @@ ViewControls::ViewControls(QWidget* parent) : QWidget(parent)
     shapes->addAction(ellipse);
     m_measurement->setMenu(shapes);
 
-    auto* bar = new QToolBar(this);
+    auto* bar = new CustomToolBar(this);
     bar->setObjectName("toolBar");
     bar->setIconSize(QSize(28, 28));
     for (QAction* a : {m_select, m_camera, m_zoomIn, m_zoomOut, m_zoomReset})

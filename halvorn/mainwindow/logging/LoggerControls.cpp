@@ -6,7 +6,7 @@
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectRecords.h"
-#include "mainwindow/menus/CustomToolBar.h"
+#include "views/CustomToolBar.h"
 
 #include "application/project/Notification.h"
 #include "application/settings/StoreWrites.h"

@@ -1,7 +1,7 @@
 #include "mainwindow/logging/ReplayControls.h"
 
 #include "logger/LoggerController.h"
-#include "mainwindow/menus/CustomToolBar.h"
+#include "views/CustomToolBar.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectRecords.h"

@@ -11,8 +11,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -169,6 +171,46 @@ TEST(ViewControls, ZoomActionsGoOutOnTheirOwnSignal)
     bar.setMeasurementEnabled(false);
     EXPECT_FALSE(bar.action("actionMeasurement")->isEnabled());
     EXPECT_TRUE(bar.action("actionZoomIn")->isEnabled());
+}
+
+TEST(ViewControls, ANarrowBarOverflowsIntoAChevronWhoseMenuHoldsTheRest)
+{
+    // Room for one button: the rest waits behind the extension button.
+    QWidget window;
+    auto* bar = new ViewControls(&window);
+    (new QVBoxLayout(&window))->addWidget(bar);
+    window.setFixedWidth(60);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* toolBar = bar->findChild<QToolBar*>("toolBar");
+    ASSERT_NE(toolBar, nullptr);
+    auto* chevron = toolBar->findChild<QToolButton*>("qt_toolbar_ext_button_hor");
+    ASSERT_NE(chevron, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chevron->isVisible(); }, 5000));
+    EXPECT_EQ(chevron->text(), QString::fromUtf8("\u00bb"));
+    EXPECT_EQ(chevron->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    EXPECT_TRUE(chevron->font().bold());
+    EXPECT_EQ(chevron->font().pointSize(), 12);
+
+    // The chevron's menu runs its own event loop: Pan / Zoom is chosen from there.
+    QAction* camera = bar->action("actionCamera");
+    QSignalSpy sent(bar, &ViewControls::propertyChanged);
+    bool offered = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        offered = menu->actions().contains(camera);
+        if (offered)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(camera).center());
+        else
+            menu->close();
+    });
+    QTest::mouseClick(chevron, Qt::LeftButton);
+    ASSERT_TRUE(offered);
+    EXPECT_TRUE(camera->isChecked());
+    EXPECT_EQ(text(changesOf(sent)), text({{30, 1}}));
 }
 
 TEST(ViewControls, KeyboardShortcutsSendStepsOfOneAndTen)

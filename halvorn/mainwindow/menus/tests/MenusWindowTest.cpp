@@ -3,7 +3,7 @@
 // by path open where the path says, and the recent-projects submenu follows
 // the project manager's list. Screenshots are kept under test-artefacts.
 
-#include "mainwindow/menus/CustomToolBar.h"
+#include "views/CustomToolBar.h"
 #include "mainwindow/menus/FileMenu.h"
 #include "mainwindow/menus/MainWindowRequests.h"
 #include "mainwindow/menus/RZDToolBar.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/menus/CustomToolBar.h"
+#include "views/CustomToolBar.h"
 
 #include <QFont>
 #include <QToolButton>
