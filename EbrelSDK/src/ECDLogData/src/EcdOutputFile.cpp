@@ -194,7 +194,9 @@ bool EcdOutputFile::writeSonarFrame(const CTgtImg& frame)
     if (!m_stream)
         return false;
     const uint64_t position = uint64_t(std::max<std::streamoff>(m_stream->tellp(), 0));
-    if (position + frame.estimatedRecordSize() > m_maxFileBytes) {
+    // A file without a frame takes the frame whatever its size: rolling over
+    // would only leave an empty file behind.
+    if (m_framesInFile > 0 && position + frame.estimatedRecordSize() > m_maxFileBytes) {
         closeFile();
         try {
             openFile(makeFileName());

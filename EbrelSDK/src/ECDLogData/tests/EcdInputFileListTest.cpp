@@ -1,4 +1,5 @@
 #include "ECDLogData/EcdInputFileList.h"
+#include "ECDLogData/EcdOutputFile.h"
 
 #include "ECDLogDataTypes/SensorRecords.h"
 #include "ECDLogDataTypes/TgtImg.h"
@@ -124,6 +125,32 @@ TEST(EcdInputFileList, CorruptFileKeepsItsFramesWithAWarning)
     uint32_t duration = 0;
     EXPECT_TRUE(list.getFrame(0, f, duration));
     EXPECT_FALSE(list.getFrame(1, f, duration));
+}
+
+TEST(EcdInputFileList, ProfilerFramesStayPlayableWithOneWarning)
+{
+    TempFile file(std::vector<uint8_t>{});
+    fs::remove(file.path());   // the writer takes a free name only
+    {
+        ecd::EcdOutputFile writer(file.path(), {}, false, 100, [] { return 1700000000.0; });
+        for (int k = 0; k < 3; ++k) {
+            CTgtImg profile;
+            profile.m_sonarFamily = 1;
+            profile.m_header.m_pingTime = 1700000000.0 + k;
+            ASSERT_TRUE(writer.writeSonarFrame(profile));
+        }
+    }
+    std::vector<std::string> errors;
+    ecd::EcdInputFileList::Callbacks callbacks;
+    callbacks.error = [&](const std::string& text) { errors.push_back(text); };
+    ecd::EcdInputFileList list({file.path()}, callbacks);
+    list.waitUntilLoaded();
+    EXPECT_EQ(errors, (std::vector<std::string>{"Replay of Profiler data not currenly implemented for file " + file.path()}));
+    CTgtImg f;
+    uint32_t duration = 0;
+    ASSERT_TRUE(list.getFrame(2, f, duration));
+    EXPECT_DOUBLE_EQ(f.m_header.m_pingTime, 1700000002.0);
+    EXPECT_EQ(f.m_sonarFamily, 1u);
 }
 
 // Puts the process's descriptor limit back however the test ends.

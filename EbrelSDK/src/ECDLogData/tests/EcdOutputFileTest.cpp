@@ -1,4 +1,5 @@
 #include "ECDLogData/EcdOutputFile.h"
+#include "ECDLogData/EcdInputFile.h"
 #include "ECDLogData/EcdInputFileList.h"
 
 #include "ECDLogDataTypes/SensorRecords.h"
@@ -188,6 +189,29 @@ TEST(EcdOutputFile, RollsOverBeforeTheFrameThatWouldPassTheLimit)
     EXPECT_LT(b.size(), 420000u);
     // Last record's end tag, then the closing tag.
     EXPECT_EQ(std::vector<uint8_t>(a.end() - 4, a.end()), (std::vector<uint8_t>{0xDE, 0xDE, 0xDE, 0xDE}));
+}
+
+// A frame larger than the limit goes into the file open for it when that file
+// holds no frame yet: rolling over would leave an empty file behind, which a
+// replay refuses as holding no data.
+TEST(EcdOutputFile, AFrameLargerThanTheLimitLeavesNoEmptyFile)
+{
+    TempFolder dir;
+    const fs::path first = dir.path() / "big.ecd";
+    const CTgtImg frame = brightFrame(2000, 600); // about 1.2 MB, more than the 1 MiB limit
+    {
+        ecd::EcdOutputFile writer(first.string(), {}, false, 1, clockAt(&fixedTime));
+        EXPECT_TRUE(writer.writeSonarFrame(frame));
+        EXPECT_EQ(writer.currentFileName(), first.string());
+        EXPECT_TRUE(writer.writeSonarFrame(frame));
+        EXPECT_EQ(writer.currentFileName(), (dir.path() / "big_2.ecd").string());
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "big_3.ecd"));
+    for (const fs::path& p : {first, dir.path() / "big_2.ecd"}) {
+        ecd::EcdInputFile reader(p.string());
+        reader.waitForIndex();
+        EXPECT_EQ(reader.info().frameCount, 1u) << p;
+    }
 }
 
 // Read back with the file list: every frame gets the sensor records handed

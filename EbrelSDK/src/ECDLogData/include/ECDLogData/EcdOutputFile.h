@@ -1,6 +1,7 @@
 #pragma once
 // Writes the frames and sensor records of one recorded node into .ecd files,
-// rolling over to a new file before a frame would pass the size limit. A
+// rolling over to a new file before a frame would pass the size limit (a
+// file's first frame stays in it, whatever its size). A
 // reader gives each frame the sensor records written before it, so sensor
 // records are held until the next frame and written just ahead of it, into
 // the file that frame goes to (after a rollover, the new one). Full
