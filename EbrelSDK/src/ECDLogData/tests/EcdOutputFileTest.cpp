@@ -315,6 +315,35 @@ TEST(EcdOutputFile, MissingFolderIsRefused)
     }
 }
 
+// The folder goes away while a file is written in it: the rollover cannot open
+// the next file, the frame is refused, and so is every later write; the file
+// written so far is closed whole.
+TEST(EcdOutputFile, AFailedRolloverRefusesEveryLaterWrite)
+{
+    TempFolder dir;
+    const fs::path folder = dir.path() / "run";
+    const fs::path moved = dir.path() / "moved";
+    fs::create_directory(folder);
+    const CTgtImg frame = brightFrame(1000, 400); // two fit into 1 MiB, the third rolls over
+    {
+        ecd::EcdOutputFile writer((folder / "r.ecd").string(), {}, false, 1, clockAt(&fixedTime));
+        EXPECT_TRUE(writer.writeSonarFrame(frame));
+        EXPECT_TRUE(writer.writeSonarFrame(frame));
+        fs::rename(folder, moved);
+        EXPECT_FALSE(writer.writeSonarFrame(frame));
+        EXPECT_FALSE(writer.isOpen());
+        EXPECT_EQ(writer.currentFileName(), "");
+        EXPECT_FALSE(writer.writeSonarFrame(CTgtImg()));
+        CSensorSOS record;
+        EXPECT_FALSE(writer.writeSensorRecord(record));
+    }
+    EXPECT_FALSE(fs::exists(folder));
+    ecd::EcdInputFile reader((moved / "r.ecd").string());
+    reader.waitForIndex();
+    EXPECT_EQ(reader.info().frameCount, 2u);
+    EXPECT_FALSE(reader.corrupt());
+}
+
 TEST(EcdOutputFile, StatisticsAtMostOncePerSecond)
 {
     TempFolder dir;
