@@ -6,6 +6,7 @@
 #include "framework/base/DeviceStatusHolder.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraFirmwareGroup.h"
+#include "devices/lumora/views/SonarViewDevice.h"
 
 #include <QVector3D>
 
@@ -84,7 +85,7 @@ private:
     bool m_primaryAnnounced = false;
 };
 
-class DeviceLumoraGroup : public DeviceLumora {
+class DeviceLumoraGroup : public DeviceLumora, public views::SonarGroupMembers {
     Q_OBJECT
 public:
     explicit DeviceLumoraGroup(const DeviceType& type, QObject* parent = nullptr);
@@ -94,6 +95,8 @@ public:
     void addGroupMember(const DeviceBasePtr& device) override;
     void removeGroupMember(const DeviceBasePtr& device) override;
     const DeviceStatusHolder& members() const { return m_members; }
+    // The sonar views host the group's overlays where they draw one of its heads.
+    bool contains(const DeviceBasePtr& device) const override { return m_members.contains(device); }
     // The group has no ports of its own and shares its first head's device id:
     // the sensors of the ports reported under that id go to the member head
     // that has it (the group keeps them only while no member has the id).

@@ -9,9 +9,12 @@
 // measurementToolCoordinateReceived(std::vector<QVector3D>,char,char) and the
 // slot onMeasurementToolCoordinateChanged(std::vector<QVector3D>,QVector3D,char,char).
 
-#include "views/ViewWidget.h"
+#include <memory>
 
-#include "framework/base/DeviceBase.h"
+namespace gui {
+class DeviceBase;
+using DeviceBasePtr = std::shared_ptr<DeviceBase>;
+} // namespace gui
 
 namespace views {
 
@@ -23,7 +26,7 @@ public:
     virtual bool supportsFeature(int capability) const = 0;
 };
 
-// Implemented by the imaging sonar group device.
+// Implemented by the imaging sonar group device: its heads.
 class SonarGroupMembers {
 public:
     virtual ~SonarGroupMembers() = default;
