@@ -4,7 +4,12 @@
 // else $XDG_CONFIG_HOME/halvorn/comports.conf; when neither file exists the
 // built-in table applies: COM1-8 = /dev/ttyS0-7, COM9-40 = /dev/ttyUSB0-31,
 // COM41-72 = /dev/ttyACM0-31. A file replaces the whole built-in table.
-// File lines: "COM3=/dev/serial/by-id/usb-...", '#' starts a comment.
+// File lines: "COM3=/dev/serial/by-id/usb-...", '#' starts a comment. A
+// line may end with the description of the adapter behind the port in double
+// quotes, after a space: COM5=/dev/ttyS4 "Lumora R140". The port list then
+// names the port by it, as it names a USB adapter by its product text; this
+// is for lines whose adapter the system cannot describe (a plain serial
+// port, a port server's line).
 
 #include <cstddef>
 #include <map>
@@ -46,15 +51,23 @@ public:
     void setTable(std::map<int, std::string> table);
     std::map<int, std::string> table() const;
 
+    // The description the table file gives the port's adapter; none for a
+    // table a host set.
+    std::optional<std::string> description(int port) const;
+    static constexpr std::size_t MaxDescriptionLength = 255;
+
     static std::map<int, std::string> builtInTable();
     static std::optional<std::map<int, std::string>> readTableFile(const std::string& path);
+    // The descriptions of a table file, by port.
+    static std::map<int, std::string> readDescriptions(const std::string& path);
 
 private:
     ComPortMap();
-    void assign(std::map<int, std::string> table, bool byHost);
+    void assign(std::map<int, std::string> table, std::map<int, std::string> descriptions, bool byHost);
 
     mutable std::mutex m_mutex;
     std::map<int, std::string> m_table;
+    std::map<int, std::string> m_descriptions;
     std::map<std::string, int> m_typedPaths;
     bool m_setByHost = false;
 };

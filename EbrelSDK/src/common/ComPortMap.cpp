@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 namespace rdx {
 
@@ -26,6 +27,54 @@ std::string configuredTablePath()
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.config/halvorn/comports.conf";
     return {};
+}
+
+struct TableLine {
+    int port = 0;
+    std::string device;
+    std::string description;
+};
+
+// A line's description: the text between the two double quotes that end
+// it, after a space, of printable characters only.
+std::string splitDescription(std::string& value)
+{
+    if (value.size() < 4 || value.back() != '"')
+        return {};
+    const auto open = value.rfind('"', value.size() - 2);
+    if (open == std::string::npos || open == 0 || (value[open - 1] != ' ' && value[open - 1] != '\t'))
+        return {};
+    std::string text = value.substr(open + 1, value.size() - open - 2);
+    if (text.empty() || text.size() > ComPortMap::MaxDescriptionLength)
+        return {};
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f')
+            return {};
+    value = trim(value.substr(0, open));
+    return text;
+}
+
+std::optional<std::vector<TableLine>> readLines(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        return std::nullopt;
+    std::vector<TableLine> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (const auto hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
+        const auto equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const auto port = ComPortMap::portNumber(trim(line.substr(0, equals)));
+        std::string device = trim(line.substr(equals + 1));
+        std::string description = splitDescription(device);
+        // Only absolute device paths: the table must not send an open anywhere else.
+        if (port && device.size() > 1 && device[0] == '/')
+            lines.push_back({*port, std::move(device), std::move(description)});
+    }
+    return lines;
 }
 
 } // namespace
@@ -55,31 +104,37 @@ std::map<int, std::string> ComPortMap::builtInTable()
 
 std::optional<std::map<int, std::string>> ComPortMap::readTableFile(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in)
+    const auto lines = readLines(path);
+    if (!lines)
         return std::nullopt;
     std::map<int, std::string> table;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (const auto hash = line.find('#'); hash != std::string::npos)
-            line.erase(hash);
-        const auto equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        const auto port = portNumber(trim(line.substr(0, equals)));
-        const std::string device = trim(line.substr(equals + 1));
-        // Only absolute device paths: the table must not send an open anywhere else.
-        if (port && device.size() > 1 && device[0] == '/')
-            table[*port] = device;
-    }
+    for (const TableLine& line : *lines)
+        table[line.port] = line.device;
     return table;
+}
+
+std::map<int, std::string> ComPortMap::readDescriptions(const std::string& path)
+{
+    std::map<int, std::string> descriptions;
+    // A later line of a port replaces the earlier one, its description with it.
+    for (const TableLine& line : readLines(path).value_or(std::vector<TableLine>{})) {
+        if (line.description.empty())
+            descriptions.erase(line.port);
+        else
+            descriptions[line.port] = line.description;
+    }
+    return descriptions;
 }
 
 void ComPortMap::reload()
 {
     const std::string path = configuredTablePath();
     auto fromFile = path.empty() ? std::nullopt : readTableFile(path);
-    assign(fromFile ? *fromFile : builtInTable(), false);
+    if (!fromFile) {
+        assign(builtInTable(), {}, false);
+        return;
+    }
+    assign(std::move(*fromFile), readDescriptions(path), false);
 }
 
 void ComPortMap::refresh()
@@ -92,13 +147,23 @@ void ComPortMap::refresh()
     reload();
 }
 
-void ComPortMap::setTable(std::map<int, std::string> table) { assign(std::move(table), true); }
+void ComPortMap::setTable(std::map<int, std::string> table) { assign(std::move(table), {}, true); }
 
-void ComPortMap::assign(std::map<int, std::string> table, bool byHost)
+void ComPortMap::assign(std::map<int, std::string> table, std::map<int, std::string> descriptions, bool byHost)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_table = std::move(table);
+    m_descriptions = std::move(descriptions);
     m_setByHost = byHost;
+}
+
+std::optional<std::string> ComPortMap::description(int port) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto entry = m_descriptions.find(port);
+    if (entry == m_descriptions.end())
+        return std::nullopt;
+    return entry->second;
 }
 
 std::map<int, std::string> ComPortMap::table() const

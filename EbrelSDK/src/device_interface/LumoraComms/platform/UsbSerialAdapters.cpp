@@ -5,7 +5,11 @@
 #include <libudev.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <memory>
+
+#include <unistd.h>
 
 namespace lmr {
 
@@ -23,14 +27,41 @@ std::string attribute(udev_device* device, const char* name)
     return value ? value : "";
 }
 
+// The file a path leads to, its links followed; empty when there is none.
+std::string resolved(const std::string& path)
+{
+    char buffer[PATH_MAX];
+    return ::realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
+}
+
+// The table's ports whose line it describes and that lead to a device now,
+// each as an adapter of that description.
+std::vector<UsbSerialAdapter> describedAdapters()
+{
+    const rdx::ComPortMap& map = rdx::ComPortMap::instance();
+    std::vector<UsbSerialAdapter> adapters;
+    for (const auto& [port, path] : map.table())
+        if (const auto description = map.description(port); description && ::access(path.c_str(), F_OK) == 0)
+            adapters.push_back({*description, path});
+    return adapters;
+}
+
 } // namespace
 
 std::optional<uint16_t> comPortForDevice(const std::string& devicePath)
 {
     const auto port = rdx::ComPortMap::instance().portForDevice(devicePath);
-    if (!port)
+    if (port)
+        return static_cast<uint16_t>(*port);
+    // The table may name the device by one of its links (/dev/serial/by-id/...),
+    // where the system lists its node (/dev/ttyUSB0).
+    const std::string device = resolved(devicePath);
+    if (device.empty())
         return std::nullopt;
-    return static_cast<uint16_t>(*port);
+    for (const auto& [number, path] : rdx::ComPortMap::instance().table())
+        if (resolved(path) == device)
+            return static_cast<uint16_t>(number);
+    return std::nullopt;
 }
 
 void mergeAdapters(std::vector<FtdiPortEntry>& ports, const std::vector<UsbSerialAdapter>& adapters)
@@ -100,6 +131,8 @@ void EnumerateFTDIDevices(int /*kind*/, std::vector<FtdiPortEntry>& ports)
 void enumerateFtdiDevices(const UsbTtyDeviceSource& source, std::vector<FtdiPortEntry>& ports)
 {
     mergeAdapters(ports, findFtdiAdapters(source));
+    // What the port table says of a line is the user's word: it comes last.
+    mergeAdapters(ports, describedAdapters());
 }
 
 } // namespace lmr

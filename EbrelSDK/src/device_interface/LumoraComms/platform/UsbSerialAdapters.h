@@ -25,7 +25,8 @@ struct UsbSerialAdapter {
 // the list kind the callers pass (always 6) and selects nothing here.
 using FtdiEnumerator = std::function<void(int kind, std::vector<FtdiPortEntry>& ports)>;
 
-// Port number of a serial device path by the process's COM port table.
+// Port number of a serial device path by the process's COM port table, the
+// path as the table gives it or the device it leads to.
 std::optional<uint16_t> comPortForDevice(const std::string& devicePath);
 
 // Renames the entry of each adapter's port, appending one when missing.
@@ -45,6 +46,8 @@ std::vector<UsbTtyDevice> udevTtyDevices();
 // The FTDI adapters among the listed devices.
 std::vector<UsbSerialAdapter> findFtdiAdapters(const UsbTtyDeviceSource& source = udevTtyDevices);
 
+// The adapters found, then the ports the COM port table describes (a line
+// that leads to a device now takes the table's description as its name).
 void EnumerateFTDIDevices(int kind, std::vector<FtdiPortEntry>& ports);
 // The same over a given device source.
 void enumerateFtdiDevices(const UsbTtyDeviceSource& source, std::vector<FtdiPortEntry>& ports);

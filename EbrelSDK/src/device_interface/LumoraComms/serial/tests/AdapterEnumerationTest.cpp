@@ -9,11 +9,16 @@
 #include "sonar/LmrSonar.h"
 
 #include "rdx/ComPortMap.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
+#include <optional>
+
+#include <unistd.h>
 
 namespace lmr::test {
 namespace {
@@ -88,6 +93,74 @@ TEST(SerialAdapterEnumeration, ListsTheSonarsAdapterAsASerialSonarPortAndIgnores
     ASSERT_NE(sonar, nullptr);
     EXPECT_EQ(sonar->comPortNumber(), 9);
     EXPECT_EQ(network.FindSonarByPortName("COM10"), nullptr);
+    network.Stop();
+    HandlerRecorder::instance().clear();
+}
+
+// The process's COM port table read from a file for one test, the one
+// before read again after it.
+class ScopedPortTableFile {
+public:
+    explicit ScopedPortTableFile(const std::string& path) : m_env(std::in_place, "HALVORN_COMPORT_MAP", path)
+    {
+        rdx::ComPortMap::instance().reload();
+    }
+    ~ScopedPortTableFile()
+    {
+        m_env.reset();
+        rdx::ComPortMap::instance().reload();
+    }
+
+private:
+    std::optional<testsupport::ScopedEnv> m_env;
+};
+
+// A table that names an adapter's port by one of its links finds the adapter
+// the system lists by its node; a line the table describes takes that name
+// while it leads to a device, and gets a serial sonar when it names one.
+TEST(SerialAdapterEnumeration, TheTableNamesPortsByTheirLinksAndDescribesLinesTheSystemCannot)
+{
+    const testsupport::TempDir dir;
+    for (const char* node : {"ttyUSB0", "ttyS4", "ttyS5"})
+        std::ofstream(dir.file(node)) << "";
+    ASSERT_EQ(::symlink(dir.file("ttyUSB0").c_str(), dir.file("usb-FTDI_Lumora_R140-if00-port0").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.file("ttyS4").c_str(), dir.file("line").c_str()), 0);
+    {
+        std::ofstream table(dir.file("comports.conf"));
+        table << "COM9=" << dir.file("usb-FTDI_Lumora_R140-if00-port0") << "\n"
+              << "COM5=" << dir.file("line") << " \"Zephal Lumora line\"   # a port server's line\n"
+              << "COM6=" << dir.file("ttyS5") << " \"\"\n"                    // an empty description: none
+              << "COM7=" << dir.file("gone") << " \"R140 gone\"\n";          // leads nowhere now
+    }
+    const ScopedPortTableFile file(dir.file("comports.conf"));
+    EXPECT_EQ(rdx::ComPortMap::instance().devicePath("COM5"), dir.file("line"));
+    EXPECT_EQ(rdx::ComPortMap::instance().description(5), std::string("Zephal Lumora line"));
+    EXPECT_FALSE(rdx::ComPortMap::instance().description(6));
+
+    const std::vector<UsbTtyDevice> devices = {{dir.file("ttyUSB0"), "0403", "Lumora R140"}};
+    FakePlatform fakes;
+    LmrPlatform platform = fakes.platform();
+    platform.enumerateFtdi = [&](int, std::vector<FtdiPortEntry>& ports) {
+        enumerateFtdiDevices([&] { return devices; }, ports);
+    };
+    HandlerRecorder::instance().clear();
+    CLumoraNetwork network(platform);
+    ASSERT_TRUE(network.Init());
+    network.setSoftwareMode(5);
+    network.SetHandlerFunction(&HandlerRecorder::handler);
+    UsbPortList arrived{{9, false}, {5, false}, {6, false}};
+    network.OnUsbDevice(UsbDeviceType::ComPort, UsbDeviceStatus::Arrival, arrived);
+
+    const auto ports = network.comPortList();
+    EXPECT_EQ(nameOfPort(ports, 9), "Lumora R140");
+    EXPECT_EQ(nameOfPort(ports, 5), "Zephal Lumora line");
+    EXPECT_EQ(nameOfPort(ports, 6), "COM6");
+    EXPECT_EQ(nameOfPort(ports, 7), "<missing>");
+    // A serial sonar on each of the two sonar lines.
+    EXPECT_EQ(network.GetSonarIds(nullptr), 2);
+    const auto onLine = network.FindSonarByPortName("COM5");
+    ASSERT_NE(onLine, nullptr);
+    EXPECT_EQ(onLine->comPortNumber(), 5);
     network.Stop();
     HandlerRecorder::instance().clear();
 }
