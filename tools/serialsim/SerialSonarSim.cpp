@@ -91,6 +91,12 @@ void SerialSonarSim::sendFrame(const Bytes& payload)
     write(frame.data(), frame.size());
 }
 
+void SerialSonarSim::sendImageFragment(const Bytes& payload)
+{
+    const Bytes frame = rdx::buildSerialFrame(payload.data(), static_cast<uint32_t>(payload.size()), 0);
+    write(frame.data(), frame.size());
+}
+
 Bytes SerialSonarSim::statusMessage(uint8_t model, uint16_t id, uint16_t linkWord, uint32_t lineBaud)
 {
     Bytes m(110, 0);

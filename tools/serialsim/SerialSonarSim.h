@@ -31,6 +31,9 @@ public:
     SerialSonarSim& operator=(const SerialSonarSim&) = delete;
 
     void sendFrame(const Bytes& payload);
+    // An H.264 image fragment (type 0xDC) framed with a CRC field of 0, as a
+    // sonar that leaves its image fragments unchecked sends it.
+    void sendImageFragment(const Bytes& payload);
     void sendRaw(const Bytes& bytes);
     // A status message ('@', 110 bytes) of a model and id with a link word
     // and the line rate the sonar runs at (bytes 106-109).
