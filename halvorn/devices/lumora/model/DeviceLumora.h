@@ -9,6 +9,7 @@
 #include "devices/lumora/model/DiverRecorder.h"
 #include "framework/base/AuxPortHost.h"
 #include "framework/base/DeviceBase.h"
+#include "devices/lumora/views/SonarViewDevice.h"
 #include "framework/firmware/DeviceFirmware.h"
 #include "devices/lumora/model/LumoraTrackingSettings.h"
 #include "devices/lumora/navigation/TP3S.h"
@@ -68,14 +69,14 @@ struct DeviceLumoraLinks;
 // Makes the records the node hands over queueable; the model's constructor calls it.
 void registerLumoraMetaTypes();
 
-class DeviceLumora : public DeviceBase, public AuxPortHost {
+class DeviceLumora : public DeviceBase, public AuxPortHost, public views::SonarCapabilities {
     Q_OBJECT
 public:
     explicit DeviceLumora(const DeviceType& type, QObject* parent = nullptr);
     ~DeviceLumora() override;
 
     // ---- model tables for this model's type ----
-    bool supportsFeature(int feature) const;
+    bool supportsFeature(int feature) const override;
     virtual int getModelTypeId() const { return typeId(); }
     int getFrequencyCount() const;
     double maxRange() const;

@@ -1,7 +1,9 @@
-// A 360-degree sonar's group listed after its head, in the window's grid: the
-// head's sonar view takes the group's overlays over its picture (the toolbar
-// floating there serves the group as well), where a view of another sonar
-// does not.
+// Sonar views in the window's grid. A 360-degree sonar's group listed after
+// its head: the head's sonar view takes the group's overlays over its picture
+// (the toolbar floating there serves the group as well), where a view of
+// another sonar does not. A sonar's icon dropped in the middle of another
+// sonar's view: the view draws it as well, unless it shows a sonar of the
+// dual-frequency display, which keeps its view to itself.
 
 #include "devices/lumora/views/DeviceSonarWidget.h"
 
@@ -10,11 +12,15 @@
 #include "framework/base/DeviceFactory.h"
 #include "framework/base/DeviceTypeIds.h"
 #include "framework/controller/DeviceController.h"
+#include "framework/manager/DeviceDragData.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "views/DeviceListViewSource.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -40,7 +46,18 @@ bool toolBarLists(const ViewFrame* frame, const gui::DeviceBasePtr& device)
     return false;
 }
 
-class SonarGroupInGrid : public ::testing::Test {
+// Drags the icon over the frame and drops it at the point.
+void dropIcon(ViewFrame* frame, const QMimeData& icon, const QPoint& point)
+{
+    QDragEnterEvent enter(point, Qt::CopyAction, &icon, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, &icon, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &move);
+    QDropEvent dropped(point, Qt::CopyAction, &icon, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &dropped);
+}
+
+class SonarViewsInGrid : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -80,7 +97,7 @@ protected:
     std::unique_ptr<ViewController> grid;
 };
 
-TEST_F(SonarGroupInGrid, TheGroupListedLaterBringsItsOverlaysToItsHeadsViewOnly)
+TEST_F(SonarViewsInGrid, TheGroupListedLaterBringsItsOverlaysToItsHeadsViewOnly)
 {
     gui::DeviceBasePtr head, other;
     DeviceSonarWidget* headView = listWithView(gui::TypeLumoraSlave, head);
@@ -101,6 +118,36 @@ TEST_F(SonarGroupInGrid, TheGroupListedLaterBringsItsOverlaysToItsHeadsViewOnly)
     EXPECT_FALSE(otherView->hostsOverlaysOf(group)) << "the other sonar is none of the group's heads";
     EXPECT_EQ(overlaysListing(otherFrame, group), 0);
     EXPECT_FALSE(headView->hostsOverlaysOf(head)) << "a head is no group";
+}
+
+TEST_F(SonarViewsInGrid, ASonarDroppedOnAnotherSonarsViewIsDrawnThereUnlessThatSonarKeepsItsViewToItself)
+{
+    struct Case {
+        int hostType;
+        bool takes;
+    };
+    // 64 shows its two frequencies side by side; 14 has no such display.
+    const Case cases[] = {{14, true}, {64, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hostType);
+        gui::DeviceBasePtr host, dropped;
+        DeviceSonarWidget* hostView = listWithView(c.hostType, host);
+        ASSERT_NE(hostView, nullptr);
+        ASSERT_NE(listWithView(11, dropped), nullptr);
+        ViewFrame* frame = ViewWidget::getViewFrame(hostView);
+        ASSERT_NE(frame, nullptr);
+        grid->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+        EXPECT_EQ(hostView->acceptsDevice(dropped), c.takes);
+        const std::unique_ptr<QMimeData> icon = gui::makeDeviceDragData(11, int(dropped->getDeviceID()));
+        dropIcon(frame, *icon, hostView->mapTo(frame, hostView->rect().center()));
+        EXPECT_EQ(hostView->devices().contains(dropped), c.takes);
+        EXPECT_TRUE(hostView->devices().contains(host)) << "the view keeps its own sonar";
+        controller->deviceList().removeDevice(dropped);
+        controller->deviceList().removeDevice(host);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !grid->findDeviceView(host) && !grid->findDeviceView(dropped); }, 10000))
+            << "the views go with their sonars";
+    }
 }
 
 } // namespace
