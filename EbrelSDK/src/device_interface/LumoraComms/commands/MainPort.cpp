@@ -2,13 +2,6 @@
 
 namespace lmr {
 
-void MainPort::setPort(ISerialMainPort* port)
-{
-    std::lock_guard serialised(m_configureMutex);
-    std::lock_guard lock(m_mutex);
-    m_port = port;
-}
-
 bool MainPort::configure(uint8_t a, uint8_t b, uint32_t c, const std::string& name,
                          const std::vector<AvailablePort>& ports)
 {

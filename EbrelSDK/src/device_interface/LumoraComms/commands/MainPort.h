@@ -44,7 +44,6 @@ public:
     static constexpr size_t MaxNameLength = 255;
 
     explicit MainPort(ISerialMainPort* port = nullptr) : m_port(port) {}
-    void setPort(ISerialMainPort* port);
 
     // ports: the COM ports the network knows now.
     bool configure(uint8_t a, uint8_t b, uint32_t c, const std::string& name, const std::vector<AvailablePort>& ports);
@@ -66,7 +65,7 @@ private:
 
     OrderedMutex m_configureMutex{LockLevel::MainPort};   // the main-port lock
     mutable OrderedMutex m_mutex{LockLevel::Leaf};    // the state lock
-    ISerialMainPort* m_port;
+    ISerialMainPort* const m_port;   // not owned
     MainPortSettings m_settings;
     bool m_open = false;
 };

@@ -50,7 +50,6 @@ public:
 
     const NegotiateComm& negotiator() const { return *m_negotiator; }
     bool negotiating() const;
-    bool turnHeld() const { return m_turnToken; }
 
 private:
     // Frames and writes a message; with `lock` held.

@@ -69,8 +69,6 @@ public:
     // The line in use as a negotiation test message: bit 15 of bytes 8-9 set
     // for half duplex, bytes 10-13 the rate.
     std::vector<uint8_t> lineState() const;
-    uint32_t configuredBaud() const { return m_configBaud; }
-    bool configuredFullDuplex() const { return !m_configHalfDuplex; }
     int32_t lineChange() const { return m_lineChange; }
     bool lineConfirmed() const { return m_lineConfirmed; }
     std::vector<ComPortConfig> queuedPortConfigs() const;

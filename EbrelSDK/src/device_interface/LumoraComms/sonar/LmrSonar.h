@@ -310,16 +310,11 @@ public:
     int32_t comPortNumber() const { return m_serialLine.comPortNumber(); }
     void assignSerialPort(const std::string& name, uint16_t portNumber);
     void closeSerialLine() { m_serialLine.close(); }
-    // The serial-link side of the main port: the sonar's own serial line
-    // unless replaced; a replacement is not owned and must outlive the sonar
-    // or be reset to null first.
-    void setSerialMainPort(ISerialMainPort* port) { m_mainPort.setPort(port); }
     // Opens the sonar's serial line on the listed port of that name (closes
     // it when none is listed); kept so that a port that comes later is used.
     // a: negotiate, b: full duplex, c: baud rate.
     bool ConfigureMainPort(uint8_t a, uint8_t b, uint32_t c, const std::string& name);
     bool ReapplyMainPort();
-    MainPortSettings mainPortSettings() const { return m_mainPort.settings(); }
     bool mainPortOpen() const { return m_mainPort.isOpen(); }
     uint32_t serialLineResets() const { return m_serialLine.resets(); }
     void sendOverSerialLink(const uint8_t* message, uint32_t length);
@@ -385,7 +380,6 @@ public:
     uint16_t minimumRangeLines() const { return m_settings.minimumRangeLines; }
     bool lowFrequency() const { return m_head.lowFrequency(); }
     double autoRangeThreshold() const { return m_settings.autoRangeThreshold; }
-    void setDaBoardPowerOffSent() { m_status.daBoardPowerOffSent = true; }
     void setTaggedMode(bool on) { m_settings.taggedMode = on; }
     bool taggedMode() const { return m_settings.taggedMode; }
     bool port1TagConfigured() const { return m_status.port1TagConfigured; }
