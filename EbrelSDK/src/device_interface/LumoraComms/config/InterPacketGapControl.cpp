@@ -32,10 +32,4 @@ void InterPacketGapControl::restart()
     m_controller.reset();
 }
 
-InterPacketGapController InterPacketGapControl::controller() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_controller;
-}
-
 } // namespace lmr

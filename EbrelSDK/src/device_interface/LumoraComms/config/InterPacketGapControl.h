@@ -40,7 +40,6 @@ public:
     void restart();
 
     uint32_t interFrameGap() const { return m_interFrameGap; }
-    InterPacketGapController controller() const;
 
 private:
     mutable OrderedMutex m_mutex{LockLevel::Component};

@@ -14,9 +14,6 @@ public:
     // Forgets the remembered gap and starts a new averaging window.
     void reset();
 
-    int32_t rememberedGap() const { return m_rememberedGap; }
-    uint32_t evaluationCount() const { return m_evaluations; }
-
 private:
     int64_t m_lastEvaluationNs = 0;
     float m_lossSum = 0;

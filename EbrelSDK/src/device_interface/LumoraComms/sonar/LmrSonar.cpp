@@ -131,7 +131,6 @@ uint32_t CLmrSonar::SetHeadType(int32_t t)
         }
     }
     m_modifiersValid = false;
-    m_sampleRateCopy = m_head.sampleRate();
     m_geometry.clearStop();
     m_worker.Start();
     m_geometry.wake();

@@ -285,7 +285,6 @@ public:
     void setExtendedFirmware(bool flag) { m_pingConfiguration.setExtendedFirmware(flag); }
     void setHigherFrameRateInLowFrequency(uint8_t flag) { m_settings.higherFrameRateLf = flag; }
     uint32_t configurationsLastSecond() const { return m_pingConfiguration.configurationsLastSecond(); }
-    InterPacketGapController gapController() const { return m_gapControl.controller(); }
 
     // Periodic jobs of the network worker.
     void ResendSerialData();
@@ -327,7 +326,6 @@ public:
     double GetRxIES() const;
     int32_t GetRxNumChans() const;
     bool modifiersValid() const { return m_modifiersValid; }
-    double sampleRateCopy() const { return m_sampleRateCopy; }
 
     // Transmit source level of the range-gain record.
     int16_t SetTXSourceLevel(int16_t level);
@@ -387,7 +385,6 @@ public:
     uint16_t lastEndRangeSent() const { return m_status.lastEndRangeSent; }
     void setLastEndRangeSent(uint16_t value) { m_status.lastEndRangeSent = value; }
     uint16_t nodeVersionWord() const { return m_status.nodeVersion; }
-    uint16_t node2VersionWord() const { return m_status.node2Version; }
     int64_t lastNode2Uptime() const { return m_status.lastNode2Uptime; }
     double upstreamRate() const { return m_status.upstreamRate; }
     double downstreamRate() const { return m_status.downstreamRate; }
@@ -396,7 +393,6 @@ public:
     std::array<double, 4> gainBoostRow(int row) const;
     bool gainBoostDefaultsApplied() const { return m_status.gainBoostApplied; }
     const uint8_t* port1SerialMessage() const { return m_port1Message.load(); }
-    bool hasGainCoefficients() const { return m_gainCoefficients != nullptr; }
     uint32_t rearmCount() const { return m_status.rearms; }
 
     // The geometry worker's view of the sonar.
@@ -457,9 +453,6 @@ public:
     // writes at most capacity of them and returns the full count.
     size_t GetRowBeamAngles(float* buffer, size_t capacity, int row) const;
     LmrAcousticZoom& acousticZoom() { return m_zoom; }
-
-    // Waits of the gain-table upload (tests shorten them).
-    void setUploadTimings(const TransferTimings& timings) { m_uploadTimings = timings; }
 
     // Components.
     COTFMutex& geometry() { return m_geometry; }
@@ -529,7 +522,6 @@ private:
     std::atomic<uint16_t> m_vdslSetting{0};
     std::atomic<uint32_t> m_vdslApplications{0};
     std::atomic<bool> m_modifiersValid{false};
-    std::atomic<double> m_sampleRateCopy{0};
     SonarCommandTimings m_commandTimings;
     MainPort m_mainPort{&m_serialMainPort};
     mutable OrderedMutex m_gatesMutex{LockLevel::Leaf};   // the gates message
