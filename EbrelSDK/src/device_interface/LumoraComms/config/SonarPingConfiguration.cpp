@@ -482,7 +482,6 @@ void SonarPingConfiguration::countConfigurationAndPace()
 SonarPingConfiguration::Outgoing SonarPingConfiguration::complete()
 {
     std::lock_guard lock(m_mutex);
-    m_lastCompletedNs = m_clock.nowNs();
     C& p = m_config;
     const int32_t code = m_device.modelCode();
     if (isCurrentModel(code) || code == models::ZephalR200) {

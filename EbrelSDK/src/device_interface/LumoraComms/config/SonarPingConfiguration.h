@@ -79,8 +79,6 @@ public:
     void setPeers(PingConfigurationPeers* peers) { m_peers = peers; }
     // Applies the automatic rules and the pacing bit, and hands back the message to send.
     Outgoing complete();
-    // When the last message was completed (steady nanoseconds; 0 before any).
-    int64_t lastCompletedNs() const { return m_lastCompletedNs; }
     // Profilers: how long the sonar may take for its image, in milliseconds:
     // its end range at the sample rate plus 20 ms.
     uint16_t profileTimingMs() const { return m_profileTimingMs; }
@@ -154,7 +152,6 @@ private:
     std::atomic<uint32_t> m_configsLastSecond{0};
     std::atomic<uint8_t> m_lateConfigurations{0};
     std::atomic<int64_t> m_lastPacingNs{0};
-    std::atomic<int64_t> m_lastCompletedNs{0};
     std::atomic<uint16_t> m_profileTimingMs{0};
 };
 
