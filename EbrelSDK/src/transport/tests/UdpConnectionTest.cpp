@@ -159,6 +159,39 @@ TEST_F(UdpConnection, SendsToLoopbackFromTheLoopbackSocketAndReportsLengths)
     EXPECT_EQ(m_sent.notified().front(), 4u);
 }
 
+// A datagram too long for UDP fails in the system's send: that failure is
+// told once, and from then on the transmitter tells no completion, while
+// what is queued and sent later still leaves.
+TEST_F(UdpConnection, FirstSendFailureIsToldOnceAndLaterDatagramsStillLeaveUntold)
+{
+    ASSERT_EQ(open("", Port), 0u);
+    PlainUdp target;
+    const std::vector<uint8_t> tooLong(70000, 0x11);
+    const std::vector<uint8_t> small { 1, 2, 3 };
+    const uint32_t loopback = haltest::networkOrder("127.0.0.1");
+    ASSERT_EQ(HAL_NetworkSend(m_hal, m_connection, loopback, 0, target.port(), tooLong.data(),
+                              static_cast<uint32_t>(tooLong.size()), 0),
+              0u);
+    ASSERT_TRUE(m_errors.waitForNotified(1));
+    EXPECT_NE(m_errors.notified().front(), 0u);
+
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(HAL_NetworkSend(m_hal, m_connection, loopback, 0, target.port(), tooLong.data(),
+                                  static_cast<uint32_t>(tooLong.size()), 0),
+                  0u);
+        ASSERT_EQ(HAL_NetworkSend(m_hal, m_connection, loopback, 0, target.port(), small.data(),
+                                  static_cast<uint32_t>(small.size()), 0),
+                  0u);
+    }
+    for (int i = 0; i < 2; ++i) {
+        std::vector<uint8_t> got;
+        ASSERT_TRUE(target.receive(got, 2s)) << i;
+        EXPECT_EQ(got, small);
+    }
+    EXPECT_FALSE(m_sent.waitForNotified(1, 200ms));
+    EXPECT_EQ(m_errors.notified().size(), 1u);
+}
+
 TEST_F(UdpConnection, DestinationsOutsideEveryAdapterAreRefused)
 {
     ASSERT_EQ(open("", Port), 0u);
