@@ -214,7 +214,7 @@ TEST(RemV4Channels, DamagedSerialFramesAreRefusedAndLoggedInTheLinksOwnWords)
     const Bytes& good = frames[0];
     ASSERT_EQ(good.size(), 35u);
     Bytes wrongCrc = good, wrongEnd = good;
-    wrongCrc[good.size() - 3] ^= 0x55;
+    wrongCrc.at(good.size() - 3) ^= 0x55;
     wrongEnd.back() = 0x0B;
     Bytes stream = wrongCrc;
     stream.insert(stream.end(), wrongEnd.begin(), wrongEnd.end());

@@ -87,8 +87,9 @@ protected:
         if (!device)
             return nullptr;
         DeviceSonarWidget* view = nullptr;
-        QTest::qWaitFor([&] { return (view = qobject_cast<DeviceSonarWidget*>(grid->findDeviceView(device))); },
-                        10000);
+        if (!QTest::qWaitFor([&] { return (view = qobject_cast<DeviceSonarWidget*>(grid->findDeviceView(device))); },
+                             10000))
+            return nullptr;
         return view;
     }
 
