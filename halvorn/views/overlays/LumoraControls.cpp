@@ -16,7 +16,10 @@ namespace views {
 
 namespace {
 
-const int kAcceptedTypes[] = {7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 25, 26, 41, 50, 56, 60, 64, 65};
+// 47, the 360-degree group, is served as well: the overlay catalogue gives the
+// group these controls over its heads' views, where they set the group's range
+// and gain.
+const int kAcceptedTypes[] = {7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 25, 26, 41, 47, 50, 56, 60, 64, 65};
 
 } // namespace
 

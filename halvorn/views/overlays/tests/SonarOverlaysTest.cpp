@@ -30,7 +30,8 @@ TEST(SonarOverlays, AcceptTheirDeviceTypes)
 {
     LumoraControls controls;
     Lumora3DControls controls3d;
-    const int lumoraTypes[] = {7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 25, 26, 41, 50, 56, 60, 64, 65};
+    // 47, the 360-degree group, shares its heads' controls.
+    const int lumoraTypes[] = {7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 25, 26, 41, 47, 50, 56, 60, 64, 65};
     for (int type = 0; type <= 66; ++type) {
         const bool lumora = std::find(std::begin(lumoraTypes), std::end(lumoraTypes), type) != std::end(lumoraTypes);
         EXPECT_EQ(controls.acceptsDevice(sonar(type)), lumora) << type;

@@ -1,9 +1,9 @@
 // Sonar views in the window's grid. A 360-degree sonar's group listed after
 // its head: the head's sonar view takes the group's overlays over its picture
-// (the toolbar floating there serves the group as well), where a view of
-// another sonar does not. A sonar's icon dropped in the middle of another
-// sonar's view: the view draws it as well, unless it shows a sonar of the
-// dual-frequency display, which keeps its view to itself.
+// (the toolbar and the range and gain controls floating there serve the group
+// as well), where a view of another sonar does not. A sonar's icon dropped in
+// the middle of another sonar's view: the view draws it as well, unless it
+// shows a sonar of the dual-frequency display, which keeps its view to itself.
 
 #include "devices/lumora/views/DeviceSonarWidget.h"
 
@@ -17,6 +17,8 @@
 #include "views/DeviceListViewSource.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
+#include "views/overlays/LumoraControls.h"
+#include "views/overlays/OverlayViews.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -46,6 +48,22 @@ bool toolBarLists(const ViewFrame* frame, const gui::DeviceBasePtr& device)
     return false;
 }
 
+bool controlsList(const ViewFrame* frame, const gui::DeviceBasePtr& device)
+{
+    for (ViewWidget* overlay : frame->getOverlays())
+        if (qobject_cast<LumoraControls*>(overlay) && overlay->devices().contains(device))
+            return true;
+    return false;
+}
+
+int controlsCount(const ViewFrame* frame)
+{
+    int n = 0;
+    for (ViewWidget* overlay : frame->getOverlays())
+        n += qobject_cast<LumoraControls*>(overlay) ? 1 : 0;
+    return n;
+}
+
 // Drags the icon over the frame and drops it at the point.
 void dropIcon(ViewFrame* frame, const QMimeData& icon, const QPoint& point)
 {
@@ -63,6 +81,7 @@ protected:
     {
         gui::registerFrameworkFamilies();
         gui::registerLumoraToolBar();
+        registerOverlayViews();
         controller = std::make_unique<gui::DeviceController>();
         source = std::make_shared<gui::DeviceListViewSource>(*controller);
         grid = std::make_unique<ViewController>();
@@ -116,6 +135,9 @@ TEST_F(SonarViewsInGrid, TheGroupListedLaterBringsItsOverlaysToItsHeadsViewOnly)
     EXPECT_TRUE(headView->hostsOverlaysOf(group));
     EXPECT_TRUE(QTest::qWaitFor([&] { return toolBarLists(headFrame, group); }, 10000))
         << "the toolbar over the head's view does not serve the group";
+    EXPECT_TRUE(controlsList(headFrame, group)) << "the range and gain controls over the head's view do not serve the group";
+    EXPECT_TRUE(controlsList(headFrame, head));
+    EXPECT_EQ(controlsCount(headFrame), 1) << "the group shares the head's controls";
     EXPECT_FALSE(otherView->hostsOverlaysOf(group)) << "the other sonar is none of the group's heads";
     EXPECT_EQ(overlaysListing(otherFrame, group), 0);
     EXPECT_FALSE(headView->hostsOverlaysOf(head)) << "a head is no group";
