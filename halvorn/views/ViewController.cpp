@@ -769,8 +769,14 @@ void ViewController::onAddDeviceOverlay(int deviceType, uint deviceID, ViewFrame
 
 void ViewController::onAddDeviceRenderer(int deviceType, uint deviceID, ViewFrame* frame)
 {
-    if (const ViewDevicePtr device = findListedDevice(deviceType, deviceID))
-        addDeviceOverlays(frame, device);
+    const ViewDevicePtr device = findListedDevice(deviceType, deviceID);
+    if (!device || !frame)
+        return;
+    // The frame asked its view when the drag came in; by the drop the view may
+    // draw the device already or hold a sonar that keeps the view to itself.
+    if (ViewWidget* view = frame->viewWidget(); view && !view->acceptsDevice(device))
+        return;
+    addDeviceOverlays(frame, device);
 }
 
 } // namespace views

@@ -3,7 +3,9 @@
 // (the toolbar and the range and gain controls floating there serve the group
 // as well), where a view of another sonar does not. A sonar's icon dropped in
 // the middle of another sonar's view: the view draws it as well, unless it
-// shows a sonar of the dual-frequency display, which keeps its view to itself.
+// shows a sonar of the dual-frequency display, which keeps its view to itself,
+// or draws the sonar already; the view is asked again at the drop, since its
+// answer may change while the icon is dragged over it.
 
 #include "devices/lumora/views/DeviceSonarWidget.h"
 
@@ -64,15 +66,27 @@ int controlsCount(const ViewFrame* frame)
     return n;
 }
 
-// Drags the icon over the frame and drops it at the point.
-void dropIcon(ViewFrame* frame, const QMimeData& icon, const QPoint& point)
+// Drags the icon over the frame to the point; answers whether the frame takes it there.
+bool dragIconOver(ViewFrame* frame, const QMimeData& icon, const QPoint& point)
 {
     QDragEnterEvent enter(point, Qt::CopyAction, &icon, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(frame, &enter);
     QDragMoveEvent move(point, Qt::CopyAction, &icon, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(frame, &move);
+    return move.isAccepted();
+}
+
+void dropIconAt(ViewFrame* frame, const QMimeData& icon, const QPoint& point)
+{
     QDropEvent dropped(point, Qt::CopyAction, &icon, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(frame, &dropped);
+}
+
+// Drags the icon over the frame and drops it at the point.
+void dropIcon(ViewFrame* frame, const QMimeData& icon, const QPoint& point)
+{
+    dragIconOver(frame, icon, point);
+    dropIconAt(frame, icon, point);
 }
 
 class SonarViewsInGrid : public ::testing::Test {
@@ -169,6 +183,43 @@ TEST_F(SonarViewsInGrid, ASonarDroppedOnAnotherSonarsViewIsDrawnThereUnlessThatS
         controller->deviceList().removeDevice(dropped);
         controller->deviceList().removeDevice(host);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !grid->findDeviceView(host) && !grid->findDeviceView(dropped); }, 10000))
+            << "the views go with their sonars";
+    }
+}
+
+TEST_F(SonarViewsInGrid, AViewThatStopsTakingASonarWhileItsIconIsDraggedOverItRefusesItAtTheDrop)
+{
+    // What reaches the view while the icon is over it: the dragged sonar
+    // itself, or a sonar that keeps the view to itself (64).
+    const bool cases[] = {true, false};
+    for (const bool draggedSonarArrives : cases) {
+        SCOPED_TRACE(draggedSonarArrives ? "the dragged sonar" : "a sonar keeping the view to itself");
+        gui::DeviceBasePtr host, dropped, keeper;
+        DeviceSonarWidget* hostView = listWithView(14, host);
+        ASSERT_NE(hostView, nullptr);
+        ASSERT_NE(listWithView(11, dropped), nullptr);
+        ASSERT_NE(listWithView(64, keeper), nullptr);
+        ViewFrame* frame = ViewWidget::getViewFrame(hostView);
+        ASSERT_NE(frame, nullptr);
+        grid->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+        const std::unique_ptr<QMimeData> icon = gui::makeDeviceDragData(11, int(dropped->getDeviceID()));
+        const QPoint centre = hostView->mapTo(frame, hostView->rect().center());
+        ASSERT_TRUE(dragIconOver(frame, *icon, centre)) << "the view takes the sonar when the drag comes in";
+
+        // The route the 3-D scene's panel draws a device in a view by.
+        grid->onAddDevicePtrToView(draggedSonarArrives ? dropped : keeper, frame);
+        ASSERT_FALSE(hostView->acceptsDevice(dropped));
+        dropIconAt(frame, *icon, centre);
+        EXPECT_EQ(hostView->devices().count(dropped), draggedSonarArrives ? 1 : 0)
+            << "the view drew the sonar although it no longer took it";
+        EXPECT_EQ(overlaysListing(frame, dropped), 0) << "the refused sonar brought its overlays";
+
+        for (const gui::DeviceBasePtr& device : {dropped, keeper, host})
+            controller->deviceList().removeDevice(device);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !grid->findDeviceView(host) && !grid->findDeviceView(dropped) && !grid->findDeviceView(keeper); },
+            10000))
             << "the views go with their sonars";
     }
 }
