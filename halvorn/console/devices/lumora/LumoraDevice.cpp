@@ -316,11 +316,32 @@ void LumoraDevice::firstContact()
     const VQF::LumoraStatusRecord record = m_status.record();
     const uint32_t address = record.packetWords[7];
     const uint32_t mask = record.packetWords[9];
-    if (address == 0 || mask == 0)
+    const uint8_t type = static_cast<uint8_t>(record.typeWord >> 8);
+    // A sonar on a serial line has no address to report: its status names
+    // its model, which is what the library needs to image its pings with
+    // that head's beams, aperture and sample rate.
+    const bool serialLine = lmr::isSerialLinkModel(type);
+    if (!serialLine && (address == 0 || mask == 0))
         return;
     const uint16_t id = sonarId();
-    m_library.setHeadType(id, static_cast<uint8_t>(record.typeWord >> 8));
+    m_library.setHeadType(id, type);
     m_library.setBeams(id, m_rx.beamCount());
+    if (!serialLine)
+        useOwnAddress(id, address, mask);
+    m_library.setPingMode(id, 0);
+    m_library.setVdslSetting(id, 0);
+    m_library.setVelocimeterMode(id, 0, 0);
+    m_library.sendStayAlive(id);
+    m_library.setSonarState(id, 0);
+    // Reported only now to those who wait to send the sonar pings: until the
+    // library has the sonar its pings do not reach this device, and until it
+    // has the beams a ping is imaged with the head's default count.
+    m_initialised = true;
+    SYS_LOG(info) << "Reconfiguring ... " << id;
+}
+
+void LumoraDevice::useOwnAddress(uint16_t id, uint32_t address, uint32_t mask)
+{
     uint8_t octets[8];
     const bool useAlt = m_altAddress[0] || m_altAddress[1] || m_altAddress[2] || m_altAddress[3];
     if (useAlt) {
@@ -334,16 +355,6 @@ void LumoraDevice::firstContact()
     }
     m_library.useAltSonarIpAddress(id, octets, octets + 4);
     m_library.txToAltIpAddress(id, 1);
-    m_library.setPingMode(id, 0);
-    m_library.setVdslSetting(id, 0);
-    m_library.setVelocimeterMode(id, 0, 0);
-    m_library.sendStayAlive(id);
-    m_library.setSonarState(id, 0);
-    // Reported only now to those who wait to send the sonar pings: until the
-    // library has the sonar its pings do not reach this device, and until it
-    // has the beams a ping is imaged with the head's default count.
-    m_initialised = true;
-    SYS_LOG(info) << "Reconfiguring ... " << id;
 }
 
 void LumoraDevice::carryOutPendingAction()

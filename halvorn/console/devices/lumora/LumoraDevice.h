@@ -107,6 +107,8 @@ private:
     bool imageTimedOut();
     void applyPingConfig();   // under the pace mutex
     void firstContact();
+    // The library sends to the sonar at its reported (or the configured) address.
+    void useOwnAddress(uint16_t id, uint32_t address, uint32_t mask);
     void carryOutPendingAction();
     uint32_t setAuxConfig(const LumoraAuxConfig& config);
     void onSonarStatus(const uint8_t* record, int32_t length);

@@ -5,8 +5,10 @@
 // and sonar library. The sonar's status gives the model its ID; put online
 // from its tool bar in the grid, every image the sonar sends as H.264
 // fragments with a zero CRC field (unchecked, as such a sonar sends them)
-// reaches the sonar's model as a frame of its own, sample for sample.
-// Screenshots of the steps are kept.
+// reaches the sonar's model as a frame of its own, sample for sample, and
+// the sonar's view draws it across the R140's fan: its beams over its
+// aperture, out to the range of the image's lines. Screenshots of the steps
+// are kept.
 #include "WindowSession.h"
 
 #include "DeviceManagerSteps.h"
@@ -14,6 +16,9 @@
 #include "framework/controller/tests/ShellWiring.h"
 
 #include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/render/LumoraRenderer.h"
+#include "devices/lumora/views/DeviceSonarWidget.h"
+#include "opengl/sonar/SonarGLWidget.h"
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"
 #include "framework/controller/DeviceController.h"
 #include "framework/manager/DeviceManagerWidget.h"
@@ -37,7 +42,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <QImage>
+
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -61,6 +69,14 @@ const char* const kLineName = "Lumora R140 line";
 const char* const kFrameKeyText = "5A3C96E10F";
 constexpr std::uint8_t kFrameKey[5] = {0x5A, 0x3C, 0x96, 0xE1, 0x0F};
 constexpr int kImages = 4;
+// As an R140 sends its images: each row stands for this many range lines,
+// each line a sample of the head's clock taken every 128th time.
+constexpr std::uint16_t kRangeCompression = 4;
+constexpr std::uint16_t kDecimation = 128;
+// The R140's head: 128 beams across 90 degrees, its baseband sampled at this rate.
+constexpr std::size_t kR140Beams = 128;
+constexpr double kR140HalfAperture = M_PI / 4;
+constexpr double kR140SampleRate = 90843.02234738372;
 
 // The value of every sample of image `index`.
 std::uint8_t valueOf(int index) { return static_cast<std::uint8_t>(40 + 50 * index); }
@@ -91,6 +107,22 @@ protected:
     testsupport::ScopedEnv frameKey{"HALVORN_H264_FRAME_KEY", kFrameKeyText};
 };
 
+// The mean grey of the 3 x 3 pixels round `at`.
+double greyAround(const QImage& image, QPoint at)
+{
+    double sum = 0;
+    int n = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (image.rect().contains(p)) {
+                sum += qGray(image.pixel(p));
+                ++n;
+            }
+        }
+    return n ? sum / n : -1;
+}
+
 // What a frame holds: its highest sample, how many samples have that value
 // and how many are neither it nor 0 (the frame is wider than the image).
 struct FrameSamples {
@@ -111,7 +143,7 @@ FrameSamples samplesOf(const CTgtImg& image)
     return s;
 }
 
-TEST_F(SerialSonarInTheWindow, EveryImageTheSonarSendsWithAZeroCrcReachesTheSonarsModel)
+TEST_F(SerialSonarInTheWindow, EveryImageTheSonarSendsWithAZeroCrcIsShownInItsFan)
 {
     window->resize(1600, 1000);
     window->show();
@@ -172,6 +204,8 @@ TEST_F(SerialSonarInTheWindow, EveryImageTheSonarSendsWithAZeroCrcReachesTheSona
         script.deviceId = kSerialSonarId;
         script.frameNumber = static_cast<std::uint32_t>(0x300 + i);
         script.maxFragmentData = 64;
+        script.word16 = kRangeCompression;
+        script.word18 = kDecimation - 1;
         const std::uint8_t value = valueOf(i);
         script.samples = sonarsim::samplepattern::constant(value);
         sonarsim::BuiltH264Ping built = sonarsim::buildH264Ping(script, encoder);
@@ -191,6 +225,33 @@ TEST_F(SerialSonarInTheWindow, EveryImageTheSonarSendsWithAZeroCrcReachesTheSona
     }
     screenshot("serial-sonar-04-images");
     EXPECT_EQ(framesShown.size(), static_cast<std::size_t>(kImages)) << "one frame for each image";
+
+    // The sonar's view draws the last image over the R140's fan: its 128
+    // beams across 90 degrees, out to the range of the image's lines.
+    views::DeviceSonarWidget* view = sonarView(model);
+    opengl::LumoraRenderer* fan = fanRenderer(model);
+    ASSERT_TRUE(view && fan);
+    ASSERT_TRUE(processUntil([&] { return fan->uploadCount() > 0 && fan->fanState().bearings.size() == kR140Beams; }))
+        << fan->fanState().bearings.size() << " bearings";
+    const opengl::FanState& state = fan->fanState();
+    EXPECT_NEAR(state.bearings.front(), kR140HalfAperture, 1e-3);
+    EXPECT_NEAR(state.bearings.back(), -kR140HalfAperture, 1e-3);
+    sonarsim::H264PingScript sent;
+    const double range = 1500.0 / (2 * kR140SampleRate) * sent.height * kRangeCompression;
+    EXPECT_NEAR(state.maxRange - state.minRange, range, range * 0.01);
+
+    const QImage drawn = view->glWidget()->grabFramebuffer();
+    drawn.save(artefacts() + "/serial-sonar-05-fan-framebuffer.png");
+    const double background = greyAround(drawn, fanPixel(*view, 0.0, state.maxRange * 1.3));
+    const double middle = (state.minRange + state.maxRange) / 2;
+    // Away from the grid's lines, at 0 and half way to either edge.
+    for (double share : {-0.85, -0.3, 0.15, 0.7}) {
+        SCOPED_TRACE(share);
+        const QPoint at = fanPixel(*view, share * kR140HalfAperture, middle);
+        ASSERT_TRUE(drawn.rect().contains(at)) << at.x() << "," << at.y();
+        EXPECT_GE(std::abs(greyAround(drawn, at) - background), 30)
+            << "the image's value at " << at.x() << "," << at.y() << " against the background " << background;
+    }
 }
 
 } // namespace

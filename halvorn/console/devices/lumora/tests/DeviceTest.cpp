@@ -157,6 +157,20 @@ TEST_F(LumoraDeviceTest, FirstContactOnceTheSonarHasAnAddress)
     EXPECT_EQ(statuses.back().length, 259u);
 }
 
+// A sonar on a serial line reports no address: its first status, naming an
+// R140, gives the library its head and beams, and nothing is sent to an address.
+TEST_F(LumoraDeviceTest, FirstContactOfASerialSonarNeedsNoAddress)
+{
+    device.onMessage(kId, 3, -1, addressedStatus(kId, 31, false).data());
+    device.process();
+    EXPECT_EQ(library.last("setHeadType"), "setHeadType(801,31)");
+    EXPECT_EQ(library.last("setBeams"), "setBeams(801,128)");
+    EXPECT_EQ(count(library, "useAltSonarIpAddress"), 0);
+    EXPECT_EQ(count(library, "txToAltIpAddress"), 0);
+    EXPECT_EQ(library.last("setSonarState"), "setSonarState(801,0)");
+    EXPECT_TRUE(device.initialised());
+}
+
 // Whoever waits for the device to be initialised sends the sonar pings next:
 // by then the library has the sonar and its beams, or the pings do not
 // reach the device or are imaged with the head's default beam count.
