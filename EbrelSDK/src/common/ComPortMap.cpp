@@ -81,8 +81,11 @@ std::optional<std::vector<TableLine>> readLines(const std::string& path)
 
 ComPortMap& ComPortMap::instance()
 {
-    static ComPortMap map;
-    return map;
+    // Never destroyed: a library's USB monitor thread may still look up a
+    // port while the process's exit handlers run, and each library that
+    // carries this code holds a table of its own, unloaded in its own time.
+    static ComPortMap* const map = new ComPortMap;
+    return *map;
 }
 
 ComPortMap::ComPortMap()
