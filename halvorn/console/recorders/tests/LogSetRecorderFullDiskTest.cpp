@@ -3,11 +3,7 @@
 // the recording ends as a stop ends it (the writer closed, the set finished
 // and announced, the user told), the replay stays paused, and the data file
 // holds, by an independent reader's count, the records the report names.
-#include "RecorderTestSupport.h"
-
-#include "FreshController.h"
-#include "ManualTime.h"
-#include "TestDevice.h"
+#include "LogSetRecorderBench.h"
 
 #include "console/ClientApi.h"
 #include "console/DeviceController.h"
@@ -56,60 +52,13 @@ uintmax_t bytesOfDataFiles(const std::string& folder)
     return bytes;
 }
 
-class LogSetRecorderOnAFullDisk : public consoletest::FreshController {
+class LogSetRecorderOnAFullDisk : public LogSetRecorderBench {
 protected:
-    void SetUp() override
-    {
-        FreshController::SetUp();
-        DeviceController& controller = DeviceController::instance();
-        recorder = std::dynamic_pointer_cast<HalvornLogger>(controller.nodeTable().at(kLogSetRecorderNode));
-        ASSERT_TRUE(recorder);
-        recorder->setSonarImageInput(std::make_shared<TestImageInput>());
-        sonar = std::make_shared<TestDevice>(6, 14);
-        DevicePtr added = sonar;
-        ASSERT_TRUE(CommonDevice::addToNodeTable(added));
-        sonarNode = controller.nodeTable().indexOf(sonar.get());
-        ASSERT_EQ(registerClient(kLogSetRecorderNode, seen.callback(), &client), 0u);
-    }
-    void TearDown() override
-    {
-        if (client)
-            unregisterClient(client, kLogSetRecorderNode);
-        FreshController::TearDown();
-    }
-
-    void publishImage(const CTgtImg& frame)
-    {
-        TestImageMessage message;
-        message.frame = &frame;
-        sonar->publish(message.header, MsgSonarImage, sizeof message);
-    }
     void publishStatus(uint16_t seed)
     {
         VQF::LumoraSonarStatusMessage status;
         status.status.sonarId = seed;
         sonar->publish(reinterpret_cast<CommonInterfaceHeader&>(status.header), MsgSonarStatus, status.size());
-    }
-    template <typename Done>
-    bool pump(Done done)
-    {
-        return eventually([&] {
-            time.advance(std::chrono::milliseconds(250));
-            recorder->process();
-            return done();
-        });
-    }
-    uint32_t start(const std::string& folder)
-    {
-        if (uint32_t status = setProperty(client, kLogSetRecorderNode, DataFolder, uint32_t(folder.size() + 1), folder.c_str()))
-            return status;
-        boost::property_tree::ptree settings;
-        return setProperty(client, kLogSetRecorderNode, StartRecording, sizeof settings, &settings);
-    }
-    uint32_t stop()
-    {
-        const uint16_t node = 0;
-        return setProperty(client, kLogSetRecorderNode, StopRecording, sizeof node, &node);
     }
     uint32_t pause(bool paused)
     {
@@ -121,12 +70,6 @@ protected:
     // process's own can only be made while it has one.
     ScratchFolder scratch;
     testsupport::SmallFilesystem filesystem { scratch.path("small"), "4m" };
-    consoletest::ManualTime time;
-    std::shared_ptr<HalvornLogger> recorder;
-    std::shared_ptr<TestDevice> sonar;
-    uint16_t sonarNode = kNoNode;
-    IClient* client = nullptr;
-    RecorderListener seen;
 };
 
 } // namespace

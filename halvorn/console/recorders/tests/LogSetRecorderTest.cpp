@@ -1,11 +1,7 @@
 // The log-set recorder on the bus: recording through the router into
 // rolled-over data files with their descriptions, and replay of the set as
 // bus messages with record numbers and loading progress.
-#include "RecorderTestSupport.h"
-
-#include "FreshController.h"
-#include "ManualTime.h"
-#include "TestDevice.h"
+#include "LogSetRecorderBench.h"
 
 #include "HalvornLogConfig.h"
 #include "console/ClientApi.h"
@@ -38,35 +34,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class LogSetRecorder : public consoletest::FreshController {
+class LogSetRecorder : public LogSetRecorderBench {
 protected:
     void SetUp() override
     {
-        FreshController::SetUp();
-        DeviceController& controller = DeviceController::instance();
-        recorder = std::dynamic_pointer_cast<HalvornLogger>(controller.nodeTable().at(kLogSetRecorderNode));
-        ASSERT_TRUE(recorder);
-        recorder->setSonarImageInput(std::make_shared<TestImageInput>());
-        recorder->setDescriptionClock([] { return 1714558500.5; });
-        sonar = std::make_shared<TestDevice>(6, 14);
-        DevicePtr added = sonar;
-        ASSERT_TRUE(CommonDevice::addToNodeTable(added));
-        sonarNode = controller.nodeTable().indexOf(sonar.get());
-        ASSERT_EQ(registerClient(kLogSetRecorderNode, seen.callback(), &client), 0u);
-    }
-    void TearDown() override
-    {
-        if (client)
-            unregisterClient(client, kLogSetRecorderNode);
-        FreshController::TearDown();
+        LogSetRecorderBench::SetUp();
+        if (recorder)
+            recorder->setDescriptionClock([] { return 1714558500.5; });
     }
 
-    void publishImage(const CTgtImg& frame)
-    {
-        TestImageMessage message;
-        message.frame = &frame;
-        sonar->publish(message.header, MsgSonarImage, sizeof message);
-    }
     void publishStatus(uint16_t seed)
     {
         VQF::LumoraSonarStatusMessage status;
@@ -75,41 +51,6 @@ protected:
         status.status.sonarClock = 1000u + seed;
         sonar->publish(reinterpret_cast<CommonInterfaceHeader&>(status.header), MsgSonarStatus, status.size());
     }
-    void publishReading(uint32_t type, uint8_t kind, const std::vector<uint8_t>& payload)
-    {
-        SensorDataMessage message;
-        message.kind = kind;
-        message.payloadLength = uint16_t(payload.size());
-        message.record = payload.data();
-        sonar->publish(message.header, type, sizeof message);
-    }
-    template <typename Done>
-    bool pump(Done done, std::chrono::milliseconds step = std::chrono::milliseconds(250))
-    {
-        return eventually([&] {
-            time.advance(step);
-            recorder->process();
-            return done();
-        });
-    }
-    uint32_t start(const std::string& folder, boost::property_tree::ptree settings)
-    {
-        if (uint32_t status = setProperty(client, kLogSetRecorderNode, DataFolder, uint32_t(folder.size() + 1), folder.c_str()))
-            return status;
-        return setProperty(client, kLogSetRecorderNode, StartRecording, sizeof settings, &settings);
-    }
-    uint32_t stop()
-    {
-        const uint16_t node = 0;
-        return setProperty(client, kLogSetRecorderNode, StopRecording, sizeof node, &node);
-    }
-
-    consoletest::ManualTime time;
-    std::shared_ptr<HalvornLogger> recorder;
-    std::shared_ptr<TestDevice> sonar;
-    uint16_t sonarNode = kNoNode;
-    IClient* client = nullptr;
-    RecorderListener seen;
 };
 
 std::vector<uint8_t> readingBytes(uint8_t seed, size_t size)

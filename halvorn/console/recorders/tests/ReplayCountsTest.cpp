@@ -1,11 +1,7 @@
 // What a log set holds, counted two ways that share nothing: the demo's
 // reader of the data file's bytes, and the recorder's own count of what its
 // replay sent out, written to the log when the replay reaches the set's end.
-#include "RecorderTestSupport.h"
-
-#include "FreshController.h"
-#include "ManualTime.h"
-#include "TestDevice.h"
+#include "LogSetRecorderBench.h"
 
 #include "console/ClientApi.h"
 #include "console/DeviceController.h"
@@ -53,43 +49,7 @@ private:
     boost::shared_ptr<std::ostringstream> m_stream = boost::make_shared<std::ostringstream>();
 };
 
-class ReplayCounts : public consoletest::FreshController {
-protected:
-    void SetUp() override
-    {
-        FreshController::SetUp();
-        DeviceController& controller = DeviceController::instance();
-        recorder = std::dynamic_pointer_cast<HalvornLogger>(controller.nodeTable().at(kLogSetRecorderNode));
-        ASSERT_TRUE(recorder);
-        recorder->setSonarImageInput(std::make_shared<TestImageInput>());
-        sonar = std::make_shared<TestDevice>(6, 14);
-        DevicePtr added = sonar;
-        ASSERT_TRUE(CommonDevice::addToNodeTable(added));
-        sonarNode = controller.nodeTable().indexOf(sonar.get());
-        ASSERT_EQ(registerClient(kLogSetRecorderNode, seen.callback(), &client), 0u);
-    }
-    void TearDown() override
-    {
-        if (client)
-            unregisterClient(client, kLogSetRecorderNode);
-        FreshController::TearDown();
-    }
-    void publishReading(uint32_t type, uint8_t kind, std::vector<uint8_t> payload)
-    {
-        SensorDataMessage message;
-        message.kind = kind;
-        message.payloadLength = uint16_t(payload.size());
-        message.record = payload.data();
-        sonar->publish(message.header, type, sizeof message);
-    }
-
-    consoletest::ManualTime time;
-    std::shared_ptr<HalvornLogger> recorder;
-    std::shared_ptr<TestDevice> sonar;
-    uint16_t sonarNode = kNoNode;
-    IClient* client = nullptr;
-    RecorderListener seen;
-};
+class ReplayCounts : public LogSetRecorderBench {};
 
 } // namespace
 
