@@ -51,12 +51,13 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QSettings>
-#include <QThread>
-#include <QToolBar>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QScreen>
+#include <QSettings>
+#include <QThread>
+#include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -420,6 +421,28 @@ void MainWindow::restoreWindowGeometry()
     getAppSettings()->load();
 }
 
+// The recorder nodes that take a replay's files are attached on the console
+// thread, where the window's services queued their addition: a busy console
+// thread may not have come to it by the event loop's first turn, and files
+// handed over then would reach a recorder node with nothing connected to it.
+// They go through the console thread's queue first, behind those additions,
+// and come back to be handed over; the window never waits for that thread.
+void MainWindow::handOverStartupFiles()
+{
+    const QPointer<MainWindow> self(this);
+    const auto handOver = [self] {
+        if (self)
+            emit self->replayFiles(app::getFilesToOpen());
+    };
+    if (!m_client) {
+        handOver();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        m_client, [handOver] { QMetaObject::invokeMethod(qApp, handOver, Qt::QueuedConnection); },
+        Qt::QueuedConnection);
+}
+
 void MainWindow::openStartupFiles()
 {
     const auto applied = [self = QPointer<MainWindow>(this)] {
@@ -439,8 +462,7 @@ void MainWindow::openStartupFiles()
     // is built, so the files are handed over once the event loop turns.
     if (app::hasFilesToOpen()) {
         applied();
-        QMetaObject::invokeMethod(
-            this, [this] { emit replayFiles(app::getFilesToOpen()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { handOverStartupFiles(); }, Qt::QueuedConnection);
     } else if (app::hasProjectToOpen()) {
         projects().loadProject(app::getProjectToOpen(), applied);
     } else {

@@ -199,6 +199,9 @@ private:
     void removeFromOverlay(QWidget* widget);
     void restoreWindowGeometry();
     void openStartupFiles();
+    // Emits replayFiles with the command line's files once the console thread
+    // has attached the nodes added before this call.
+    void handOverStartupFiles();
     // Whether the close may go on: at once, not (the user cancelled), or once
     // the project's check and write handed over here are known
     // (finishCloseAfterSave).

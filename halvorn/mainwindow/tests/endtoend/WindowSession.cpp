@@ -70,6 +70,7 @@ void WindowSession::SetUp()
     // As main does before anything else: the value types of queued connections.
     app::registerMetaTypes();
     program::installDeviceFamilies();
+    beforeWindow();
     window = std::make_unique<MainWindow>(client.get());
     // The nodes the window's services add, such as the recorder's, as they come.
     QObject::connect(window.get(), &MainWindow::clientNodeAdded, window.get(),

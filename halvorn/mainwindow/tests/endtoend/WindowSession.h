@@ -50,6 +50,8 @@ class WindowSession : public guitest::ClientFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Runs in SetUp once the console thread runs, before the window is built.
+    virtual void beforeWindow() {}
 
     // Starts the simulated sonar; its status reaches the host every 100 ms.
     void startSimulatedSonar();
