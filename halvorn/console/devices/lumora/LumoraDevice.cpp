@@ -319,14 +319,15 @@ void LumoraDevice::firstContact()
     const uint8_t type = static_cast<uint8_t>(record.typeWord >> 8);
     // A sonar on a serial line has no address to report: its status names
     // its model, which is what the library needs to image its pings with
-    // that head's beams, aperture and sample rate.
-    const bool serialLine = lmr::isSerialLinkModel(type);
-    if (!serialLine && (address == 0 || mask == 0))
+    // that head's beams, aperture and sample rate. The same models on a
+    // network report their address and are set up with it.
+    const bool hasAddress = address != 0 && mask != 0;
+    if (!hasAddress && !lmr::isSerialLinkModel(type))
         return;
     const uint16_t id = sonarId();
     m_library.setHeadType(id, type);
     m_library.setBeams(id, m_rx.beamCount());
-    if (!serialLine)
+    if (hasAddress)
         useOwnAddress(id, address, mask);
     m_library.setPingMode(id, 0);
     m_library.setVdslSetting(id, 0);
