@@ -69,10 +69,12 @@ TEST_F(CommandLineReplay, TheNamedRecordingReachesTheBackEndThoughTheConsoleThre
     const auto logger = std::dynamic_pointer_cast<LoggerController>(window->loggerController());
     ASSERT_TRUE(logger);
     uint listed = 0;
-    QObject::connect(logger.get(), &LoggerController::replayLoadStatus, [&listed](uint records, uint progress, uint) {
-        if (progress == 100)
-            listed = records;
-    });
+    // Cut at the test's end: the window, and reports of its replay, outlive this frame until TearDown.
+    const QMetaObject::Connection reports =
+        QObject::connect(logger.get(), &LoggerController::replayLoadStatus, [&listed](uint records, uint progress, uint) {
+            if (progress == 100)
+                listed = records;
+        });
     // The window's first turns: whatever the window queued for its own thread
     // at its start (the files' hand-over among it) runs before this marker.
     bool turned = false;
@@ -84,6 +86,7 @@ TEST_F(CommandLineReplay, TheNamedRecordingReachesTheBackEndThoughTheConsoleThre
     client->setRunMode(gui::runstate::Standard);
     EXPECT_TRUE(devicestest::processUntil([&] { return listed == kFrames; }, std::chrono::seconds(60)))
         << "the back end listed " << listed << " frames of " << recording;
+    QObject::disconnect(reports);
 }
 
 } // namespace
