@@ -299,6 +299,8 @@ void DeviceVehicle::attach(const IncomingModels& incoming, std::vector<devset::V
     }
     if (incoming.kind != IncomingModels::Kind::import)
         vehicle::refuseBadParents(models());
+    if (incoming.kind == IncomingModels::Kind::block)
+        SYS_LOG(debug) << "Legacy VLM data found";
     emit modelListUpdated();
 }
 

@@ -7,6 +7,8 @@
 #include "application/settings/StoreWrites.h"
 #include "application/threading/DiskWork.h"
 
+#include "support/LoggedText.h"
+
 #include <QApplication>
 #include <QAbstractButton>
 #include <QComboBox>
@@ -310,9 +312,11 @@ TEST_F(VehiclePanel, AConfigurationFileOfThreeModelsIsReadByAnIndependentReaderA
                            QStringLiteral("Camera|1|0|-1.25 0 0|1|3")}));
 
     // Loaded into a vehicle that has a model already: appended, parents counted from the first loaded.
+    testsupport::LoggedText logged;
     panel.findChild<QToolButton*>(QStringLiteral("toolButton_LoadConfig"))->click();
     app::diskwork::finish();   // read on the disk worker
     ASSERT_EQ(vehicle->models().size(), 6u);
+    EXPECT_NE(logged.text().find("Legacy VLM data found"), std::string::npos) << logged.text();
     EXPECT_EQ(vehicle->models()[4]->name, "Altimeter");
     EXPECT_EQ(vehicle->models()[4]->parent, 3);
     EXPECT_FALSE(vehicle->models()[4]->visible);
