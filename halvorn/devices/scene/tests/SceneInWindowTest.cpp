@@ -457,6 +457,17 @@ TEST_F(SceneInTheWindow, TheSonarsFollowCameraOrbitsTheVehicleThatCarriesIt)
         return std::abs(apartFrom(vehicle->getScenePosition().xyz()) - double(follow->distance())) < 0.05;
     })) << "camera " << apartFrom(vehicle->getScenePosition().xyz()) << " m from the vehicle, "
         << apartFrom(app::GeoPosition(kFix).xyz()) << " m from the sonar's fix";
+
+    // The vehicle moves about 110 m north: the camera goes with it, while the
+    // sonar's own fix stays where it was.
+    const app::Vec3 before = app::GeoPosition(follow->position()).xyz();
+    vehicleFix.latitudeDeg += 0.001;
+    vehicle->onProcessGPSRecord(vehicleFix);
+    ASSERT_TRUE(processUntil([&] {
+        view->glWidget()->update();
+        return (app::GeoPosition(follow->position()).xyz() - before).length() > 100.0 &&
+               std::abs(apartFrom(vehicle->getScenePosition().xyz()) - double(follow->distance())) < 0.05;
+    })) << "camera " << apartFrom(vehicle->getScenePosition().xyz()) << " m from the moved vehicle";
     screenshot("scene-06-sonar-on-vehicle-followed");
 }
 
