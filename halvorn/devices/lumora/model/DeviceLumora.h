@@ -55,6 +55,10 @@ namespace app {
 class DynamicRange;
 class QueuedHandOff;
 }
+namespace tracking::settings {
+struct TargetTrackingSettings;
+}
+
 namespace lumora {
 class LatestFrame;
 }
@@ -445,6 +449,10 @@ private:
     // The tracking the settings ask for: the last switch of the tracking
     // state, or what a project held; replay starts it.
     bool m_trackingAskedFor = false;
+    // The node the project held: what the model does not steer (the
+    // automatic and trained-model groups, the lanes of the gates, ...) is
+    // written back as it was read.
+    std::shared_ptr<const tracking::settings::TargetTrackingSettings> m_loadedTrackingRecord;
 
     // The record's fields that no component holds (the speed-of-sound
     // source, the vertical beam and the pulse options).

@@ -1,7 +1,8 @@
 // The sonar's own tracking settings in its node of the project: the switch,
 // the application, the database display, and the colours, gates and
 // parameter blocks of click and track, pipe detection and Korrant tracking,
-// kept in the tracking record's layout.
+// kept in the tracking record's layout; the rest of the node is written
+// back as the project held it.
 
 #include "devices/lumora/model/DeviceLumora.h"
 
@@ -12,6 +13,7 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
+#include <memory>
 
 namespace gui {
 
@@ -66,7 +68,7 @@ lumora::TrackerParameters fromStored(const tracking::BasicTargetTracking::Parame
 void DeviceLumora::saveTrackingSettingsRecord(boost::property_tree::ptree& node) const
 {
     lumora::LumoraTrackingControl& tracking = m_imageFlow->tracking();
-    ts::TargetTrackingSettings r;
+    ts::TargetTrackingSettings r = m_loadedTrackingRecord ? *m_loadedTrackingRecord : ts::TargetTrackingSettings();
     r.target_tracking_enabled = m_trackingAskedFor;
     r.target_tracking_viewDB = m_dataBaseDisplay;
     r.target_tracking_type = static_cast<ts::TargetTrackingSettings::ETargetTrackingType>(tracking.trackingType());
@@ -130,6 +132,7 @@ void DeviceLumora::loadTrackingSettingsRecord(const boost::property_tree::ptree&
     }
     ts::TargetTrackingSettings r = current;
     r.load(node);
+    m_loadedTrackingRecord = std::make_shared<const ts::TargetTrackingSettings>(r);
 
     m_trackingAskedFor = r.target_tracking_enabled;
     m_dataBaseDisplay = r.target_tracking_viewDB;

@@ -499,6 +499,81 @@ TEST(LumoraModelSettings, TheSonarsTrackingSettingsComeBackAndAReplayedSonarTrac
     }
 }
 
+// A sonar's tracking node as a project holds it: what the model steers comes
+// back through the model, and the rest (the automatic and trained-model
+// groups, the lanes and display of the gates, Korrant's range filter) is
+// written back as it was read, not as the defaults.
+TEST(LumoraModelSettings, TheTrackingNodeKeepsWhatTheModelDoesNotSteer)
+{
+    std::istringstream xml(
+        "<device><target_tracking_settings>"
+        "<target_tracking_enabled>false</target_tracking_enabled><target_tracking_type>3</target_tracking_type>"
+        "<pipe_detection_settings><area_definition_settings>"
+        "<area_definition_lane_number>7</area_definition_lane_number>"
+        "<area_definition_dir_northsouth>true</area_definition_dir_northsouth>"
+        "</area_definition_settings></pipe_detection_settings>"
+        "<auto_tracking_settings><auto_tracking_colour>-16776961</auto_tracking_colour>"
+        "<auto_target_tracking_parameters>"
+        "<basic_target_tracking_parameters><basic_target_tracking_sensitivity>40</basic_target_tracking_sensitivity>"
+        "</basic_target_tracking_parameters>"
+        "<auto_target_tracking_min_length>0.25</auto_target_tracking_min_length>"
+        "</auto_target_tracking_parameters></auto_tracking_settings>"
+        "<trained_model_tracking_settings>"
+        "<trained_model_tracking_frame_size>640</trained_model_tracking_frame_size>"
+        "<trained_model_tracking_fwrite_to_database>true</trained_model_tracking_fwrite_to_database>"
+        "<odbc_settings><odbc_dsn_name>Targets</odbc_dsn_name></odbc_settings>"
+        "<trained_model_tracking_parameters>"
+        "<trained_model_tracking_weights_file_name>/data/models/pipes.zip</trained_model_tracking_weights_file_name>"
+        "</trained_model_tracking_parameters></trained_model_tracking_settings>"
+        "<korrant_tracking_settings><area_definition_settings>"
+        "<area_definition_is_displayed>true</area_definition_is_displayed></area_definition_settings>"
+        "<korrant_tracking_parameters>"
+        "<korrant_tracking_apply_range_filter>false</korrant_tracking_apply_range_filter>"
+        "<korrant_alert_distance_in_mm>6500</korrant_alert_distance_in_mm>"
+        "</korrant_tracking_parameters></korrant_tracking_settings>"
+        "</target_tracking_settings></device>");
+    ptree project;
+    boost::property_tree::read_xml(xml, project);
+    auto m = model(41);
+    m->loadSettings(project.get_child("device"));
+    EXPECT_EQ(m->targetTrackingType(), gui::lumora::KorrantTracking);
+    EXPECT_EQ(m->korrantSettings().parameters.alertDistance, 6500);
+
+    ptree saved;
+    m->saveSettings(saved);
+    const ptree& tracking = saved.get_child("target_tracking_settings");
+    const struct {
+        const char* path;
+        const char* text;
+    } kept[] = {
+        {"target_tracking_type", "3"},
+        {"pipe_detection_settings.area_definition_settings.area_definition_lane_number", "7"},
+        {"pipe_detection_settings.area_definition_settings.area_definition_dir_northsouth", "true"},
+        {"auto_tracking_settings.auto_tracking_colour", "-16776961"},
+        {"auto_tracking_settings.auto_target_tracking_parameters.basic_target_tracking_parameters"
+         ".basic_target_tracking_sensitivity",
+         "40"},
+        {"auto_tracking_settings.auto_target_tracking_parameters.auto_target_tracking_min_length", "0.25"},
+        {"trained_model_tracking_settings.trained_model_tracking_frame_size", "640"},
+        {"trained_model_tracking_settings.trained_model_tracking_fwrite_to_database", "true"},
+        {"trained_model_tracking_settings.odbc_settings.odbc_dsn_name", "Targets"},
+        {"trained_model_tracking_settings.trained_model_tracking_parameters.trained_model_tracking_weights_file_name",
+         "/data/models/pipes.zip"},
+        {"korrant_tracking_settings.area_definition_settings.area_definition_is_displayed", "true"},
+        {"korrant_tracking_settings.korrant_tracking_parameters.korrant_tracking_apply_range_filter", "false"},
+        {"korrant_tracking_settings.korrant_tracking_parameters.korrant_alert_distance_in_mm", "6500"},
+    };
+    for (const auto& key : kept)
+        EXPECT_EQ(tracking.get<std::string>(key.path, "(missing)"), key.text) << key.path;
+
+    // Read and written again, the node stays the same.
+    auto reopened = model(41);
+    reopened->loadSettings(saved);
+    ptree again;
+    reopened->saveSettings(again);
+    EXPECT_EQ(again.get_child("target_tracking_settings"), tracking);
+}
+
 // A sonar's node as the settings record's own layout has it: the record's
 // keys in "device_lumora_settings", the distance marker beside it.
 TEST(LumoraModelSettings, ANodeOfTheRecordsLayoutIsRead)
