@@ -22,12 +22,18 @@
 #include "framework/base/DeviceFactory.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
+#include "views/ViewWidget.h"
 #include "mainwindow/tests/support/GuiWaitCheck.h"
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -299,6 +305,57 @@ TEST_F(ProjectHooks, ALayoutThatFailsToLoadSaysSoInTheNotificationLine)
         shown << label->text();
     EXPECT_TRUE(shown.contains("Saved layout failed to load.")) << shown.join('|').toStdString();
     EXPECT_FALSE(window->viewController()->frames().empty()) << "the default layout";
+}
+
+// A GPS view floating over the sonar view comes back with the project's
+// layout; "Remove View" on the restored overlay's own context menu, opened
+// as a right click opens it, takes the GPS view away and leaves the sonar's.
+TEST_F(ProjectHooks, RemoveViewOnAnOverlayTheLayoutBroughtBackRemovesIt)
+{
+    // Listed devices open their views: the GPS over the sonar's.
+    add(41, 300);
+    add(34, 5);
+    views::ViewController* grid = window->viewController();
+    ptree project = app::newProjectTree();
+    ASSERT_TRUE(window->saveSettings(project));
+    ASSERT_TRUE(window->loadSettings(project));
+    // The project's devices are made anew.
+    gui::DeviceBasePtr sonar, gps;
+    for (const gui::DeviceBasePtr& device : list().devices())
+        (device->typeId() == 41 ? sonar : gps) = device;
+    ASSERT_TRUE(sonar && gps);
+
+    views::ViewFrame* sonarFrame = grid->findFrameForDevice(sonar);
+    ASSERT_NE(sonarFrame, nullptr);
+    views::ViewFrame* gpsFrame = nullptr;
+    for (const views::ViewFrame::Overlay& overlay : sonarFrame->overlays())
+        if (overlay.frame->viewWidget() && overlay.frame->viewWidget()->getDevice() == gps)
+            gpsFrame = overlay.frame;
+    ASSERT_NE(gpsFrame, nullptr) << "the layout brings the GPS back as an overlay of the sonar's frame";
+    ASSERT_NE(grid->findDeviceView(gps), nullptr);
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    gpsFrame->show();
+    const QPoint at = gpsFrame->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, gpsFrame->mapToGlobal(at));
+    QApplication::sendEvent(gpsFrame, &click);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "the overlay's context menu";
+    QAction* remove = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == "Remove View")
+            remove = action;
+    ASSERT_NE(remove, nullptr);
+    remove->trigger();
+    menu->close();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->findDeviceView(gps) == nullptr; }, 5000));
+    QPointer<views::ViewFrame> sonarStill = grid->findFrameForDevice(sonar);
+    ASSERT_NE(sonarStill, nullptr);
+    for (const views::ViewFrame::Overlay& overlay : sonarStill->overlays())
+        EXPECT_FALSE(overlay.frame->viewWidget() && overlay.frame->viewWidget()->getDevice() == gps);
+    EXPECT_EQ(listed(), (Listed {{41, 300}, {34, 5}})) << "only the view goes, the device stays listed";
 }
 
 // The recorded configuration of a replay replaces the live devices; closing
