@@ -10,11 +10,15 @@
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
 #include "devices/lumora/node/tests/PropertyRecorder.h"
+#include "devices/lumora/tracking/LumoraTrackers.h"
 #include "devices/lumora/tracking/tests/StubTracker.h"
 
 #include "console/recorders/TargetImageRecord.h"
 
 #include "support/Eventually.h"
+
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -24,6 +28,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 using namespace gui;
 using ::lumora::testing::makeFrame;
@@ -330,6 +336,56 @@ TEST(LumoraImageFlow, ReplayStartsTheTrackingAskedForAndLeavingItStopsTracking)
     EXPECT_FALSE(bench.model->targetTrackingEnabled());
     ASSERT_FALSE(state.isEmpty());
     EXPECT_FALSE(state.last()[0].toBool());
+}
+
+// A replayed project whose sonar asks for Korrant tracking: the program's
+// Korrant tracker follows the replayed frames with the limits the project
+// holds, so the 4 m blob counts as a possible target, not a large one.
+TEST(LumoraImageFlow, AReplayedProjectTracksItsFramesWithTheProgramsTrackerAndTheProjectsLimits)
+{
+    gui::lumora::setDefaultTargetTrackingFactory(&gui::lumora::makeLumoraTracker);
+    struct Restore {
+        ~Restore() { gui::lumora::setDefaultTargetTrackingFactory(nullptr); }
+    } restore;
+    std::istringstream xml(
+        "<device><target_tracking_settings>"
+        "<target_tracking_enabled>true</target_tracking_enabled><target_tracking_type>3</target_tracking_type>"
+        "<korrant_tracking_settings><korrant_tracking_parameters>"
+        "<korrant_max_target_width>10000</korrant_max_target_width>"
+        "<korrant_max_target_height>10000</korrant_max_target_height>"
+        "</korrant_tracking_parameters></korrant_tracking_settings>"
+        "</target_tracking_settings></device>");
+    boost::property_tree::ptree project;
+    boost::property_tree::read_xml(xml, project);
+    auto model = std::make_shared<DeviceLumora>(DeviceCatalogue().findType(41));
+    model->setReplayMode(true);
+    model->loadSettings(project.get_child("device"));
+    ASSERT_TRUE(model->imageFlow().tracking().hasTracker());
+
+    QObject receiver;   // the counts come from the tracker's worker, queued to this thread
+    std::vector<gui::lumora::KorrantTargetCount> counts;
+    QObject::connect(&model->imageFlow().trackingEvents(), &LumoraTrackingEvents::sendKorrantCount, &receiver,
+                     [&counts](gui::lumora::KorrantTargetCount c) { counts.push_back(c); });
+    for (int i = 0; i < 3; ++i) {
+        // 200 range lines over 100 m, 128 beams: the 8 x 8 blob spans about 4 m each way.
+        CTgtImg frame = makeFrame(128, 200, 8, 1.0e9 + 0.05 * i);
+        frame.m_header.m_sampleRate = static_cast<std::uint32_t>(750.0 * 200 / 100.0);
+        for (std::uint32_t line = 100 + i; line < 108u + i; ++line)
+            for (std::uint32_t beam = 60; beam < 68; ++beam)
+                ::lumora::testing::pixel(frame, line, beam) = 250;
+        const std::size_t before = counts.size();
+        model->onSetImage(frame);   // as the replay hands its frames to the sonar
+        ASSERT_TRUE(testsupport::eventually([&] {
+            QCoreApplication::processEvents();
+            return counts.size() > before;
+        })) << "frame " << i;
+    }
+    // Possible (bit 0x10) with the project's limits; with the default
+    // 2000 mm the blob would be large (bit 0x02) instead.
+    EXPECT_EQ(counts.back()[2], 1u);
+    EXPECT_EQ(counts.back()[4], 0u);
+    model->setReplayMode(false);
+    EXPECT_FALSE(model->imageFlow().tracking().hasTracker());
 }
 
 TEST(LumoraImageFlow, TrackedTargetSentenceReachesTheBackEndWithTheInjectedClock)
