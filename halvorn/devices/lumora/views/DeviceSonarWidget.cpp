@@ -81,8 +81,14 @@ DeviceSonarWidget::DeviceSonarWidget(QWidget* parent, opengl::RefreshTick* tick)
     connect(this, &DeviceSonarWidget::setMountingMode, m_glWidget, &SonarGLWidget::onSetMountingMode);
     connect(this, &DeviceSonarWidget::newImage, m_glWidget, &SonarGLWidget::onNewImage);
     connect(this, &DeviceSonarWidget::pipeGraphicToggled, m_glWidget, &SonarGLWidget::onPipeGraphicToggled);
-    if (gui::DeviceController* controller = gui::DeviceController::instance())
+    if (gui::DeviceController* controller = gui::DeviceController::instance()) {
         connect(controller, &gui::DeviceController::genericNodeConnected, this, &DeviceSonarWidget::onGenericNodeAdded);
+        // A view opened after the nodes joined hears no join: it takes up the
+        // global device already listed, or listed later, as well.
+        connect(&controller->deviceList(), &gui::DeviceList::DeviceAdded, this,
+                &DeviceSonarWidget::connectCursorOutputTo);
+        connectCursorOutput();
+    }
     connect(m_glWidget, &SonarGLWidget::geoRefMarkersEnabled, this, &DeviceSonarWidget::onGeoRefMarkersEnabled);
     connect(gui::AppUnits::instance(), &gui::AppUnits::unitSystemChanged, this, &DeviceSonarWidget::onSetUnitSystem);
     m_glWidget->installEventFilter(this);
@@ -223,19 +229,21 @@ void DeviceSonarWidget::onSetTargetTrackingStatus(tracking::TargetTrackingStatus
     emit setTargetsInView(!status.targets.empty(), tracked);
 }
 
-void DeviceSonarWidget::onGenericNodeAdded(ushort)
+void DeviceSonarWidget::onGenericNodeAdded(ushort) { connectCursorOutput(); }
+
+void DeviceSonarWidget::connectCursorOutput()
 {
-    gui::DeviceController* controller = gui::DeviceController::instance();
-    if (!controller)
-        return;
-    gui::DeviceBasePtr global;
-    for (const gui::DeviceBasePtr& device : controller->deviceList().devices())
-        if (device->typeId() == kGlobalDeviceType && device->getDeviceID() == kGlobalDeviceId)
-            global = device;
-    if (!global)
+    if (gui::DeviceController* controller = gui::DeviceController::instance())
+        for (const gui::DeviceBasePtr& device : controller->deviceList().devices())
+            connectCursorOutputTo(device);
+}
+
+void DeviceSonarWidget::connectCursorOutputTo(const gui::DeviceBasePtr& device)
+{
+    if (!device || device->typeId() != kGlobalDeviceType || device->getDeviceID() != kGlobalDeviceId)
         return;
     // Once per global device: every connection would send the cursor again.
-    connect(this, &DeviceSonarWidget::setCursorCoordinateOutput, global.get(),
+    connect(this, &DeviceSonarWidget::setCursorCoordinateOutput, device.get(),
             &gui::DeviceBase::onSetCursorCoordinateOutput, Qt::UniqueConnection);
 }
 

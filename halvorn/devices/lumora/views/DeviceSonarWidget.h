@@ -99,10 +99,11 @@ private:
         kTargetTracking = 71,
     };
     void connectImagingSonar(const gui::DeviceBasePtr& model);
+    // Sends the cursor to the global device when the controller lists one.
+    void connectCursorOutput();
+    void connectCursorOutputTo(const gui::DeviceBasePtr& device);
 
     opengl::SonarGLWidget* m_glWidget = nullptr;
-    QMetaObject::Connection m_cursorOutput;
-    const QObject* m_cursorOutputTarget = nullptr;
 };
 
 // Registers the view by its layout name with the view factory.

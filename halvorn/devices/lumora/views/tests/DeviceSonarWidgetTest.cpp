@@ -290,21 +290,35 @@ TEST_F(SonarDeviceView, PropertiesAndTrackingSettingsGoDownToTheOpenGLView)
     EXPECT_EQ(gl().trackingSettings().trainedFrameSize, 640);
 }
 
-// The program's controller announces every generic node that joins; the view
-// connects its cursor output to the global device once it is listed.
+// The program's controller announces every generic node that joins and lists
+// the global device when the cursor output is set up; a view connects its
+// cursor output to that device once, whichever comes first: a view opened
+// after both still sends its cursor.
 TEST_F(SonarDeviceView, CursorOutputGoesOnceToTheGlobalDevice)
 {
-    gui::DeviceController controller;
-    DeviceSonarWidget listening(nullptr, &tick);
-    listening.addDevice(sonar(14));
-    controller.OnNotifyGenericNodeConnect(3);   // no global device listed yet: nothing
-    auto global = sonar(59);
-    controller.deviceList().addDevice(global, false);
-    for (ushort node : {3, 4, 5})
-        controller.OnNotifyGenericNodeConnect(node);
-    emit listening.glWidget()->cursorCoordinateOutput(QVector3D(1, 2, 0), QVector3D(3, 4, 0), QVector3D(5, 6, 0));
-    ASSERT_EQ(global->cursorOutputs.size(), 1u);
-    EXPECT_EQ(global->cursorOutputs.front(), QVector3D(1, 2, 0));
+    enum class Order { GlobalFirst, ViewFirst, ViewFirstThenNodesJoin };
+    for (const Order order : {Order::GlobalFirst, Order::ViewFirst, Order::ViewFirstThenNodesJoin}) {
+        SCOPED_TRACE(static_cast<int>(order));
+        gui::DeviceController controller;
+        auto global = sonar(59);
+        std::unique_ptr<DeviceSonarWidget> listening;
+        if (order == Order::GlobalFirst) {
+            controller.OnNotifyGenericNodeConnect(3);
+            controller.deviceList().addDevice(global, false);
+            listening = std::make_unique<DeviceSonarWidget>(nullptr, &tick);
+        } else {
+            listening = std::make_unique<DeviceSonarWidget>(nullptr, &tick);
+            controller.OnNotifyGenericNodeConnect(3);   // no global device listed yet
+            controller.deviceList().addDevice(global, false);
+            if (order == Order::ViewFirstThenNodesJoin)
+                for (ushort node : {3, 4, 5})
+                    controller.OnNotifyGenericNodeConnect(node);
+        }
+        listening->addDevice(sonar(14));
+        emit listening->glWidget()->cursorCoordinateOutput(QVector3D(1, 2, 0), QVector3D(3, 4, 0), QVector3D(5, 6, 0));
+        ASSERT_EQ(global->cursorOutputs.size(), 1u);
+        EXPECT_EQ(global->cursorOutputs.front(), QVector3D(1, 2, 0));
+    }
 }
 
 TEST_F(SonarDeviceView, DeletesItselfWhenItsLastDeviceIsRemoved)
