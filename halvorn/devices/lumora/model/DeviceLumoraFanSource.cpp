@@ -210,15 +210,27 @@ std::shared_ptr<AreaDefinitionTool> DeviceLumoraFanSource::areaDefinitionTool() 
     return m_model->areaDefinitionTool();
 }
 
-QObject* makeDeviceLumoraRenderer(const DeviceBasePtr& device)
+namespace {
+
+opengl::DeviceLumoraRenderer* makeFanRenderer(const DeviceBasePtr& device, bool zoomView)
 {
     auto model = std::dynamic_pointer_cast<DeviceLumora>(device);
     if (!model)
         return nullptr;
-    auto* renderer = new opengl::DeviceLumoraRenderer(std::make_shared<DeviceLumoraFanSource>(model), model.get());
+    auto* renderer =
+        new opengl::DeviceLumoraRenderer(std::make_shared<DeviceLumoraFanSource>(model), model.get(), zoomView);
     renderer->setCriticalAlertMaker([device](QWidget* parent) { return new LumoraCriticalAlert(device, parent); });
     connectFanRenderer(model, *renderer);
     return renderer;
+}
+
+} // namespace
+
+QObject* makeDeviceLumoraRenderer(const DeviceBasePtr& device) { return makeFanRenderer(device, false); }
+
+opengl::DeviceLumoraRenderer* makeAcousticZoomLumoraRenderer(const DeviceBasePtr& device)
+{
+    return makeFanRenderer(device, true);
 }
 
 } // namespace gui

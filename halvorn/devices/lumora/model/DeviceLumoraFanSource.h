@@ -8,6 +8,10 @@
 
 #include <memory>
 
+namespace opengl {
+class DeviceLumoraRenderer;
+}
+
 namespace gui {
 
 class DeviceLumora;
@@ -93,5 +97,8 @@ private:
 
 // The fan view renderer of an imaging-sonar model; null for any other device.
 QObject* makeDeviceLumoraRenderer(const DeviceBasePtr& device);
+// The same renderer for the acoustic zoom view, which draws the zoom image;
+// it follows the model (tracking, pipe display, names) as the fan view's does.
+opengl::DeviceLumoraRenderer* makeAcousticZoomLumoraRenderer(const DeviceBasePtr& device);
 
 } // namespace gui

@@ -135,8 +135,9 @@ void LumoraAcousticZoomWidget::addDevice(const views::ViewDevicePtr& device)
             showZoom(false);
         return;
     }
-    auto* renderer =
-        new opengl::DeviceLumoraRenderer(std::make_shared<gui::DeviceLumoraFanSource>(sonar), sonar.get(), true);
+    // Connected to the model as the fan view's renderer is: the zoom view draws
+    // the tracked targets too and takes the clicks that select them.
+    opengl::DeviceLumoraRenderer* renderer = gui::makeAcousticZoomLumoraRenderer(sonar);
     connect(sonar.get(), &gui::DeviceBase::deviceRemoved, this, &LumoraAcousticZoomWidget::onDeviceRemoved,
             Qt::UniqueConnection);
     connect(sonar.get(), &gui::DeviceBase::propertyChanged, this, &LumoraAcousticZoomWidget::onPropertyChanged,

@@ -10,6 +10,7 @@
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
 #include "devices/lumora/render/DeviceLumoraRenderer.h"
+#include "devices/lumora/render/overlays/DeviceLumoraTrackingRenderer.h"
 #include "opengl/render/ViewProperties.h"
 #include "opengl/sonar/SonarGLWidget.h"
 #include "opengl/widget/tests/ViewTestSupport.h"
@@ -120,6 +121,30 @@ TEST(LumoraAcousticZoomView, AReplayedSonarsZoomViewHasNoButtonsAndFollowsTheRec
     view.addDevice(sonar);
     EXPECT_TRUE(view.buttons()->isHidden());
     EXPECT_TRUE(view.glWidget()->fixedView());
+}
+
+// The zoom view's picture is the fan view's renderer: it follows the sonar's
+// tracker as the fan view's does, so the tracked targets are ringed there in
+// the tracking colour.
+TEST(LumoraAcousticZoomView, ItsPictureFollowsTheSonarsTrackingAsTheFanViewDoes)
+{
+    auto sonar = sonarOfType(14);
+    LumoraAcousticZoomWidget view;
+    view.addDevice(sonar);
+    opengl::DeviceLumoraRenderer* fan = nullptr;
+    for (opengl::GLRendererBase* r : view.glWidget()->getRenderers().renderers())
+        if (auto* found = qobject_cast<opengl::DeviceLumoraRenderer*>(r))
+            fan = found;
+    ASSERT_NE(fan, nullptr);
+    ASSERT_NE(fan->trackingRenderer(), nullptr);
+    EXPECT_FALSE(fan->trackingRenderer()->isEnabled());
+
+    sonar->onSetTargetTrackingState(true);
+    EXPECT_TRUE(fan->trackingRenderer()->isEnabled());
+    sonar->onSetPipeDetectionTargetColour(Qt::magenta);
+    EXPECT_EQ(fan->trackingRenderer()->colour(), QColor(Qt::magenta));
+    sonar->onSetTargetTrackingState(false);
+    EXPECT_FALSE(fan->trackingRenderer()->isEnabled());
 }
 
 TEST(LumoraAcousticZoomView, TheZoomButtonsNarrowTheSectorTheModelSendsAndTheMarkerKeysStayOut)
