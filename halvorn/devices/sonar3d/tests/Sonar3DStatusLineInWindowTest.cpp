@@ -6,6 +6,7 @@
 #include "WindowSession.h"
 
 #include "devices/sonar3d/model/Device3DSonar.h"
+#include "devices/sonar3d/panel/Device3DSonarProps.h"
 #include "devices/sonar3d/render/Device3DSonarRenderer.h"
 #include "devices/sonar3d/views/Device3DSonarWidget.h"
 #include "devices/sonar3d/views/SeabedTestFeed.h"
@@ -23,12 +24,17 @@
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectSettings.h"
 #include "application/shell/MainWindowAccess.h"
+#include "application/testsupport/ComboClicks.h"
+#include "application/testsupport/TypeInto.h"
 #include "devices/sonar3d/render/camera/BaseCamera.h"
 
 #include "mainwindow/widget/QMLStatusWidget.h"
 #include "opengl/widget/GLWidget.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QTreeWidget>
 #include <QRect>
 #include <QRegularExpression>
 #include <QImage>
@@ -177,14 +183,39 @@ TEST_F(Sonar3DStatusLine, TheEnvironmentsSyntheticSeabedFeedsTheViewAddedFromThe
     EXPECT_GT(below, 50) << "the seabed's newest swath shows below the horizon";
     EXPECT_GE(view->renderer()->liveCount(), sonar3d::SeabedTestSource::kBeams) << "the live inset shows the newest swaths";
 
-    // In "Point Sprites", seen by the free camera from 30 m behind, 15 m west
-    // and 10 m above the sonar, the whole seabed is more than 30 m away and
-    // still shows: the palette's colours below the horizon, beside the inset.
+    // In "Point Sprites", chosen in the panel with sprites of 0.5 m, seen by
+    // the free camera from 30 m behind, 15 m west and 10 m above the sonar,
+    // the whole seabed is more than 30 m away and still shows: the palette's
+    // colours below the horizon, beside the inset.
     const auto sonar = std::dynamic_pointer_cast<gui::Device3DSonar>(gui::modelOf(view->getDevice()));
     ASSERT_TRUE(sonar);
-    sonar->settings().pointDisplayType = 2;
-    sonar->settings().pointSpriteSize = 0.5f;
-    emit sonar->updated();
+    click(toolButtonOf(window.get(), "actionDevices"));
+    ASSERT_TRUE(processUntil([&] { return manager->isVisible(); }));
+    auto* tree = manager->findChild<QTreeWidget*>(QStringLiteral("treeWidget_Devices"));
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* entry = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (gui::DeviceManagerWidget::deviceOfItem(tree->topLevelItem(i)) == sonar)
+            entry = tree->topLevelItem(i);
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(entry).center());
+    gui::Device3DSonarProps* panel = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        panel = nullptr;
+        for (auto* shown : manager->findChildren<gui::Device3DSonarProps*>())
+            if (shown->isVisible())
+                panel = shown;
+        return panel != nullptr;
+    })) << "the 3-D sonar's panel in the device manager";
+    ASSERT_TRUE(apptest::pickFromList(panel->findChild<QComboBox*>(QStringLiteral("comboBox_PointDisplay")), 2));
+    ASSERT_EQ(sonar->settings().pointDisplayType, 2) << "Point Sprites";
+    auto* spriteSize = panel->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox_PointSpriteSize"));
+    ASSERT_TRUE(apptest::pressKey(spriteSize, Qt::Key_A, Qt::ControlModifier));
+    ASSERT_TRUE(apptest::typeInto(spriteSize, QStringLiteral("0.5")));
+    ASSERT_TRUE(apptest::pressKey(spriteSize, Qt::Key_Return));
+    ASSERT_FLOAT_EQ(sonar->settings().pointSpriteSize, 0.5f);
+    manager->close();
+    ASSERT_TRUE(processUntil([&] { return !manager->isVisible(); }));
     view->renderer()->onCameraTypeUpdated(devset::Device3DSonarSettings::eFreeCamera);
     app::CLatLong behind = app::xyzToLatLong(sonar->origin().pointAtBearing(
         180.0 + std::atan2(15.0, 30.0) * 180.0 / M_PI, std::hypot(15.0, 30.0)));
