@@ -82,33 +82,41 @@ TEST(ViewTracker, TheAutomaticAndTheTrainedModelTypesHaveTrackersOnWorkers)
     }
 }
 
+// The template file as 8-bit grey and as a 16-bit picture of the same L:
+// both are found, the 16-bit one scaled to 8 bits.
 TEST(ViewTracker, TheTemplateIsFoundFollowedAndConfirmedWhereTheViewShowsIt)
 {
-    testsupport::TempDir folder;
-    ASSERT_TRUE(cv::imwrite(folder.file("template.png"), letterL()));
-    Statuses statuses;
-    const auto tracker = makeViewTracker(eAutomaticTracking, [&](const TargetTrackingStatus& s) {
+    cv::Mat wide;
+    letterL().convertTo(wide, CV_16UC1, 257.0);
+    const cv::Mat pictures[] = {letterL(), wide};
+    for (const cv::Mat& picture : pictures) {
+        SCOPED_TRACE(picture.depth() == CV_16U ? "16-bit template" : "8-bit template");
+        testsupport::TempDir folder;
+        ASSERT_TRUE(cv::imwrite(folder.file("template.png"), picture));
+        Statuses statuses;
+        const auto tracker = makeViewTracker(eAutomaticTracking, [&](const TargetTrackingStatus& s) {
+            std::lock_guard<std::mutex> lock(statuses.mutex);
+            statuses.all.push_back(s);
+            statuses.changed.notify_all();
+        });
+        ASSERT_TRUE(tracker);
+        tracker->setParameters({{viewkeys::kTemplateFile, QString::fromStdString(folder.file("template.png"))}});
+        for (int i = 0; i < 7; ++i) {
+            ASSERT_TRUE(tracker->post(viewFrame(100, 40 + i, 1.0e9 + 0.05 * i)));
+            ASSERT_TRUE(statuses.waitFor(std::size_t(i) + 1));
+        }
         std::lock_guard<std::mutex> lock(statuses.mutex);
-        statuses.all.push_back(s);
-        statuses.changed.notify_all();
-    });
-    ASSERT_TRUE(tracker);
-    tracker->setParameters({{viewkeys::kTemplateFile, QString::fromStdString(folder.file("template.png"))}});
-    for (int i = 0; i < 7; ++i) {
-        ASSERT_TRUE(tracker->post(viewFrame(100, 40 + i, 1.0e9 + 0.05 * i)));
-        ASSERT_TRUE(statuses.waitFor(std::size_t(i) + 1));
+        // A candidate for its first five updates, confirmed on the sixth.
+        EXPECT_TRUE(statuses.all[5].targets.empty());
+        ASSERT_EQ(statuses.all[6].targets.size(), 1u);
+        const TrackedTarget& t = statuses.all[6].targets[0];
+        EXPECT_TRUE(t.tracked);
+        EXPECT_TRUE(t.emphasised);
+        // The L's centre on the last frame: column 107.5, 53.5 rows from the top.
+        EXPECT_NEAR(t.x, (107.5 - 80) / kScale, 0.05);
+        EXPECT_NEAR(t.y, (kHeight - 53.5) / kScale, 0.05);
+        EXPECT_NEAR(t.width, 15 / kScale, 0.03);
     }
-    std::lock_guard<std::mutex> lock(statuses.mutex);
-    // A candidate for its first five updates, confirmed on the sixth.
-    EXPECT_TRUE(statuses.all[5].targets.empty());
-    ASSERT_EQ(statuses.all[6].targets.size(), 1u);
-    const TrackedTarget& t = statuses.all[6].targets[0];
-    EXPECT_TRUE(t.tracked);
-    EXPECT_TRUE(t.emphasised);
-    // The L's centre on the last frame: column 107.5, 53.5 rows from the top.
-    EXPECT_NEAR(t.x, (107.5 - 80) / kScale, 0.05);
-    EXPECT_NEAR(t.y, (kHeight - 53.5) / kScale, 0.05);
-    EXPECT_NEAR(t.width, 15 / kScale, 0.03);
 }
 
 TEST(ViewTracker, WithoutItsTemplateFileNothingIsFound)
