@@ -2,17 +2,21 @@
 // saved layout over a device view in the view grid: the toolbars, signal
 // indicators, marker overlay, unit table and target panel show no header
 // strip, and no overlay takes the selection from the view it floats over
-// when it is clicked, so the view controls keep acting on that view.
+// when it is clicked, so the view controls keep acting on that view; and a
+// device view the user selects enables the zoom and measurement buttons as
+// its kind says.
 #include "mainwindow/ProgramWiring.h"
 
 #include "framework/base/DeviceFactory.h"
 #include "views/ViewController.h"
+#include "views/ViewControls.h"
 #include "views/ViewFrame.h"
 #include "views/ViewWidget.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QTest>
 
 #include <memory>
@@ -116,6 +120,58 @@ TEST_F(OverlayFlags, OverlaysOfASavedLayoutTakeNoSelectionAndHideTheHeaderAsThei
         QTest::mouseClick(overlay->viewWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
         EXPECT_EQ(restored.selectedView(), restoredHost->viewWidget()) << "the overlay took the selection";
         EXPECT_EQ(overlay->headerShown(), o.showsHeader);
+    }
+}
+
+struct DeviceViewZoom {
+    const char* name;
+    bool zoom;
+    bool measurement;   // looked at only with zoom
+};
+
+// The sonar, 3-D sonar, chart, profiler and vehicle views take the zoom
+// buttons, the profiler's without measurement; the sensor views, the camera
+// and the 3-D scene, whose view passes no property on, take none.
+const DeviceViewZoom deviceViews[] = {
+    {"gl_widget", true, true},
+    {"3D_sonar_widget", true, true},
+    {"chart_widget", true, true},
+    {"subbottomprofiler_widget", true, false},
+    {"seabotix_vlbv_widget", true, true},
+    {"3D_scene_widget", false, false},
+    {"gps_widget", false, false},
+    {"compass_widget", false, false},
+    {"camera_widget", false, false},
+    {"altimeter_widget", false, false},
+    {"bathy_widget", false, false},
+    {"depth_widget", false, false},
+};
+
+TEST_F(OverlayFlags, ASelectedDeviceViewEnablesTheZoomAndMeasurementButtonsAsItsKindSays)
+{
+    for (const DeviceViewZoom& v : deviceViews) {
+        SCOPED_TRACE(v.name);
+        ViewController grid;
+        grid.setViewFactory(make);
+        grid.resize(800, 600);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        // Another view first, so that selecting the one looked at changes the buttons.
+        ViewWidget* other = make(v.zoom ? "host" : "gl_widget", nullptr);
+        ViewWidget* view = make(v.name, nullptr);
+        ASSERT_NE(view, nullptr) << "the program makes no view of this name";
+        grid.insertFrameAtEdge(grid.createFrame(other), SideRight);
+        grid.insertFrameAtEdge(grid.createFrame(view), SideRight);
+        QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        ASSERT_EQ(grid.selectedView(), other);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        ASSERT_EQ(grid.selectedView(), view) << "a device view takes the selection";
+
+        const auto* zoomIn = grid.viewControls()->findChild<QAction*>("actionZoomIn");
+        const auto* measure = grid.viewControls()->findChild<QAction*>("actionMeasurement");
+        ASSERT_TRUE(zoomIn && measure);
+        EXPECT_EQ(zoomIn->isEnabled(), v.zoom);
+        EXPECT_EQ(measure->isEnabled(), v.zoom && v.measurement);
     }
 }
 
