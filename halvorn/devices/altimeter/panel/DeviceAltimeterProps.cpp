@@ -745,7 +745,12 @@ void DeviceAltimeterProps::fillIoPage()
     auto& f = m_form;
     const devset::DeviceAltimeterSettings s = m_device->settings();
     const auto& mk2 = s.config.mk2;
-    f.frame_IO->setEnabled(m_device->configReceived());
+    // The unit's serial and standalone settings are its own: nothing of them
+    // is offered before it has told them.
+    const bool received = m_device->configReceived();
+    for (QWidget* w : std::initializer_list<QWidget*>{f.frame_IO, f.groupBox_TTLMode, f.groupBox_AnalogOutput,
+                                                      f.groupBox_StringOptions})
+        w->setEnabled(received);
     app::setCheckedNoSignals(f.checkBox_AnalogOutputEnable, mk2.analogOutputEnabled);
     app::setCurrentIndexNoSignals(f.comboBox_AnalogVoltageScale, static_cast<int>(mk2.analogVoltageScale));
     f.checkBox_VerifyChecksum->hide();
@@ -853,7 +858,8 @@ bool DeviceAltimeterProps::configChanged() const
 
 void DeviceAltimeterProps::updateApplyButtons()
 {
-    const bool changed = configChanged();
+    // Before a second-generation unit's own record has come there is nothing to apply it over.
+    const bool changed = configChanged() && (!m_isMk2 || m_device->configReceived());
     for (QPushButton* apply : {m_form.pushButton_ApplyChanges, m_form.pushButton_ApplyChanges_2,
                                m_form.pushButton_ApplyChanges_3, m_form.pushButton_ApplyChanges_4})
         highlightButton(apply, changed);

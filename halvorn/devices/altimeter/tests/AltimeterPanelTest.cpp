@@ -32,6 +32,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace gui;
 
@@ -313,6 +314,34 @@ TEST_F(AltimeterPanel, FirmwareNeeds115200AndProgressShowsOnEveryApplyRow)
         EXPECT_EQ(label->text(), "Programming...");
         EXPECT_EQ(bar->value(), 40);
     }
+}
+
+// Until the second-generation unit has told its own record, none of it can
+// be edited on any page and no Apply is offered, even for a control changed
+// from code; its report makes every page's record controls editable.
+TEST_F(AltimeterPanel, NothingOfTheUnitsRecordIsOfferedBeforeItsReport)
+{
+    reported = false;
+    open(DeviceAltimeter::kMk2TypeId);
+    const auto groups = [this] {
+        return std::vector<QWidget*>{f().groupBox_Parameters, f().groupBox_Accelerometer, f().frame_IO,
+                                     f().groupBox_MkIParameters, f().groupBox_TTLMode, f().groupBox_AnalogOutput,
+                                     f().groupBox_StringOptions};
+    };
+    for (QWidget* w : groups())
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString() << " before the report";
+    f().comboBox_TTLTriggerMode->setCurrentIndex(1);
+    f().checkBox_AnalogOutputEnable->setChecked(!f().checkBox_AnalogOutputEnable->isChecked());
+    for (QPushButton* b : {f().pushButton_ApplyChanges, f().pushButton_ApplyChanges_2, f().pushButton_ApplyChanges_3,
+                           f().pushButton_ApplyChanges_4})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString() << " offered before the report";
+
+    altimeter->onProcessAltimeterCfg(altimeter->configuration());
+    for (QWidget* w : groups())
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString() << " after the report";
+    EXPECT_EQ(f().comboBox_TTLTriggerMode->currentIndex(), 0) << "the unit's own trigger is shown";
+    f().comboBox_TTLTriggerMode->setCurrentIndex(1);
+    EXPECT_TRUE(applyLit());
 }
 
 TEST_F(AltimeterPanel, TheActiveChannelIsSentAtOnceOnceAChoiceWithTheCalibrationShown)

@@ -177,8 +177,15 @@ TEST_F(AltimeterOwnSetup, NothingIsOfferedOrSentBeforeTheUnitsConfigurationAndAf
 
     QWidget* manager = window->deviceManager();
     const auto named = [manager](const char* name) { return manager->findChild<QWidget*>(QString::fromLatin1(name)); };
-    for (const char* name : {"groupBox_Parameters", "groupBox_Accelerometer", "frame_IO", "groupBox_MkIParameters",
-                             "pushButton_ApplyChanges", "pushButton_ApplyChanges_2", "pushButton_ApplyChanges_3",
+    const char* const recordControls[] = {"groupBox_Parameters", "groupBox_Accelerometer", "frame_IO",
+                                          "groupBox_MkIParameters", "groupBox_TTLMode", "groupBox_AnalogOutput",
+                                          "groupBox_StringOptions"};
+    for (const char* name : recordControls) {
+        QWidget* w = named(name);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_FALSE(w->isEnabled()) << name << " is offered before the unit's configuration";
+    }
+    for (const char* name : {"pushButton_ApplyChanges", "pushButton_ApplyChanges_2", "pushButton_ApplyChanges_3",
                              "pushButton_ApplyChanges_4"}) {
         QWidget* w = named(name);
         ASSERT_NE(w, nullptr) << name;
@@ -206,6 +213,8 @@ TEST_F(AltimeterOwnSetup, NothingIsOfferedOrSentBeforeTheUnitsConfigurationAndAf
     ASSERT_TRUE(processUntil([&] { return altimeter->configReceived(); }, 60s));
     ASSERT_TRUE(processUntil([&] { return slant->isEnabled() && strip->onlineButton()->isEnabled(); }));
     ASSERT_EQ(slant->isChecked(), unit.setting("slant") == "1") << "the unit's own setting is shown";
+    for (const char* name : recordControls)
+        EXPECT_TRUE(named(name)->isEnabled()) << name << " is not offered after the unit's configuration";
     screenshot(QStringLiteral("altimeter-setup-04-reported"));
 
     // The unit's settings as they stand, then one edit applied.
