@@ -230,13 +230,18 @@ TEST_F(AltimeterOwnSetup, NothingIsOfferedOrSentBeforeTheUnitsConfigurationAndAf
     ASSERT_TRUE(processUntil([&] { return apply->isVisible() && apply->isEnabled(); })) << "Apply lights for the edit";
     const auto question = apptest::clickInNextMessageBox(QMessageBox::Yes);
     QTest::mouseClick(apply, Qt::LeftButton);
-    ASSERT_TRUE(processUntil([&] { return unit.setting("slant") != slantBefore; }, 60s)) << "the edit reached the unit";
+    // The unit records a line once it has taken it: waiting for the line, not
+    // for its effect, finds the line recorded and its effect made.
+    const std::string edited = ",slant=" + std::string(slantBefore == "1" ? "0" : "1") + ",";
     std::string set;
-    const std::vector<std::string> taken = unit.received();
-    for (std::size_t i = sentBefore; i < taken.size(); ++i)
-        if (taken[i].rfind("HVSET,", 0) == 0)
-            set = taken[i];
-    ASSERT_FALSE(set.empty());
+    ASSERT_TRUE(processUntil([&] {
+        const std::vector<std::string> taken = unit.received();
+        for (std::size_t i = sentBefore; i < taken.size() && set.empty(); ++i)
+            if (taken[i].rfind("HVSET,", 0) == 0 && taken[i].find(edited) != std::string::npos)
+                set = taken[i];
+        return !set.empty();
+    }, 60s)) << "a configuration with the edit was sent";
+    EXPECT_NE(unit.setting("slant"), slantBefore) << "the edit reached the unit";
     for (std::size_t i = 0; i < keys.size(); ++i) {
         EXPECT_EQ(unit.setting(keys[i]), before[i]) << keys[i] << " changed with the edit";
         EXPECT_NE(set.find("," + keys[i] + "=" + before[i] + ","), std::string::npos) << keys[i] << " in " << set;
