@@ -1,5 +1,6 @@
 // The automatic tracker: its match threshold, finding a turned template,
-// and a threshold of 0 that must still end.
+// dropping a track that hardly moved, its stored size limits, and a
+// threshold of 0 that must still end.
 
 #include "SyntheticFrames.h"
 
@@ -7,10 +8,14 @@
 
 #include "tracking/trackers/AutoTargetTracking.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <gtest/gtest.h>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include <string>
 
 namespace {
 
@@ -109,6 +114,58 @@ TEST_F(AutoTracking, ASixteenBitTemplateIsFoundLikeItsEightBitPicture)
         EXPECT_NEAR(detections.targets[0].position.x, where.position.x, 2.0);
         EXPECT_NEAR(detections.targets[0].position.y, where.position.y, 2.0);
     }
+}
+
+// A template that does not move: its track is dropped on its fifth update,
+// before it is confirmed, with the distance it moved written to six decimals.
+TEST_F(AutoTracking, ATrackThatHardlyMovedIsDroppedWithItsDistance)
+{
+    configure(23);
+    tracker.setTrackingMode(4);
+    for (int i = 0; i < 6; ++i)
+        tracker.post(frameWithTurnedL(90, 50), 1);
+    ASSERT_EQ(statuses.size(), 6u);
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_TRUE(statuses[i].messages.empty()) << i;
+    ASSERT_EQ(statuses[5].messages.size(), 1u);
+    const std::string& message = statuses[5].messages[0];
+    const std::string prefix = "Target lost distance";
+    ASSERT_EQ(message.compare(0, prefix.size(), prefix), 0) << message;
+    const std::string number = message.substr(prefix.size());
+    const std::size_t point = number.find('.');
+    ASSERT_NE(point, std::string::npos) << message;
+    EXPECT_EQ(number.size() - point - 1, 6u) << message;
+    EXPECT_LT(std::stod(number), AutoTargetTracking::Parameters().minMovement) << message;
+    EXPECT_TRUE(statuses[5].targets.empty());
+}
+
+// The four size limits come back each into its own field; the fields that
+// are not stored keep what the loading record held.
+TEST(AutoTrackingParameters, SizeLimitsComeBackIntoTheirOwnFields)
+{
+    AutoTargetTracking::Parameters saved;
+    saved.sensitivity = 61;
+    saved.minLength = 0.11;
+    saved.minHeight = 0.22;
+    saved.maxLength = 0.33;
+    saved.maxHeight = 0.44;
+    saved.useTemplate = false;
+    saved.confirmFrames = 9;
+    saved.minMovement = 0.5;
+    boost::property_tree::ptree tree;
+    saved.save(tree);
+
+    AutoTargetTracking::Parameters loaded;
+    loaded.load(tree);
+    EXPECT_EQ(loaded.sensitivity, 61u);
+    EXPECT_DOUBLE_EQ(loaded.minLength, 0.11);
+    EXPECT_DOUBLE_EQ(loaded.minHeight, 0.22);
+    EXPECT_DOUBLE_EQ(loaded.maxLength, 0.33);
+    EXPECT_DOUBLE_EQ(loaded.maxHeight, 0.44);
+    const AutoTargetTracking::Parameters defaults;
+    EXPECT_EQ(loaded.useTemplate, defaults.useTemplate);
+    EXPECT_EQ(loaded.confirmFrames, defaults.confirmFrames);
+    EXPECT_DOUBLE_EQ(loaded.minMovement, defaults.minMovement);
 }
 
 TEST_F(AutoTracking, WithoutATemplateFileNothingIsDetected)
