@@ -1060,6 +1060,40 @@ TEST_F(ProfilerPanel, TheDiagnosticsPageListsTheDevicesAlerts)
     EXPECT_FALSE(f.widget_DeviceAlerts->markIcon().isEmpty()) << "the tab is marked";
 }
 
+// The alert the program raises itself: a head that falls silent on its line
+// is listed as lost on the Diagnostics page, and its next report takes the
+// row away again.
+TEST_F(ProfilerPanel, TheDiagnosticsPageListsTheLossOfAHeadThatFellSilent)
+{
+    startHead();
+    openPanel();
+    ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+    const ProfilerPanelForm& f = panel->form();
+    // The table is given a new model whenever the alerts change.
+    const auto listsLoss = [&] {
+        const QAbstractItemModel* rows = f.widget_DeviceAlerts->table()->model();
+        if (!rows)
+            return false;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            for (int column = 0; column < rows->columnCount(); ++column)
+                if (rows->index(row, column).data().toString() == "The device has been disconnected or lost comms")
+                    return true;
+        return false;
+    };
+    // A short silence is enough to count as lost here: the head's report
+    // starts the wait anew, and then the head says nothing more.
+    model->getStatus().setTimeout(300);
+    EXPECT_FALSE(listsLoss()) << "the head that has just been reached is lost";
+    head->sendAliveFlags(0x80);
+    ASSERT_TRUE(arrives([&] { return listsLoss(); })) << "the silent head was not listed as lost";
+    EXPECT_FALSE(model->getStatus().isAlive());
+    EXPECT_FALSE(f.widget_DeviceAlerts->markIcon().isEmpty()) << "the tab is marked";
+    model->getStatus().setTimeout(60000);
+    head->sendAliveFlags(0x80);
+    ASSERT_TRUE(arrives([&] { return !listsLoss(); })) << "the head reported again, yet stays listed as lost";
+    EXPECT_TRUE(model->getStatus().isAlive());
+}
+
 // An analog head's block on its own Setup page; its Apply sends the analog
 // block, and declining leaves the head and the edit as they were.
 TEST_F(ProfilerPanel, TheAnalogSetupPageAppliesTheAnalogBlockOnlyWhenConfirmed)
