@@ -20,6 +20,8 @@
 #include "devices/lumora/render/scene/DeviceLumoraSceneRenderer.h"
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
+#include "devices/vehicle/panel/DeviceVehicleProps.h"
+#include "devices/vehicle/panel/VehicleSourceLists.h"
 #include "views/scene/FollowCamera.h"
 #include "framework/manager/DeviceManagerWidget.h"
 #include "framework/manager/DeviceTable.h"
@@ -31,6 +33,7 @@
 #include "application/cmdline/DeveloperGate.h"
 #include "application/project/ProjectSettings.h"
 #include "application/shell/MainWindowAccess.h"
+#include "application/testsupport/ComboClicks.h"
 #include "application/testsupport/TypeInto.h"
 
 #include "mainwindow/widget/QMLStatusWidget.h"
@@ -47,6 +50,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -410,8 +416,40 @@ TEST_F(SceneInTheWindow, TheSonarsFollowCameraOrbitsTheVehicleThatCarriesIt)
                 vehicle = v;
         return vehicle != nullptr;
     }));
-    // The vehicle carries the sonar, named as its panel names it.
-    vehicle->onSetLumoraSource(sonar->labelSuffix(sonar->displayName(false)).toStdString());
+    // The vehicle carries the sonar: the user picks it as the vehicle's sonar
+    // on its panel's Configuration tab.
+    auto* devices = manager->findChild<QTreeWidget*>(QStringLiteral("treeWidget_Devices"));
+    ASSERT_NE(devices, nullptr);
+    QTreeWidgetItem* entry = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        for (int i = 0; i < devices->topLevelItemCount(); ++i)
+            if (gui::DeviceManagerWidget::deviceOfItem(devices->topLevelItem(i)) == vehicle)
+                entry = devices->topLevelItem(i);
+        return entry != nullptr;
+    }));
+    QTest::mouseClick(devices->viewport(), Qt::LeftButton, {}, devices->visualItemRect(entry).center());
+    gui::DeviceVehicleProps* vehiclePanel = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        vehiclePanel = nullptr;
+        for (auto* shown : manager->findChildren<gui::DeviceVehicleProps*>())
+            if (shown->isVisible())
+                vehiclePanel = shown;
+        return vehiclePanel != nullptr;
+    })) << "the vehicle's panel in the device manager";
+    auto* tabs = vehiclePanel->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    ASSERT_EQ(tabs->currentWidget()->objectName(), QStringLiteral("tabConfiguration"));
+    auto* carried = vehiclePanel->findChild<QComboBox*>(QStringLiteral("comboBox_LumoraSel"));
+    ASSERT_NE(carried, nullptr);
+    const QString sonarName = sonar->labelSuffix(sonar->displayName(false));
+    int sonarEntry = -1;
+    for (int i = 0; i < carried->count(); ++i)
+        if (gui::vehiclepanel::sourceOfEntry(carried->itemText(i)) == sonarName)
+            sonarEntry = i;
+    ASSERT_GE(sonarEntry, 1) << "the sonar is offered as the vehicle's sonar";
+    ASSERT_TRUE(apptest::pickFromList(carried, sonarEntry));
+    ASSERT_EQ(QString::fromStdString(vehicle->settings().lumoraSource), sonarName);
     vehicle->onSetGPSSource("GPS");
     VQF::GpsDataRecord vehicleFix;
     vehicleFix.latitudeDeg = kFix.latitude() + 0.01;
