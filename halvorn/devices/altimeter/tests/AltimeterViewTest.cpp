@@ -180,6 +180,26 @@ TEST(AltimeterView, TheReadoutStripTakesItsAltimeterOnceAndStepsTheResolution)
     }
 }
 
+// The inclination choice a project keeps is the strip's from the start: a
+// project that hid the readout opens with it hidden and the strip narrower.
+TEST(AltimeterView, TheReadoutStripShowsTheInclinationAsTheProjectKeptIt)
+{
+    int widths[2] = {0, 0};
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept);
+        auto mk2 = makeAltimeter(DeviceAltimeter::kMk2TypeId);
+        boost::property_tree::ptree project;
+        project.put("device_altimeter_settings.Display_Inclination", kept);
+        mk2->loadSettings(project);
+        ASSERT_EQ(mk2->settings().displayInclination, kept);
+        DeviceAltimeterToolBar strip(nullptr, [](int) {});
+        strip.addDevice(mk2);
+        EXPECT_EQ(strip.inclination()->isHidden(), !kept);
+        widths[kept ? 0 : 1] = strip.width();
+    }
+    EXPECT_LT(widths[1], widths[0]) << "the strip without the inclination is narrower";
+}
+
 TEST(AltimeterView, TheReadoutStripsLayoutNamesItsAltimeterAndALoadedStripShowsItsReadings)
 {
     for (const int type : {DeviceAltimeter::kTypeId, DeviceAltimeter::kMk2TypeId}) {

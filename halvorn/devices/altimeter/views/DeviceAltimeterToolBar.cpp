@@ -204,15 +204,10 @@ void DeviceAltimeterToolBar::addDevice(const views::ViewDevicePtr& device)
             Qt::UniqueConnection);
     onStatusChanged();
     connect(model, &DeviceAltimeter::adjustSize4Display, this, &DeviceAltimeterToolBar::onAdjustSize4Display);
-    connect(model, &DeviceAltimeter::displayInclination, this, [this](bool show) {
-        const bool shown = show && m_device->isMk2();
-        m_inclinationLabel->setVisible(shown);
-        m_inclination->setVisible(shown);
-        if (m_device->isMk2() && m_showInclination != show) {
-            m_showInclination = show;
-            applySize();
-        }
-    });
+    connect(model, &DeviceAltimeter::displayInclination, this, &DeviceAltimeterToolBar::onDisplayInclination);
+    // The choice a project keeps, before any is made in the panel.
+    if (m_device->isMk2())
+        onDisplayInclination(m_device->settings().displayInclination);
     // Listed as the strip's device, so that its layout names it and a layout loaded back binds it again.
     if (!m_devices.contains(device))
         m_devices.append(device);
@@ -311,6 +306,19 @@ void DeviceAltimeterToolBar::onUnitSystemChanged()
     m_altitude->setText(QStringLiteral("%1%2")
                             .arg(AppUnits::toDisplay(units::length, 0.0), 0, 'g', 6)
                             .arg(AppUnits::unitSuffix(units::length)));
+}
+
+void DeviceAltimeterToolBar::onDisplayInclination(bool show)
+{
+    if (!m_device)
+        return;
+    const bool shown = show && m_device->isMk2();
+    m_inclinationLabel->setVisible(shown);
+    m_inclination->setVisible(shown);
+    if (m_device->isMk2() && m_showInclination != show) {
+        m_showInclination = show;
+        applySize();
+    }
 }
 
 void DeviceAltimeterToolBar::onAdjustSize4Display(bool compact)

@@ -66,6 +66,8 @@ public slots:
     void onUnitSystemChanged();
     // Compact (the smaller size and font) in a narrow view, large otherwise.
     void onAdjustSize4Display(bool compact);
+    // The inclination readout shown or hidden, the strip sized to match.
+    void onDisplayInclination(bool show);
     void onPropertyChanged(int key, QVariant value) override { takeProperty(key, value); }
 
 private:
