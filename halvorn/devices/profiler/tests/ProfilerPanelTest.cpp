@@ -1102,9 +1102,15 @@ TEST_F(ProfilerPanel, TheAnalogSetupPageAppliesTheAnalogBlockOnlyWhenConfirmed)
                                                        scanheadsim::HeadKind::ProfilerAnalog);
     openPanel();
     ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
-    head->sendAliveFlags(0x80);
     const ProfilerPanelForm& f = panel->form();
+    EXPECT_FALSE(f.groupBox_Main->isEnabled());
+    head->sendAliveFlags(0x80);
     ASSERT_TRUE(arrives([&] { return panel->analogHead(); }));
+    // The Sonar page's parameters reach an analog head too.
+    showTab(f.tabConfiguration);
+    ASSERT_TRUE(f.groupBox_Main->isEnabled());
+    typeInto(f.doubleSpinBox_Lockout, "0.5");
+    ASSERT_TRUE(arrives([&] { return head->parameters().lockout == 667; })) << "0.5 m lockout, two-way microseconds";
     ASSERT_GE(f.tabWidget->indexOf(f.tabSetupV5), 0);
     EXPECT_LT(f.tabWidget->indexOf(f.tabSetup), 0);
     showTab(f.tabSetupV5);
