@@ -253,6 +253,13 @@ void DeviceAltimeter::onSetConnectionPort(std::string port)
     if (port == m_settings.port)
         return;
     m_settings.port = port;
+    if (isMk2() && m_configReceived) {
+        // Another port may hold another unit: the record the last one
+        // reported is not this one's, and is neither offered nor sent until
+        // the unit on the new port has told its own (its readings ask).
+        m_configReceived = false;
+        emit altimeterStatusChanged();
+    }
     selectPort(m_settings.port, m_settings.baudRate);
 }
 

@@ -1033,6 +1033,13 @@ void DeviceAltimeterProps::updateFirmwareButton()
 
 void DeviceAltimeterProps::onAltimeterStatusChanged()
 {
+    // A unit that is to tell its record again (on another port) is shown as
+    // one that has not told it: its record's controls and Apply go until it has.
+    if (m_isMk2 && m_device->canControl() && !m_device->configReceived() && m_form.frame_IO->isEnabledTo(this)) {
+        m_pendingConfig = m_device->configuration();
+        fillPages();
+        updateApplyButtons();
+    }
     if (!m_device->firmwareUpdating())
         updateFirmwareButton();
 }

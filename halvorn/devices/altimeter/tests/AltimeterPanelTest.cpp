@@ -9,6 +9,7 @@
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/altimeter/panel/DeviceAltimeterProps.h"
+#include "devices/altimeter/views/DeviceAltimeterToolBar.h"
 #include "framework/base/DeviceCatalogue.h"
 #include "framework/controller/DeviceController.h"
 #include "framework/base/tests/ScopedRunMode.h"
@@ -342,6 +343,43 @@ TEST_F(AltimeterPanel, NothingOfTheUnitsRecordIsOfferedBeforeItsReport)
     EXPECT_EQ(f().comboBox_TTLTriggerMode->currentIndex(), 0) << "the unit's own trigger is shown";
     f().comboBox_TTLTriggerMode->setCurrentIndex(1);
     EXPECT_TRUE(applyLit());
+}
+
+// Another port may hold another unit: once the port changes, the record the
+// last unit reported is neither offered nor sent, the strip's Online goes,
+// and the next reading asks the unit on the new port for its own record.
+TEST_F(AltimeterPanel, AnotherPortsUnitIsAskedForItsOwnRecordBeforeAnyIsOffered)
+{
+    open(DeviceAltimeter::kMk2TypeId);
+    DeviceAltimeterToolBar strip(nullptr, [](int) {});
+    strip.addDevice(altimeter);
+    altimeter->onSetConnectionPort("/dev/ttyFirst");
+    Processor::AltimeterConfig first = altimeter->configuration();
+    first.mk2.ttlTriggerMode = 1;
+    altimeter->onProcessAltimeterCfg(first);   // the unit on the first port
+    ASSERT_TRUE(f().frame_IO->isEnabled());
+    ASSERT_TRUE(strip.onlineButton()->isEnabled());
+    altimeter->getStatus().onSetEnabled(true);
+
+    QSignalSpy asked(altimeter.get(), &DeviceAltimeter::queryUserCfg);
+    QSignalSpy configured(altimeter.get(), &DeviceAltimeter::configureAltimeter);
+    altimeter->onSetConnectionPort("/dev/ttySecond");
+    EXPECT_FALSE(altimeter->configReceived());
+    for (QWidget* w : std::initializer_list<QWidget*>{f().groupBox_Parameters, f().frame_IO, f().groupBox_TTLMode})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString() << " offers the first unit's record";
+    EXPECT_FALSE(strip.onlineButton()->isEnabled());
+    f().comboBox_TTLTriggerMode->setCurrentIndex(0);
+    f().pushButton_ApplyChanges_4->click();
+    EXPECT_EQ(configured.count(), 0) << "the first unit's record was sent to the second";
+
+    altimeter->onProcessAltimeterRecordMk2(VQF::AltimeterDataRecordMk2{});
+    EXPECT_GE(asked.count(), 1) << "the unit on the new port is asked";
+    Processor::AltimeterConfig second = altimeter->configuration();
+    second.mk2.ttlTriggerMode = 0;
+    altimeter->onProcessAltimeterCfg(second);
+    EXPECT_TRUE(f().groupBox_TTLMode->isEnabled());
+    EXPECT_EQ(f().comboBox_TTLTriggerMode->currentIndex(), 0) << "the second unit's own trigger";
+    EXPECT_TRUE(strip.onlineButton()->isEnabled());
 }
 
 TEST_F(AltimeterPanel, TheActiveChannelIsSentAtOnceOnceAChoiceWithTheCalibrationShown)
