@@ -27,6 +27,7 @@
 #include "logger/LoggerController.h"
 #include "application/testsupport/TypeInto.h"
 #include "application/testsupport/ComboClicks.h"
+#include "devices/global/model/DeviceGlobal.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "vqf/SensorDataRecords.h"
 #include "framework/base/tests/ScopedRunMode.h"
@@ -507,6 +508,55 @@ TEST_F(SettingsFromWindow, ARunningCursorOutputShowsOnThePageWithItsPort)
     EXPECT_EQ(display.cursorOutputBaudRate, 19200);
     EXPECT_EQ(page->findChild<QComboBox*>("comboBox_ConnPort_Cursor")->currentText().toStdString(), "/dev/ttyS3");
     EXPECT_EQ(page->findChild<QComboBox*>("comboBox_ConnBaudRate_Cursor")->currentText().toStdString(), "19200");
+    ASSERT_TRUE(closePage(page));
+    window->deviceController()->deviceList().OnRemoveAllDevices();
+    gui::clearDeviceFamilies();
+}
+
+// The coordinate form chosen on the Display tab is the form of the cursor
+// output's records: grid, then latitude and longitude again, each record with
+// the clicked point's geographic position in that form.
+TEST_F(SettingsFromWindow, TheCoordinateFormChosenOnThePageIsTheCursorOutputsRecordForm)
+{
+    gui::registerFrameworkFamilies();
+    AppSettingsWidget* page = openPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(showTabOf(page, "tabDisplay"));
+    auto* cursor = page->findChild<QGroupBox*>("groupBox_CursorReporting");
+    ASSERT_NE(cursor, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cursor->isVisible(); }, 30000));
+    ASSERT_FALSE(cursor->isChecked());
+    clickCheckOf(cursor);
+    ASSERT_TRUE(cursor->isChecked());
+    auto global = std::dynamic_pointer_cast<gui::DeviceGlobal>(window->deviceController()->findDevice(59, 1));
+    ASSERT_TRUE(global) << "ticking the group starts the cursor output";
+    std::vector<gui::GenericCursorRec> records;
+    QObject::connect(global.get(), &gui::DeviceGlobal::sendCursorCoordinateOutput, window.get(),
+                     [&records](gui::GenericCursorRec record) { records.push_back(record); });
+
+    auto* form = page->findChild<QComboBox*>("comboBox_CoordinatesDisplay");
+    ASSERT_NE(form, nullptr);
+    struct Case {
+        const char* entry;
+        std::uint8_t latLongForm;
+    };
+    const Case cases[] = {{"UTM E/N", 0}, {"Lat/Long", 1}, {"Off", 0}};
+    float east = 3;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(apptest::pickFromList(form, form->findText(QString::fromLatin1(c.entry)))) << c.entry;
+        // A click at another range and bearing each time, so that every one goes out, as a view sends it.
+        east += 2;
+        const std::size_t before = records.size();
+        global->onSetCursorCoordinateOutput({}, QVector3D(east, 40, 0), QVector3D(east + 10, 50, 0));
+        ASSERT_EQ(records.size(), before + 1) << c.entry;
+        const gui::GenericCursorRec& record = records.back();
+        EXPECT_EQ(record.geoPresent, 1) << c.entry;
+        EXPECT_EQ(record.latLongForm, c.latLongForm) << c.entry;
+        // Each form's position carries the point; the other stays at zero.
+        EXPECT_DOUBLE_EQ(c.latLongForm ? record.longitude : record.easting, east + 10) << c.entry;
+        EXPECT_DOUBLE_EQ(c.latLongForm ? record.easting : record.longitude, 0.0) << c.entry;
+    }
+
     ASSERT_TRUE(closePage(page));
     window->deviceController()->deviceList().OnRemoveAllDevices();
     gui::clearDeviceFamilies();
