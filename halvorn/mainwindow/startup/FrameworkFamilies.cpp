@@ -69,8 +69,18 @@ VehicleSurroundings vehicleSurroundings()
     VehicleSurroundings surroundings;
     surroundings.listedDevices = [] {
         std::vector<VehicleSurroundings::ListedDevice> listed;
-        for (const CameraSurroundings::ListedDevice& entry : cameraSurroundings().listedDevices())
-            listed.push_back({entry.device, entry.nodeId});
+        DeviceController* controller = DeviceController::instance();
+        if (!controller)
+            return listed;
+        for (const DeviceBasePtr& device : controller->deviceList().devices()) {
+            VehicleSurroundings::ListedDevice entry;
+            entry.device = device;
+            if (const ClientNodePtr node = controller->getClientNode(device)) {
+                entry.nodeId = node->nodeID();
+                entry.hasNode = true;
+            }
+            listed.push_back(entry);
+        }
         return listed;
     };
     surroundings.portsInUse = [] {

@@ -38,6 +38,7 @@ struct VehicleSurroundings {
     struct ListedDevice {
         DeviceBasePtr device;
         rdx::UInt16 nodeId = 255;   // 255: no node, or not bound
+        bool hasNode = false;       // a client node, bound or not
     };
     std::function<std::vector<ListedDevice>()> listedDevices;
     // The folder embedded models are written to (the data folder's "Models" when empty).

@@ -299,10 +299,14 @@ void DeviceVehicle::onProcessLumoraStatus(gui::VehicleSonarStatus status)
 void DeviceVehicle::onProcessLumoraParams(gui::VehicleSonarFields fields)
 {
     const vehicle::FovGeometry fov = vehicle::fovGeometry(fields);
+    // A log set's frames come from the recorder's node, and the sonars of its
+    // recorded configuration hold nodes that were never bound: any sonar with
+    // a node will do there.
+    const bool fromLogSet = fields.nodeId == kLogSetRecorderNode;
     for (const VehicleSurroundings::ListedDevice& listed : listedDevices()) {
-        if (!listed.device || listed.nodeId == 255)
+        if (!listed.device)
             continue;
-        if (fields.nodeId != kLogSetRecorderNode && listed.nodeId != fields.nodeId)
+        if (fromLogSet ? !listed.hasNode : listed.nodeId == 255 || listed.nodeId != fields.nodeId)
             continue;
         if (listed.device->labelSuffix(listed.device->displayName(false)).toStdString() != m_settings.lumoraSource)
             continue;

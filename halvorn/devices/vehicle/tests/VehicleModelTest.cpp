@@ -86,7 +86,7 @@ protected:
     {
         auto device = std::make_shared<DeviceVehicle>(catalogue.findType(type));
         device->setLabel(label);
-        listed.push_back({device, node});
+        listed.push_back({device, node, true});
         return device;
     }
 

@@ -292,6 +292,33 @@ TEST_F(Replay, ASonarFrameGivesTheVehicleCarryingTheSonarItsFieldOfView)
     EXPECT_EQ(elsewhere.count(), 0);
 }
 
+// A log set's frames come from the recorder's node (242), which binds no
+// device; its recorded configuration brings the sonar with a node that was
+// never bound. The vehicle carrying that sonar still takes its field of view.
+TEST_F(Replay, ALogSetsSonarFrameGivesTheVehicleCarryingTheRecordedSonarItsFieldOfView)
+{
+    // As the recorded configuration brings its devices: made in replay mode, given an unbound node.
+    const DeviceBasePtr sonar = controller.addDevice(14, true);
+    ASSERT_TRUE(sonar);
+    sonar->setDeviceID(21);
+    controller.bindNode(sonar, 255);
+    auto carrier = std::dynamic_pointer_cast<DeviceVehicle>(controller.addDevice(49, true));
+    ASSERT_TRUE(carrier);
+    carrier->onSetLumoraSource(sonar->labelSuffix(sonar->displayName(false)).toStdString());
+    QSignalSpy placed(carrier.get(), &DeviceVehicle::setLumoraParams);
+
+    CTgtImg image = frame(2, 21);
+    image.m_header.m_speedOfSound = 1500.0f;
+    image.m_header.m_sampleRate = 30000;
+    image.m_lastRange = 400;   // 10 m
+    controller.OnSetImage(242, image);
+
+    ASSERT_EQ(placed.count(), 1);
+    EXPECT_DOUBLE_EQ(placed[0][0].toDouble(), 10.0);
+    ASSERT_TRUE(controller.getClientNode(sonar));
+    EXPECT_EQ(controller.getClientNode(sonar)->nodeID(), 255) << "the recorder's node binds nothing";
+}
+
 // The altimeter with AHRS marks its altimeter records with 'A' or 'B' at byte
 // 40: such a record reaches the vehicles as an altimeter reading, and no
 // sonar takes it for a compass record.

@@ -1590,6 +1590,19 @@ TEST_F(VehicleDayWithSonar, TheVehicleCarriesTheImagingSonarOnItsGpsFixesIntoThe
     const gui::DeviceBasePtr vehicleModel = addFromTable(gui::DeviceVehicle::kTypeVehicle, "carried-03-vehicle");
     auto vehicle = std::dynamic_pointer_cast<gui::DeviceVehicle>(vehicleModel);
     ASSERT_TRUE(vehicle);
+    // The sonar's field of view the vehicle's views draw, live and then replayed.
+    struct FieldOfView {
+        double range = 0, start = 0, end = 0;
+    };
+    std::vector<FieldOfView> liveFov, replayedFov;
+    QObject fovWatch;   // its connections end with the vectors they fill
+    const auto followFov = [&](gui::DeviceVehicle* model, std::vector<FieldOfView>& into) {
+        QObject::connect(model, &gui::DeviceVehicle::setLumoraParams, &fovWatch,
+                         [&into](double range, double start, double end, double, rdx::UInt16) {
+                             into.push_back({range, start, end});
+                         });
+    };
+    followFov(vehicle.get(), liveFov);
     ASSERT_TRUE(showPanelOf(*window, vehicleModel));
     ASSERT_TRUE(showTab(*window, QStringLiteral("Configuration")));
     ASSERT_TRUE(chooseEntry(*window, "comboBox_GPSSel", QStringLiteral("GPS")));
@@ -1908,6 +1921,8 @@ TEST_F(VehicleDayWithSonar, TheVehicleCarriesTheImagingSonarOnItsGpsFixesIntoThe
                      [&](gui::DeviceBasePtr device) {
                          if (auto model = std::dynamic_pointer_cast<gui::DeviceLumora>(device); model && model != sonar)
                              followFrames(model);
+                         if (auto model = std::dynamic_pointer_cast<gui::DeviceVehicle>(device); model && model != vehicle)
+                             followFov(model.get(), replayedFov);
                      });
 
     // At 1x: every recorded image, each once, is a run of the images shown live.
@@ -1923,6 +1938,13 @@ TEST_F(VehicleDayWithSonar, TheVehicleCarriesTheImagingSonarOnItsGpsFixesIntoThe
     auto replayedVehicle = std::dynamic_pointer_cast<gui::DeviceVehicle>(deviceOfType(gui::DeviceVehicle::kTypeVehicle));
     ASSERT_TRUE(replayedVehicle) << "no vehicle in the replay";
     EXPECT_EQ(replayedVehicle->settings().lumoraSource, sonarKey.toStdString());
+    // The replayed frames of the sonar it carries give it the field of view the live ones gave.
+    ASSERT_FALSE(liveFov.empty()) << "no field of view from the live sonar";
+    ASSERT_FALSE(replayedFov.empty()) << "no field of view from the replayed sonar";
+    EXPECT_GT(replayedFov.back().range, 0.0);
+    EXPECT_DOUBLE_EQ(replayedFov.back().range, liveFov.back().range);
+    EXPECT_DOUBLE_EQ(replayedFov.back().start, liveFov.back().start);
+    EXPECT_DOUBLE_EQ(replayedFov.back().end, liveFov.back().end);
     EXPECT_TRUE(processUntil([&] {
         return std::abs(replayedVehicle->position().position().latitude() - leftAt.latitude()) < 1e-12 &&
                std::abs(replayedVehicle->position().position().longitude() - leftAt.longitude()) < 1e-12;
