@@ -139,7 +139,6 @@ QPointF DeviceLumoraGridRenderer::fanPoint(const Fan& fan, QVector3D world) cons
 DeviceLumoraGridRenderer::~DeviceLumoraGridRenderer() = default;
 
 void DeviceLumoraGridRenderer::onUnitSystemChanged() { m_rebuildRequested = true; }
-void DeviceLumoraGridRenderer::onDeviceIDChanged(uint) { m_rebuildRequested = true; }
 void DeviceLumoraGridRenderer::onDeviceLabelChanged() { m_rebuildRequested = true; }
 
 void DeviceLumoraGridRenderer::onPropertyChanged(int key, QVariant)

@@ -66,7 +66,7 @@ public slots:
     // The aperture key (16): the model's new edges are drawn until the images show them.
     void onPropertyChanged(int key, QVariant value);
     void onUnitSystemChanged();
-    void onDeviceIDChanged(uint deviceID);
+    // A new name or device id: the name label is rebuilt with the geometry.
     void onDeviceLabelChanged();
 
 private:
