@@ -30,6 +30,7 @@
 #include <QFile>
 #include "application/widgets/FileChooser.h"
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -654,6 +655,16 @@ void DeviceSubBottomProfilerProps::onSonarStatusChanged()
     f.toolButton_SaveDigConfig->setEnabled(files);
     if (m_model->digSonUserReceived()) {
         const bool update = m_model->firmware().isUpdateNeeded();
+        // A due update is marked on the button and on the General tab that holds it.
+        const int general = f.tabWidget->indexOf(f.tabGeneral);
+        if (update && f.pushButton_UpdateFirmware->icon().isNull()) {
+            const QIcon warning(QStringLiteral(":/icons/alerts/warning.png"));
+            f.pushButton_UpdateFirmware->setIcon(warning);
+            f.tabWidget->setTabIcon(general, warning);
+        } else if (!update && !f.pushButton_UpdateFirmware->icon().isNull()) {
+            f.pushButton_UpdateFirmware->setIcon(QIcon());
+            f.tabWidget->setTabIcon(general, QIcon());
+        }
         f.pushButton_UpdateFirmware->setVisible(m_model->deviceType() == kProfilerTypeId && m_digSonUserCfg.bytes[46] == 1
                                                 && (update || app::getEngineeringMode()));
     } else {

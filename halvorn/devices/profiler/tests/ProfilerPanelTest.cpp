@@ -479,6 +479,28 @@ TEST_F(ProfilerPanel, TheFirmwareUpdateNeeds38400BaudOnASerialMainPort)
     EXPECT_EQ(dialogs, 1);
 }
 
+// A firmware update that falls due is marked on the Update button and on the
+// General tab that holds it, from the head's report through the back end;
+// once none is due, the head's next report clears both marks.
+TEST_F(ProfilerPanel, ADueFirmwareUpdateIsMarkedOnItsButtonAndTheGeneralTab)
+{
+    model->firmware().forceCheck = true;
+    ASSERT_NO_FATAL_FAILURE(showDigitalBlock());
+    const ProfilerPanelForm& f = panel->form();
+    const int general = f.tabWidget->indexOf(f.tabGeneral);
+    ASSERT_GE(general, 0);
+    const auto marked = [&] {
+        return !f.pushButton_UpdateFirmware->icon().isNull() && !f.tabWidget->tabIcon(general).isNull();
+    };
+    const auto unmarked = [&] {
+        return f.pushButton_UpdateFirmware->icon().isNull() && f.tabWidget->tabIcon(general).isNull();
+    };
+    ASSERT_TRUE(arrives(marked)) << "a due update is not marked";
+    model->firmware().forceCheck = false;
+    head->sendAliveFlags(0x80);
+    ASSERT_TRUE(arrives(unmarked)) << "the mark outlived the update that was due";
+}
+
 TEST_F(ProfilerPanel, TabSetsWithoutEngineeringModeForPassiveDevicesAndTheRememberedTab)
 {
     openPanel();
