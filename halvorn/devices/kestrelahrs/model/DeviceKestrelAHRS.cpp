@@ -118,6 +118,12 @@ void DeviceKestrelAHRS::onSetSerialPort(const std::string& port)
     if (port == m_port)
         return;
     m_port = port;
+    if (m_userCfgValid) {
+        // Another port may hold another unit: the block the last one reported
+        // is not this one's. The unit's alive status asks for its own.
+        m_userCfgValid = false;
+        emit processKestrelAHRSUserConfig();
+    }
     if (getStatus().isEnabled() && !port.empty())
         emit openDevice(port, m_baudRate);
 }

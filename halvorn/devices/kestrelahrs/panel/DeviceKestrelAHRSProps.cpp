@@ -511,8 +511,14 @@ void DeviceKestrelAHRSProps::setKestrelAHRSFpgaVersionInfo() { setKestrelAHRSVer
 
 void DeviceKestrelAHRSProps::setKestrelAHRSUserConfig()
 {
-    if (!m_device->userConfigReceived())
+    if (!m_device->userConfigReceived()) {
+        // The unit's block is to come again (another port): none is offered
+        // for editing, saving or Apply until it has.
+        for (QWidget* w : std::initializer_list<QWidget*>{groupBox_Configuration, toolButton_LoadConfig, toolButton_SaveConfig})
+            w->setEnabled(false);
+        widgets::highlightButton(pushButton_ApplyChanges, false);
         return;
+    }
     m_working = m_device->reportedUserConfig();
     setKestrelAHRSVersionInfo();
     groupBox_Connection->setEnabled(true);

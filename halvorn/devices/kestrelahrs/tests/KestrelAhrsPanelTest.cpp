@@ -273,6 +273,10 @@ TEST_F(KestrelAhrsPanelPath, APathTypedIntoThePortBoxMovesTheUnitToThatTerminal)
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     waitForStreaming(panel);
+    ASSERT_TRUE(processUntil([&] {
+        workerTurn();
+        return model->userConfigReceived() && panel.groupBox_Configuration->isEnabled();
+    })) << "the listed port's unit has told its block";
     QComboBox* box = panel.comboBox_Port;
     ASSERT_TRUE(box->isEditable()) << "the box takes a typed path";
     ASSERT_EQ(box->currentText(), QString::fromStdString(portName));
@@ -281,6 +285,20 @@ TEST_F(KestrelAhrsPanelPath, APathTypedIntoThePortBoxMovesTheUnitToThatTerminal)
     EXPECT_EQ(box->lineEdit()->text(), QString::fromStdString(portName));
     ASSERT_TRUE(apptest::typePortPath(box, path));
     EXPECT_EQ(model->port(), unmapped.slavePath());
+    // The block the listed port's unit reported is not the typed path's
+    // unit's: none is offered until that unit, asked, has told its own.
+    EXPECT_FALSE(panel.groupBox_Configuration->isEnabled()) << "the other unit's block offered";
+    EXPECT_FALSE(panel.pushButton_ApplyChanges->isEnabled());
+    ASSERT_TRUE(processUntil([&] {
+        workerTurn();
+        const auto commands = other.commands();
+        return std::any_of(commands.begin(), commands.end(),
+                           [](const kestrelsim::Command& c) { return c.type == 19 && c.node == 45; });
+    })) << "the typed path's unit is asked for its block";
+    ASSERT_TRUE(processUntil([&] {
+        workerTurn();
+        return panel.groupBox_Configuration->isEnabled();
+    })) << "its block is offered once it has come";
 
     // The back end's worker reopens the device on the typed path at the model's rate.
     ASSERT_TRUE(processUntil([&] {
