@@ -1,8 +1,9 @@
 // The overlays the program makes by their layout names, brought back by a
 // saved layout over a device view in the view grid: the toolbars, signal
 // indicators, marker overlay, unit table and target panel show no header
-// strip, and no overlay takes the selection from the view it floats over
-// when it is clicked, so the view controls keep acting on that view; and a
+// strip, no overlay takes the selection from the view it floats over when it
+// is clicked, so the view controls keep acting on that view, and the frame's
+// menu offers "Remove View" on those that may stand alone; and a
 // device view the user selects enables the zoom and measurement buttons as
 // its kind says.
 #include "mainwindow/ProgramWiring.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QTest>
 
 #include <memory>
@@ -39,32 +41,36 @@ public:
 struct Overlay {
     const char* name;
     bool showsHeader;
+    bool offersRemoveView;
 };
 
 // Every toolbar, indicator and panel hides the header; the controls,
-// acoustic-zoom widgets, depth gauge and status bar keep it but take no selection.
+// acoustic-zoom widgets, depth gauge and status bar keep it but take no
+// selection. The controls, the acoustic-zoom widgets and the altimeter's and
+// vehicle's toolbars cannot stand in a cell of their own, so their menu
+// offers no "Remove View"; every other overlay's does.
 const Overlay overlays[] = {
-    {"lumora_toolbar", false},
-    {"mechanical_sonar_toolbar", false},
-    {"sub_bottom_profiler_toolbar", false},
-    {"altimeter_toolbar", false},
-    {"DeviceBathy_toolbar", false},
-    {"DeviceSeabotixVlbv_Toolbar", false},
-    {"DeviceKestrelAHRS_toolbar", false},
-    {"zephalnav_toolbar", false},
-    {"altimeter_signal_indicator", false},
-    {"mechanical_sonar_signal_indicator", false},
-    {"sub_bottom_profiler_signal_indicator", false},
-    {"mechsonar_georef_markers", false},
-    {"zephalnavunit_toolbar", false},
-    {"zephalnav_targetinfo", false},
-    {"lumora_az_widget", true},
-    {"mechanical_sonar_az_widget", true},
-    {"lumora_controls", true},
-    {"lumora_3d_controls", true},
-    {"altimeterMK2_controls", true},
-    {"zephalnav_statusbar", true},
-    {"depth_gauge", true},
+    {"lumora_toolbar", false, true},
+    {"mechanical_sonar_toolbar", false, true},
+    {"sub_bottom_profiler_toolbar", false, true},
+    {"altimeter_toolbar", false, false},
+    {"DeviceBathy_toolbar", false, true},
+    {"DeviceSeabotixVlbv_Toolbar", false, false},
+    {"DeviceKestrelAHRS_toolbar", false, true},
+    {"zephalnav_toolbar", false, true},
+    {"altimeter_signal_indicator", false, true},
+    {"mechanical_sonar_signal_indicator", false, true},
+    {"sub_bottom_profiler_signal_indicator", false, true},
+    {"mechsonar_georef_markers", false, true},
+    {"zephalnavunit_toolbar", false, true},
+    {"zephalnav_targetinfo", false, true},
+    {"lumora_az_widget", true, false},
+    {"mechanical_sonar_az_widget", true, false},
+    {"lumora_controls", true, false},
+    {"lumora_3d_controls", true, false},
+    {"altimeterMK2_controls", true, false},
+    {"zephalnav_statusbar", true, true},
+    {"depth_gauge", true, true},
 };
 
 class OverlayFlags : public ::testing::Test {
@@ -120,6 +126,8 @@ TEST_F(OverlayFlags, OverlaysOfASavedLayoutTakeNoSelectionAndHideTheHeaderAsThei
         QTest::mouseClick(overlay->viewWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
         EXPECT_EQ(restored.selectedView(), restoredHost->viewWidget()) << "the overlay took the selection";
         EXPECT_EQ(overlay->headerShown(), o.showsHeader);
+        std::unique_ptr<QMenu> menu(restored.buildViewContextMenu(overlay));
+        EXPECT_EQ(menu->findChild<QAction*>("actionRemoveView") != nullptr, o.offersRemoveView);
     }
 }
 

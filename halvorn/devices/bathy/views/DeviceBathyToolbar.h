@@ -38,7 +38,6 @@ public:
     void saveSettings(boost::property_tree::ptree& node) override;
     void loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices) override;
     bool hidesFrameHeader() const override { return true; }
-    bool isStandaloneView() const override { return false; }
 
     // The file to load (empty: cancelled); by default the file dialog.
     static void setOpenFileAsk(std::function<QString(const QString& folder)> ask);

@@ -36,7 +36,6 @@ public:
     bool canMove() const override { return false; }
     bool reservesEdgeStrip() const override { return true; }
     bool isDeviceView() const override { return false; }
-    bool isStandaloneView() const override { return false; }
 
     void showWindow(int lower, int upper);
     void applyWindow();

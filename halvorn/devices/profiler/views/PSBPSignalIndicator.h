@@ -34,7 +34,6 @@ public:
     void loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices) override;
     bool hidesFrameHeader() const override { return true; }
     bool isDeviceView() const override { return false; }
-    bool isStandaloneView() const override { return false; }
     bool canMove() const override { return false; }
     bool reservesEdgeStrip() const override { return true; }
     void onPropertyChanged(int key, QVariant value) override;
