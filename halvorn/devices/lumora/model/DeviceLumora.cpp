@@ -64,6 +64,7 @@ DeviceLumora::DeviceLumora(const DeviceType& type, QObject* parent)
     connect(m_position.get(), &DevicePosition::DevicePositionChanged, this, &DeviceLumora::onDevicePositionChanged);
     connectProjectSettings();
     applyModelDefaults();
+    applyDefaultTrackingSettings();
     m_imageFlow->outputs().storeRouting(lumora::toModelRouting(m_settingsRecord.routing, {}));
 }
 

@@ -446,6 +446,8 @@ private:
     // The sonar's own "target_tracking_settings" node (DeviceLumoraTrackingRecord.cpp).
     void saveTrackingSettingsRecord(boost::property_tree::ptree& node) const;
     void loadTrackingSettingsRecord(const boost::property_tree::ptree& node);
+    void applyTrackingSettingsRecord(const tracking::settings::TargetTrackingSettings& record);
+    void applyDefaultTrackingSettings();
     // The tracking the settings ask for: the last switch of the tracking
     // state, or what a project held; replay starts it.
     bool m_trackingAskedFor = false;

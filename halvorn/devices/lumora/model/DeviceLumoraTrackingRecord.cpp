@@ -122,7 +122,6 @@ void DeviceLumora::loadTrackingSettingsRecord(const boost::property_tree::ptree&
 {
     if (!node.get_child_optional("target_tracking_settings"))
         return;
-    lumora::LumoraTrackingControl& tracking = m_imageFlow->tracking();
     // What the model holds now is what a key the file lacks keeps.
     ts::TargetTrackingSettings current;
     {
@@ -133,7 +132,24 @@ void DeviceLumora::loadTrackingSettingsRecord(const boost::property_tree::ptree&
     ts::TargetTrackingSettings r = current;
     r.load(node);
     m_loadedTrackingRecord = std::make_shared<const ts::TargetTrackingSettings>(r);
+    applyTrackingSettingsRecord(r);
+}
 
+void DeviceLumora::applyDefaultTrackingSettings()
+{
+    // A new sonar starts from the tracking record's defaults, so that what it
+    // saves, and what the panel shows, is that record until the user changes it.
+    const ts::TargetTrackingSettings defaults;
+    applyTrackingSettingsRecord(defaults);
+    lumora::LumoraTrackingControl& tracking = m_imageFlow->tracking();
+    tracking.onSetTargetTrackingMode(static_cast<unsigned>(defaults.tracking_mode));
+    tracking.onSetShowDetectedTargets(defaults.show_detected_targets);
+    tracking.onSetMatchTemplateMethod(static_cast<unsigned>(defaults.match_template_method));
+}
+
+void DeviceLumora::applyTrackingSettingsRecord(const ts::TargetTrackingSettings& r)
+{
+    lumora::LumoraTrackingControl& tracking = m_imageFlow->tracking();
     m_trackingAskedFor = r.target_tracking_enabled;
     m_dataBaseDisplay = r.target_tracking_viewDB;
     tracking.onSetTargetTrackingType(static_cast<int>(r.target_tracking_type));

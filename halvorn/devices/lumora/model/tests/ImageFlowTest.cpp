@@ -288,6 +288,7 @@ TEST(LumoraImageFlow, TrackerResultsReachTheViewsFromItsWorker)
         tracker = made.get();
         return made;
     });
+    bench.model->onSetTargetTrackingType(gui::lumora::ClickAndTrack);
     QSignalSpy statuses(&bench.flow().trackingEvents(), &LumoraTrackingEvents::setTargetTrackingStatus);
     QSignalSpy state(bench.model.get(), &DeviceLumora::setTargetTrackingState);
     bench.model->onSetTargetTrackingState(true);
@@ -319,6 +320,7 @@ TEST(LumoraImageFlow, ReplayStartsTheTrackingAskedForAndLeavingItStopsTracking)
         ++made;
         return std::make_unique<lumoratest::StubTracker>(type, std::move(sink), false);
     });
+    bench.model->onSetTargetTrackingType(gui::lumora::ClickAndTrack);
     bench.model->onSetTargetTrackingState(true);   // asked for, no tracker made
     ASSERT_TRUE(bench.model->targetTrackingEnabled());
     ASSERT_FALSE(bench.flow().tracking().hasTracker());
@@ -403,6 +405,7 @@ TEST(LumoraImageFlow, TrackedTargetSentenceReachesTheBackEndWithTheInjectedClock
     bench.model->getStatus().onSetTransmitting(true);
     bench.model->onSetRemV4Output(serialRouting("/dev/ttyUSB0"));
     ASSERT_TRUE(bench.flow().outputs().isPortHolder());
+    bench.model->onSetTargetTrackingType(gui::lumora::ClickAndTrack);
     bench.model->onSetTargetTrackingState(true);
     ASSERT_NE(tracker, nullptr);
     bench.deliver(makeFrame(16, 20, 1, 1.0));
@@ -578,6 +581,7 @@ TEST(LumoraImageFlow, ASelectionReachesTheTrackerInTheSonarsFrame)
     });
     // Without a tracker a selection is ignored.
     bench.model->onSetSelectTarget(QVector3D(10.0f, 1.0f, 0.0f));
+    bench.model->onSetTargetTrackingType(gui::lumora::ClickAndTrack);
     bench.model->onSetTargetTrackingState(true);
     ASSERT_NE(tracker, nullptr);
     bench.deliver(makeFrame(16, 20, 1, 1.0));

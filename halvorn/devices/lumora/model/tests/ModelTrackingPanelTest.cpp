@@ -9,6 +9,7 @@
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
 #include "devices/lumora/tracking/tests/StubTracker.h"
 #include "opengl/tools/DistanceMarkerTool.h"
+#include "tracking/settings/TargetTrackingSettings.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace gui;
 
@@ -385,6 +387,68 @@ TEST(LumoraModelTrackingRecords, EachRecordHandedBackReachesItsRunningTracker)
         s.model->onSetTargetTrackingState(true);
         ASSERT_FALSE(s.tracker->parameters.empty());
         EXPECT_TRUE(c.arrived(s.tracker->parameters.front()));
+    }
+}
+
+// A new sonar holds the tracking record's defaults: the trained model
+// selected, red targets, the third tracking mode, the parameter blocks'
+// own sensitivities and the four-point gates; it saves exactly that record.
+// The trained model runs in the sonar view, so switching tracking on makes
+// no tracker of the model's own.
+TEST(LumoraModelTrackingRecords, ANewSonarStartsFromTheTrackingRecordsDefaultsAndSavesThem)
+{
+    const tracking::settings::TargetTrackingSettings defaults;
+    const std::vector<app::Vec3> defaultGate {{-1.5, 2.5, 0.0}, {1.5, 2.5, 0.0}, {1.0, 1.0, 0.0}, {-1.0, 1.0, 0.0}};
+    const auto sameGate = [&defaultGate](const std::vector<app::Vec3>& gate) {
+        if (gate.size() != defaultGate.size())
+            return false;
+        for (std::size_t i = 0; i < gate.size(); ++i)
+            if (gate[i].x != defaultGate[i].x || gate[i].y != defaultGate[i].y || gate[i].z != defaultGate[i].z)
+                return false;
+        return true;
+    };
+    for (const int type : {41, 14, 56}) {
+        SCOPED_TRACE(type);
+        TrackedSonar s(type);
+        DeviceLumora& m = *s.model;
+        EXPECT_FALSE(m.targetTrackingEnabled());
+        EXPECT_EQ(m.targetTrackingType(), gui::lumora::TrainedModel);
+        EXPECT_EQ(m.targetsColour(), QColor(Qt::red));
+        EXPECT_EQ(m.pipeDetectionColour(), QColor(Qt::red));
+        EXPECT_EQ(m.targetTrackingMode(), 2u);
+        EXPECT_FALSE(m.showDetectedTargets());
+        EXPECT_EQ(m.matchTemplateMethod(), 0u);
+        EXPECT_FALSE(m.dataBaseDisplay());
+        EXPECT_EQ(m.clickAndTrackParameters().sensitivity, defaults.click_and_track_settings.parameters.sensitivity);
+        EXPECT_EQ(m.pipeDetectionParameters().sensitivity, defaults.pipe_detection_settings.parameters.sensitivity);
+        EXPECT_EQ(m.imageFlow().tracking().korrantParameters().sensitivity,
+                  static_cast<const tracking::BasicTargetTracking::Parameters&>(defaults.korrant_tracking_settings.parameters).sensitivity);
+        EXPECT_NE(m.clickAndTrackParameters().sensitivity, gui::lumora::TrackerParameters().sensitivity)
+            << "the record's block, not the model's own";
+        const gui::lumora::PipeDetectionSettings pipe = m.pipeDetectionSettings();
+        EXPECT_TRUE(sameGate(pipe.gate));
+        EXPECT_TRUE(sameGate(m.pipeDetectionParameters().region));
+        EXPECT_EQ(pipe.historyLength, defaults.pipe_detection_settings.histogram_size);
+        EXPECT_EQ(pipe.displayUTC, defaults.pipe_detection_settings.display_Time_UTC);
+        EXPECT_FALSE(pipe.display);
+        EXPECT_TRUE(sameGate(m.korrantSettings().gate));
+        EXPECT_EQ(m.korrantSettings().parameters.minFramesForValidTarget,
+                  defaults.korrant_tracking_settings.parameters.minFramesForValidTarget);
+
+        boost::property_tree::ptree saved;
+        m.saveSettings(saved);
+        boost::property_tree::ptree expected;
+        defaults.save(expected);
+        ASSERT_TRUE(saved.get_child_optional("target_tracking_settings"));
+        EXPECT_EQ(saved.get_child("target_tracking_settings"), expected.get_child("target_tracking_settings"));
+
+        QSignalSpy state(&m, &DeviceLumora::setTargetTrackingState);
+        m.onSetTargetTrackingState(true);
+        EXPECT_TRUE(m.targetTrackingEnabled());
+        EXPECT_EQ(s.tracker, nullptr) << "the trained model runs in the sonar view";
+        EXPECT_FALSE(m.imageFlow().tracking().hasTracker());
+        ASSERT_EQ(state.size(), 1);
+        EXPECT_TRUE(state[0][0].toBool());
     }
 }
 

@@ -80,28 +80,32 @@ TEST(DeviceLumoraPropsTracking, GatePointsEditedInTheTabBecomeThePipeDetectorsGa
     ASSERT_TRUE(area->isVisible());
     ASSERT_TRUE(inside->isVisible());
     EXPECT_TRUE(p.model->pipeDetectionParameters().further.value("displayGate").toBool());
+    // A new sonar's gate is the tracking record's four corners; three rows are added to it.
+    const std::vector<app::Vec3> start = trackingOf(*p.model).pipeDetectionGate().points;
+    ASSERT_EQ(start.size(), 4u);
+    const std::size_t rows = start.size() + 3;
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(area->addButton(), Qt::LeftButton);
-    ASSERT_EQ(trackingOf(*p.model).pipeDetectionGate().points.size(), 3u);
+    ASSERT_EQ(trackingOf(*p.model).pipeDetectionGate().points.size(), rows);
 
     // Row 1's X typed as 2.5 m.
     auto* x = qobject_cast<QDoubleSpinBox*>(area->table()->cellWidget(1, 0));
     ASSERT_NE(x, nullptr);
     p.type(x, "2.5");
     const std::vector<app::Vec3>& gate = trackingOf(*p.model).pipeDetectionGate().points;
-    ASSERT_EQ(gate.size(), 3u);
+    ASSERT_EQ(gate.size(), rows);
     EXPECT_DOUBLE_EQ(gate[1].x, 2.5);
-    EXPECT_DOUBLE_EQ(gate[0].x, 0.0);
+    EXPECT_DOUBLE_EQ(gate[0].x, start[0].x);
     // The pipe detector's parameters carry the same gate.
-    ASSERT_EQ(trackingOf(*p.model).pipeDetectionParameters().region.size(), 3u);
+    ASSERT_EQ(trackingOf(*p.model).pipeDetectionParameters().region.size(), rows);
     EXPECT_DOUBLE_EQ(trackingOf(*p.model).pipeDetectionParameters().region[1].x, 2.5);
     // So does the tool that draws it on the image.
-    ASSERT_EQ(p.model->areaDefinitionTool()->points().size(), 3u);
+    ASSERT_EQ(p.model->areaDefinitionTool()->points().size(), rows);
     EXPECT_DOUBLE_EQ(p.model->areaDefinitionTool()->points()[1].x, 2.5);
 
     p.click(inside);
     EXPECT_TRUE(p.model->pipeDetectionParameters().further.value("applyGate").toBool());
-    EXPECT_EQ(p.model->pipeDetectionParameters().region.size(), 3u) << "the other fields stay";
+    EXPECT_EQ(p.model->pipeDetectionParameters().region.size(), rows) << "the other fields stay";
     p.clickTitle(gateGroup);
     EXPECT_FALSE(area->isVisible());
     EXPECT_FALSE(inside->isVisible());
@@ -167,13 +171,14 @@ TEST(DeviceLumoraPropsTracking, ClickAndTrackSensitivityChangesOnlyItsField)
     lumora::TrackerParameters click = model->clickAndTrackParameters();
     click.detectionMethod = lumora::ContrastMethod;
     model->onSetClickAndTrackParameters(click);
+    const unsigned pipeSensitivity = model->pipeDetectionParameters().sensitivity;
     Panel p(model);
     auto* sensitivity = p.find<QSpinBox>("spinBox_clickAndTrackSensitivity");
     EXPECT_EQ(sensitivity->value(), int(click.sensitivity));
     p.type(sensitivity, "80");
     EXPECT_EQ(p.model->clickAndTrackParameters().sensitivity, 80u);
     EXPECT_EQ(p.model->clickAndTrackParameters().detectionMethod, int(lumora::ContrastMethod));
-    EXPECT_EQ(p.model->pipeDetectionParameters().sensitivity, 50u) << "the pipe detector's stays";
+    EXPECT_EQ(p.model->pipeDetectionParameters().sensitivity, pipeSensitivity) << "the pipe detector's stays";
 }
 
 TEST(DeviceLumoraPropsTracking, ColoursChosenForClickAndTrackAndThePipeReachTheirTrackers)
@@ -223,6 +228,7 @@ TEST(DeviceLumoraPropsTracking, TheGraphicWithoutAGateIsRefusedAndTheTabShowsThe
 {
     auto model = modelOfType(16);
     model->onSetTargetTrackingType(lumora::PipeLayStinger);
+    model->onSetAreaDefinitionPoints({});   // the new sonar's four-corner gate cleared
     Panel p(model);
     p.click(p.find<QRadioButton>("radioButton_pipeDetection"));
     EXPECT_FALSE(p.model->pipeGraphic());

@@ -10,10 +10,14 @@
 
 #include "gui/RunState.h"
 
+#include "devices/lumora/model/DeviceLumoraImageFlow.h"
 #include "devices/lumora/panel/DeviceLumoraProps.h"
 
 #include "application/units/DoubleSpinBoxUnits.h"
 #include "sonarsim/DeviceMessages.h"
+#include "sonarsim/PingScript.h"
+#include "tracking/settings/TargetTrackingSettings.h"
+#include "widgets/ColourButton.h"
 #include "widgets/IpAddressWidget.h"
 #include "application/testsupport/TypeInto.h"
 
@@ -28,8 +32,11 @@
 #include <QTabWidget>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
 
@@ -133,6 +140,67 @@ TEST_F(PanelToSonar, TheImageFormatChosenForTheDataOutputsReachesTheBackEndsSona
     ASSERT_EQ(format->currentIndex(), 2);
 
     EXPECT_TRUE(processUntil([&] { return backEnd->imageMode() == 2u; }));
+}
+
+// The sonar the back end finds is a new one: it starts from the tracking
+// record's defaults, which its Tracking tab shows and its project node
+// holds. Tracking switched on in the tab selects the trained model, which
+// the sonar view runs, so the model makes no tracker while the sonar's
+// frames keep coming.
+TEST_F(PanelToSonar, ANewSonarShowsAndSavesTheTrackingDefaultsAndTracksWhileItsFramesCome)
+{
+    const auto model = startLiveSonar();
+    ASSERT_NE(model, nullptr);
+    model->getStatus().setTransmitting(true);
+
+    const tracking::settings::TargetTrackingSettings defaults;
+    boost::property_tree::ptree saved;
+    model->saveSettings(saved);
+    boost::property_tree::ptree expected;
+    defaults.save(expected);
+    ASSERT_TRUE(saved.get_child_optional("target_tracking_settings"));
+    EXPECT_EQ(saved.get_child("target_tracking_settings"), expected.get_child("target_tracking_settings"));
+
+    DeviceLumoraProps panel(model);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const LumoraPanelForm& ui = panel.form();
+    ui.tabWidget->setCurrentWidget(ui.tabTargetTracking);
+    // The list holds the four applications the model runs itself.
+    EXPECT_EQ(ui.comboBox_TrackingType->count(), 4);
+    EXPECT_EQ(ui.comboBox_TrackingType->currentIndex(), -1);
+    EXPECT_EQ(ui.stackedWidget_TargetTracking->currentIndex(), 0);
+    auto* colour = panel.findChild<widgets::ColourButton*>(QStringLiteral("widget_TargetsColour"));
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->colour(), QColor(Qt::red));
+    auto* sensitivity = panel.findChild<QSpinBox*>(QStringLiteral("spinBox_clickAndTrackSensitivity"));
+    ASSERT_NE(sensitivity, nullptr);
+    EXPECT_EQ(sensitivity->value(), int(defaults.click_and_track_settings.parameters.sensitivity));
+    auto* mode = panel.findChild<QComboBox*>(QStringLiteral("comboBox_targetTrackingMode"));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->currentText(), QStringLiteral("KCF"));
+
+    auto* enable = panel.findChild<QCheckBox*>(QStringLiteral("checkBox_enableTargetTracking"));
+    ASSERT_NE(enable, nullptr);
+    ASSERT_TRUE(enable->isVisible());
+    QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(8, enable->height() / 2));
+    ASSERT_TRUE(model->targetTrackingEnabled());
+    EXPECT_TRUE(enable->isChecked());
+
+    sonarsim::PingScript script;
+    script.beamCount = 256;
+    script.firstLine = 0;
+    script.endLine = 100;
+    script.transducerBit = false;
+    script.samples = sonarsim::samplepattern::noise(3);
+    for (int ping = 0; ping < 3; ++ping) {
+        script.pingId = static_cast<std::uint8_t>(20 + ping);
+        const int before = model->imageCount();
+        simulator.sendPing(kSonarId, script);
+        ASSERT_TRUE(processUntil([&] { return model->imageCount() > before; })) << ping;
+    }
+    EXPECT_TRUE(model->targetTrackingEnabled());
+    EXPECT_FALSE(model->imageFlow().tracking().hasTracker());
 }
 
 TEST_F(PanelToSonar, AnAddressTypedInTheGeneralTabReachesTheSonar)
