@@ -356,9 +356,11 @@ TEST_F(AltimeterPanel, AnotherPortsUnitIsAskedForItsOwnRecordBeforeAnyIsOffered)
     altimeter->onSetConnectionPort("/dev/ttyFirst");
     Processor::AltimeterConfig first = altimeter->configuration();
     first.mk2.ttlTriggerMode = 1;
+    first.mk2.firmwareVersion[0] = 8;   // it offers the detection choice
     altimeter->onProcessAltimeterCfg(first);   // the unit on the first port
     ASSERT_TRUE(f().frame_IO->isEnabled());
     ASSERT_TRUE(strip.onlineButton()->isEnabled());
+    ASSERT_TRUE(strip.detection()->isEnabled());
     altimeter->getStatus().onSetEnabled(true);
 
     QSignalSpy asked(altimeter.get(), &DeviceAltimeter::queryUserCfg);
@@ -368,6 +370,7 @@ TEST_F(AltimeterPanel, AnotherPortsUnitIsAskedForItsOwnRecordBeforeAnyIsOffered)
     for (QWidget* w : std::initializer_list<QWidget*>{f().groupBox_Parameters, f().frame_IO, f().groupBox_TTLMode})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString() << " offers the first unit's record";
     EXPECT_FALSE(strip.onlineButton()->isEnabled());
+    EXPECT_FALSE(strip.detection()->isEnabled()) << "the first unit's detection choice offered";
     f().comboBox_TTLTriggerMode->setCurrentIndex(0);
     f().pushButton_ApplyChanges_4->click();
     EXPECT_EQ(configured.count(), 0) << "the first unit's record was sent to the second";
@@ -380,6 +383,7 @@ TEST_F(AltimeterPanel, AnotherPortsUnitIsAskedForItsOwnRecordBeforeAnyIsOffered)
     EXPECT_TRUE(f().groupBox_TTLMode->isEnabled());
     EXPECT_EQ(f().comboBox_TTLTriggerMode->currentIndex(), 0) << "the second unit's own trigger";
     EXPECT_TRUE(strip.onlineButton()->isEnabled());
+    EXPECT_TRUE(strip.detection()->isEnabled());
 }
 
 TEST_F(AltimeterPanel, TheActiveChannelIsSentAtOnceOnceAChoiceWithTheCalibrationShown)

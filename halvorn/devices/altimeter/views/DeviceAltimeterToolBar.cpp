@@ -295,8 +295,12 @@ void DeviceAltimeterToolBar::onEnablePeakDetect(bool offered) { m_detectFrame->s
 
 void DeviceAltimeterToolBar::onStatusChanged()
 {
-    // Online is offered once the unit has told its configuration.
-    m_online->setEnabled(m_device && m_device->configReceived());
+    // Online is offered once the unit has told its configuration, and the
+    // detection choice only by a unit that has told it offers one.
+    const bool received = m_device && m_device->configReceived();
+    m_online->setEnabled(received);
+    if (!received)
+        m_detectFrame->setEnabled(false);
 }
 
 void DeviceAltimeterToolBar::onUnitSystemChanged()
