@@ -890,11 +890,13 @@ void DeviceSubBottomProfilerProps::updatePositionReferenceControls()
 {
     auto& f = m_form;
     const bool fixed = m_model->settings().positionReference == devset::DeviceSubBottomProfilerSettings::eFixed;
-    const bool grid = coordType() == app::coordUtm;
-    f.groupBox_FixedCoords->setVisible(!fixed || !grid);
-    f.groupBox_FixedCoords->setEnabled(fixed && coordType() == app::coordLatLong);
-    f.groupBox_FixedCoords_EN->setVisible(fixed && grid);
-    f.groupBox_FixedCoords_EN->setEnabled(fixed && grid);
+    // The fixed position is shown in the project's kind of coordinates whatever
+    // the reference; only a fixed reference lets it be edited.
+    const int type = coordType();
+    f.groupBox_FixedCoords->setVisible(type != app::coordUtm);
+    f.groupBox_FixedCoords->setEnabled(fixed && type == app::coordLatLong);
+    f.groupBox_FixedCoords_EN->setVisible(type != app::coordLatLong);
+    f.groupBox_FixedCoords_EN->setEnabled(fixed && type == app::coordUtm);
     f.label_Transponder->setEnabled(!fixed);
     f.comboBox_UseModem->setEnabled(!fixed);
     updateGeometry();
@@ -958,7 +960,11 @@ void DeviceSubBottomProfilerProps::applyFixedGridPosition()
                                   f.lineEdit_MGRSZone->text(), ellipsoidOfProject());
     if (!p)
         return;
+    // Storing a position makes it the reference: a field that merely loses the
+    // focus (as when the reference is switched to the GPS) must not switch it back.
     const app::CLatLong stored = m_model->settings().fixedPosition;
+    if (p->first == stored.latitude() && p->second == stored.longitude())
+        return;
     m_model->onSetFixedPosition(app::CLatLong(p->first, p->second, stored.altitude()));
     showFixedPosition();
 }

@@ -1263,6 +1263,8 @@ TEST_F(ProfilerPanel, AFixedPositionIsEnteredAsEastingNorthingAndZoneInAUtmProje
     model->onSetFixedLatitude(-33.9);
     model->onSetFixedLongitude(18.4);
     openPanel();
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
     const ProfilerPanelForm& f = panel->form();
     showTab(f.tabPosition);
     EXPECT_TRUE(f.groupBox_FixedCoords_EN->isVisible());
@@ -1290,6 +1292,17 @@ TEST_F(ProfilerPanel, AFixedPositionIsEnteredAsEastingNorthingAndZoneInAUtmProje
     typeInto(f.lineEdit_MGRSZone, "33H");
     EXPECT_NEAR(model->settings().fixedPosition.longitude(), 18.4 - 6.0, 1e-3);
     EXPECT_NEAR(model->settings().fixedPosition.latitude(), before.latitude(), 1e-3);
+
+    // Following the GPS, the position stays in grid coordinates, only no
+    // longer editable; the zone field, still holding the focus, losing it
+    // then does not make the position the reference again.
+    ASSERT_TRUE(f.lineEdit_MGRSZone->hasFocus());
+    f.comboBox_PlatformType->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(model->settings().positionReference, devset::DeviceSubBottomProfilerSettings::eGps);
+    EXPECT_TRUE(f.groupBox_FixedCoords_EN->isVisible());
+    EXPECT_FALSE(f.groupBox_FixedCoords_EN->isEnabled());
+    EXPECT_FALSE(f.groupBox_FixedCoords->isVisible());
 }
 
 // The receiver's filter band and length, sample rate and MAC figures follow
