@@ -9,6 +9,7 @@
 #include "mainwindow/ProgramWiring.h"
 
 #include "framework/base/DeviceFactory.h"
+#include "views/DeviceIconDrag.h"
 #include "views/ViewController.h"
 #include "views/ViewControls.h"
 #include "views/ViewFrame.h"
@@ -18,6 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDataStream>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QMenu>
 #include <QTest>
 
@@ -42,35 +47,38 @@ struct Overlay {
     const char* name;
     bool showsHeader;
     bool offersRemoveView;
+    bool isDeviceView;
 };
 
 // Every toolbar, indicator and panel hides the header; the controls,
 // acoustic-zoom widgets, depth gauge and status bar keep it but take no
 // selection. The controls, the acoustic-zoom widgets and the altimeter's and
 // vehicle's toolbars cannot stand in a cell of their own, so their menu
-// offers no "Remove View"; every other overlay's does.
+// offers no "Remove View"; every other overlay's does. Those, the depth gauge
+// and the status bar are no device views: in a cell of their own they offer
+// no corner for a dragged device icon.
 const Overlay overlays[] = {
-    {"lumora_toolbar", false, true},
-    {"mechanical_sonar_toolbar", false, true},
-    {"sub_bottom_profiler_toolbar", false, true},
-    {"altimeter_toolbar", false, false},
-    {"DeviceBathy_toolbar", false, true},
-    {"DeviceSeabotixVlbv_Toolbar", false, false},
-    {"DeviceKestrelAHRS_toolbar", false, true},
-    {"zephalnav_toolbar", false, true},
-    {"altimeter_signal_indicator", false, true},
-    {"mechanical_sonar_signal_indicator", false, true},
-    {"sub_bottom_profiler_signal_indicator", false, true},
-    {"mechsonar_georef_markers", false, true},
-    {"zephalnavunit_toolbar", false, true},
-    {"zephalnav_targetinfo", false, true},
-    {"lumora_az_widget", true, false},
-    {"mechanical_sonar_az_widget", true, false},
-    {"lumora_controls", true, false},
-    {"lumora_3d_controls", true, false},
-    {"altimeterMK2_controls", true, false},
-    {"zephalnav_statusbar", true, true},
-    {"depth_gauge", true, true},
+    {"lumora_toolbar", false, true, true},
+    {"mechanical_sonar_toolbar", false, true, true},
+    {"sub_bottom_profiler_toolbar", false, true, true},
+    {"altimeter_toolbar", false, false, false},
+    {"DeviceBathy_toolbar", false, true, true},
+    {"DeviceSeabotixVlbv_Toolbar", false, false, false},
+    {"DeviceKestrelAHRS_toolbar", false, true, true},
+    {"zephalnav_toolbar", false, true, true},
+    {"altimeter_signal_indicator", false, true, true},
+    {"mechanical_sonar_signal_indicator", false, true, true},
+    {"sub_bottom_profiler_signal_indicator", false, true, true},
+    {"mechsonar_georef_markers", false, true, true},
+    {"zephalnavunit_toolbar", false, true, true},
+    {"zephalnav_targetinfo", false, true, true},
+    {"lumora_az_widget", true, false, false},
+    {"mechanical_sonar_az_widget", true, false, false},
+    {"lumora_controls", true, false, false},
+    {"lumora_3d_controls", true, false, false},
+    {"altimeterMK2_controls", true, false, false},
+    {"zephalnav_statusbar", true, true, false},
+    {"depth_gauge", true, true, false},
 };
 
 class OverlayFlags : public ::testing::Test {
@@ -128,6 +136,40 @@ TEST_F(OverlayFlags, OverlaysOfASavedLayoutTakeNoSelectionAndHideTheHeaderAsThei
         EXPECT_EQ(overlay->headerShown(), o.showsHeader);
         std::unique_ptr<QMenu> menu(restored.buildViewContextMenu(overlay));
         EXPECT_EQ(menu->findChild<QAction*>("actionRemoveView") != nullptr, o.offersRemoveView);
+    }
+}
+
+// A device icon dragged over a frame that holds the overlay in a grid cell
+// of its own: the frame offers its corners for it only when the overlay is a
+// device view.
+TEST_F(OverlayFlags, AnOverlayInACellOfItsOwnOffersCornersToADeviceIconAsItsKindSays)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << qint32(34) << qint32(1);
+    }
+    QMimeData icon;
+    icon.setData(QString::fromLatin1(deviceIconMimeType), bytes);
+    for (const Overlay& o : overlays) {
+        SCOPED_TRACE(o.name);
+        ViewController grid;
+        grid.setViewFactory(make);
+        grid.resize(800, 600);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        ViewWidget* made = make(o.name, nullptr);
+        ASSERT_NE(made, nullptr) << "the program makes no view of this name";
+        ViewFrame* frame = grid.createFrame(made);
+        grid.insertFrameAtEdge(frame, SideRight);
+        const QPoint at = frame->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &icon, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame, &enter);
+        const auto* corner = frame->findChild<QWidget*>("widget_DragTopLeft");
+        ASSERT_NE(corner, nullptr);
+        EXPECT_EQ(corner->isVisibleTo(frame), o.isDeviceView);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(frame, &leave);
     }
 }
 

@@ -55,7 +55,6 @@ public:
     bool hidesFrameHeader() const override { return true; }
     bool canMove() const override { return false; }
     bool reservesEdgeStrip() const override { return true; }
-    bool isDeviceView() const override { return false; }
     void onPropertyChanged(int key, QVariant value) override { takeProperty(key, value); }
 
     void setLevels(double lower, double upper);

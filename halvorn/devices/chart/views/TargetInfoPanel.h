@@ -70,7 +70,6 @@ public:
     void saveSettings(boost::property_tree::ptree& node) override;
     void loadSettings(const boost::property_tree::ptree& node, const ViewDeviceList& devices) override;
     bool hidesFrameHeader() const override { return true; }
-    bool isDeviceView() const override { return false; }
     bool supportsZoomActions() const override { return false; }
 
     QTableView* table() const { return m_table; }

@@ -32,7 +32,6 @@ public:
     void saveSettings(boost::property_tree::ptree& node) override;
     void loadSettings(const boost::property_tree::ptree& node, const ViewDeviceList& devices) override;
     bool hidesFrameHeader() const override { return true; }
-    bool isDeviceView() const override { return false; }
 
     QLineEdit* field(const char* objectName) const;
 

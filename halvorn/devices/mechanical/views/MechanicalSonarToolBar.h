@@ -35,7 +35,6 @@ public:
     void saveSettings(boost::property_tree::ptree& node) override;
     void loadSettings(const boost::property_tree::ptree& node, const ViewDeviceList& devices) override;
     bool hidesFrameHeader() const override { return true; }
-    bool isDeviceView() const override { return false; }
 
     void applySectorPreset(int preset);
     void showGridLabelsState(bool grid, bool labels);

@@ -35,7 +35,6 @@ public:
     bool hidesFrameHeader() const override { return true; }
     bool canMove() const override { return false; }
     bool reservesEdgeStrip() const override { return true; }
-    bool isDeviceView() const override { return false; }
 
     void showWindow(int lower, int upper);
     void applyWindow();

@@ -33,7 +33,6 @@ public:
     void saveSettings(boost::property_tree::ptree& node) override;
     void loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices) override;
     bool hidesFrameHeader() const override { return true; }
-    bool isDeviceView() const override { return false; }
     bool canMove() const override { return false; }
     bool reservesEdgeStrip() const override { return true; }
     void onPropertyChanged(int key, QVariant value) override;

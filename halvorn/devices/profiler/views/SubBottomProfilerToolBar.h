@@ -34,7 +34,6 @@ public:
     void saveSettings(boost::property_tree::ptree& node) override;
     void loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices) override;
     bool hidesFrameHeader() const override { return true; }
-    bool isDeviceView() const override { return false; }
     void onPropertyChanged(int key, QVariant value) override;
 
     QToolButton* onlineButton() const { return m_online; }

@@ -39,7 +39,6 @@ public:
     void saveSettings(boost::property_tree::ptree& node) override;
     void loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices) override;
     bool hidesFrameHeader() const override { return true; }
-    bool isDeviceView() const override { return false; }
     // The view's signals are connected: a marker already switched on is drawn.
     void onConnectedToController() override;
 
