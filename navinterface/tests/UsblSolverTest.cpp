@@ -63,21 +63,31 @@ void configure(UsblProcessor& u)
 TEST(Usbl, TheFixOfASimulatedBeaconLiesOnItsPosition)
 {
     const Ping p = simulatedPing({-25, 60, 30});
-    UsblProcessor u;
-    configure(u);
-    load(u, p);
-    TUSBLFixRec fix;
-    ASSERT_TRUE(u.processPing(fix, 42.0, 100000, p.samples, p.reference));
-    EXPECT_EQ(fix.valid, 1);
-    EXPECT_EQ(fix.callerValue, 42.0);
-    EXPECT_EQ(fix.detecting, 4);
-    const double range = std::sqrt(25.0 * 25 + 60 * 60 + 30 * 30);
-    EXPECT_NEAR(fix.slantRange, range, 0.5 + 0.01 * range);
-    // Stored order: the second (starboard), first (forward), third (up) component.
-    EXPECT_NEAR(fix.attitudePosition[0], -25, 0.5);
-    EXPECT_NEAR(fix.attitudePosition[1], 60, 0.5);
-    EXPECT_NEAR(fix.attitudePosition[2], -30, 0.5);
-    EXPECT_GT(fix.directionQuality, 0.99);
+    // The detector correlates the sign of the filtered signal with the sign
+    // replica, or with the windowed replica when binary correlation is off;
+    // both find the arrival, whatever the recording's level.
+    struct Mode { bool binary; bool windowing; };
+    const Mode modes[] = {{true, true}, {false, true}, {false, false}};
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(testing::Message() << "binary " << mode.binary << ", windowing " << mode.windowing);
+        UsblProcessor u;
+        configure(u);
+        u.setBinaryCorrelation(mode.binary);
+        u.setWindowing(mode.windowing);
+        load(u, p);
+        TUSBLFixRec fix;
+        ASSERT_TRUE(u.processPing(fix, 42.0, 100000, p.samples, p.reference));
+        EXPECT_EQ(fix.valid, 1);
+        EXPECT_EQ(fix.callerValue, 42.0);
+        EXPECT_EQ(fix.detecting, 4);
+        const double range = std::sqrt(25.0 * 25 + 60 * 60 + 30 * 30);
+        EXPECT_NEAR(fix.slantRange, range, 0.5 + 0.01 * range);
+        // Stored order: the second (starboard), first (forward), third (up) component.
+        EXPECT_NEAR(fix.attitudePosition[0], -25, 0.5);
+        EXPECT_NEAR(fix.attitudePosition[1], 60, 0.5);
+        EXPECT_NEAR(fix.attitudePosition[2], -30, 0.5);
+        EXPECT_GT(fix.directionQuality, 0.99);
+    }
 }
 
 TEST(Usbl, ReplicasAreRebuiltOnlyForANewRate)

@@ -154,7 +154,9 @@ bool UsblProcessor::detectArrivals(double referenceIndex)
             return false;
         for (std::size_t j = 0; j < filteredLength; ++j)
             m_signs[j] = m_filtered[ch][j] > 0 ? 1.0 : -1.0;
-        if (!m_detector.run(m_binary ? m_signs.data() : m_filtered[ch].data(), m_correlation.data()))
+        // Both replicas meet the sign of the signal, so the correlation and
+        // its threshold do not depend on the recording's level.
+        if (!m_detector.run(m_signs.data(), m_correlation.data()))
             return false;
         // The magnitude: the root of the square is exactly the absolute value.
         for (std::size_t j = 0; j < s; ++j)
