@@ -296,6 +296,8 @@ void DeviceSubBottomProfilerProps::loadFromModel()
     }
     app::setIntValueNoSignals(f.spinBox_trace_line_width, s.wiggleLineWidth);
     app::setGroupCheckedNoSignals(f.groupBox_wiggle, s.viewWiggle);
+    // A panel opened while the program shows feet labels its lengths in feet.
+    onSetUnitSystem(static_cast<units::UnitSystem>(unitSystem()));
 }
 
 void DeviceSubBottomProfilerProps::onPropertyChanged(gui::EPropertyType key, QVariant value)

@@ -420,9 +420,16 @@ TEST_F(ProfilerPanel, GpsOffsetsAreClampedToFiveHundredMetresInBothUnitSystems)
     EXPECT_EQ(f.lineEdit_GpsY->text(), '-' + clampedFeet);
     typeInto(f.lineEdit_GpsZ, "10");
     EXPECT_NEAR(model->gpsOffsets().z, units::metricFromDisplay(units::imperial, units::length, 10.0), 1e-5);
+    // A panel opened while the program shows feet says so beside the offsets it shows in feet.
+    panel.reset();
+    openPanel();
+    const ProfilerPanelForm& g = panel->form();
+    EXPECT_EQ(g.label_GPSOffsets->text(), "GPS Offsets (ft)");
+    EXPECT_EQ(g.lineEdit_GpsY->text(), '-' + clampedFeet);
+
     AppUnits::instance()->onSetUnitSystem(units::metric);
-    EXPECT_EQ(f.label_GPSOffsets->text(), "GPS Offsets (m)");
-    EXPECT_EQ(f.lineEdit_GpsY->text(), "-500");
+    EXPECT_EQ(g.label_GPSOffsets->text(), "GPS Offsets (m)");
+    EXPECT_EQ(g.lineEdit_GpsY->text(), "-500");
 }
 
 TEST_F(ProfilerPanel, ASouthernAndWesternFixedPositionStaysSoWhenItsDigitsAreEdited)
