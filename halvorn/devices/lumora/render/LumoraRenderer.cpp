@@ -42,7 +42,7 @@ bool LumoraRenderer::UploadKey::operator==(const UploadKey& o) const
 {
     return frame == o.frame && serial == o.serial && segments == o.segments && rendererValue == o.rendererValue &&
            gainAssist == o.gainAssist && pingBroadcast == o.pingBroadcast && zoomEnabled == o.zoomEnabled &&
-           range == o.range && start == o.start && end == o.end;
+           dynamicRange == o.dynamicRange && range == o.range && start == o.start && end == o.end;
 }
 
 LumoraRenderer::~LumoraRenderer() = default;
@@ -324,6 +324,7 @@ bool LumoraRenderer::takeUpload(LumoraFanSource& device, const CTgtImg& frame, i
     key.gainAssist = device.gainAssist();
     key.pingBroadcast = device.pingBroadcast();
     key.zoomEnabled = device.acousticZoomEnabled();
+    key.dynamicRange = device.dynamicRangeEnabled();
     key.range = device.range();
     key.start = device.startAngle();
     key.end = device.endAngle();

@@ -116,6 +116,8 @@ private:
         bool gainAssist = false;
         bool pingBroadcast = false;
         bool zoomEnabled = false;
+        // The frame's levels are measured only while it is on.
+        bool dynamicRange = false;
         double range = 0.0;
         double start = 0.0;
         double end = 0.0;

@@ -125,6 +125,21 @@ TEST_F(FanRender, AFrameIsUploadedOnceHoweverOftenItIsPainted)
     EXPECT_EQ(m_renderer.uploadCount(), 3);
 }
 
+TEST_F(FanRender, DynamicRangeSwitchedOnOverAStillFrameMeasuresThatFrame)
+{
+    // A frozen or paused image: no new frame comes, yet the window the
+    // dynamic range draws through must be that of the image shown.
+    m_source.paletteName = QStringLiteral("Grey Scale");
+    m_source.show(test::rampFrame(64, 128, 45, 16));
+    paint();
+    paint();
+    m_source.dynamicRange = true;
+    paint();
+    paint();
+    EXPECT_NEAR(m_renderer.levels().mean, 127, 1);
+    EXPECT_NEAR(m_source.lastMean, 127, 1);
+}
+
 TEST_F(FanRender, AFrameWithoutUsableBearingsShowsTheEmptyConfiguredSector)
 {
     m_source.paletteName = QStringLiteral("Sonar");
