@@ -174,7 +174,8 @@ void DeviceSonarWidget::connectImagingSonar(const gui::DeviceBasePtr& model)
     QObject* sonar = model.get();
     if (isZephalLumoraType(type))
         connectIfPresent(sonar, "showDepthGauge(bool)", this, "onShowDepthGauge(bool)");
-    if (app::getSurfaceMode() || app::getUntetheredMode())
+    // Surface, diver and untethered alike.
+    if (app::isMinifiedMode())
         connectIfPresent(sonar, "setMountingMode(int)", this, "onSetMountingMode(int)");
     emit setIsZephalLumora(isZephalLumoraType(type));
     if (QObject* tool = m_glWidget->getMeasurementToolRenderer()) {

@@ -27,7 +27,8 @@ void DeviceSonarWidget::onShowDepthGauge(bool show)
     ViewFrame* nearest = getViewFrame(this);
     if (!nearest || !nearest->overlaysShown())
         return;
-    const bool compact = app::getSurfaceMode() || app::getUntetheredMode();
+    // Where the overlay catalogue puts it in these modes: surface, diver and untethered.
+    const bool compact = app::isMinifiedMode();
     for (QObject* p = parent(); p; p = p->parent()) {
         if (auto* frame = qobject_cast<ViewFrame*>(p)) {
             if (compact)

@@ -231,16 +231,21 @@ TEST_F(SonarDeviceView, TheSonarsSignalsReachTheOpenGLView)
     emit device->pipeGraphicToggled(false);
     EXPECT_FALSE(gl().pipeGraphicEnabled());
 
-    // The mounting mode only in the compact modes.
+    // The mounting mode only in the compact modes, each of them.
     QSignalSpy mounting(view.get(), &DeviceSonarWidget::setMountingMode);
     emit device->setMountingMode(2);
     EXPECT_EQ(mounting.count(), 0);
-    ScopedRunMode untethered(app::RunMode::untethered, true);
-    const auto compact = sonar(16);
-    view->addDevice(compact);
-    emit compact->setMountingMode(2);
-    ASSERT_EQ(mounting.count(), 1);
-    EXPECT_EQ(mounting.at(0).at(0).toInt(), 2);
+    for (const app::RunMode mode : {app::RunMode::surface, app::RunMode::diver, app::RunMode::untethered}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        ScopedRunMode minified(mode, true);
+        mounting.clear();
+        const auto compact = sonar(16);
+        view->addDevice(compact);
+        emit compact->setMountingMode(2);
+        ASSERT_EQ(mounting.count(), 1);
+        EXPECT_EQ(mounting.at(0).at(0).toInt(), 2);
+        view->removeDevice(compact);
+    }
 }
 
 TEST_F(SonarDeviceView, TrackerResultsReportTargetsInView)
@@ -506,14 +511,22 @@ TEST_F(InFrame, TheDepthGaugeStaysHiddenWhileTheOverlaysAre)
     EXPECT_TRUE(gaugeFrame->isHidden());
 }
 
+// Each of the minified modes (surface, diver, untethered).
+const app::RunMode minifiedModes[] = {app::RunMode::surface, app::RunMode::diver, app::RunMode::untethered};
+
 TEST_F(InFrame, TheDepthGaugeGoesBottomLeftInTheCompactModes)
 {
-    ScopedRunMode untethered(app::RunMode::untethered, true);
-    const auto zephal = sonar(65);
-    sonarView->addDevice(zephal);
-    emit zephal->showDepthGauge(true);
-    EXPECT_FALSE(gaugeFrame->isHidden());
-    EXPECT_EQ(gaugeAnchor(), (OverlayAnchor{0, 5, 3}));
+    for (const app::RunMode mode : minifiedModes) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        ScopedRunMode minified(mode, true);
+        const auto zephal = sonar(65);
+        sonarView->addDevice(zephal);
+        gaugeFrame->hide();
+        emit zephal->showDepthGauge(true);
+        EXPECT_FALSE(gaugeFrame->isHidden());
+        EXPECT_EQ(gaugeAnchor(), (OverlayAnchor{0, 5, 3}));
+        sonarView->removeDevice(zephal);
+    }
 }
 
 class GeoRefMarkersOverlay : public DepthGauge {
