@@ -67,8 +67,9 @@ struct DeviceLumoraGainWidget::Form {
         columns->setObjectName("widget_FrequencyColumns");
         auto* columnsBox = new QHBoxLayout(columns);
         columnsBox->setContentsMargins(0, 0, 0, 0);
+        // The form's column titles are translated; those setGainConfig writes are not.
         auto title = [&](QLabel*& label, const char* name, const char* text) {
-            label = new QLabel(QString::fromLatin1(text), columns);
+            label = new QLabel(tr(text), columns);
             label->setObjectName(name);
             columnsBox->addWidget(label);
         };

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTest>
+#include <QTranslator>
 
 #include <cstring>
 #include <vector>
@@ -103,6 +106,40 @@ TEST(GainCurveWidget, FormHasItsNamesTextsAndRanges)
         EXPECT_EQ(curve.shortRange, 30.0);
         EXPECT_EQ(curve.clamp, 95.0);
     }
+}
+
+// Marks every text it is asked for in the gain widget's context.
+class MarkingTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    {
+        return QByteArray(context) == "DeviceLumoraGainWidget" ? QStringLiteral("<%1>").arg(source) : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST(GainCurveWidget, TheFormsTextsAreTranslatedAndTheModelTitlesAreNot)
+{
+    MarkingTranslator marking;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&marking));
+    DeviceLumoraGainWidget widget;
+    QCoreApplication::removeTranslator(&marking);
+    const auto text = [&widget](const char* name) { return widget.findChild<QLabel*>(name)->text(); };
+    const struct {
+        const char* label;
+        const char* formText;
+    } form[] = {{"label_LowCW", "<720 CW>"},         {"label_HighCW", "<1200 CW>"},
+                {"label_LowChirp", "<720 CHIRP>"},   {"label_HighChirp", "<1200 CHIRP>"},
+                {"label_GainStart", "<Gain Start>"}, {"label_GainClamp", "<Gain Clamp>"}};
+    for (const auto& c : form)
+        EXPECT_EQ(text(c.label).toStdString(), c.formText) << c.label;
+    EXPECT_EQ(widget.findChild<QGroupBox*>("groupBox_Gain")->title(), "<Gain>");
+    // The titles a model's frequencies give are the sonar's own.
+    ASSERT_TRUE(QCoreApplication::installTranslator(&marking));
+    widget.setGainConfig(numberedCurves(), 47);
+    QCoreApplication::removeTranslator(&marking);
+    EXPECT_EQ(text("label_LowCW"), "435 CW");
+    EXPECT_EQ(text("label_HighChirp"), "720 CHIRP");
 }
 
 TEST(GainCurveWidget, ShowsTheCurvesOfEachModelBandWithoutEmitting)
