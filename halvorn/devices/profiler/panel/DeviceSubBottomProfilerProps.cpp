@@ -374,8 +374,10 @@ void DeviceSubBottomProfilerProps::setSonUserConfig()
     showAnalogPorts();
     // The Sonar page holds the program's own parameters, which go to an analog
     // head as to a digital one: once the head is known they are its user's to set.
-    if (m_model->sonUserReceived())
+    if (m_model->sonUserReceived()) {
         f.groupBox_Main->setEnabled(true);
+        applyAnalogEditRules();
+    }
     setSonarVersionInfo();
 }
 

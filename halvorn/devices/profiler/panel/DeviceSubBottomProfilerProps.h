@@ -179,6 +179,7 @@ private:
     // Writes the Setup page from the digital working copy for the selected channel.
     void refreshDigitalSetup();
     void applyEditRules();
+    void applyAnalogEditRules();
     // The receiver's filter, sample rate and MAC figures derived from the transmitter shown.
     void showReceiverFigures();
     // The firmware and FPGA texts of the head's version replies.

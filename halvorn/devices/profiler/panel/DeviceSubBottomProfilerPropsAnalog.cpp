@@ -5,11 +5,13 @@
 #include "widgets/HighlightButton.h"
 #include "widgets/dialogs/MessageBoxWithDisable.h"
 
+#include "application/cmdline/RunModes.h"
 #include "application/project/ProjectSettings.h"
 #include "application/widgets/NoSignals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QToolButton>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -91,6 +93,23 @@ void DeviceSubBottomProfilerProps::refreshAnalogSetup()
         app::setIntValueNoSignals(f.transmitReceive[Row::ADLow][c], b[kAdLow + c]);
     }
     m_refreshing = false;
+}
+
+// The analog head's motors and transmitter are the engineer's; its block has
+// no AutoComms or COMV6 flags, and no block file is kept for it.
+void DeviceSubBottomProfilerProps::applyAnalogEditRules()
+{
+    auto& f = m_form;
+    const bool engineering = app::getEngineeringMode();
+    for (QSpinBox* box : {f.spinBox_SpRPan, f.spinBox_SpRTilt, f.spinBox_SpdPan, f.spinBox_SpdTilt, f.spinBox_LLPan,
+                          f.spinBox_LLTilt, f.spinBox_RLPan, f.spinBox_RLTilt, f.spinBox_GainPan, f.spinBox_GainTilt,
+                          f.spinBox_CFStart, f.spinBox_CFEnd, f.spinBox_CFOpCycles})
+        box->setReadOnly(!engineering);
+    f.checkBox_DisableAutoComms->hide();
+    f.checkBox_HasCOMV6->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{f.toolButton_LoadConfig, f.toolButton_SaveConfig,
+                                                      f.toolButton_LoadDigConfig, f.toolButton_SaveDigConfig})
+        w->setEnabled(false);
 }
 
 void DeviceSubBottomProfilerProps::on_checkBox_HasAuxOrCompass_clicked(bool c) { putAnalogField(kHasAuxOrCompass, 1, c); }

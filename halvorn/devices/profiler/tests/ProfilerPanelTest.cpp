@@ -212,6 +212,35 @@ protected:
             << f.comboBox_SerBaud->currentIndex() << " for " << mainBaud;
         EXPECT_EQ(f.checkBox_HalfDuplex->isEnabled(), block[153] != 1);
     }
+    // An analog head's motors and transmitter are the engineer's too: read-only
+    // to an ordinary user, and in engineering mode an edit reaches the head.
+    void checkAnalogEditRules(bool engineering)
+    {
+        devicestest::ScopedRunMode mode(app::RunMode::engineering, engineering);
+        head = std::make_unique<scanheadsim::ScanHeadSim>(line.masterFd(), static_cast<std::uint8_t>(kHeadNode),
+                                                           scanheadsim::HeadKind::ProfilerAnalog);
+        openPanel();
+        ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+        head->sendAliveFlags(0x80);
+        ASSERT_TRUE(arrives([&] { return panel->analogHead(); }));
+        const ProfilerPanelForm& f = panel->form();
+        showTab(f.tabSetupV5);
+        EXPECT_TRUE(f.checkBox_DisableAutoComms->isHidden());
+        EXPECT_TRUE(f.checkBox_HasCOMV6->isHidden());
+        for (QSpinBox* box : {f.spinBox_SpRPan, f.spinBox_GainTilt, f.spinBox_CFStart, f.spinBox_CFOpCycles})
+            EXPECT_EQ(box->isReadOnly(), !engineering) << box->objectName().toStdString();
+        const std::vector<std::uint8_t> original = head->userBlock();
+        ASSERT_EQ(f.spinBox_CFEnd->value(), 12);
+        typeInto(f.spinBox_CFEnd, "13");
+        EXPECT_EQ(f.spinBox_CFEnd->value(), engineering ? 13 : 12);
+        EXPECT_EQ(f.pushButton_ApplyChanges_3->isEnabled(), engineering);
+        if (!engineering)
+            return;
+        const std::vector<std::uint8_t> sent = applyConfirmed(f.pushButton_ApplyChanges_3);
+        ASSERT_EQ(sent.size(), 186u);
+        for (std::size_t at = 0; at < sent.size(); ++at)
+            EXPECT_EQ(sent[at], at == 181 ? 13 : original[at]) << "byte " << at;
+    }
     // Clicks an Apply button, answers its question Yes and returns the user
     // block the head then receives (empty when none arrives).
     std::vector<std::uint8_t> applyConfirmed(QPushButton* apply)
@@ -1017,6 +1046,11 @@ TEST_F(ProfilerPanel, TheSetupPageShowsEachChannelAndAppliesTheEditedBlockWholeT
 // the connection's baud box shows the head's main port speed.
 TEST_F(ProfilerPanel, TheSetupPageShowsTheHeadsReceiverReadOnlyToAnOrdinaryUser) { checkEditRules(false); }
 TEST_F(ProfilerPanel, TheSetupPageOpensTheHeadsReceiverInEngineeringMode) { checkEditRules(true); }
+TEST_F(ProfilerPanel, TheAnalogSetupPageShowsTheMotorsAndTransmitterReadOnlyToAnOrdinaryUser)
+{
+    checkAnalogEditRules(false);
+}
+TEST_F(ProfilerPanel, TheAnalogSetupPageOpensTheMotorsAndTransmitterInEngineeringMode) { checkAnalogEditRules(true); }
 
 TEST_F(ProfilerPanel, ChangingTheChannelDropsAnUnappliedEditOfTheSetupPage)
 {
