@@ -40,7 +40,12 @@ inline bool pickFromList(QComboBox* combo, int index, int timeoutMs = 30000)
     if (!QTest::qWaitForWindowExposed(view->window(), timeoutMs))
         return false;
     view->scrollTo(combo->model()->index(index, 0));
-    const QPoint item = view->visualRect(combo->model()->index(index, 0)).center();
+    const QRect entry = view->visualRect(combo->model()->index(index, 0));
+    // An entry laid out wider than a narrow list may have its centre outside
+    // the list: the part inside it is clicked then.
+    const QPoint item = view->viewport()->rect().contains(entry.center())
+                            ? entry.center()
+                            : (entry & view->viewport()->rect()).center();
     // Each move is a fresh one, so that it is delivered.
     const bool followed = QTest::qWaitFor(
         [&] {

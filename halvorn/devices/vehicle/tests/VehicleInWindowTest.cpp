@@ -6,6 +6,7 @@
 
 #include "ShellWiring.h"
 
+#include "application/testsupport/ComboClicks.h"
 #include "application/testsupport/TypeInto.h"
 #include "framework/base/DeviceFactory.h"
 #include "framework/controller/DeviceController.h"
@@ -27,6 +28,7 @@
 #include "views/ViewFrame.h"
 #include "widgets/DepthGauge.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QContextMenuEvent>
@@ -38,6 +40,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -406,6 +409,69 @@ TEST_F(VehicleInWindow, TheDepthGaugeSizesItsFrameAndAGaugeAddedLaterTakesTheTex
     EXPECT_TRUE(later->textOnly());
     EXPECT_TRUE(later->findChild<QWidget*>(QStringLiteral("graphicsView_Bar"))->isHidden());
     EXPECT_FALSE(later->reservesEdgeStrip());
+}
+
+TEST_F(VehicleInWindow, APlainVehiclesStripAndItsFrameTakeTheControlsSizePickedInThePanel)
+{
+    std::shared_ptr<gui::DeviceVehicle> vehicle;
+    vehicle::DeviceVehicleWidget* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(addVehicleFromTable(vehicle, view));
+    views::ViewFrame* frame = frameOf(view);
+    ASSERT_NE(frame, nullptr);
+    views::ViewFrame* stripFrame = frame->findOverlayFrame("DeviceVehicleToolbar");
+    ASSERT_NE(stripFrame, nullptr) << "the strip lies over the vehicle's view";
+    QWidget* strip = stripFrame->viewWidget();
+    ASSERT_TRUE(processUntil([&] { return stripFrame->isVisible(); }));
+    // The frame is the strip's size and a border of 10 by 8 round it.
+    const auto sized = [&](QSize bar) {
+        return strip->size() == bar && stripFrame->size() == bar + QSize(10, 8);
+    };
+    ASSERT_TRUE(processUntil([&] { return sized(QSize(460, 34)); }))
+        << "Large at first: " << strip->width() << "x" << strip->height() << " in " << stripFrame->width() << "x"
+        << stripFrame->height();
+    EXPECT_EQ(strip->findChild<QLineEdit*>(QStringLiteral("lineEdit_heading"))->font().pointSize(), 12);
+
+    auto* devices = manager->findChild<QTreeWidget*>(QStringLiteral("treeWidget_Devices"));
+    ASSERT_NE(devices, nullptr);
+    QTreeWidgetItem* entry = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        for (int i = 0; i < devices->topLevelItemCount(); ++i)
+            if (gui::DeviceManagerWidget::deviceOfItem(devices->topLevelItem(i)) == vehicle)
+                entry = devices->topLevelItem(i);
+        return entry != nullptr;
+    }));
+    QTest::mouseClick(devices->viewport(), Qt::LeftButton, {}, devices->visualItemRect(entry).center());
+    gui::DeviceVehicleProps* panel = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        panel = nullptr;
+        for (auto* shown : manager->findChildren<gui::DeviceVehicleProps*>())
+            if (shown->isVisible())
+                panel = shown;
+        return panel != nullptr;
+    }));
+    auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
+    ASSERT_EQ(tabs->currentWidget()->objectName(), QStringLiteral("tabDisplay"));
+    auto* size = panel->findChild<QComboBox*>(QStringLiteral("comboBox_ControlSize"));
+    ASSERT_NE(size, nullptr);
+    ASSERT_TRUE(size->isVisible()) << "a plain vehicle offers the choice";
+    // Scrolled to, as a user would before clicking it.
+    for (QWidget* p = size->parentWidget(); p; p = p->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(p))
+            scroll->ensureWidgetVisible(size);
+
+    ASSERT_TRUE(apptest::pickFromList(size, 0));
+    ASSERT_TRUE(processUntil([&] { return sized(QSize(310, 28)); }))
+        << "Small: " << strip->width() << "x" << strip->height() << " in " << stripFrame->width() << "x"
+        << stripFrame->height();
+    EXPECT_EQ(strip->findChild<QLineEdit*>(QStringLiteral("lineEdit_heading"))->font().pointSize(), 8);
+    EXPECT_EQ(vehicle->guiConfig().controlsSize, 0);
+
+    ASSERT_TRUE(apptest::pickFromList(size, 1));
+    ASSERT_TRUE(processUntil([&] { return sized(QSize(460, 34)); }))
+        << "Large again: " << strip->width() << "x" << strip->height() << " in " << stripFrame->width() << "x"
+        << stripFrame->height();
 }
 
 } // namespace
