@@ -5,6 +5,8 @@
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/node/DeviceVehicleNode.h"
 
+#include "console/ConsoleMessages.h"
+#include "console/DeviceStatusMessage.h"
 #include "console/devices/generic/V4DataMessage.h"
 #include "HalvornSerializer/VqfLoggerLumoraSerialize.h"
 
@@ -275,6 +277,38 @@ TEST_F(VehicleNode, TheConfigurationGoesOutAsProperty3)
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(1).value<rdx::UInt32>(), 3u);
     EXPECT_EQ(spy.at(0).at(2).value<rdx::UInt32>(), sizeof(Processor::VLBVConfig));
+}
+
+TEST_F(VehicleNode, OnlyTheStatusOfItsOwnBackEndDeviceChangesWhetherTheVehicleIsAlive)
+{
+    const auto ownId = static_cast<std::uint16_t>(vehicle->getDeviceID());
+    const struct {
+        std::int32_t deviceType;
+        std::uint16_t deviceId;
+        std::uint32_t state;
+        bool aliveAfter;
+    } cases[] = {
+        {DeviceVehicleNode::kStatusCode, ownId, 1, true},
+        {DeviceVehicleNode::kStatusCode - 1, ownId, 0, true},   // another kind of device
+        {DeviceVehicleNode::kStatusCode, static_cast<std::uint16_t>(ownId + 1), 0, true},   // another vehicle
+        {DeviceVehicleNode::kStatusCode, ownId, 0, false},
+        {DeviceVehicleNode::kStatusCode + 1, ownId, 1, false},
+        {DeviceVehicleNode::kStatusCode, ownId, 1, true},
+    };
+    ASSERT_FALSE(vehicle->getStatus().isAlive());
+    for (const auto& c : cases) {
+        console::DeviceStatusMessage status;
+        status.header.length = sizeof status;
+        status.header.deviceId = c.deviceId;
+        status.header.nodeId = kOwnNode;
+        status.deviceType = c.deviceType;
+        status.state = c.state;
+        std::vector<char> bytes(sizeof status);
+        std::memcpy(bytes.data(), &status, sizeof status);
+        send(kOwnNode, console::MsgDeviceStatus, bytes);
+        EXPECT_EQ(vehicle->getStatus().isAlive(), c.aliveAfter)
+            << "type " << c.deviceType << " device " << c.deviceId << " state " << c.state;
+    }
 }
 
 } // namespace
