@@ -121,6 +121,31 @@ TEST_F(SceneBackdrops, FromAboveTheSkyShowsTheSeaBelowTheHorizon)
     EXPECT_FALSE(near(image.pixelColor(kSize / 2, 1), kClear, 10));
 }
 
+TEST_F(SceneBackdrops, FromUnderTheSeaTheSkyShowsOnlyThroughTheSurfaceWithinSixtyMetres)
+{
+    show(true, false, false);
+    const struct {
+        double height;
+        float pitch;
+        bool sea;   // at the centre, the line of sight
+    } cases[] = {
+        {-10.0, 60.0f, false},   // the surface 11.5 m away along the ray
+        {-40.0, 60.0f, false},   // 46 m
+        {-40.0, 30.0f, true},    // 80 m
+        {-10.0, 5.0f, true},     // 115 m
+        {-10.0, -30.0f, true},   // away from the surface
+    };
+    for (const auto& c : cases) {
+        renderer->freeCamera()->reset();
+        place(c.height, 0.0f, c.pitch);
+        const QImage image = frame();
+        const QColor centre = image.pixelColor(kSize / 2, kSize / 2);
+        EXPECT_EQ(near(centre, kSea), c.sea)
+            << text(centre) << " at " << c.height << " m looking " << c.pitch << " degrees up";
+        EXPECT_FALSE(near(centre, kClear, 10)) << "the sky drew";
+    }
+}
+
 TEST_F(SceneBackdrops, WithoutTheSkyTheBackgroundIsThePalettesAndTheSunStays)
 {
     show(false, false, false);
