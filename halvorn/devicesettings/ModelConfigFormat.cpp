@@ -52,7 +52,8 @@ bool readArrays(std::istream& in, std::uint32_t indexCount, std::uint32_t valueC
 
 bool writeModelConfig(std::ostream& out, const std::vector<VellmoraModelPtr>& models)
 {
-    const std::size_t count = std::min<std::size_t>(models.size(), 0xFFFF);
+    // The count is a signed 16-bit word on the wire.
+    const std::size_t count = std::min<std::size_t>(models.size(), 0x7FFF);
     writeHalfWord(out, kModelConfigVersion);
     writeHalfWord(out, static_cast<std::uint16_t>(count));
     for (std::size_t i = 0; i < count; ++i) {
@@ -93,7 +94,9 @@ bool readModelConfig(std::istream& in, std::vector<VellmoraModelPtr>& models)
         read.push_back(model);
     }
     else {
-        for (unsigned i = 0; i < count; ++i) {
+        // A count below 1 (the word is signed) is a list of no models.
+        const int records = static_cast<std::int16_t>(count);
+        for (int i = 0; i < records; ++i) {
             auto model = std::make_shared<VellmoraModel>();
             char name[kModelConfigNameBytes];
             if (!in.read(name, sizeof name))

@@ -389,6 +389,14 @@ TEST(ModelConfig, VersionFourReadsLikeThreeAndLaterVersionsAreRefused)
     std::istringstream five(version5);
     EXPECT_FALSE(readModelConfig(five, models)) << "a version this program does not know";
     EXPECT_EQ(models.size(), 1u);
+
+    // The count is a signed 16-bit word: one below 1 is a list of no models,
+    // whatever follows it.
+    for (std::uint32_t count : {0x8000u, 0xFFFFu}) {
+        std::istringstream negative(words({3 | count << 16}) + written.str().substr(4));
+        EXPECT_TRUE(readModelConfig(negative, models)) << count;
+        EXPECT_EQ(models.size(), 1u) << count;
+    }
 }
 
 TEST_F(VehicleModels, AModelFileIsReadByItsCountsWhateverItsOffsetsSay)
