@@ -5,6 +5,7 @@
 #include "framework/base/LumoraModelTables.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
 #include "devices/lumora/model/LumoraDefaults.h"
+#include "devices/lumora/model/LumoraTxPulse.h"
 
 #include "application/cmdline/RunModes.h"
 
@@ -194,6 +195,10 @@ void DeviceLumora::loadSettings(const ptree& node)
     m_config.stayAlivePeriodMs = node.get<uint16_t>("stay_alive_time", m_config.stayAlivePeriodMs);
     if (supportsFeature(H264Compression))
         m_config.h264 = flag("R140_compression", m_config.h264);
+    // The project keeps a manual pulse as its multiple of the range: the sonar
+    // is sent that length again, not the automatic one the record starts with.
+    m_config.manualTxLength = lumoraManualTxPulseLength(m_settingsRecord.manualPulseLengthMultiplier, m_config.range,
+                                                        m_settingsRecord.autoPulseLengthEnabled);
     placeAtStoredFixedPosition();
     if (app::getDeveloperMode()) {
         if (supportsFeature(GainCurves)) {

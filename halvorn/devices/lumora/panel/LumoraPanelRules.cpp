@@ -1,5 +1,7 @@
 #include "devices/lumora/panel/LumoraPanelRules.h"
 
+#include "devices/lumora/model/LumoraTxPulse.h"
+
 #include "application/units/Units.h"
 
 #include <QRegularExpression>
@@ -67,14 +69,7 @@ double snapSpeedOfSound(double speed, double step)
 
 std::uint32_t manualTxPulseLength(int comboIndex, double rangeMetres, bool automatic)
 {
-    if (automatic)
-        return 0;
-    const double cycles = std::floor((comboIndex + 1) * rangeMetres + 0.5);
-    if (!(cycles > 0.0))
-        return 0;
-    if (cycles >= double(std::numeric_limits<std::uint32_t>::max()))
-        return std::numeric_limits<std::uint32_t>::max();
-    return std::uint32_t(cycles);
+    return gui::lumoraManualTxPulseLength(comboIndex + 1.0, rangeMetres, automatic);
 }
 
 int maxFrameRateFromText(const QString& text)

@@ -387,6 +387,7 @@ TEST(LumoraModelSettings, EverySettingOfTheSonarsRecordComesBackAndTheRoutingIsS
     m->setRegistrationErrorLimit(0.5f);
     m->changeSimultaneousPing(true);
     m->onSetProperty(lumorakeys::VerticalBeam, 1);
+    m->changeRange(10.4);
     m->setAutoTxPulseLength(false);
     m->setTxPulseLengthIndex(3);
     m->changeAuxPortEnabled(1, true);
@@ -429,6 +430,8 @@ TEST(LumoraModelSettings, EverySettingOfTheSonarsRecordComesBackAndTheRoutingIsS
     EXPECT_EQ(loaded->onGetProperty(lumorakeys::VerticalBeam).toInt(), 1);
     EXPECT_FALSE(loaded->autoTxPulseLength());
     EXPECT_EQ(loaded->txPulseLengthIndex(), 3);
+    // The manual pulse the sonar is sent again: "Range (metres) x 3" of 10.4 m.
+    EXPECT_EQ(loaded->lumoraConfig().manualTxLength, 31u);
     EXPECT_EQ(std::memcmp(&loaded->auxConfig(0), &m->auxConfig(0), sizeof(console::LumoraAuxConfig)), 0);
     EXPECT_EQ(std::memcmp(&loaded->auxConfig(1), &m->auxConfig(1), sizeof(console::LumoraAuxConfig)), 0);
     EXPECT_EQ(loaded->auxConfig(1).name(), "/dev/ttyUSB4");

@@ -13,6 +13,8 @@
 
 #include "application/project/ProjectSettings.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,4 +138,34 @@ TEST_F(LumoraEndToEnd, TheSensorModeTakesTheSpeedOfSoundOfTheSonarsFrames)
 
     model->setSosMode(SosSonarSensorAlternative);
     EXPECT_NEAR(model->sosInUse(), 1482.5f, 0.01f);
+}
+
+// A project whose sonar pings with a manual pulse, "Range (metres) x 3":
+// reopened, the sonar is sent that pulse with the configuration its node
+// sends when it attaches, not the automatic one.
+TEST_F(LumoraEndToEnd, AReopenedProjectsManualPulseLengthReachesTheSonar)
+{
+    simulator.start();
+    client->setRunMode(runstate::Standard);
+    const DeviceBasePtr device = waitForSonarDevice();
+    ASSERT_NE(device, nullptr);
+    auto* model = dynamic_cast<DeviceLumora*>(device.get());
+    ASSERT_NE(model, nullptr);
+    model->getStatus().setTransmitting(true);
+    model->changeRange(30.0);
+    ASSERT_TRUE(processUntil([&] { return !simulator.pingConfigs(kSonarId).empty(); }));
+    const auto lastPulse = [&] {
+        const auto configs = simulator.pingConfigs(kSonarId);
+        return configs.empty() ? -1 : int(configs.back().txLength());
+    };
+    constexpr int kManual = 3 * 30;
+    ASSERT_NE(lastPulse(), kManual) << "the automatic pulse must differ from the manual one";
+
+    model->setAutoTxPulseLength(false);
+    model->setTxPulseLengthIndex(3);
+    boost::property_tree::ptree project;
+    model->saveSettings(project);
+    model->loadSettings(project);
+    model->applyConfiguration();
+    EXPECT_TRUE(processUntil([&] { return lastPulse() == kManual; })) << lastPulse();
 }
