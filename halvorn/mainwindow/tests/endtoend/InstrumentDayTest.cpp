@@ -41,6 +41,7 @@
 #include "devices/kestrelahrs/views/DeviceKestrelAHRSWidget.h"
 #include "devices/kestrelahrs/views/DeviceKestrelToolbar.h"
 #include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/navigation/UtmGrid.h"
 #include "devices/lumora/render/chart/DeviceLumoraChartRenderer.h"
 #include "devices/lumora/render/scene/DeviceLumoraSceneRenderer.h"
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"
@@ -1003,6 +1004,85 @@ TEST_F(NavigationDay, ThePositioningHubIsRecordedAndReplayedAt1xAnd4xIntoItsPlan
     ASSERT_NO_FATAL_FAILURE(replayAtFourX("navigation-07"));
     EXPECT_EQ(plan->heading(), liveHeading);
     ASSERT_NO_FATAL_FAILURE(closeReplay("navigation-08"));
+}
+
+// The imaging sonar in the window takes its position from the positioning
+// system: its GPS source and unit chosen on its panel with the keyboard, the
+// simulated hub's live fixes of that unit (T2) move it, and another unit's do
+// not; each fix converted with the project's ellipsoid. A program start of
+// its own: the window takes one positioning system a run.
+class NavigationDayWithSonar : public NavigationDay {};
+
+TEST_F(NavigationDayWithSonar, TheImagingSonarStandsWhereTheChosenUnitsLiveFixesPutIt)
+{
+    ASSERT_NO_FATAL_FAILURE(showWindow(gui::runstate::SimulatorNavigation));
+    ASSERT_NO_FATAL_FAILURE(openDeviceManager());
+    window->getProjectSettings()->coordinates.onSetEllipsoid(app::CEllipsoid::Airy);
+    const gui::DeviceBasePtr navModel = addFromTable(gui::DeviceZephalNav::kTypeId, "sonar-on-fixes-01-positioning");
+    ASSERT_TRUE(navModel);
+    auto* navLive = dynamic_cast<gui::DeviceZephalNav*>(navModel.get());
+    ASSERT_NE(navLive, nullptr);
+    client->resumeLiveData();
+    ASSERT_TRUE(hub->waitForConnection(30s));
+    ASSERT_TRUE(processUntil([&] { return nodeOf(navModel) == kHubNode; }, 60s)) << "node " << nodeOf(navModel);
+    auto next = std::chrono::steady_clock::now();
+    ASSERT_TRUE(processUntil([&] {
+        if (std::chrono::steady_clock::now() >= next) {
+            hub->sendVersion();
+            hub->sendAlive();
+            next = std::chrono::steady_clock::now() + 500ms;
+        }
+        return navLive->getStatus().isAlive();
+    }, 60s));
+
+    // The simulated sonar on the network, found by the program.
+    startSimulatedSonar();
+    gui::DeviceBasePtr sonarModel;
+    ASSERT_TRUE(processUntil([&] { return (sonarModel = deviceOfType(kSonarType)) && bound(sonarModel); }, 60s));
+    auto sonar = std::dynamic_pointer_cast<gui::DeviceLumora>(sonarModel);
+    ASSERT_TRUE(sonar);
+    std::vector<VQF::GpsDataRecord> positions;
+    QObject::connect(sonar.get(), &gui::DeviceLumora::processGPSRec, window.get(),
+                     [&](VQF::GpsDataRecord record, TP3S) { positions.push_back(record); });
+    ASSERT_TRUE(showPanelOf(*window, sonarModel));
+    ASSERT_TRUE(showTab(*window, QStringLiteral("Position")));
+    ASSERT_TRUE(chooseEntry(*window, "comboBox_UseGPS", QStringLiteral("ZephalNav")));
+    ASSERT_TRUE(chooseEntry(*window, "comboBox_UseModem", QStringLiteral("T2")));
+    ASSERT_TRUE(processUntil([&] { return sonar->gpsSource() == "ZephalNav" && sonar->modemSource() == 2; }))
+        << sonar->gpsSource() << " T" << sonar->modemSource();
+    screenshot("sonar-on-fixes-02-sources");
+
+    // Unit 1's fix, then the chosen unit's, until the sonar has heard one:
+    // the sonar's node listens to the system's only once the back end has its request.
+    const auto fixOf = [](std::uint16_t unit, double latitude, double longitude, double depth) {
+        navhubsim::UnitFix fix;
+        fix.unit = unit;
+        fix.latitude = latitude;
+        fix.longitude = longitude;
+        fix.depth = depth;
+        return fix;
+    };
+    const navhubsim::UnitFix chosen = fixOf(2, 57.1, -2.1, 18.0);
+    next = std::chrono::steady_clock::now();
+    ASSERT_TRUE(processUntil([&] {
+        if (std::chrono::steady_clock::now() >= next) {
+            hub->sendFix(fixOf(1, 50.0, 1.0, 5.0));
+            hub->sendFix(chosen);
+            next = std::chrono::steady_clock::now() + 500ms;
+        }
+        return !positions.empty();
+    }, 60s)) << "the sonar heard no fix";
+    const app::CLatLong where(chosen.latitude, chosen.longitude, chosen.depth);
+    const gui::lumora::UtmPosition airy = gui::lumora::latLongToUTM(where, app::CEllipsoid::Airy);
+    ASSERT_GT(std::fabs(airy.northing - gui::lumora::latLongToUTM(where, app::CEllipsoid::WGS84).northing), 1.0);
+    for (const VQF::GpsDataRecord& at : positions) {
+        EXPECT_DOUBLE_EQ(at.latitudeDeg, chosen.latitude);
+        EXPECT_DOUBLE_EQ(at.longitudeDeg, chosen.longitude);
+        EXPECT_DOUBLE_EQ(at.heightM, chosen.depth);
+        EXPECT_DOUBLE_EQ(at.easting, airy.easting) << "the project's ellipsoid converts the fix";
+        EXPECT_DOUBLE_EQ(at.northing, airy.northing);
+    }
+    ASSERT_NO_FATAL_FAILURE(closeDeviceManager());
 }
 
 // The vehicle in the window: added from the add-device table, it takes its
