@@ -174,7 +174,9 @@ void DeviceLumoraProps::showFixedPositionUTM()
     const app::CLatLong position = m_device->fixedPosition();
     if (!position.isSet())
         return;
-    const int zone = app::utmZoneOf(position.longitude());
+    // The zone the position lies in, Norway's and Svalbard's included, as the
+    // other position pages and the chart give it.
+    const int zone = app::utmZoneAt(position.latitude(), position.longitude());
     const app::UtmPosition grid =
         app::latLongToUtm(position.latitude(), position.longitude(), zone, position.latitude() < 0.0, ellipsoid());
     ui.doubleSpinBox_Easting->setValue(grid.easting);
@@ -311,7 +313,7 @@ void DeviceLumoraProps::on_lineEdit_MGRSZone_editingFinished()
     const double latitude = position.isSet() ? position.latitude() : 0.0;
     const double longitude = position.isSet() ? position.longitude() : 0.0;
     app::setTextNoSignals(m_ui->lineEdit_MGRSZone,
-                          lumora_panel::utmZoneText(app::utmZoneOf(longitude), latitude));
+                          lumora_panel::utmZoneText(app::utmZoneAt(latitude, longitude), latitude));
 }
 
 // --- sources ---

@@ -469,6 +469,35 @@ INSTANTIATE_TEST_SUITE_P(Position, UtmZoneEntry,
                              return std::string(info.param.text) + (info.param.valid ? "_valid" : "_invalid");
                          });
 
+// In south-western Norway and on Svalbard a position's zone is not the one its
+// longitude alone gives; the grid position is in the zone shown.
+TEST(DeviceLumoraPropsTabs, AFixedPositionShowsTheGridZoneItLiesIn)
+{
+    const struct {
+        double latitude;
+        double longitude;
+        const char* zone;
+        bool westOfCentralMeridian;
+    } cases[] = {{52.0, 4.5, "31U", false}, {60.0, 5.0, "32V", true}, {78.0, 10.0, "33X", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        auto model = modelOfType(16);
+        model->onSetUseFixedReference(true);
+        model->onSetFixedLatitude(c.latitude);
+        model->onSetFixedLongitude(c.longitude);
+        Panel p(model);
+        const LumoraPanelForm& ui = p.panel.form();
+        EXPECT_EQ(ui.lineEdit_MGRSZone->text().toStdString(), c.zone);
+        EXPECT_EQ(ui.doubleSpinBox_Easting->value() < 500000.0, c.westOfCentralMeridian)
+            << ui.doubleSpinBox_Easting->value();
+        // A zone text that cannot be taken shows the position's zone again.
+        ui.lineEdit_MGRSZone->setVisible(true);
+        p.typeLine(ui.lineEdit_MGRSZone, "U");
+        EXPECT_EQ(ui.lineEdit_MGRSZone->text().toStdString(), c.zone);
+        EXPECT_DOUBLE_EQ(p.model->fixedPosition().latitude(), c.latitude) << "nothing is stored";
+    }
+}
+
 TEST(DeviceLumoraPropsTabs, AGridPositionInAnotherZoneMovesTheFixedPosition)
 {
     auto model = modelOfType(16);
