@@ -181,6 +181,12 @@ void DeviceVehicleChartRenderer::paintChart(const std::shared_ptr<gui::DeviceCha
     if (chart != m_chart) {
         m_chart = chart;
         m_webMap = m_factory(chart);
+        // The former client's tiles are never asked for again and would
+        // otherwise hold their textures for as long as the view lives.
+        for (auto& entry : m_tiles)
+            releaseTexture(gl, entry.second);
+        m_tiles.clear();
+        m_destroyed.clear();
     }
     if (chart->settings.googleMaps.enabled && m_webMap)
         paintMapTiles(gl, centre, size, model, view, projection);

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 using namespace vehicle;
 
@@ -85,6 +86,7 @@ protected:
         view->addDevice(vehicle);
         DeviceVehicleRenderer* renderer = view->renderer();
         renderer->setWebMapFactory([this](std::shared_ptr<gui::DeviceChart> c) {
+            clientsMadeFor.push_back(c);
             gui::GoogleMaps::Options o;
             o.endpoint = QUrl(server.endpoint());
             o.defaultKey = QStringLiteral("unused");
@@ -144,6 +146,7 @@ protected:
     app::GoogleMapsAppSettings settings;
     std::shared_ptr<gui::DeviceChart> chart;
     std::shared_ptr<gui::DeviceVehicle> vehicle;
+    std::vector<std::shared_ptr<gui::DeviceChart>> clientsMadeFor;
 };
 
 TEST_F(VehicleChart, TheSquaresTilesAreAskedForAtTheirZoomAndEachGetsATexture)
@@ -248,4 +251,31 @@ TEST_F(VehicleChart, RefusedAndCorruptTilesShowTheErrorPicture)
         EXPECT_EQ(c->erroredTiles(), c->cachedTiles()) << key.toStdString();
         frame(*view).save(artefacts() + "/vehicle-view-chart-" + key + ".png");
     }
+}
+
+TEST_F(VehicleChart, AnotherChartDeviceGetsItsOwnClientAndTheFormerTilesAreLetGo)
+{
+    auto view = open(QStringLiteral("good"));
+    ASSERT_TRUE(tilesIn(*view));
+    DeviceVehicleChartRenderer* c = view->renderer()->chartRenderer();
+    const QRect tiles = c->lastTiles().tiles;
+    const std::size_t square = std::size_t(tiles.width() * tiles.height());
+    ASSERT_EQ(c->cachedTiles(), square);
+    ASSERT_EQ(clientsMadeFor.size(), 1u);
+
+    auto other = std::make_shared<gui::DeviceChart>(gui::DeviceCatalogue().findType(gui::TypeChart));
+    other->settings.googleMaps.enabled = true;
+    other->settings.googleMaps.terrainType = ::GoogleMapsChartSettings::ETerrainType(3);
+    other->setDeviceID(8);
+    controller.deviceList().addDevice(other, false);
+    devset::VehicleGuiConfig config = vehicle->guiConfig();
+    config.chartDevice = 8;
+    vehicle->onConfigureVehicleGui(config);
+    ASSERT_TRUE(tilesIn(*view));
+    ASSERT_EQ(clientsMadeFor.size(), 2u) << "one client for each chart device";
+    EXPECT_EQ(clientsMadeFor.back(), other);
+    // The former client is gone and will never ask for its tiles again:
+    // their textures go with it, and only the new client's are held.
+    EXPECT_EQ(c->cachedTiles(), square);
+    EXPECT_EQ(c->texturedTiles(), square);
 }
