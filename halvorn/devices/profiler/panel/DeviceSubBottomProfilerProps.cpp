@@ -6,6 +6,7 @@
 
 #include "framework/base/NameBoxHint.h"
 #include "framework/base/DeviceStatus.h"
+#include "framework/controller/DeviceController.h"
 #include "framework/firmware/FirmwareUpdateDialog.h"
 #include "devices/profiler/records/ProfilerUserConfigFile.h"
 #include "widgets/ColourButton.h"
@@ -22,6 +23,7 @@
 #include "application/geodesy/AngleText.h"
 #include "application/project/ProjectSettings.h"
 #include "application/units/AppUnits.h"
+#include "application/widgets/ComboFill.h"
 #include "application/widgets/NoSignals.h"
 
 #include <QCheckBox>
@@ -709,12 +711,15 @@ void DeviceSubBottomProfilerProps::onDisplayDiagnosticsString(QString text)
 void DeviceSubBottomProfilerProps::onPortsUpdated(QStringList ports)
 {
     QComboBox* box = m_form.comboBox_SerPort;
-    const QSignalBlocker block(box);
-    box->clear();
     const QString own = QString::fromStdString(m_model->settings().port);
-    box->addItems(widgets::portsWithTypedPath(ports, own));
+    // The ports other devices hold are greyed; the profiler's own stays choosable.
+    const DeviceController* controller = DeviceController::instance();
+    QStringList inUse = controller ? controller->secondPorts() : QStringList();
+    inUse.removeAll(own);
+    app::fillComboBoxNoSignals(box, widgets::portsWithTypedPath(ports, own), inUse, own);
+    const QSignalBlocker block(box);
     const int at = box->findText(own, Qt::MatchFixedString);
-    if (at >= 0)
+    if (at >= 0 && box->currentText() != own)
         box->setCurrentIndex(at);
 }
 

@@ -14,6 +14,7 @@
 #include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"
 #include "devices/profiler/records/ProfilerUserConfigFile.h"
 #include "framework/alerts/DeviceAlertsWidget.h"
+#include "framework/controller/DeviceController.h"
 #include "framework/base/DeviceStatus.h"
 
 #include "application/project/ProjectSettings.h"
@@ -52,6 +53,7 @@
 #include <QTableWidget>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -417,6 +419,40 @@ TEST_F(ProfilerPanel, AVerticalOriginOfSevenAndAHalfMetresIsTenMillisecondsAt150
     typeInto(f.doubleSpinBox_vert_origin_time, "4");
     EXPECT_EQ(model->settings().verticalOrigin, 4000);
     EXPECT_DOUBLE_EQ(f.doubleSpinBox_vert_origin_dist->value(), 3.0);
+}
+
+// The port box greys the ports other devices hold, at opening and on a later
+// port list, while the profiler's own port stays choosable.
+TEST_F(ProfilerPanel, PortsOtherDevicesHoldAreGreyedInThePortBox)
+{
+    gui::DeviceController controller;
+    rdx::CommPortEntry own;
+    own.name = "COM" + std::to_string(kLinePort);
+    own.busy = 1;
+    rdx::CommPortEntry held;
+    held.name = "COM3";
+    held.busy = 1;
+    controller.onUpdateComPortsOnDevices({own, held});
+    const QString ownName = QString::fromStdString(own.name);
+    model->onPortsUpdated({ownName, QStringLiteral("COM3")});
+    ASSERT_EQ(model->settings().port, own.name);
+    openPanel();
+    QComboBox* box = panel->form().comboBox_SerPort;
+    const auto offered = [&](const QString& text) {
+        const int index = box->findText(text);
+        const auto* items = qobject_cast<const QStandardItemModel*>(box->model());
+        return index >= 0 && items && items->item(index)->isEnabled();
+    };
+    ASSERT_GE(box->findText("COM3"), 0);
+    EXPECT_FALSE(offered("COM3")) << "another device's port";
+    EXPECT_TRUE(offered(ownName)) << "the profiler's own port";
+    EXPECT_EQ(box->currentText(), ownName);
+
+    model->onPortsUpdated({ownName, QStringLiteral("COM3"), QStringLiteral("COM4")});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(offered("COM3"));
+    EXPECT_TRUE(offered("COM4"));
+    EXPECT_EQ(box->currentText(), ownName);
 }
 
 TEST_F(ProfilerPanel, GpsOffsetsAreClampedToFiveHundredMetresInBothUnitSystems)
