@@ -79,40 +79,6 @@ std::vector<CV3> AreaDefinitionTool::orderCorners(const std::vector<CV3>& points
     return {points[southWest], points[northWest], points[northEast], points[southEast], points[kCorners]};
 }
 
-bool AreaDefinitionTool::keepsCornerOrder(const std::vector<CV3>& p, int index, const CV3& to)
-{
-    if (p.size() < kCorners)
-        return true;
-    const bool ordered = p[1].y > p[0].y && p[3].y < p[2].y && p[0].x < p[3].x && p[1].x < p[2].x;
-    if (!ordered)
-        return true;
-    const bool top = index == 1 || index == 2 || index == 4;
-    const bool bottom = index == 0 || index == 3;
-    const bool right = index == 2 || index == 3 || index == 4;
-    const bool left = index == 0 || index == 1;
-    if (top && !(to.y > p[0].y && to.y > p[3].y))
-        return false;
-    if (bottom && !(to.y < p[1].y && to.y < p[2].y))
-        return false;
-    if (right && !(to.x > p[0].x && to.x > p[1].x))
-        return false;
-    if (left && !(to.x < p[2].x && to.x < p[3].x))
-        return false;
-    return true;
-}
-
-CV3 AreaDefinitionTool::handleOf(const std::vector<CV3>& corners)
-{
-    CV3 mean;
-    const std::size_t n = std::min(corners.size(), kCorners);
-    for (std::size_t i = 0; i < n; ++i) {
-        mean.x += corners[i].x / double(n);
-        mean.y += corners[i].y / double(n);
-        mean.z += corners[i].z / double(n);
-    }
-    return mean;
-}
-
 void AreaDefinitionTool::onAddPoint(CV3 point)
 {
     if (m_mode == eAreaRectangle) {

@@ -41,11 +41,6 @@ public:
     // With five or more points the first four become south-west, north-west,
     // north-east, south-east, followed by the fifth; fewer are kept as they are.
     static std::vector<CV3> orderCorners(const std::vector<CV3>& points);
-    // A survey corner or the handle may move to `to` (display coordinates of
-    // the ordered corners) without crossing the opposite side.
-    static bool keepsCornerOrder(const std::vector<CV3>& corners, int index, const CV3& to);
-    // The handle's place: the mean of the four corners.
-    static CV3 handleOf(const std::vector<CV3>& corners);
 
 public slots:
     void onAddPoint(gui::CV3 point);

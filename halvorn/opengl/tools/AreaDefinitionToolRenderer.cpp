@@ -3,6 +3,7 @@
 #include "application/project/ProjectSettings.h"
 
 #include "opengl/render/GLContext.h"
+#include "opengl/tools/AreaDefinitionDrawing.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -163,9 +164,9 @@ void AreaDefinitionToolRenderer::mouseMoveEvent(QMouseEvent*, QVector3D world, Q
     const std::vector<CV3> shown = displayPoints();
     if (m_dragIndex < 0 || std::size_t(m_dragIndex) >= shown.size())
         return;
-    if (!AreaDefinitionTool::keepsCornerOrder(shown, m_dragIndex, toCV3(world)))
-        return;
     const std::vector<QVector3D> before = toVectors(shown);
+    if (!surveyMoveAllowed(before, m_dragIndex, world))
+        return;
     const std::vector<QVector3D> after = surveyAfterMove(before, m_dragIndex, world);
     std::vector<CV3> moved;
     for (const QVector3D& p : after)

@@ -1,4 +1,5 @@
 #include "opengl/tools/AreaDefinitionTool.h"
+#include "opengl/tools/AreaDefinitionDrawing.h"
 #include "application/geodesy/UtmGrid.h"
 #include "application/project/ProjectSettings.h"
 
@@ -145,22 +146,23 @@ TEST(AreaDefinitionToolTest, PointEditingFollowsTheMode)
 
 TEST(AreaDefinitionToolTest, ASurveyCornerCannotBeDraggedAcrossTheOppositeSide)
 {
-    const Points corners = xy({{0, 0}, {0, 3}, {3, 3}, {3, 0}});
+    const std::vector<QVector3D> area = {{0, 0, 0}, {0, 3, 0}, {3, 3, 0}, {3, 0, 0}, {1.5f, 1.5f, 0}};
     struct Case {
         int index;
-        CV3 to;
+        QVector3D to;
         bool allowed;
     } cases[] = {
-        {1, {0.5, 2.0, 0}, true},   {1, {0.5, -1.0, 0}, false}, {1, {4.0, 3.0, 0}, false},
-        {0, {-1.0, -1.0, 0}, true}, {0, {0.0, 4.0, 0}, false},  {3, {2.0, 0.5, 0}, true},
-        {3, {-1.0, 0.0, 0}, false}, {4, {1.0, 1.0, 0}, true},   {4, {-1.0, 1.0, 0}, false},
+        {1, {0.5f, 2.0f, 0}, true},   {1, {0.5f, -1.0f, 0}, false}, {1, {4.0f, 3.0f, 0}, false},
+        {0, {-1.0f, -1.0f, 0}, true}, {0, {0.0f, 4.0f, 0}, false},  {3, {2.0f, 0.5f, 0}, true},
+        {3, {-1.0f, 0.0f, 0}, false}, {4, {1.0f, 1.0f, 0}, true},   {4, {-1.0f, 1.0f, 0}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AreaDefinitionTool::keepsCornerOrder(corners, c.index, c.to), c.allowed)
-            << "corner " << c.index << " to " << c.to.x << "," << c.to.y;
-    const CV3 handle = AreaDefinitionTool::handleOf(corners);
-    EXPECT_DOUBLE_EQ(handle.x, 1.5);
-    EXPECT_DOUBLE_EQ(handle.y, 1.5);
+        EXPECT_EQ(surveyMoveAllowed(area, c.index, c.to), c.allowed)
+            << "corner " << c.index << " to " << c.to.x() << "," << c.to.y();
+    // A corner moved brings the handle to the corners' mean.
+    const std::vector<QVector3D> moved = surveyAfterMove(area, 2, {5, 5, 0});
+    EXPECT_FLOAT_EQ(moved[4].x(), 2.0f);
+    EXPECT_FLOAT_EQ(moved[4].y(), 2.0f);
 }
 
 TEST(AreaDefinitionToolTest, UtmAgreesWithAnIndependentProjection)
