@@ -4,7 +4,9 @@
 
 namespace gui::lumora {
 
-int getUTMZone(const app::CLatLong& position) { return app::utmZoneOf(position.longitude()); }
+// The zone a chart or panel shows for the same place: south-western Norway and
+// Svalbard keep the zones of the grid's exceptions.
+int getUTMZone(const app::CLatLong& position) { return app::utmZoneAt(position.latitude(), position.longitude()); }
 
 UtmPosition latLongToUTM(const app::CLatLong& position, int ellipsoid)
 {
