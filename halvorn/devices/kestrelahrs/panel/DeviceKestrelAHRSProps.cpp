@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include "application/widgets/FileChooser.h"
@@ -50,6 +51,10 @@
 namespace gui {
 
 namespace {
+
+// The panel's texts are translated in the context its translations are kept
+// under, without the namespace Qt's own tr() would put in front of it.
+QString formText(const char* text) { return QCoreApplication::translate("DeviceKestrelAHRSProps", text); }
 
 int g_rememberedTab = 0;
 const QString kTypeName = QStringLiteral("KA200/500 + AHRS");
@@ -144,9 +149,9 @@ DeviceKestrelAHRSProps::DeviceKestrelAHRSProps(std::shared_ptr<DeviceKestrelAHRS
     onKestrelAHRSStatusChanged();
     {
         const QSignalBlocker quiet(comboBox_SosMode);
-        comboBox_SosMode->addItem(tr("Use Environmental Settings"), 3);
-        comboBox_SosMode->addItem(tr("Use Fixed Value"), 0);
-        comboBox_SosMode->addItem(tr("Use Sonar Sensor"), 1);
+        comboBox_SosMode->addItem(formText("Use Environmental Settings"), 3);
+        comboBox_SosMode->addItem(formText("Use Fixed Value"), 0);
+        comboBox_SosMode->addItem(formText("Use Sonar Sensor"), 1);
         comboBox_SosMode->setCurrentIndex(std::max(0, comboBox_SosMode->findData(m_device->sosMode())));
     }
     updateSosControls();
@@ -173,64 +178,64 @@ void DeviceKestrelAHRSProps::setupUi()
     outer->addWidget(tabWidget);
 
     // General
-    QWidget* general = tab(tabWidget, "tabGeneral", tr("General"));
+    QWidget* general = tab(tabWidget, "tabGeneral", formText("General"));
     auto* generalLayout = new QVBoxLayout(general);
-    auto* unit = named(new QGroupBox(tr("KA200/500 Echosounder c/w AHRS"), general), "groupBox_KestrelAHRS");
+    auto* unit = named(new QGroupBox(formText("KA200/500 Echosounder c/w AHRS"), general), "groupBox_KestrelAHRS");
     auto* unitForm = new QFormLayout(unit);
     lineEdit_DeviceNode = named(new QLineEdit(unit), "lineEdit_DeviceNode");
     lineEdit_DeviceNode->setReadOnly(true);
-    unitForm->addRow(named(new QLabel(tr("Device Node"), unit), "label_DevNode"), lineEdit_DeviceNode);
-    lineEdit_Status = named(new QLineEdit(tr("Offline"), unit), "lineEdit_Status");
+    unitForm->addRow(named(new QLabel(formText("Device Node"), unit), "label_DevNode"), lineEdit_DeviceNode);
+    lineEdit_Status = named(new QLineEdit(formText("Offline"), unit), "lineEdit_Status");
     lineEdit_Status->setReadOnly(true);
     lineEdit_Status->setEnabled(false);
-    unitForm->addRow(named(new QLabel(tr("Status"), unit), "label_Status"), lineEdit_Status);
+    unitForm->addRow(named(new QLabel(formText("Status"), unit), "label_Status"), lineEdit_Status);
     auto* versionRow = new QHBoxLayout();
     lineEdit_FirmwareVersionKestrelAHRS = named(new QLineEdit(unit), "lineEdit_FirmwareVersionKestrelAHRS");
     lineEdit_FirmwareVersionKestrelAHRS->setReadOnly(true);
     lineEdit_FirmwareVersionKestrelAHRS->setEnabled(false);
-    pushButton_UpdateFirmware = named(new QPushButton(tr("Update..."), unit), "pushButton_UpdateFirmware");
+    pushButton_UpdateFirmware = named(new QPushButton(formText("Update..."), unit), "pushButton_UpdateFirmware");
     versionRow->addWidget(lineEdit_FirmwareVersionKestrelAHRS);
     versionRow->addWidget(pushButton_UpdateFirmware);
-    auto* versionLabel = named(new QLabel(tr("Firmware Version"), unit), "label_FirmwareVersionSonar");
+    auto* versionLabel = named(new QLabel(formText("Firmware Version"), unit), "label_FirmwareVersionSonar");
     versionLabel->setEnabled(false);
     unitForm->addRow(versionLabel, versionRow);
     generalLayout->addWidget(unit);
-    groupBox_Connection = named(new QGroupBox(tr("Connection"), general), "groupBox_Connection");
+    groupBox_Connection = named(new QGroupBox(formText("Connection"), general), "groupBox_Connection");
     auto* connectionForm = new QFormLayout(groupBox_Connection);
     auto* portRow = new QHBoxLayout();
     comboBox_Port = named(new QComboBox(groupBox_Connection), "comboBox_Port");
     widgets::acceptTypedPortPaths(comboBox_Port);
     toolButton_FindDevice = named(new QToolButton(groupBox_Connection), "toolButton_FindDevice");
-    toolButton_FindDevice->setText(tr("Find Device"));
+    toolButton_FindDevice->setText(formText("Find Device"));
     toolButton_FindDevice->setIcon(QIcon(QStringLiteral(":/icons/scan.png")));
     toolButton_FindDevice->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     portRow->addWidget(comboBox_Port, 1);
     portRow->addWidget(toolButton_FindDevice);
-    connectionForm->addRow(named(new QLabel(tr("Port"), groupBox_Connection), "label_Port"), portRow);
+    connectionForm->addRow(named(new QLabel(formText("Port"), groupBox_Connection), "label_Port"), portRow);
     comboBox_BaudRate = combo(groupBox_Connection, "comboBox_BaudRate", {"9600", "19200", "38400", "57600", "115200"}, 0);
-    connectionForm->addRow(named(new QLabel(tr("Baud Rate"), groupBox_Connection), "label_BaudRate"), comboBox_BaudRate);
+    connectionForm->addRow(named(new QLabel(formText("Baud Rate"), groupBox_Connection), "label_BaudRate"), comboBox_BaudRate);
     generalLayout->addWidget(groupBox_Connection);
     auto* nameRow = new QHBoxLayout();
-    nameRow->addWidget(named(new QLabel(tr("Name"), general), "label_Name"));
+    nameRow->addWidget(named(new QLabel(formText("Name"), general), "label_Name"));
     lineEdit_Name = named(new QLineEdit(general), "lineEdit_Name");
     lineEdit_Name->setMaxLength(16);
     nameRow->addWidget(lineEdit_Name);
     generalLayout->addLayout(nameRow);
     generalLayout->addStretch();
     toolButton_RebootDevice = named(new QToolButton(general), "toolButton_RebootDevice");
-    toolButton_RebootDevice->setText(tr("Reboot to Operating Mode"));
+    toolButton_RebootDevice->setText(formText("Reboot to Operating Mode"));
     toolButton_RebootDevice->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     generalLayout->addWidget(toolButton_RebootDevice, 0, Qt::AlignRight);
 
     // Configuration
-    QWidget* configuration = tab(tabWidget, "tabConfiguration", tr("Configuration"));
+    QWidget* configuration = tab(tabWidget, "tabConfiguration", formText("Configuration"));
     auto* configurationLayout = new QVBoxLayout(configuration);
     auto* buttons = new QHBoxLayout();
     toolButton_SaveConfig = named(new QToolButton(configuration), "toolButton_SaveConfig");
-    toolButton_SaveConfig->setText(tr("Save Config"));
+    toolButton_SaveConfig->setText(formText("Save Config"));
     toolButton_SaveConfig->setIcon(QIcon(QStringLiteral(":/icons/appbar.save.png")));
     toolButton_LoadConfig = named(new QToolButton(configuration), "toolButton_LoadConfig");
-    toolButton_LoadConfig->setText(tr("Load Config"));
+    toolButton_LoadConfig->setText(formText("Load Config"));
     toolButton_LoadConfig->setIcon(QIcon(QStringLiteral(":/icons/appbar.folder.open.png")));
     for (QToolButton* b : {toolButton_SaveConfig, toolButton_LoadConfig}) {
         b->setEnabled(false);
@@ -238,45 +243,45 @@ void DeviceKestrelAHRSProps::setupUi()
         buttons->addWidget(b);
     }
     toolButton_Passthrough = named(new QToolButton(configuration), "toolButton_Passthrough");
-    toolButton_Passthrough->setText(tr("Passthrough"));
+    toolButton_Passthrough->setText(formText("Passthrough"));
     buttons->addWidget(toolButton_Passthrough);
     buttons->addStretch();
-    label_ProgramStatus = named(new QLabel(tr("Progress"), configuration), "label_ProgramStatus");
+    label_ProgramStatus = named(new QLabel(formText("Progress"), configuration), "label_ProgramStatus");
     label_ProgramStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     progressBar_ProgramStatus = named(new QProgressBar(configuration), "progressBar_ProgramStatus");
     progressBar_ProgramStatus->setValue(0);
     buttons->addWidget(label_ProgramStatus);
     buttons->addWidget(progressBar_ProgramStatus);
-    pushButton_ApplyChanges = named(new QPushButton(tr("Apply"), configuration), "pushButton_ApplyChanges");
+    pushButton_ApplyChanges = named(new QPushButton(formText("Apply"), configuration), "pushButton_ApplyChanges");
     pushButton_ApplyChanges->setEnabled(false);
     buttons->addWidget(pushButton_ApplyChanges);
     configurationLayout->addLayout(buttons);
-    groupBox_Configuration = named(new QGroupBox(tr("AHRS Configuration"), configuration), "groupBox_Configuration");
+    groupBox_Configuration = named(new QGroupBox(formText("AHRS Configuration"), configuration), "groupBox_Configuration");
     groupBox_Configuration->setEnabled(false);
     auto* cfg = new QFormLayout(groupBox_Configuration);
     comboBox_AHRSString = combo(groupBox_Configuration, "comboBox_AHRSString",
                                 {"None", "$HCHDM", "$HEHDT", "$PASHR", "$PHTRH", "$PHTRO", "$PRDID", "TSS1", "TSS2"}, 7);
-    cfg->addRow(named(new QLabel(tr("String Type"), groupBox_Configuration), "label"), comboBox_AHRSString);
+    cfg->addRow(named(new QLabel(formText("String Type"), groupBox_Configuration), "label"), comboBox_AHRSString);
     lineEdit_Period = named(new QLineEdit(groupBox_Configuration), "lineEdit_Period");
-    cfg->addRow(named(new QLabel(tr("Period (msecs)"), groupBox_Configuration), "label_2"), lineEdit_Period);
+    cfg->addRow(named(new QLabel(formText("Period (msecs)"), groupBox_Configuration), "label_2"), lineEdit_Period);
     comboBox_ASCIINode = combo(groupBox_Configuration, "comboBox_ASCIINode", {"C", "D", "E", "F", "G", "H"}, 0);
-    cfg->addRow(named(new QLabel(tr("ASCII Node"), groupBox_Configuration), "label_3"), comboBox_ASCIINode);
-    label_SerialNo = named(new QLabel(tr("Serial No."), groupBox_Configuration), "label_SerialNo");
+    cfg->addRow(named(new QLabel(formText("ASCII Node"), groupBox_Configuration), "label_3"), comboBox_ASCIINode);
+    label_SerialNo = named(new QLabel(formText("Serial No."), groupBox_Configuration), "label_SerialNo");
     lineEdit_SerialNo = named(new QLineEdit(groupBox_Configuration), "lineEdit_SerialNo");
     lineEdit_SerialNo->setReadOnly(true);
     cfg->addRow(label_SerialNo, lineEdit_SerialNo);
     lineEdit_RunTime = named(new QLineEdit(groupBox_Configuration), "lineEdit_RunTime");
     lineEdit_RunTime->setReadOnly(true);
-    cfg->addRow(named(new QLabel(tr("Run Time"), groupBox_Configuration), "label_RunTime"), lineEdit_RunTime);
-    checkBox_ForceV4Mode = named(new QCheckBox(tr("Force V4Mode"), groupBox_Configuration), "checkBox_ForceV4Mode");
+    cfg->addRow(named(new QLabel(formText("Run Time"), groupBox_Configuration), "label_RunTime"), lineEdit_RunTime);
+    checkBox_ForceV4Mode = named(new QCheckBox(formText("Force V4Mode"), groupBox_Configuration), "checkBox_ForceV4Mode");
     checkBox_ForceV4Mode->setLayoutDirection(Qt::RightToLeft);
     cfg->addRow(checkBox_ForceV4Mode);
-    auto* bauds = named(new QGroupBox(tr("Baud Rates"), groupBox_Configuration), "groupBox_BaudRates");
+    auto* bauds = named(new QGroupBox(formText("Baud Rates"), groupBox_Configuration), "groupBox_BaudRates");
     auto* baudGrid = new QGridLayout(bauds);
-    baudGrid->addWidget(named(new QLabel(tr("Baud Low"), bauds), "label_8"), 0, 1);
-    baudGrid->addWidget(named(new QLabel(tr("Baud High"), bauds), "label_9"), 0, 2);
-    baudGrid->addWidget(named(new QLabel(tr("Main Port"), bauds), "label_6"), 1, 0);
-    label_AuxPort = named(new QLabel(tr("Aux Port"), bauds), "label_AuxPort");
+    baudGrid->addWidget(named(new QLabel(formText("Baud Low"), bauds), "label_8"), 0, 1);
+    baudGrid->addWidget(named(new QLabel(formText("Baud High"), bauds), "label_9"), 0, 2);
+    baudGrid->addWidget(named(new QLabel(formText("Main Port"), bauds), "label_6"), 1, 0);
+    label_AuxPort = named(new QLabel(formText("Aux Port"), bauds), "label_AuxPort");
     label_AuxPort->setEnabled(false);
     baudGrid->addWidget(label_AuxPort, 2, 0);
     comboBox_MainBaudLow = combo(bauds, "comboBox_MainBaudLow", kUnitBauds, 1);
@@ -294,9 +299,9 @@ void DeviceKestrelAHRSProps::setupUi()
     configurationLayout->addStretch();
 
     // Altimeter
-    QWidget* altimeter = tab(tabWidget, "tabAltimeter", tr("Altimeter"));
+    QWidget* altimeter = tab(tabWidget, "tabAltimeter", formText("Altimeter"));
     auto* altimeterLayout = new QVBoxLayout(altimeter);
-    auto* options = named(new QGroupBox(tr("Options"), altimeter), "groupBox_options");
+    auto* options = named(new QGroupBox(formText("Options"), altimeter), "groupBox_options");
     auto* optionsLayout = new QVBoxLayout(options);
     auto* sosRow = named(new QWidget(options), "widget_Sos");
     auto* sosLayout = new QHBoxLayout(sosRow);
@@ -307,23 +312,23 @@ void DeviceKestrelAHRSProps::setupUi()
     doubleSpinBox_Sos->setDecimals(2);
     doubleSpinBox_Sos->setSingleStep(1);
     doubleSpinBox_Sos->setValue(1473);
-    sosLayout->addWidget(named(new QLabel(tr("Speed of Sound"), sosRow), "label_SOS"));
+    sosLayout->addWidget(named(new QLabel(formText("Speed of Sound"), sosRow), "label_SOS"));
     sosLayout->addWidget(comboBox_SosMode);
     sosLayout->addWidget(doubleSpinBox_Sos);
     optionsLayout->addWidget(sosRow);
     widget_firmware_options = named(new QWidget(options), "widget_firmware_options");
     auto* fixedLayout = new QHBoxLayout(widget_firmware_options);
-    radioButton_sos1473 = named(new QRadioButton(tr("1473.00 m/s"), widget_firmware_options), "radioButton_sos1473");
+    radioButton_sos1473 = named(new QRadioButton(formText("1473.00 m/s"), widget_firmware_options), "radioButton_sos1473");
     radioButton_sos1473->setChecked(true);
-    radioButton_sos1500 = named(new QRadioButton(tr("1500.00 m/s"), widget_firmware_options), "radioButton_sos1500");
-    fixedLayout->addWidget(named(new QLabel(tr("Fixed Altimeter SoS"), widget_firmware_options), "label_firmware"));
+    radioButton_sos1500 = named(new QRadioButton(formText("1500.00 m/s"), widget_firmware_options), "radioButton_sos1500");
+    fixedLayout->addWidget(named(new QLabel(formText("Fixed Altimeter SoS"), widget_firmware_options), "label_firmware"));
     fixedLayout->addWidget(radioButton_sos1473);
     fixedLayout->addWidget(radioButton_sos1500);
     optionsLayout->addWidget(widget_firmware_options);
     altimeterLayout->addWidget(options);
-    auto* offsets = named(new QGroupBox(tr("Offsets"), altimeter), "groupBox_2");
+    auto* offsets = named(new QGroupBox(formText("Offsets"), altimeter), "groupBox_2");
     auto* offsetsLayout = new QFormLayout(offsets);
-    label_altOffset = named(new QLabel(tr("Altitude Vertical Offset (m)"), offsets), "label_altOffset");
+    label_altOffset = named(new QLabel(formText("Altitude Vertical Offset (m)"), offsets), "label_altOffset");
     doubleSpinBox_altOffset = named(new QDoubleSpinBox(offsets), "doubleSpinBox_altOffset");
     doubleSpinBox_altOffset->setRange(-30, 30);
     doubleSpinBox_altOffset->setDecimals(2);
@@ -334,28 +339,28 @@ void DeviceKestrelAHRSProps::setupUi()
     altimeterLayout->addStretch();
 
     // Display
-    QWidget* displayTab = tab(tabWidget, "tabDisplay", tr("Display"));
+    QWidget* displayTab = tab(tabWidget, "tabDisplay", formText("Display"));
     auto* displayTabLayout = new QVBoxLayout(displayTab);
-    auto* display = named(new QGroupBox(tr("Display Options"), displayTab), "groupBox_DisplayOptions");
+    auto* display = named(new QGroupBox(formText("Display Options"), displayTab), "groupBox_DisplayOptions");
     auto* displayLayout = new QVBoxLayout(display);
     displayTabLayout->addWidget(display);
     displayTabLayout->addStretch();
-    auto* outputs = named(new QGroupBox(tr("Altitude Outputs"), display), "groupBox_AltitudeOutputs");
+    auto* outputs = named(new QGroupBox(formText("Altitude Outputs"), display), "groupBox_AltitudeOutputs");
     auto* outputsLayout = new QVBoxLayout(outputs);
-    radioButton_RangeToSeabed = named(new QRadioButton(tr("Range To Seabed"), outputs), "radioButton_RangeToSeabed");
+    radioButton_RangeToSeabed = named(new QRadioButton(formText("Range To Seabed"), outputs), "radioButton_RangeToSeabed");
     radioButton_RangeToSeabed->setChecked(true);
-    radioButton_Altitude = named(new QRadioButton(tr("Altitude (attitude corrected)"), outputs), "radioButton_Altitude");
+    radioButton_Altitude = named(new QRadioButton(formText("Altitude (attitude corrected)"), outputs), "radioButton_Altitude");
     outputsLayout->addWidget(radioButton_RangeToSeabed);
     outputsLayout->addWidget(radioButton_Altitude);
     displayLayout->addWidget(outputs);
-    groupBox_FrequencySelection = named(new QGroupBox(tr("Frequency Selection"), display), "groupBox_FrequencySelection");
+    groupBox_FrequencySelection = named(new QGroupBox(formText("Frequency Selection"), display), "groupBox_FrequencySelection");
     auto* frequencyLayout = new QVBoxLayout(groupBox_FrequencySelection);
-    radioButton_200kHz = named(new QRadioButton(tr("200kHz"), groupBox_FrequencySelection), "radioButton_200kHz");
+    radioButton_200kHz = named(new QRadioButton(formText("200kHz"), groupBox_FrequencySelection), "radioButton_200kHz");
     colourButton_200kHz = named(new widgets::ColourButton(groupBox_FrequencySelection), "colourButton_200kHz");
-    radioButton_500kHz = named(new QRadioButton(tr("500kHz"), groupBox_FrequencySelection), "radioButton_500kHz");
+    radioButton_500kHz = named(new QRadioButton(formText("500kHz"), groupBox_FrequencySelection), "radioButton_500kHz");
     radioButton_500kHz->setChecked(true);
     colourButton_500kHz = named(new widgets::ColourButton(groupBox_FrequencySelection), "colourButton_500kHz");
-    radioButton_Both = named(new QRadioButton(tr("Both"), groupBox_FrequencySelection), "radioButton_Both");
+    radioButton_Both = named(new QRadioButton(formText("Both"), groupBox_FrequencySelection), "radioButton_Both");
     for (auto [radio, colour] : {std::pair<QRadioButton*, QWidget*>{radioButton_200kHz, colourButton_200kHz},
                                  {radioButton_500kHz, colourButton_500kHz}}) {
         auto* row = new QHBoxLayout();
@@ -368,19 +373,19 @@ void DeviceKestrelAHRSProps::setupUi()
     }
     frequencyLayout->addWidget(radioButton_Both);
     displayLayout->addWidget(groupBox_FrequencySelection);
-    auto* rangeOptions = named(new QGroupBox(tr("Range Options"), display), "groupBox_Vertical_Range");
+    auto* rangeOptions = named(new QGroupBox(formText("Range Options"), display), "groupBox_Vertical_Range");
     auto* rangeLayout = new QFormLayout(rangeOptions);
-    checkBox_flipVerticalRange = named(new QCheckBox(tr("Flip Vertical Range"), rangeOptions), "checkBox_flipVerticalRange");
+    checkBox_flipVerticalRange = named(new QCheckBox(formText("Flip Vertical Range"), rangeOptions), "checkBox_flipVerticalRange");
     rangeLayout->addRow(checkBox_flipVerticalRange);
     comboBox_Time_Range = named(new QComboBox(rangeOptions), "comboBox_Time_Range");
-    rangeLayout->addRow(named(new QLabel(tr("Time Range"), rangeOptions), "label_Time_Range"), comboBox_Time_Range);
+    rangeLayout->addRow(named(new QLabel(formText("Time Range"), rangeOptions), "label_Time_Range"), comboBox_Time_Range);
     displayLayout->addWidget(rangeOptions);
-    auto* toolbar = named(new QGroupBox(tr("Toolbar Altimeter Options"), display), "groupBox_Toolbar_Options");
+    auto* toolbar = named(new QGroupBox(formText("Toolbar Altimeter Options"), display), "groupBox_Toolbar_Options");
     auto* toolbarLayout = new QVBoxLayout(toolbar);
-    checkBox_showHPR_Values = named(new QCheckBox(tr("Show Heading, Pitch and Roll values"), toolbar), "checkBox_showHPR_Values");
+    checkBox_showHPR_Values = named(new QCheckBox(formText("Show Heading, Pitch and Roll values"), toolbar), "checkBox_showHPR_Values");
     checkBox_showHPR_Values->setChecked(true);
     toolbarLayout->addWidget(checkBox_showHPR_Values);
-    checkBox_3DView = named(new QCheckBox(tr("Show 3D view"), toolbar), "checkBox_3DView");
+    checkBox_3DView = named(new QCheckBox(formText("Show 3D view"), toolbar), "checkBox_3DView");
     QFont small = checkBox_3DView->font();
     small.setPointSize(8);
     checkBox_3DView->setFont(small);
@@ -388,41 +393,41 @@ void DeviceKestrelAHRSProps::setupUi()
     displayLayout->addWidget(toolbar);
 
     // Diagnostics
-    QWidget* diagnostics = tab(tabWidget, "tabDiagnostics", tr("Diagnostics"));
+    QWidget* diagnostics = tab(tabWidget, "tabDiagnostics", formText("Diagnostics"));
     auto* diagnosticsLayout = new QVBoxLayout(diagnostics);
-    auto* input = named(new QGroupBox(tr("Input Data"), diagnostics), "groupBox_DiagInput");
+    auto* input = named(new QGroupBox(formText("Input Data"), diagnostics), "groupBox_DiagInput");
     auto* inputLayout = new QGridLayout(input);
     plainTextEdit_RawData = named(new QPlainTextEdit(input), "plainTextEdit_RawData");
     plainTextEdit_RawData->setReadOnly(true);
     plainTextEdit_RawData->setMaximumBlockCount(kDiagnosticLines);
     inputLayout->addWidget(plainTextEdit_RawData, 0, 0, 1, 2);
-    pauseDisplayCheckBox = named(new QCheckBox(tr("Pause"), input), "pauseDisplayCheckBox");
-    clearButton = named(new QPushButton(tr("Clear"), input), "clearButton");
+    pauseDisplayCheckBox = named(new QCheckBox(formText("Pause"), input), "pauseDisplayCheckBox");
+    clearButton = named(new QPushButton(formText("Clear"), input), "clearButton");
     inputLayout->addWidget(pauseDisplayCheckBox, 1, 0);
     inputLayout->addWidget(clearButton, 1, 1);
     diagnosticsLayout->addWidget(input);
-    groupBox_KestrelAHRSData = named(new QGroupBox(tr("Sensor Data"), diagnostics), "groupBox_KestrelAHRSData");
+    groupBox_KestrelAHRSData = named(new QGroupBox(formText("Sensor Data"), diagnostics), "groupBox_KestrelAHRSData");
     auto* data = new QFormLayout(groupBox_KestrelAHRSData);
     doubleSpinBox_Heading = spinReadout(groupBox_KestrelAHRSData, "doubleSpinBox_Heading");
     doubleSpinBox_Pitch = spinReadout(groupBox_KestrelAHRSData, "doubleSpinBox_Pitch");
     doubleSpinBox_Roll = spinReadout(groupBox_KestrelAHRSData, "doubleSpinBox_Roll");
     doubleSpinBox_AltitudeA = spinReadout(groupBox_KestrelAHRSData, "doubleSpinBox_AltitudeA");
     doubleSpinBox_AltitudeB = spinReadout(groupBox_KestrelAHRSData, "doubleSpinBox_AltitudeB");
-    data->addRow(named(new QLabel(tr("Heading (degs)")), "label_Heading"), doubleSpinBox_Heading);
-    data->addRow(named(new QLabel(tr("Pitch (degs)")), "label_Pitch"), doubleSpinBox_Pitch);
-    data->addRow(named(new QLabel(tr("Roll (degs)")), "label_Roll"), doubleSpinBox_Roll);
-    label_RangeA = named(new QLabel(tr("Range 200kHz (m)")), "label_RangeA");
-    label_RangeB = named(new QLabel(tr("Range 500kHz (m)")), "label_RangeB");
+    data->addRow(named(new QLabel(formText("Heading (degs)")), "label_Heading"), doubleSpinBox_Heading);
+    data->addRow(named(new QLabel(formText("Pitch (degs)")), "label_Pitch"), doubleSpinBox_Pitch);
+    data->addRow(named(new QLabel(formText("Roll (degs)")), "label_Roll"), doubleSpinBox_Roll);
+    label_RangeA = named(new QLabel(formText("Range 200kHz (m)")), "label_RangeA");
+    label_RangeB = named(new QLabel(formText("Range 500kHz (m)")), "label_RangeB");
     data->addRow(label_RangeA, doubleSpinBox_AltitudeA);
     data->addRow(label_RangeB, doubleSpinBox_AltitudeB);
     diagnosticsLayout->addWidget(groupBox_KestrelAHRSData);
-    auto* alerts = named(new QGroupBox(tr("Alerts"), diagnostics), "groupBox_Alerts");
+    auto* alerts = named(new QGroupBox(formText("Alerts"), diagnostics), "groupBox_Alerts");
     auto* alertsLayout = new QVBoxLayout(alerts);
     widget_DeviceAlerts = named(new DeviceAlertsWidget(alerts), "widget_DeviceAlerts");
     alertsLayout->addWidget(widget_DeviceAlerts);
     diagnosticsLayout->addWidget(alerts);
 
-    tab(tabWidget, "tabEngineering", tr("Engineering"));
+    tab(tabWidget, "tabEngineering", formText("Engineering"));
     tabWidget->setCurrentIndex(1);
 }
 
@@ -631,8 +636,8 @@ void DeviceKestrelAHRSProps::on_pushButton_ApplyChanges_clicked()
         emit updateConfig(m_working);
         return;
     }
-    MessageBoxWithDisable box(nullptr, tr("Make Changes?"),
-                              tr("Are you sure you want to make these changes to %1?").arg(m_device->displayName(false)),
+    MessageBoxWithDisable box(nullptr, formText("Make Changes?"),
+                              formText("Are you sure you want to make these changes to %1?").arg(m_device->displayName(false)),
                               QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     if (box.exec() == QMessageBox::Yes) {
@@ -647,9 +652,9 @@ QString DeviceKestrelAHRSProps::chooseFile(bool save)
 {
     if (m_chooseFile)
         return m_chooseFile(save);
-    const QString filter = tr("UserBB Config File (*.UserBBCfg)");
-    return save ? filechooser::saveFileName(nullptr, tr("Save UserBB Config File"), QString(), filter)
-                : filechooser::openFileName(nullptr, tr("Open UserBB Config File"), QString(), filter);
+    const QString filter = formText("UserBB Config File (*.UserBBCfg)");
+    return save ? filechooser::saveFileName(nullptr, formText("Save UserBB Config File"), QString(), filter)
+                : filechooser::openFileName(nullptr, formText("Open UserBB Config File"), QString(), filter);
 }
 
 void DeviceKestrelAHRSProps::saveUserBlock(const QString& path)
@@ -663,7 +668,7 @@ void DeviceKestrelAHRSProps::loadUserBlock(const QString& path, std::function<vo
                             [this, loaded = std::move(loaded)](const widgets::ConfigFileRead& read) {
                                 const QString error = applyUserBlock(read);
                                 if (!error.isEmpty())
-                                    QMessageBox::critical(nullptr, tr("Config Load Failed"), error);
+                                    QMessageBox::critical(nullptr, formText("Config Load Failed"), error);
                                 if (loaded)
                                     loaded(error);
                             });
@@ -672,9 +677,9 @@ void DeviceKestrelAHRSProps::loadUserBlock(const QString& path, std::function<vo
 QString DeviceKestrelAHRSProps::applyUserBlock(const widgets::ConfigFileRead& read)
 {
     if (read.size != kUserBlockFileSize)
-        return tr("Unexpected file size");
+        return formText("Unexpected file size");
     if (!read.opened)
-        return tr("Invalid UserBBCfg format");
+        return formText("Invalid UserBBCfg format");
     KESTRELAHRSUserCfg block = m_working;
     const QString error = kestrel::readUserBlockFile(read.bytes, block);
     if (!error.isEmpty())
@@ -748,8 +753,8 @@ void DeviceKestrelAHRSProps::on_toolButton_FindDevice_clicked()
 void DeviceKestrelAHRSProps::on_toolButton_Passthrough_clicked()
 {
     const auto answer = QMessageBox::question(
-        this, tr("Confirmation"),
-        tr("After this configuration, a power cycle on the device will be necessary to return to normal operating "
+        this, formText("Confirmation"),
+        formText("After this configuration, a power cycle on the device will be necessary to return to normal operating "
            "mode. Continue?"),
         QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
@@ -858,9 +863,9 @@ void DeviceKestrelAHRSProps::updateUnitLabels()
     radioButton_sos1473->setText(QString::number(AppUnits::toDisplay(units::speed, 1473.0), 'g', 6) + speedUnit);
     radioButton_sos1500->setText(QString::number(AppUnits::toDisplay(units::speed, 1500.0), 'g', 6) + speedUnit);
     doubleSpinBox_altOffset->setSuffix(QStringLiteral(" ") + lengthUnit());
-    label_altOffset->setText(tr("Altitude Vertical Offset (") + lengthUnit() + QStringLiteral(")"));
-    label_RangeA->setText(tr("Range 200kHz (") + lengthUnit() + QStringLiteral(")"));
-    label_RangeB->setText(tr("Range 500kHz (") + lengthUnit() + QStringLiteral(")"));
+    label_altOffset->setText(formText("Altitude Vertical Offset (") + lengthUnit() + QStringLiteral(")"));
+    label_RangeA->setText(formText("Range 200kHz (") + lengthUnit() + QStringLiteral(")"));
+    label_RangeB->setText(formText("Range 500kHz (") + lengthUnit() + QStringLiteral(")"));
     // The read-outs are shown again from the metres received, so value and unit stay together.
     app::setValueIfChanged(doubleSpinBox_AltitudeA, AppUnits::toDisplay(units::length, m_rangeA));
     app::setValueIfChanged(doubleSpinBox_AltitudeB, AppUnits::toDisplay(units::length, m_rangeB));

@@ -2,8 +2,8 @@
 // choices against the environment's speed of sound (and the chart's scale
 // that follows them), the trace colours chosen in the colour dialog, the
 // unit texts of the fixed speeds and the offset, the programming status
-// decoded by the node, the firmware dialog and the name check against the
-// other devices of the program.
+// decoded by the node, the firmware dialog, the name check against the
+// other devices of the program and the form's translation context.
 #include "framework/base/DeviceCatalogue.h"
 #include "framework/base/DeviceFactory.h"
 #include "framework/base/DeviceStatus.h"
@@ -30,6 +30,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -38,6 +39,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTranslator>
 
 #include <cstring>
 
@@ -318,3 +321,43 @@ TEST(KestrelPanelName, OnlyAnotherUnitOfThisKindBlocksAName)
 }
 
 } // namespace
+
+namespace {
+
+// Marks every text it is asked for in the panel's own translation context.
+class MarkingTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    {
+        return QByteArray(context) == "DeviceKestrelAHRSProps" ? QStringLiteral("<%1>").arg(source) : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+TEST(KestrelPanelTexts, TheFormIsTranslatedInThePanelsOwnContext)
+{
+    MarkingTranslator marking;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&marking));
+    auto unit = makeUnit();
+    DeviceKestrelAHRSProps panel(unit);
+    QCoreApplication::removeTranslator(&marking);
+    const char* const tabs[] = {"<General>", "<Configuration>", "<Altimeter>", "<Display>", "<Diagnostics>",
+                                "<Engineering>"};
+    ASSERT_GE(panel.tabWidget->count(), 5);
+    for (int i = 0; i < panel.tabWidget->count(); ++i) {
+        const QString page = panel.tabWidget->widget(i)->objectName();
+        const int at = QStringList{"tabGeneral", "tabConfiguration", "tabAltimeter", "tabDisplay", "tabDiagnostics",
+                                   "tabEngineering"}
+                           .indexOf(page);
+        ASSERT_GE(at, 0) << page.toStdString();
+        EXPECT_EQ(panel.tabWidget->tabText(i).toStdString(), tabs[at]);
+    }
+    const auto title = [&panel](const char* name) { return panel.findChild<QGroupBox*>(name)->title().toStdString(); };
+    EXPECT_EQ(title("groupBox_KestrelAHRS"), "<KA200/500 Echosounder c/w AHRS>");
+    EXPECT_EQ(title("groupBox_Configuration"), "<AHRS Configuration>");
+    EXPECT_EQ(title("groupBox_AltitudeOutputs"), "<Altitude Outputs>");
+    EXPECT_EQ(panel.toolButton_RebootDevice->text().toStdString(), "<Reboot to Operating Mode>");
+    EXPECT_EQ(panel.findChild<QLabel*>("label_SOS")->text().toStdString(), "<Speed of Sound>");
+}
