@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <set>
 
 namespace vehicle {
 
@@ -191,10 +193,21 @@ void DeviceVehicleChartRenderer::paintChart(const std::shared_ptr<gui::DeviceCha
     if (chart->settings.googleMaps.enabled && m_webMap)
         paintMapTiles(gl, centre, size, model, view, projection);
     if (chart->settings.rasterOn) {
+        // Nested entries' pictures are kept too: each would otherwise be
+        // uploaded again at every paint.
+        std::set<const QPixmap*> shown;
+        const std::function<void(const std::vector<std::shared_ptr<BaseChartData>>&)> collect =
+            [&](const std::vector<std::shared_ptr<BaseChartData>>& entries) {
+                for (const std::shared_ptr<BaseChartData>& c : entries) {
+                    if (!c)
+                        continue;
+                    shown.insert(c->pixmap.get());
+                    collect(c->children);
+                }
+            };
+        collect(chart->settings.charts);
         for (auto it = m_rasterTextures.begin(); it != m_rasterTextures.end();) {
-            const bool listed = std::any_of(chart->settings.charts.begin(), chart->settings.charts.end(),
-                                            [&](const std::shared_ptr<BaseChartData>& c) { return c && c->pixmap == it->first; });
-            if (listed) {
+            if (shown.count(it->first.get())) {
                 ++it;
                 continue;
             }
@@ -348,6 +361,7 @@ void DeviceVehicleChartRenderer::paintRasterEntry(opengl::GLContext& gl, const B
                         .emplace(entry.pixmap, uploadTexture(gl, image, n < 6 ? TextureFilter::SmallMipmapped
                                                                               : TextureFilter::Linear))
                         .first;
+            ++m_rasterTexturesMade;
         }
         texture = found->second;
     }

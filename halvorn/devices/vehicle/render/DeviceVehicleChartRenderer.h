@@ -67,6 +67,8 @@ public:
     // The texture the cache holds for a tile; 0 while it has none.
     unsigned textureOf(const gui::MapRequest* request) const;
     gui::GoogleMaps* webMap() const { return m_webMap.get(); }
+    // How many raster pictures were made into textures so far.
+    std::size_t rasterTexturesMade() const { return m_rasterTexturesMade; }
 
 public slots:
     void onMapRequestCompleted(const gui::MapRequest* request);
@@ -100,6 +102,7 @@ private:
     std::unique_ptr<QOpenGLVertexArrayObject> m_quad;
     unsigned m_quadBuffer = 0;
     TileChoice m_lastTiles;
+    std::size_t m_rasterTexturesMade = 0;
 };
 
 } // namespace vehicle

@@ -14,6 +14,7 @@
 #include "application/settings/GoogleMapsAppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "charts/geodesy/MapTiles.h"
+#include "charts/records/ChartData.h"
 #include "framework/base/DeviceCatalogue.h"
 #include "framework/controller/DeviceController.h"
 #include "devices/chart/model/DeviceChart.h"
@@ -23,6 +24,7 @@
 #include "opengl/widget/RefreshTick.h"
 
 #include <QDir>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -278,4 +280,35 @@ TEST_F(VehicleChart, AnotherChartDeviceGetsItsOwnClientAndTheFormerTilesAreLetGo
     // their textures go with it, and only the new client's are held.
     EXPECT_EQ(c->cachedTiles(), square);
     EXPECT_EQ(c->texturedTiles(), square);
+}
+
+TEST_F(VehicleChart, EachRasterPictureNestedOrNotIsMadeIntoATextureOnce)
+{
+    ASSERT_FALSE(chart->settings.charts.empty()) << "the default raster chart";
+    chart->settings.rasterOn = true;
+    chart->settings.googleMaps.enabled = false;
+    auto child = std::make_shared<RasterChartData>();
+    child->pixmap = std::make_shared<QPixmap>(32, 32);
+    child->pixmap->fill(Qt::red);
+    chart->settings.charts.front()->children.push_back(child);
+    auto view = open(QStringLiteral("good"));
+    DeviceVehicleChartRenderer* c = view->renderer()->chartRenderer();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            frame(*view);
+            return c->rasterTexturesMade() > 0;
+        },
+        10000));
+    frame(*view);
+    const std::size_t made = c->rasterTexturesMade();
+    for (int i = 0; i < 5; ++i)
+        frame(*view);
+    EXPECT_EQ(c->rasterTexturesMade(), made) << "no picture is uploaded again while it is shown";
+
+    // A picture no longer listed lets its texture go; shown again, it is made afresh.
+    chart->settings.charts.front()->children.clear();
+    frame(*view);
+    chart->settings.charts.front()->children.push_back(child);
+    frame(*view);
+    EXPECT_EQ(c->rasterTexturesMade(), made + 1);
 }
