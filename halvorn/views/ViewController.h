@@ -234,7 +234,6 @@ public:
     // Shows only the frame after the last one shown (the first after the last)
     // and selects its view.
     void maximiseNextView();
-    QMargins overlayMargins() const { return m_spacing.margins; }
     const tracking::TargetTrackingSettings& targetTrackingSettings() const { return m_trackingSettings; }
     // The frame's context menu, a child of the controller, built but not shown.
     QMenu* buildViewContextMenu(ViewFrame* frame);

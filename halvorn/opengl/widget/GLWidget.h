@@ -54,7 +54,6 @@ public:
     virtual void cleanup();
 
     GLRenderers& getRenderers() { return m_renderers; }
-    GLRenderers& getToolRenderers() { return m_toolRenderers; }
     // The view's own measurement tool renderer (built with the view).
     gui::MeasurementToolRenderer* getMeasurementToolRenderer() const { return m_measurementToolRenderer; }
     Camera3D& getCamera() { return m_camera3D; }
