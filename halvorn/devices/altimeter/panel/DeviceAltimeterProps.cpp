@@ -475,7 +475,7 @@ void DeviceAltimeterProps::setupPages()
 {
     auto& f = m_form;
     if (m_isMk2) {
-        f.label_VOS->setText(tr("Device Speed Of Sound"));
+        f.label_VOS->setText(altimeterPropsText("Device Speed Of Sound"));
         for (QWidget* w : std::initializer_list<QWidget*>{f.label_UseDeviceVOS, f.checkBox_UseDeviceVOS, f.groupBox_SOS,
                                                           f.checkBox_AutoInterrogate, f.label_AutoInterrogate,
                                                           f.label_PoweredTime, f.lineEdit_PoweredTime})
@@ -503,8 +503,8 @@ void DeviceAltimeterProps::setupPages()
     if (!m_device->canControl()) {
         while (f.tabWidget->count() > 0)
             f.tabWidget->removeTab(0);
-        f.tabWidget->addTab(f.tabDisplay, tr("Display"));
-        f.tabWidget->addTab(f.tabDiagnostics, tr("Diagnostics"));
+        f.tabWidget->addTab(f.tabDisplay, altimeterPropsText("Display"));
+        f.tabWidget->addTab(f.tabDiagnostics, altimeterPropsText("Diagnostics"));
         f.tabWidget->setCurrentIndex(0);
     } else {
         fillPages();
@@ -621,7 +621,7 @@ void DeviceAltimeterProps::linkAuxPortParent()
     if (kind == AuxPortHost::Kind::Other)
         return;
     if (kind == AuxPortHost::Kind::ScanningSonar)
-        f.label_SonarDevice->setText(tr("Sonar Node"));
+        f.label_SonarDevice->setText(altimeterPropsText("Sonar Node"));
     f.label_SonarDeviceID->setText(QString::number(parent.device->getDeviceID()));
     const int baud = f.comboBox_ConnBaudRate->findText(QString::number(parent.host->auxPortBaudRate(parent.port)));
     if (baud >= 0)
@@ -713,7 +713,7 @@ void DeviceAltimeterProps::fillSetupPage()
     // 100 is what a record the unit never filled holds.
     const bool valid = channel.filterStartFreq != 100 && channel.filterEndFreq != 100 && m_device->configReceived();
     const bool peakFirmware = mk2.firmwareVersion[0] > 7;
-    f.label_RSSIOffsetA->setText(peakFirmware ? tr("RSSI Offset A") : tr("RSSI Offset"));
+    f.label_RSSIOffsetA->setText(peakFirmware ? altimeterPropsText("RSSI Offset A") : altimeterPropsText("RSSI Offset"));
     for (QWidget* w : std::initializer_list<QWidget*>{f.label_RSSIOffsetB, f.spinBox_RSSIOffsetB, f.label_RSSIGainA,
                                                       f.spinBox_RSSIGainA, f.label_RSSIGainB, f.spinBox_RSSIGainB})
         w->setVisible(peakFirmware);
@@ -867,7 +867,7 @@ void DeviceAltimeterProps::updateApplyButtons()
 
 bool DeviceAltimeterProps::ask(const QString& text, bool routine)
 {
-    return m_question ? m_question(tr("Make Changes?"), text, routine) : false;
+    return m_question ? m_question(altimeterPropsText("Make Changes?"), text, routine) : false;
 }
 
 void DeviceAltimeterProps::on_pushButton_ApplyChanges_clicked()
@@ -880,27 +880,27 @@ void DeviceAltimeterProps::on_pushButton_ApplyChanges_clicked()
     if (m_isMk2 && !m_device->configReceived())
         return;
     const QString name = m_device->displayName(false);
-    QString question = tr("Are you sure you want to make these changes to %1?\n").arg(name);
+    QString question = altimeterPropsText("Are you sure you want to make these changes to %1?\n").arg(name);
     bool warning = false;
     const Processor::AltimeterConfig current = m_device->configuration();
     auto& pending = m_pendingConfig.mk2;
     if (m_isMk2) {
         if (pending.uartParity != current.mk2.uartParity || pending.uartStopBits != current.mk2.uartStopBits) {
-            question = tr("Note: Halvorn is fixed for No Parity and 1 Stop Bit. You will lose connection after making "
+            question = altimeterPropsText("Note: Halvorn is fixed for No Parity and 1 Stop Bit. You will lose connection after making "
                           "this change.\nAre you sure you want to make these changes to %1?")
                            .arg(name);
             warning = true;
         } else if (pending.uartBaud != current.mk2.uartBaud && pending.uartBaud < kFastestStandardBaud) {
             if (current.mk2.scanDataEnabled) {
                 pending.scanDataEnabled = false;
-                question = tr("Note: A Baud Rate of 115,200 is required to operate Scan Data which is currently "
+                question = altimeterPropsText("Note: A Baud Rate of 115,200 is required to operate Scan Data which is currently "
                               "enabled. Proceeding will disable Scan Data.\nAre you sure you want to make these "
                               "changes to %1?")
                                .arg(name);
                 warning = true;
             }
         } else if (pending.phyMode != current.mk2.phyMode || pending.uartBaud != current.mk2.uartBaud) {
-            question = tr("Note: After making this change you will lose communications and need to re-configure "
+            question = altimeterPropsText("Note: After making this change you will lose communications and need to re-configure "
                           "Port.\nAre you sure you want to make these changes to %1?")
                            .arg(name);
             warning = true;
@@ -929,8 +929,8 @@ void DeviceAltimeterProps::on_pushButton_UpdateFirmware_clicked()
 {
     if (m_pendingConfig.mk2.uartBaud < kFastestStandardBaud) {
         if (m_warning)
-            m_warning(tr("Baud Rate too low for Firmware Programming!"),
-                      tr("A Baud Rate of 115,200 is required for firmware programming.\nSwitch to a higher "
+            m_warning(altimeterPropsText("Baud Rate too low for Firmware Programming!"),
+                      altimeterPropsText("A Baud Rate of 115,200 is required for firmware programming.\nSwitch to a higher "
                          "communications baud rate in the 'IO' tab page before re-attempting.\n"));
         return;
     }
@@ -1005,7 +1005,7 @@ void DeviceAltimeterProps::onDeviceStatus(int status)
         showFirmwareProgress(f.progressBar_ProgramStatus_4, f.label_ProgramStatus_4, 0, 0);
         showFirmwareProgress(f.progressBar_ProgramStatus_5, f.label_ProgramStatus_5, 0, 0);
     }
-    f.lineEdit_Status->setText(alive ? tr("Online") : tr("Offline"));
+    f.lineEdit_Status->setText(alive ? altimeterPropsText("Online") : altimeterPropsText("Offline"));
     f.pushButton_UpdateFirmware->setEnabled(alive && !m_device->firmwareUpdating());
     setupPages();
     f.pushButton_resetAltiData->setEnabled(alive);

@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QSignalSpy>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,21 @@ const QString kHighlight = QStringLiteral("QPushButton{border:2px solid #00ff00;
 struct Asked {
     QString title;
     QString text;
+};
+
+// Marks every text asked for in one translation context, while it lives.
+class MarkingTranslator : public QTranslator {
+public:
+    explicit MarkingTranslator(const char* context) : m_context(context) { QCoreApplication::installTranslator(this); }
+    ~MarkingTranslator() override { QCoreApplication::removeTranslator(this); }
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    {
+        return m_context == context ? QStringLiteral("<%1>").arg(source) : QString();
+    }
+    bool isEmpty() const override { return false; }
+
+private:
+    const QByteArray m_context;
 };
 
 class AltimeterPanel : public ::testing::Test {
@@ -384,6 +400,27 @@ TEST_F(AltimeterPanel, AnotherPortsUnitIsAskedForItsOwnRecordBeforeAnyIsOffered)
     EXPECT_EQ(f().comboBox_TTLTriggerMode->currentIndex(), 0) << "the second unit's own trigger";
     EXPECT_TRUE(strip.onlineButton()->isEnabled());
     EXPECT_TRUE(strip.detection()->isEnabled());
+}
+
+// What the panel and the readout strip write as they run is looked up in
+// their forms' contexts, as the texts their forms are built with are.
+TEST_F(AltimeterPanel, TheTextsSetAsThePanelRunsAreInTheFormsContext)
+{
+    {
+        MarkingTranslator marking("DeviceAltimeterProps");
+        open(DeviceAltimeter::kMk2TypeId);
+        altimeter->getStatus().onSetAlive(true);
+        altimeter->getStatus().onSetAlive(false);
+    }
+    const int general = f().tabWidget->indexOf(f().tabGeneral);
+    ASSERT_GE(general, 0);
+    EXPECT_EQ(f().tabWidget->tabText(general).toStdString(), "<General>") << "the form's own text";
+    EXPECT_EQ(f().label_VOS->text().toStdString(), "<Device Speed Of Sound>");
+    EXPECT_EQ(f().lineEdit_Status->text().toStdString(), "<Offline>");
+
+    MarkingTranslator marking("DeviceAltimeterToolBar");
+    DeviceAltimeterToolBar strip(nullptr, [](int) {});
+    EXPECT_EQ(strip.onlineButton()->text().toStdString(), "<Online>");
 }
 
 TEST_F(AltimeterPanel, TheActiveChannelIsSentAtOnceOnceAChoiceWithTheCalibrationShown)

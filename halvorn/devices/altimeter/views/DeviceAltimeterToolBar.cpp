@@ -7,6 +7,7 @@
 #include "application/widgets/NoSignals.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,6 +21,10 @@
 namespace gui {
 
 namespace {
+
+// The strip's texts are looked up in its form's translation context, without
+// the namespace Qt's own tr() would put in front of it.
+QString toolBarText(const char* text) { return QCoreApplication::translate("DeviceAltimeterToolBar", text); }
 
 const QString kLive = QStringLiteral("color: white;  background-color: black");
 const QString kStale = QStringLiteral("color: grey;  background-color: black");
@@ -80,8 +85,8 @@ DeviceAltimeterToolBar::DeviceAltimeterToolBar(QWidget* parent, StartTimer start
     m_online->setObjectName(QStringLiteral("toolButton_Online"));
     m_online->setCheckable(true);
     m_online->setAutoRaise(true);
-    m_online->setText(tr("Online"));
-    m_online->setToolTip(tr("Online"));
+    m_online->setText(toolBarText("Online"));
+    m_online->setToolTip(toolBarText("Online"));
     m_online->setIcon(QIcon(QStringLiteral(":/icons/device.offline.png")));
     m_altitude = new QLineEdit;
     m_altitude->setObjectName(QStringLiteral("lineEdit_altitude"));
@@ -91,12 +96,12 @@ DeviceAltimeterToolBar::DeviceAltimeterToolBar(QWidget* parent, StartTimer start
     m_inclination->setObjectName(QStringLiteral("lineEdit_inclination"));
     m_inclination->setReadOnly(true);
     sizeReadout(m_inclination, 55, 65);
-    m_inclinationLabel = new QLabel(tr("Inclination"));
+    m_inclinationLabel = new QLabel(toolBarText("Inclination"));
     m_inclinationLabel->setObjectName(QStringLiteral("label_inclination"));
     setWidths(m_inclinationLabel, 80, 105);
     m_resolution = new QComboBox;
     m_resolution->setObjectName(QStringLiteral("comboBox_Resolution"));
-    m_resolution->setToolTip(tr("Resolution"));
+    m_resolution->setToolTip(toolBarText("Resolution"));
     m_resolution->setMaximumWidth(65);
     m_detect = new QComboBox;
     m_detect->setObjectName(QStringLiteral("comboBox_Detect"));
@@ -105,15 +110,15 @@ DeviceAltimeterToolBar::DeviceAltimeterToolBar(QWidget* parent, StartTimer start
         const QSignalBlocker quietResolution(m_resolution);
         const QSignalBlocker quietDetect(m_detect);
         for (const char* item : {"Low", "Medium", "High", "Ultra"})
-            m_resolution->addItem(tr(item), m_resolution->count());
-        m_detect->addItem(tr("Peak Echo"), 0);
-        m_detect->addItem(tr("1st Return"), 1);
+            m_resolution->addItem(toolBarText(item), m_resolution->count());
+        m_detect->addItem(toolBarText("Peak Echo"), 0);
+        m_detect->addItem(toolBarText("1st Return"), 1);
         m_resolution->setCurrentIndex(2);
         m_detect->setCurrentIndex(1);
     }
     m_resolutionFrame = framed(m_resolution, "frame_Resolution", 75, 80);
     m_detectFrame = framed(m_detect, "frame_Detect", 85, 95);
-    m_altitudeLabel = new QLabel(tr("Altitude"));
+    m_altitudeLabel = new QLabel(toolBarText("Altitude"));
     m_altitudeLabel->setObjectName(QStringLiteral("label_altitude"));
     m_altitudeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setWidths(m_altitudeLabel, 60, 80);
