@@ -8,6 +8,9 @@
 
 #include <QHBoxLayout>
 
+#include <string>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace opengl {
@@ -17,21 +20,39 @@ using test::FillRenderer;
 
 class TextRenderer : public test::RecordingRenderer {
 public:
-    TextRenderer(QString text, bool caching) : RecordingRenderer("text", 1, nullptr), m_textString(std::move(text))
+    TextRenderer(QString text, bool caching, QPointF at = QPointF(10, 10), int alignment = 0)
+        : RecordingRenderer("text", 1, nullptr), m_textString(std::move(text)), m_at(at), m_alignment(alignment)
     {
         m_text.setFontSize(32);
         m_text.setColour(Qt::white);
         m_text.setAllowCaching(caching);
     }
     void initialiseGL(GLContext& gl) override { m_text.initialiseGL(gl); }
-    void paintGL(GLContext& gl) override { m_text.draw2D(gl, m_textString, QPointF(10, 10), 0, 1.0f); }
+    void paintGL(GLContext& gl) override { m_text.draw2D(gl, m_textString, m_at, m_alignment, 1.0f); }
     void cleanup(GLContext& gl) override { m_text.cleanup(gl); }
     GLText& text() { return m_text; }
 
 private:
     QString m_textString;
+    QPointF m_at;
+    int m_alignment;
     GLText m_text;
 };
+
+// Leftmost and rightmost columns holding a bright pixel; (-1, -1) when none.
+std::pair<int, int> brightColumns(const QImage& image)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        if (test::brightPixels(image, QRect(x, 0, 1, image.height())) == 0)
+            continue;
+        if (first < 0)
+            first = x;
+        last = x;
+    }
+    return {first, last};
+}
 
 TEST(GLWidgetPaint, RenderersPaintInLayerOrder)
 {
@@ -117,6 +138,57 @@ TEST(GLWidgetPaint, CachedTextUploadsEachGlyphOnce)
     EXPECT_EQ(uploads, 6);
     view.grabFramebuffer();
     EXPECT_EQ(text->text().glyphUploads(), uploads);
+}
+
+TEST(GLWidgetPaint, TextIsAlignedOnItsAnchorAndCentreWinsOverRight)
+{
+    struct Case {
+        const char* name;
+        int alignment;
+    };
+    const Case cases[] = {
+        {"left", Qt::AlignLeft},
+        {"right", Qt::AlignRight},
+        {"centre", Qt::AlignHCenter},
+        {"centre and right", Qt::AlignHCenter | Qt::AlignRight},
+    };
+    constexpr int kAnchor = 200;
+    for (const Case& c : cases) {
+        for (const bool caching : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (caching ? ", cached" : ", glyph by glyph"));
+            RefreshTick tick;
+            GLWidget view(nullptr, &tick);
+            view.resize(400, 80);
+            view.addRenderer(new FillRenderer("black", 0, Qt::black));
+            view.addRenderer(new TextRenderer("HALVORN", caching, QPointF(kAnchor, 30), c.alignment));
+            ASSERT_TRUE(test::showAndWait(view));
+            const auto [first, last] = brightColumns(view.grabFramebuffer());
+            ASSERT_GE(first, 0) << "nothing drawn";
+            if (c.alignment == Qt::AlignLeft) {
+                EXPECT_GE(first, kAnchor);
+            } else if (c.alignment == Qt::AlignRight) {
+                EXPECT_LE(last, kAnchor + 1);
+                EXPECT_GT(kAnchor - first, 60) << "the whole text lies left of the anchor";
+            } else {
+                EXPECT_NEAR((first + last) / 2.0, kAnchor, 6.0);
+            }
+        }
+    }
+}
+
+TEST(GLWidgetPaint, CachedTextOfOnlyNewlinesDrawsNothing)
+{
+    RefreshTick tick;
+    GLWidget view(nullptr, &tick);
+    view.resize(200, 80);
+    view.addRenderer(new FillRenderer("black", 0, Qt::black));
+    auto* text = new TextRenderer("\n\n", true, QPointF(10, 60));
+    view.addRenderer(text);
+    ASSERT_TRUE(test::showAndWait(view));
+    const QImage image = view.grabFramebuffer();
+    ASSERT_TRUE(text->text().ready());
+    EXPECT_EQ(test::brightPixels(image, image.rect()), 0);
+    EXPECT_EQ(text->text().cachedGlyphCount(), 0u);
 }
 
 } // namespace
