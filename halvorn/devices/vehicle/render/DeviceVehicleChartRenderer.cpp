@@ -235,6 +235,25 @@ void DeviceVehicleChartRenderer::updateTileTextures(opengl::GLContext& gl, const
         m_tiles.erase(found);
     }
     m_destroyed.clear();
+    // Tiles the square has left are let go: held here, neither their
+    // textures nor the client's pictures of them would ever be freed while
+    // the vehicle travels. A tile the square comes back to is asked for
+    // again, from the client's picture cache where it has one.
+    const std::set<const gui::MapRequest*> wanted = [&] {
+        std::set<const gui::MapRequest*> set;
+        for (const RequestPtr& r : requests)
+            set.insert(r.get());
+        return set;
+    }();
+    for (auto it = m_tiles.begin(); it != m_tiles.end();) {
+        if (wanted.count(it->first.get())) {
+            ++it;
+            continue;
+        }
+        disconnect(it->first.get(), nullptr, this, nullptr);
+        releaseTexture(gl, it->second);
+        it = m_tiles.erase(it);
+    }
     for (auto& entry : m_tiles) {
         if (entry.second != 0)
             continue;

@@ -312,3 +312,28 @@ TEST_F(VehicleChart, EachRasterPictureNestedOrNotIsMadeIntoATextureOnce)
     frame(*view);
     EXPECT_EQ(c->rasterTexturesMade(), made + 1);
 }
+
+TEST_F(VehicleChart, TilesTheSquareLeavesAsTheVehicleTravelsAreLetGo)
+{
+    auto view = open(QStringLiteral("good"));
+    ASSERT_TRUE(tilesIn(*view));
+    DeviceVehicleChartRenderer* c = view->renderer()->chartRenderer();
+    const TileChoice first = c->lastTiles();
+    const std::size_t square = std::size_t(first.tiles.width() * first.tiles.height());
+    ASSERT_EQ(c->cachedTiles(), square);
+
+    // The vehicle's fix a kilometre and more to the north, step by step.
+    vehicle->onSetGPSSource("GPS");
+    const app::CLatLong start = vehicle->getScenePosition().position();
+    for (int step = 1; step <= 3; ++step) {
+        VQF::GpsDataRecord fix;
+        fix.latitudeDeg = start.latitude() + 0.005 * step;
+        fix.longitudeDeg = start.longitude();
+        fix.flags = VQF::GpsDataRecord::LatitudeValid | VQF::GpsDataRecord::LongitudeValid;
+        vehicle->onProcessGPSRecord(fix);
+        ASSERT_TRUE(tilesIn(*view)) << step;
+        const TileChoice now = c->lastTiles();
+        ASSERT_FALSE(now.tiles.intersects(first.tiles)) << "the square has moved on";
+        EXPECT_EQ(c->cachedTiles(), std::size_t(now.tiles.width() * now.tiles.height())) << step;
+    }
+}
