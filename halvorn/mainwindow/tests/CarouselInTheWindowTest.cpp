@@ -18,7 +18,7 @@
 #include "framework/manager/DeviceTreeItem.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "mainwindow/startup/ProjectRecordTypes.h"
-#include "mainwindow/tests/support/GuiWaitCheck.h"
+#include "mainwindow/tests/ShownWindowTest.h"
 #include "views/ViewController.h"
 #include "views/ViewWidget.h"
 
@@ -38,35 +38,8 @@
 
 namespace {
 
-class CarouselInTheWindow : public guitest::GuiWaitCheckedTest {
+class CarouselInTheWindow : public guitest::ShownWindowTest {
 protected:
-    void SetUp() override
-    {
-        gui::registerFrameworkFamilies();
-        app::registerProjectRecordTypes();
-        window = std::make_unique<MainWindow>(nullptr);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QFile::remove(window->projects().defaultFile());
-    }
-    void TearDown() override
-    {
-        window->deviceController()->deviceList().OnRemoveAllDevices();
-        app::diskwork::finish();
-        QFile::remove(window->projects().defaultFile());
-        window.reset();
-        gui::clearDeviceFamilies();
-    }
-
-    gui::DeviceBasePtr add(int type, unsigned id)
-    {
-        gui::DeviceBasePtr device = window->deviceController()->deviceList().addDevice(type, false);
-        EXPECT_NE(device, nullptr) << type;
-        if (device)
-            device->setDeviceID(id);
-        return device;
-    }
-
     // The tile the carousel shows now for the device (earlier tiles wait for deletion, hidden).
     gui::DeviceCarouselItem* tileOf(const gui::DeviceBasePtr& device) const
     {
@@ -93,8 +66,6 @@ protected:
         return nullptr;
     }
 
-    apptest::SettingsSandbox sandbox;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(CarouselInTheWindow, TheSelectedViewsTileIsMarkedAndOffersRemoveViewThenAddView)

@@ -23,7 +23,7 @@
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 #include "views/ViewWidget.h"
-#include "mainwindow/tests/support/GuiWaitCheck.h"
+#include "mainwindow/tests/ShownWindowTest.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -51,38 +51,8 @@ namespace {
 using boost::property_tree::ptree;
 using Listed = std::vector<std::pair<int, unsigned>>;   // type id, device ID
 
-class ProjectHooks : public guitest::GuiWaitCheckedTest {
+class ProjectHooks : public guitest::ShownWindowTest {
 protected:
-    void SetUp() override
-    {
-        gui::registerFrameworkFamilies();
-        app::registerProjectRecordTypes();
-        window = std::make_unique<MainWindow>(nullptr);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QFile::remove(window->projects().defaultFile());
-    }
-
-    void TearDown() override
-    {
-        window->deviceController()->deviceList().OnRemoveAllDevices();
-        app::diskwork::finish();
-        QFile::remove(window->projects().defaultFile());
-        window.reset();
-        gui::clearDeviceFamilies();
-    }
-
-    gui::DeviceList& list() const { return window->deviceController()->deviceList(); }
-
-    gui::DeviceBasePtr add(int type, unsigned id)
-    {
-        gui::DeviceBasePtr device = list().addDevice(type, false);
-        EXPECT_NE(device, nullptr) << type;
-        if (device)
-            device->setDeviceID(id);
-        return device;
-    }
-
     Listed listed() const
     {
         Listed out;
@@ -116,8 +86,6 @@ protected:
         return out;
     }
 
-    apptest::SettingsSandbox sandbox;
-    std::unique_ptr<MainWindow> window;
     std::vector<std::string> events;
 };
 

@@ -11,7 +11,7 @@
 #include "framework/controller/DeviceList.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "mainwindow/startup/ProjectRecordTypes.h"
-#include "mainwindow/tests/support/GuiWaitCheck.h"
+#include "mainwindow/tests/ShownWindowTest.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 #include "views/ViewWidget.h"
@@ -26,29 +26,7 @@
 
 namespace {
 
-class ViewKeysInTheWindow : public guitest::GuiWaitCheckedTest {
-protected:
-    void SetUp() override
-    {
-        gui::registerFrameworkFamilies();
-        app::registerProjectRecordTypes();
-        window = std::make_unique<MainWindow>(nullptr);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QFile::remove(window->projects().defaultFile());
-    }
-    void TearDown() override
-    {
-        window->deviceController()->deviceList().OnRemoveAllDevices();
-        app::diskwork::finish();
-        QFile::remove(window->projects().defaultFile());
-        window.reset();
-        gui::clearDeviceFamilies();
-    }
-
-    apptest::SettingsSandbox sandbox;
-    std::unique_ptr<MainWindow> window;
-};
+using ViewKeysInTheWindow = guitest::ShownWindowTest;
 
 struct KeyStep {
     Qt::Key key;
