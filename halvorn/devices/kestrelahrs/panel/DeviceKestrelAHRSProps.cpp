@@ -448,13 +448,13 @@ void DeviceKestrelAHRSProps::onKestrelAHRSStatusChanged()
     lineEdit_DeviceNode->setEnabled(!alive);
     if (alive) {
         lineEdit_DeviceNode->setText(QStringLiteral("45"));
-        lineEdit_Status->setText(QStringLiteral("Online"));
+        lineEdit_Status->setText(formText("Online"));
         toolButton_RebootDevice->show();
         toolButton_FindDevice->setEnabled(false);
     } else {
         lineEdit_DeviceNode->clear();
         lineEdit_FirmwareVersionKestrelAHRS->clear();
-        lineEdit_Status->setText(QStringLiteral("Offline"));
+        lineEdit_Status->setText(formText("Offline"));
         groupBox_Configuration->setEnabled(false);
         toolButton_LoadConfig->setEnabled(false);
         toolButton_SaveConfig->setEnabled(false);
@@ -879,7 +879,7 @@ void DeviceKestrelAHRSProps::onSetUnitSystem(units::UnitSystem)
 
 void DeviceKestrelAHRSProps::onProcessAltimeterRec(VQF::AltimeterDataRecord record)
 {
-    app::setTextIfChanged(lineEdit_Status, QStringLiteral("Online"));
+    app::setTextIfChanged(lineEdit_Status, formText("Online"));
     if (!toolButton_FindDevice->isEnabled()) {
         toolButton_FindDevice->setEnabled(true);
         toolButton_Passthrough->show();

@@ -342,7 +342,12 @@ TEST(KestrelPanelTexts, TheFormIsTranslatedInThePanelsOwnContext)
     ASSERT_TRUE(QCoreApplication::installTranslator(&marking));
     auto unit = makeUnit();
     DeviceKestrelAHRSProps panel(unit);
+    const std::string offline = panel.lineEdit_Status->text().toStdString();
+    unit->getStatus().onSetAlive(true);
+    const std::string online = panel.lineEdit_Status->text().toStdString();
     QCoreApplication::removeTranslator(&marking);
+    EXPECT_EQ(offline, "<Offline>");
+    EXPECT_EQ(online, "<Online>") << "the status as the unit comes";
     const char* const tabs[] = {"<General>", "<Configuration>", "<Altimeter>", "<Display>", "<Diagnostics>",
                                 "<Engineering>"};
     ASSERT_GE(panel.tabWidget->count(), 5);
