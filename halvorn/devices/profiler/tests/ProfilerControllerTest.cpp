@@ -15,11 +15,15 @@
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "views/OverlayCatalogue.h"
 
+#include <QProgressBar>
 #include <QSignalSpy>
+#include <QSlider>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <tuple>
 #include <memory>
 #include <vector>
@@ -194,4 +198,49 @@ TEST_F(ProfilerController, ReplayedScansReachTheViewOfTheListedProfiler)
     for (int i = 0; i < 6; ++i)
         controller.OnSetRawV4Reply(16, recorded(16, ping(450, {1, 2, 3, 4, 5, 6, 7, 8})));
     EXPECT_EQ(view->renderer()->ring().count(), 5u) << "the first scan only starts the view's clock";
+}
+
+// A replayed profiler's head never connects, and so never announces its
+// dynamic range: the indicator the grid places over its view offers the
+// slider as the model holds the range, and the replayed scans fill its bars.
+TEST_F(ProfilerController, TheIndicatorOfAReplayedProfilerOffersTheDynamicRangeTheModelHolds)
+{
+    struct Case {
+        bool on;
+        bool automatic;
+    };
+    const Case cases[] = {{true, false}, {true, true}, {false, false}};
+    std::vector<std::shared_ptr<DeviceSubBottomProfiler>> profilers;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        profilers.push_back(add());
+        ASSERT_TRUE(profilers.back());
+        profilers.back()->setDeviceID(static_cast<std::uint16_t>(15 + i));
+        // As the settings panel and a loaded project leave it.
+        profilers.back()->dynamicRange().setEnabled(cases[i].on);
+        profilers.back()->dynamicRange().setAuto(cases[i].automatic);
+    }
+    controller.setKeepDevicesForPlaybackSource([] { return true; });
+    controller.OnReplayModeChanged(true);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << "dynamic range " << (cases[i].on ? "on" : "off")
+                                        << (cases[i].automatic ? ", automatic" : ""));
+        std::vector<views::DeviceOverlaySpec> specs;
+        ASSERT_TRUE(views::createDeviceOverlays(DeviceSubBottomProfiler::kTypeId, specs, views::OverlayConditions{}));
+        std::vector<std::unique_ptr<QWidget>> owned;
+        PSBPSignalIndicator* indicator = nullptr;
+        for (const views::DeviceOverlaySpec& spec : specs) {
+            owned.emplace_back(spec.widget);
+            if (auto* made = dynamic_cast<PSBPSignalIndicator*>(spec.widget))
+                indicator = made;
+        }
+        ASSERT_NE(indicator, nullptr);
+        indicator->addDevice(profilers[i]);
+        const auto node = static_cast<std::uint16_t>(15 + i);
+        controller.OnSetRawV4Reply(node, recorded(node, userBlock(static_cast<std::uint8_t>(node))));
+        controller.OnSetRawV4Reply(node, recorded(node, ping(450, {0, 0, 0, 0, 0, 204, 204, 204, 204})));
+        EXPECT_EQ(indicator->average()->value(), 80) << "the replayed scan did not reach the bars";
+        EXPECT_EQ(indicator->slider()->isHidden(), !cases[i].on);
+        EXPECT_EQ(indicator->slider()->isEnabled(), cases[i].on && !cases[i].automatic);
+        EXPECT_EQ(indicator->toolTip().contains(QStringLiteral("Sensitivity (LMB) / Contrast (Ctrl+LMB)")), cases[i].on);
+    }
 }

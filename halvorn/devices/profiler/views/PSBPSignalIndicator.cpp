@@ -88,15 +88,30 @@ void PSBPSignalIndicator::addDevice(const views::ViewDevicePtr& device)
     if (!acceptsDevice(device))
         return;
     if (!m_devices.contains(device)) {
+        const bool first = m_devices.isEmpty();
         m_devices.append(device);
         if (Model* profiler = profilerOf(device)) {
             setDynamicRange(profiler->dynamicRange().minimum(), profiler->dynamicRange().maximum());
             paintHandle(profiler->paletteName());
+            if (first)
+                takeSliderState(*profiler);
         }
     }
     DeviceBase* model = modelOf(device).get();
     connect(model, &DeviceBase::propertyChanged, this, &PSBPSignalIndicator::onPropertyChanged, Qt::UniqueConnection);
     connect(this, &ViewWidget::propertyChanged, model, &DeviceBase::onSetProperty, Qt::UniqueConnection);
+}
+
+// The model announces whether its dynamic range is on, and automatic, when
+// its head connects. A profiler that never connects (one replayed) or that
+// connected before this indicator was made (a view opened later) would leave
+// the slider hidden: the indicator takes the state the model holds.
+void PSBPSignalIndicator::takeSliderState(Model& profiler)
+{
+    const app::DynamicRange& range = profiler.dynamicRange();
+    onPropertyChanged(Model::KeyDynamicRangeOn, range.enabled());
+    if (range.enabled())
+        onPropertyChanged(Model::KeyDynamicRangeAuto, range.automatic());
 }
 
 void PSBPSignalIndicator::removeDevice(const views::ViewDevicePtr& device)

@@ -19,6 +19,8 @@ class QSlider;
 
 namespace gui {
 
+class DeviceSubBottomProfiler;
+
 class PSBPSignalIndicator : public views::ViewWidget {
     Q_OBJECT
 public:
@@ -57,6 +59,7 @@ private:
     void applySlider();
     void paintHandle(const QString& paletteName);
     void setIndicatorToolTip(bool gestures);
+    void takeSliderState(DeviceSubBottomProfiler& profiler);
     QString firstPalette() const;
     void clampHandle();
     // Stretches the enclosing view frame to the height of the area holding it.
