@@ -73,7 +73,7 @@ bool DeviceLumoraSlave::isGroupedSlave() const { return typeId() == 50 && m_grou
 
 double DeviceLumoraSlave::toHeadBearing(double bearing) const
 {
-    double b = -bearing + headTurn(m_groupPosition, m_mountingMode);
+    double b = -bearing + headTurn(m_groupPosition, devicePosition().mountingMode());
     while (b < 0.0)
         b += 360.0;
     while (b > 360.0)
@@ -181,7 +181,6 @@ void DeviceLumoraSlave::onSetGroupDevicePosition(LumoraGroupPosition group)
 {
     DevicePosition& own = devicePosition();
     if (group.mountingMode != own.mountingMode()) {
-        m_mountingMode = group.mountingMode;
         own.OnSetMountingMode(group.mountingMode);
         if (m_groupPosition == 1)
             announce(lumorakeys::VerticalMounting, group.mountingMode == 1);

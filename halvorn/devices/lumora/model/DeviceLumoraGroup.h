@@ -47,7 +47,6 @@ public:
     int sectorPingMode() const { return m_sectorPingMode; }
     bool reportingHead() const { return m_reportingHead; }
     bool isReportingHead() const override { return m_reportingHead; }
-    void setMountingMode(int mode) { m_mountingMode = mode; }
 
     QVariant onGetProperty(gui::EPropertyType key) override;
     void saveSettings(boost::property_tree::ptree& node) const override;
@@ -80,7 +79,6 @@ private:
     int m_sectorPingMode = 0;
     uint16_t m_groupPosition = 0;
     int m_groupRunMode = 0;
-    int m_mountingMode = 0;
     bool m_reportingHead = true;
     bool m_primaryAnnounced = false;
 };

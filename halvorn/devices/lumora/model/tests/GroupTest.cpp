@@ -186,13 +186,22 @@ struct ThreeHeads {
 
 TEST(LumoraGroup, TheGroupsMountingPlacesEachHeadRoundItsCentre)
 {
+    // The last case: the heads already hold the group's mounting, as their
+    // reopened project leaves them.
     const struct {
         int mounting;
         double heading[3];
-    } cases[] = {{0, {10.0, 130.0, 250.0}}, {1, {10.0, 250.0, 130.0}}};
+        bool headsMounted;
+    } cases[] = {{0, {10.0, 130.0, 250.0}, false}, {1, {10.0, 250.0, 130.0}, false}, {1, {10.0, 250.0, 130.0}, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.mounting);
+        SCOPED_TRACE(testing::Message() << c.mounting << (c.headsMounted ? " mounted" : ""));
         ThreeHeads g;
+        if (c.headsMounted) {
+            const QSignalBlocker quiet(&g.group->devicePosition());
+            g.group->devicePosition().OnSetMountingMode(c.mounting);
+            for (int n = 1; n <= 3; ++n)
+                g.head(n).devicePosition().OnSetMountingMode(c.mounting);
+        }
         g.placeHeads();
         DevicePosition& position = g.group->devicePosition();
         position.OnSetPosition(QVector3D(2.0f, 3.0f, -1.0f));
@@ -207,6 +216,8 @@ TEST(LumoraGroup, TheGroupsMountingPlacesEachHeadRoundItsCentre)
             EXPECT_NEAR(own.position().y(), 3.0 + std::cos(radians) * 0.15327, 1e-5) << n;
             EXPECT_FLOAT_EQ(own.position().z(), -1.0f);
             EXPECT_EQ(own.mountingMode(), c.mounting);
+            // A bearing of the head's picture turns by the same rule.
+            EXPECT_DOUBLE_EQ(g.head(n).toHeadBearing(-200.0), std::fmod(200.0 + c.heading[n - 1] - 10.0, 360.0)) << n;
         }
     }
 }
