@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace lumoratest {
 
@@ -27,6 +28,12 @@ protected:
     // By default a sonar of code 30, which the GUI knows as type 14.
     explicit LumoraSimulatorFixture(std::uint16_t sonarId, std::uint8_t modelCode = 30, int typeId = 14)
         : sonarId(sonarId), typeId(typeId), simulator(oneSonar(sonarId, modelCode))
+    {
+    }
+    // Several sonars, as `config` lists them; `sonarId` and `typeId` name the
+    // one waitForSonarDevice waits for.
+    LumoraSimulatorFixture(sonarsim::SimulatorConfig config, std::uint16_t sonarId, int typeId)
+        : sonarId(sonarId), typeId(typeId), simulator(std::move(config))
     {
     }
 
