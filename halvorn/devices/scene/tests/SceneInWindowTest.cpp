@@ -21,6 +21,7 @@
 #include "devices/lumora/views/toolbar/LumoraToolBar.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
+#include "devices/vehicle/tests/VehiclePanelFromManager.h"
 #include "devices/vehicle/panel/VehicleSourceLists.h"
 #include "views/scene/FollowCamera.h"
 #include "framework/manager/DeviceManagerWidget.h"
@@ -418,24 +419,8 @@ TEST_F(SceneInTheWindow, TheSonarsFollowCameraOrbitsTheVehicleThatCarriesIt)
     }));
     // The vehicle carries the sonar: the user picks it as the vehicle's sonar
     // on its panel's Configuration tab.
-    auto* devices = manager->findChild<QTreeWidget*>(QStringLiteral("treeWidget_Devices"));
-    ASSERT_NE(devices, nullptr);
-    QTreeWidgetItem* entry = nullptr;
-    ASSERT_TRUE(processUntil([&] {
-        for (int i = 0; i < devices->topLevelItemCount(); ++i)
-            if (gui::DeviceManagerWidget::deviceOfItem(devices->topLevelItem(i)) == vehicle)
-                entry = devices->topLevelItem(i);
-        return entry != nullptr;
-    }));
-    QTest::mouseClick(devices->viewport(), Qt::LeftButton, {}, devices->visualItemRect(entry).center());
-    gui::DeviceVehicleProps* vehiclePanel = nullptr;
-    ASSERT_TRUE(processUntil([&] {
-        vehiclePanel = nullptr;
-        for (auto* shown : manager->findChildren<gui::DeviceVehicleProps*>())
-            if (shown->isVisible())
-                vehiclePanel = shown;
-        return vehiclePanel != nullptr;
-    })) << "the vehicle's panel in the device manager";
+    gui::DeviceVehicleProps* vehiclePanel = vehicletest::openVehiclePanel(manager, vehicle);
+    ASSERT_NE(vehiclePanel, nullptr) << "the vehicle's panel in the device manager";
     auto* tabs = vehiclePanel->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
     ASSERT_NE(tabs, nullptr);
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());

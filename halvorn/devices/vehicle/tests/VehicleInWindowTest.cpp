@@ -18,6 +18,7 @@
 #include "framework/manager/DeviceTableItem.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
+#include "devices/vehicle/tests/VehiclePanelFromManager.h"
 #include "devices/vehicle/render/DeviceVehicleRenderer.h"
 #include "devices/vehicle/render/VehicleCameras.h"
 #include "devices/vehicle/views/DeviceVehicleWidget.h"
@@ -199,24 +200,8 @@ TEST_F(VehicleInWindow, AddedFromTheTableAModelImportedAndEditedInItsPanelIsDraw
     vehicle::DeviceVehicleWidget* view = nullptr;
     ASSERT_NO_FATAL_FAILURE(addVehicleFromTable(vehicle, view));
 
-    auto* devices = manager->findChild<QTreeWidget*>(QStringLiteral("treeWidget_Devices"));
-    ASSERT_NE(devices, nullptr);
-    QTreeWidgetItem* entry = nullptr;
-    ASSERT_TRUE(processUntil([&] {
-        for (int i = 0; i < devices->topLevelItemCount(); ++i)
-            if (gui::DeviceManagerWidget::deviceOfItem(devices->topLevelItem(i)) == vehicle)
-                entry = devices->topLevelItem(i);
-        return entry != nullptr;
-    }));
-    QTest::mouseClick(devices->viewport(), Qt::LeftButton, {}, devices->visualItemRect(entry).center());
-    gui::DeviceVehicleProps* panel = nullptr;
-    ASSERT_TRUE(processUntil([&] {
-        panel = nullptr;
-        for (auto* shown : manager->findChildren<gui::DeviceVehicleProps*>())
-            if (shown->isVisible())
-                panel = shown;
-        return panel != nullptr;
-    })) << "its panel opens in the device manager";
+    gui::DeviceVehicleProps* panel = vehicletest::openVehiclePanel(manager.get(), vehicle);
+    ASSERT_NE(panel, nullptr) << "its panel opens in the device manager";
 
     auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
     ASSERT_NE(tabs, nullptr);
@@ -431,24 +416,8 @@ TEST_F(VehicleInWindow, APlainVehiclesStripAndItsFrameTakeTheControlsSizePickedI
         << stripFrame->height();
     EXPECT_EQ(strip->findChild<QLineEdit*>(QStringLiteral("lineEdit_heading"))->font().pointSize(), 12);
 
-    auto* devices = manager->findChild<QTreeWidget*>(QStringLiteral("treeWidget_Devices"));
-    ASSERT_NE(devices, nullptr);
-    QTreeWidgetItem* entry = nullptr;
-    ASSERT_TRUE(processUntil([&] {
-        for (int i = 0; i < devices->topLevelItemCount(); ++i)
-            if (gui::DeviceManagerWidget::deviceOfItem(devices->topLevelItem(i)) == vehicle)
-                entry = devices->topLevelItem(i);
-        return entry != nullptr;
-    }));
-    QTest::mouseClick(devices->viewport(), Qt::LeftButton, {}, devices->visualItemRect(entry).center());
-    gui::DeviceVehicleProps* panel = nullptr;
-    ASSERT_TRUE(processUntil([&] {
-        panel = nullptr;
-        for (auto* shown : manager->findChildren<gui::DeviceVehicleProps*>())
-            if (shown->isVisible())
-                panel = shown;
-        return panel != nullptr;
-    }));
+    gui::DeviceVehicleProps* panel = vehicletest::openVehiclePanel(manager.get(), vehicle);
+    ASSERT_NE(panel, nullptr);
     auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
     ASSERT_NE(tabs, nullptr);
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
