@@ -169,6 +169,8 @@ TEST(BathyView, AsAnOverlayOnABathymetricSensorsViewItTurnsThatSensorsCtDisplayO
         overlayView->addDevice(shown);
         auto* overlayFrame = new views::ViewFrame(overlayView, nullptr);
         QSignalSpy hostCt(host.get(), &DeviceBathy::displayCTData);
+        // As the view controller places an overlay: the frame becomes one, then joins its host.
+        overlayFrame->setOverlay(true);
         hostFrame.onAddOverlay(overlayFrame, 0, 0);
         EXPECT_EQ(host->settings().displayCt, c.hostCtAfter);
         EXPECT_EQ(hostCt.size(), c.hostCtAfter ? 0 : 1);

@@ -94,7 +94,9 @@ void DeviceBathyWidget::loadSettings(const boost::property_tree::ptree& node, co
 
 void DeviceBathyWidget::onAttachedToView(ViewWidget* host)
 {
-    if (!host)
+    // A frame turned into an overlay names the view itself as the host; only
+    // another sensor's view beneath gives up its CT readout.
+    if (!host || host == this)
         return;
     if (auto* bathy = dynamic_cast<gui::DeviceBathy*>(gui::modelOf(host->getDevice()).get()))
         bathy->onSetDisplayCTData(false);
