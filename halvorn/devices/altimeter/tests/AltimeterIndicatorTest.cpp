@@ -81,6 +81,36 @@ TEST(AltimeterSignalIndicator, ShowsTheScanAndMovesTheAltimetersWindow)
     EXPECT_EQ(updated.count(), 1);
 }
 
+// An indicator bound to an altimeter that never announces its dynamic range,
+// as a replayed one, or one that announced it before the indicator was made,
+// offers the slider as the range stands: shown and movable when on and manual,
+// shown and still when automatic, hidden when off, with the tool tip to match.
+TEST(AltimeterSignalIndicator, OffersTheSliderAsTheAltimetersDynamicRangeStandsWhenBound)
+{
+    struct Case {
+        bool on, automatic;
+        bool shown, movable;
+    };
+    const Case cases[] = {
+        {true, false, true, true},
+        {true, true, true, false},
+        {false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        auto altimeter = std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(DeviceAltimeter::kMk2TypeId));
+        altimeter->dynamicRange().setEnabled(c.on);
+        altimeter->dynamicRange().setAuto(c.automatic);
+        AltimeterSignalIndicator indicator;
+        indicator.setFixedHeight(255);
+        indicator.show();
+        indicator.addDevice(altimeter);
+        EXPECT_EQ(indicator.slider()->isVisibleTo(&indicator), c.shown) << c.on << c.automatic;
+        EXPECT_EQ(indicator.slider()->isEnabled(), c.movable) << c.on << c.automatic;
+        // The slider's gestures are explained while it is offered.
+        EXPECT_EQ(indicator.toolTip().contains(QStringLiteral("Ctrl+LMB")), c.shown) << c.on << c.automatic;
+    }
+}
+
 // An Mk2 altimeter shown by an indicator 255 pixels high, with the automatic
 // dynamic range on; take() hands the model a scan of one level.
 struct AutoRangedIndicator {

@@ -137,17 +137,32 @@ void AltimeterSignalIndicator::addDevice(const views::ViewDevicePtr& device)
     if (!acceptsDevice(device))
         return;
     if (!m_devices.contains(device)) {
+        const bool first = m_devices.isEmpty();
         m_devices.append(device);
         if (auto* altimeter = dynamic_cast<DeviceAltimeter*>(modelOf(device).get())) {
             altimeter->dynamicRange().setContrast(0);
             setLevels(altimeter->dynamicRange().minimum(), altimeter->dynamicRange().maximum());
             updateStyleSheets(altimeter->paletteName());
+            if (first)
+                takeSliderState(*altimeter);
         }
     }
     DeviceBase* model = modelOf(device).get();
     connect(model, SIGNAL(propertyChanged(int, QVariant)), this, SLOT(takeProperty(int, QVariant)),
             Qt::UniqueConnection);
     connect(this, &ViewWidget::propertyChanged, model, &DeviceBase::onSetProperty, Qt::UniqueConnection);
+}
+
+// The model announces whether its dynamic range is on, and automatic, when
+// its unit connects. An altimeter that never connects (one replayed) or that
+// connected before this indicator was made (a view opened later) would leave
+// the slider hidden: the indicator takes the state the model holds.
+void AltimeterSignalIndicator::takeSliderState(DeviceAltimeter& altimeter)
+{
+    const app::DynamicRange& range = altimeter.dynamicRange();
+    takeProperty(DeviceAltimeter::DynamicRangeOn, range.enabled());
+    if (range.enabled())
+        takeProperty(DeviceAltimeter::DynamicRangeAuto, range.automatic());
 }
 
 void AltimeterSignalIndicator::removeDevice(const views::ViewDevicePtr& device)

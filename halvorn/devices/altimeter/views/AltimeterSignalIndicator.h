@@ -20,6 +20,8 @@ class QSlider;
 
 namespace gui {
 
+class DeviceAltimeter;
+
 // The handle for a window (lower, upper) on a slider `height` pixels high:
 // its band in pixels (within a sixth and a half of the height) and value
 // (0-255). A slider without height keeps a zero band and value.
@@ -82,6 +84,7 @@ protected:
 
 private:
     bool filterSlider(QEvent* event);
+    void takeSliderState(DeviceAltimeter& altimeter);
     void watchFrame();
     QString firstPalette() const;
     void clampBand();
