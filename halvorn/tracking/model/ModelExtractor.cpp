@@ -9,6 +9,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 namespace tracking {
@@ -22,6 +24,27 @@ std::string extensionOf(const std::string& path)
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return {};
     return path.substr(dot);
+}
+
+// A fresh folder under the system's temporary folder, hidden (its name starts
+// with a dot) and closed to other users from the moment it exists; empty when
+// none could be made.
+std::string makePrivateHiddenFolder()
+{
+    boost::system::error_code ec;
+    const boost::filesystem::path base = boost::filesystem::temp_directory_path(ec);
+    if (ec)
+        return {};
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const boost::filesystem::path folder = base / boost::filesystem::unique_path(".%%%%-%%%%-%%%%-%%%%", ec);
+        if (ec)
+            return {};
+        if (::mkdir(folder.c_str(), S_IRWXU) == 0)
+            return folder.string();
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
 }
 
 bool isFile(const std::string& path)
@@ -58,7 +81,14 @@ bool ModelExtractor::extract(const std::string& archive)
     m_cfg.clear();
     m_weights.clear();
     cleanup();
-    m_worker->extract({archive});
+    const std::string folder = makePrivateHiddenFolder();
+    if (folder.empty()) {
+        SYS_LOG(warning) << "Cannot create a folder for the tracking model";
+        return false;
+    }
+    // The folder is ours from here on, also when the worker reports nothing.
+    m_folder = folder;
+    m_worker->extractInto({archive}, folder);
     std::string cfg, weights, names;
     return getModelFiles(cfg, weights, names);
 }
@@ -66,10 +96,6 @@ bool ModelExtractor::extract(const std::string& archive)
 void ModelExtractor::onExtractionStarted(const std::string& folder)
 {
     m_folder = folder;
-    // The decrypted model is for this user alone: closed before any member is written.
-    if (::chmod(folder.c_str(), S_IRWXU) != 0) {
-        SYS_LOG(warning) << "Cannot close the model folder to other users: " << folder;
-    }
 }
 
 void ModelExtractor::onExtractionFinished(Results results, uint32_t)

@@ -1,6 +1,6 @@
 #pragma once
 // Unpacks a trained model's archive (network description ".cfg", weights
-// ".weights", class names ".names") into a temporary folder that only this
+// ".weights", class names ".names") into a hidden temporary folder that only this
 // user can enter, picks out the three paths and removes the folder again
 // once the detector has been made from them. Members other than the weights
 // are read with the archive password, an installation setting.

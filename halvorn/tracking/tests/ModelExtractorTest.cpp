@@ -103,6 +103,8 @@ TEST_F(ModelArchive, AModelUnpacksIntoAPrivateFolderThatIsRemovedAfterwards)
     EXPECT_EQ(contentOf(names), "fish\ndiver\n");
     const std::string where = extractor.temporaryFolder();
     EXPECT_EQ(fs::path(cfg).string().rfind(where, 0), 0u);
+    EXPECT_EQ(fs::path(where).parent_path(), fs::path(folder.file("tmp")));
+    EXPECT_EQ(fs::path(where).filename().string().front(), '.') << where;   // hidden
     struct stat st {};
     ASSERT_EQ(::stat(where.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
