@@ -686,7 +686,8 @@ void ViewFrame::dropFrame(ViewFrame* source, const QPoint& position)
     for (const CornerAnchor& corner : cornerAnchors) {
         if (corner.region != region)
             continue;
-        if (!source->isOverlay()) {
+        const bool becomesOverlay = !source->isOverlay();
+        if (becomesOverlay) {
             source->resize(overlaySize);
             if (source->viewWidget())
                 source->viewWidget()->onAttachedToView(source->viewWidget());
@@ -695,6 +696,10 @@ void ViewFrame::dropFrame(ViewFrame* source, const QPoint& position)
         source->m_overlay = true;
         // Announced before it moves, so that the grid lets go of its cell first.
         emit source->hasBecomeOverlay(source);
+        // Its view then learns the view it now lies over, as an overlay the grid
+        // adds does: a sensor's view dropped over another's takes over from it.
+        if (becomesOverlay && source->viewWidget())
+            source->viewWidget()->onAttachedToView(m_view);
         m_centre->addWidget(source, corner.anchor.horizontal, corner.anchor.vertical, corner.anchor.edge);
         return;
     }

@@ -134,7 +134,9 @@ TEST_F(FrameDragTest, DroppingOnACornerMakesTheFrameAnOverlay)
     EXPECT_TRUE(c->isOverlay());
     EXPECT_FALSE(c->acceptDrops());
     auto* view = static_cast<PlainView*>(c->viewWidget());
-    EXPECT_EQ(view->attachedTo, std::vector<ViewWidget*>{view}) << "its own frame became an overlay";
+    // First its own frame became an overlay, then it was laid over A's view.
+    const std::vector<ViewWidget*> told{view, a->viewWidget()};
+    EXPECT_EQ(view->attachedTo, told);
     EXPECT_EQ(ViewWidget::getViewFrame(c), a);
     ASSERT_EQ(a->overlays().size(), 1u);
     EXPECT_EQ(a->overlays()[0].frame, c);

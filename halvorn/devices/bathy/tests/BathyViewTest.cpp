@@ -1,7 +1,8 @@
 // The bathymetric sensor's view under Xvfb: readings of a descent drawn as
 // the depth line over the shaded seabed, kept as a screenshot; the view's
 // binding, its OpenGL widget at its own size and its layout name; added as an
-// overlay through the view frame, it turns the host sensor's CT display off.
+// overlay through the view frame, or dragged by its header onto the corner of
+// another sensor's view, it turns the host sensor's CT display off.
 #include "devices/bathy/model/DeviceBathy.h"
 #include "devices/bathy/render/DeviceBathyRenderer.h"
 #include "devices/bathy/views/DeviceBathyToolbar.h"
@@ -10,7 +11,9 @@
 #include "framework/base/DeviceCatalogue.h"
 
 #include "opengl/widget/GLWidget.h"
+#include "views/ViewController.h"
 #include "views/ViewFrame.h"
+#include "views/tests/FrameDrag.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -175,6 +178,46 @@ TEST(BathyView, AsAnOverlayOnABathymetricSensorsViewItTurnsThatSensorsCtDisplayO
         EXPECT_EQ(host->settings().displayCt, c.hostCtAfter);
         EXPECT_EQ(hostCt.size(), c.hostCtAfter ? 0 : 1);
         EXPECT_TRUE(shown->settings().displayCt) << "the overlay's own sensor is left alone";
+    }
+}
+
+TEST(BathyView, DraggedOntoTheCornerOfAnotherSensorsViewItTurnsThatSensorsCtDisplayOff)
+{
+    const DeviceCatalogue catalogue;
+    auto shown = std::make_shared<DeviceBathy>(catalogue.findType(DeviceBathy::kTypeId));
+    auto host = std::make_shared<DeviceBathy>(catalogue.findType(DeviceBathy::kTypeId));
+    auto altimeter = std::make_shared<DeviceAltimeter>(catalogue.findType(DeviceAltimeter::kTypeId));
+
+    struct Case {
+        std::shared_ptr<DeviceBase> hostDevice;
+        bool hostCtAfter;
+    };
+    for (const Case& c : {Case {altimeter, true}, Case {host, false}}) {
+        host->onSetDisplayCTData(true);
+        shown->onSetDisplayCTData(true);
+        views::ViewController controller;
+        controller.resize(800, 400);
+        auto* hostView = new HostView;
+        hostView->addDevice(c.hostDevice);
+        views::ViewFrame* hostFrame = controller.createFrame(hostView);
+        controller.insertFrameAtEdge(hostFrame, views::SideRight);
+        auto* bathyView = new bathy::DeviceBathyWidget;
+        bathyView->addDevice(shown);
+        views::ViewFrame* bathyFrame = controller.createFrame(bathyView);
+        controller.insertFrameBeside(bathyFrame, hostFrame, views::SideRight);
+        controller.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller, 10000));
+
+        QWidget* header = bathyFrame->findChild<QWidget*>("widget_ToolBar");
+        ASSERT_NE(header, nullptr);
+        const QPoint start = header->mapTo(&controller, header->rect().center());
+        const QPoint corner =
+            hostFrame->mapTo(&controller, views::test::regionPoint(hostFrame, views::DropRegion::TopLeft));
+        ASSERT_TRUE(views::test::dragFrame(&controller, bathyFrame, start, corner));
+        ASSERT_TRUE(bathyFrame->isOverlay());
+        EXPECT_EQ(views::ViewWidget::getViewFrame(bathyFrame), hostFrame);
+        EXPECT_EQ(host->settings().displayCt, c.hostCtAfter);
+        EXPECT_TRUE(shown->settings().displayCt) << "the dragged view's own sensor is left alone";
     }
 }
 

@@ -1,7 +1,8 @@
 // The vehicle's toolbar: each part of a vehicle-data record shown only when
 // its presence bit is set, thruster faults, the corrected altitude in both
 // unit systems, the two sizes of a plain vehicle's strip and its place among
-// the overlays of a vehicle's frame.
+// the overlays of a vehicle's frame, fixed round it also when a layout is
+// restored.
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/views/DeviceVehicleToolbar.h"
 #include "devices/vehicle/views/DeviceVehicleWidget.h"
@@ -9,6 +10,8 @@
 #include "application/units/AppUnits.h"
 #include "framework/base/DeviceCatalogue.h"
 #include "views/OverlayCatalogue.h"
+#include "views/ViewController.h"
+#include "views/ViewFrame.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -134,5 +137,89 @@ TEST(VehicleToolbar, AVehiclesFrameGetsItAsAnOverlay)
             delete spec.widget;
         }
         EXPECT_TRUE(found) << type;
+    }
+}
+
+namespace {
+
+// The cell a restored toolbar floats over.
+class CellView : public views::ViewWidget {
+public:
+    using ViewWidget::ViewWidget;
+    bool acceptsDevice(const views::ViewDevicePtr&) override { return true; }
+    void addDevice(const views::ViewDevicePtr& device) override { m_devices.append(device); }
+    void saveSettings(boost::property_tree::ptree&) override {}
+    void loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices) override
+    {
+        loadDevices(node, devices);
+    }
+};
+
+struct OneVehicle : views::ViewDeviceList {
+    views::ViewDevicePtr device;
+    views::ViewDevicePtr findDevice(int type, unsigned id) const override
+    {
+        return type == device->deviceType() && id == device->deviceId() ? device : nullptr;
+    }
+};
+
+} // namespace
+
+TEST(VehicleToolbar, ARestoredToolbarsFrameIsFixedRoundItAtTheVehiclesControlsSize)
+{
+    struct Case {
+        int controlsSize;
+        QSize toolbar;
+    };
+    const Case cases[] = {{1, QSize(460, 34)}, {0, QSize(310, 28)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controlsSize);
+        auto v = makeVehicle(gui::DeviceVehicle::kTypeVehicle);
+        v->guiConfig().controlsSize = c.controlsSize;
+        OneVehicle devices;
+        devices.device = v;
+
+        boost::property_tree::ptree device;
+        device.put("type", v->deviceType());
+        device.put("id", v->deviceId());
+        boost::property_tree::ptree layout;
+        boost::property_tree::ptree& cell = layout.add_child("gui.cell", {});
+        cell.put("row_span", 1);
+        cell.put("column_span", 1);
+        cell.put("width", 800);
+        cell.put("height", 500);
+        cell.put("widget.type", "cell_view");
+        cell.add_child("widget.device", device);
+        boost::property_tree::ptree& overlay = cell.add_child("overlay", {});
+        // The size the frame had when saved, before the controls size changed.
+        overlay.put("width", 400);
+        overlay.put("height", 300);
+        overlay.put("widget.type", DeviceVehicleToolbar::kViewName);
+        overlay.add_child("widget.device", device);
+        layout.put("gui.grid.rows", "500");
+        layout.put("gui.grid.columns", "800");
+
+        views::ViewController controller;
+        controller.setViewFactory([](const std::string& type, QWidget* parent) -> views::ViewWidget* {
+            if (type == DeviceVehicleToolbar::kViewName)
+                return new DeviceVehicleToolbar(parent);
+            return type == "cell_view" ? new CellView(parent) : nullptr;
+        });
+        controller.setDeviceList(&devices);
+        controller.resize(800, 500);
+        controller.loadLayout(layout);
+
+        views::ViewFrame* cellFrame = controller.frameAt(0, 0);
+        ASSERT_NE(cellFrame, nullptr);
+        views::ViewFrame* frame = cellFrame->findOverlayFrame("vehicle::DeviceVehicleToolbar");
+        ASSERT_NE(frame, nullptr);
+        auto* bar = qobject_cast<DeviceVehicleToolbar*>(frame->viewWidget());
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->devices(), (QList<views::ViewDevicePtr>{v}));
+        EXPECT_EQ(bar->size(), c.toolbar);
+        const QSize fixed = c.toolbar + QSize(10, 8);
+        EXPECT_EQ(frame->size(), fixed);
+        EXPECT_EQ(frame->minimumSize(), fixed);
+        EXPECT_EQ(frame->maximumSize(), fixed);
     }
 }

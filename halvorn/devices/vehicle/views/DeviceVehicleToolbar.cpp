@@ -208,6 +208,14 @@ void DeviceVehicleToolbar::addDevice(const views::ViewDevicePtr& device)
     }
 }
 
+void DeviceVehicleToolbar::onAttachedToView(views::ViewWidget*)
+{
+    // A restored layout binds the vehicle before the toolbar sits in a frame,
+    // so the frame is fixed round it only now.
+    if (m_device && m_device->typeId() != gui::DeviceVehicle::kTypeVlbv)
+        applyControlsSize();
+}
+
 void DeviceVehicleToolbar::saveSettings(boost::property_tree::ptree& node)
 {
     node.put("type", kViewName);

@@ -41,6 +41,7 @@ public:
     bool hidesFrameHeader() const override { return true; }
     bool isDeviceView() const override { return false; }
     bool isStandaloneView() const override { return false; }
+    void onAttachedToView(views::ViewWidget* host) override;
 
     // The same text for every fault word.
     static QString faultHint();
