@@ -110,11 +110,13 @@ bool NegotiateR140Comm::onMessage(const uint8_t* message, uint32_t length)
             break;
         case WaitTurn:
             if (type == 'I') {
+                // The stage starts before the proposal goes out: whoever sees
+                // the proposal on the line may already be counting its time.
+                m_stageStart = now();
                 if (m_searching)
                     probeNext();
                 else
                     m_state = WaitStatus;
-                m_stageStart = now();
             } else if (type == '@') {
                 m_link.emitStayAlive();
             }
