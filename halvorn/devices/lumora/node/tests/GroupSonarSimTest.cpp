@@ -113,6 +113,14 @@ TEST_F(LumoraGroupEndToEnd, OnlyTheReportingHeadsFramesTellTheGroupTheFrameTime)
     auto* group = dynamic_cast<DeviceLumoraGroup*>(controller->findDevice(47, kFirstHead).get());
     ASSERT_NE(group, nullptr);
     QSignalSpy times(group, &DeviceLumora::imageTimeChanged);
+    // Each head's node has taken its sonar's statuses, so the library has the
+    // sonar and the transmit switch reaches it, as a user's would.
+    ASSERT_TRUE(processUntil([&] {
+        for (int n = 1; n <= 3; ++n)
+            if (head(n)->statusCount() < 2)
+                return false;
+        return true;
+    }));
     for (int n = 1; n <= 3; ++n)
         head(n)->getStatus().setTransmitting(true);
     ASSERT_TRUE(processUntil([&] {
