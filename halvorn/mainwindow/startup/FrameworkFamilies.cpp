@@ -40,22 +40,34 @@
 #include "devices/scene/model/DeviceScene.h"
 #include "devices/vehicle/views/DeviceVehicleWidget.h"
 
+#include <utility>
+#include <vector>
+
 namespace gui {
 
 namespace {
+
+// Every device of the list with its client node, null where it has none.
+std::vector<std::pair<DeviceBasePtr, ClientNodePtr>> listedDevicesWithNodes()
+{
+    std::vector<std::pair<DeviceBasePtr, ClientNodePtr>> listed;
+    DeviceController* controller = DeviceController::instance();
+    if (!controller)
+        return listed;
+    for (const DeviceBasePtr& device : controller->deviceList().devices())
+        listed.emplace_back(device, controller->getClientNode(device));
+    return listed;
+}
 
 CameraSurroundings cameraSurroundings()
 {
     CameraSurroundings surroundings;
     surroundings.listedDevices = [] {
         std::vector<CameraSurroundings::ListedDevice> listed;
-        DeviceController* controller = DeviceController::instance();
-        if (!controller)
-            return listed;
-        for (const DeviceBasePtr& device : controller->deviceList().devices()) {
+        for (const auto& [device, node] : listedDevicesWithNodes()) {
             CameraSurroundings::ListedDevice entry;
             entry.device = device;
-            if (const ClientNodePtr node = controller->getClientNode(device))
+            if (node)
                 entry.nodeId = node->nodeID();
             listed.push_back(entry);
         }
@@ -69,13 +81,10 @@ VehicleSurroundings vehicleSurroundings()
     VehicleSurroundings surroundings;
     surroundings.listedDevices = [] {
         std::vector<VehicleSurroundings::ListedDevice> listed;
-        DeviceController* controller = DeviceController::instance();
-        if (!controller)
-            return listed;
-        for (const DeviceBasePtr& device : controller->deviceList().devices()) {
+        for (const auto& [device, node] : listedDevicesWithNodes()) {
             VehicleSurroundings::ListedDevice entry;
             entry.device = device;
-            if (const ClientNodePtr node = controller->getClientNode(device)) {
+            if (node) {
                 entry.nodeId = node->nodeID();
                 entry.hasNode = true;
             }
